@@ -1,0 +1,124 @@
+#include "app/command_table.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "app/commands/play_commands.hpp"
+#include "app/commands/quit_commands.hpp"
+#include "app/commands/session_exit_commands.hpp"
+
+namespace tessmarch::app {
+
+CommandTable::CommandTable(std::vector<CommandEntry> entries) : entries_(std::move(entries)) {
+  std::sort(entries_.begin(), entries_.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  assert(std::adjacent_find(entries_.begin(), entries_.end(),
+                            [](const auto& a, const auto& b) { return a.name == b.name; }) == entries_.end());
+}
+
+const CommandEntry* CommandTable::find(std::string_view name) const {
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
+                             [](const CommandEntry& e, std::string_view n) { return e.name < n; });
+  return it != entries_.end() && it->name == name ? &*it : nullptr;
+}
+
+const CommandTable& command_table() {
+  static const CommandTable table{{
+      // Session exit and play preferences
+      sync_command<ClaimSessionExitPromptArgs>("claim_session_exit_prompt", claim_session_exit_prompt),
+      sync_command<ReleaseSessionExitPromptArgs>("release_session_exit_prompt", release_session_exit_prompt),
+      sync_command<NoArgs>("get_play_code_expanded", get_play_code_expanded),
+      sync_command<SetPlayCodeExpandedArgs>("set_play_code_expanded", set_play_code_expanded),
+      // Quitting and closing
+      sync_command<NoArgs>("quit_app", quit_app),
+      sync_command<NoArgs>("close_window", close_window),
+  }};
+  return table;
+}
+
+namespace {
+constexpr auto kSync = CommandKind::kSync;
+constexpr auto kAsync = CommandKind::kAsync;
+
+constexpr PlannedCommand kPlanned[] = {
+    // Story map
+    {"read_story_map", kAsync},
+    {"write_story_map", kAsync},
+    {"map_scroll_source", kAsync},
+    // Exports, print and import
+    {"write_text_export", kAsync},
+    {"write_html_export_bundle", kSync},
+    {"write_docx_export", kSync},
+    {"read_docx_import_with_scope", kSync},
+    {"read_clipboard_import_content", kSync},
+    {"print_window", kSync},
+    {"direct_pdf_save_supported", kSync},
+    {"save_webview_pdf", kAsync},
+    // Story export
+    {"prepare_story_export_directory", kSync},
+    {"inspect_story_export", kSync},
+    {"write_story_export_file", kAsync},
+    {"open_story_export_directory", kSync},
+    {"find_existing_exports", kSync},
+    {"copy_assets_into_export", kSync},
+    // Audio
+    {"audio_play", kSync},
+    {"audio_stop", kSync},
+    {"audio_stop_all", kSync},
+    {"audio_pause", kSync},
+    {"audio_resume", kSync},
+    {"audio_seek", kSync},
+    {"audio_set_volume", kSync},
+    {"audio_status", kSync},
+    // Documents
+    {"read_file_snapshot_with_scope", kAsync},
+    {"write_file_if_unmodified", kAsync},
+    {"write_file_with_scope", kAsync},
+    {"save_read_only_copy_next_to_source", kAsync},
+    {"duplicate_file_next_to_source", kAsync},
+    {"create_backup_file", kAsync},
+    {"create_bookmark", kSync},
+    {"resolve_bookmark", kSync},
+    {"read_file_bytes_with_scope", kSync},
+    {"reveal_backup_folder", kSync},
+    // Projects
+    {"plan_project_duplicate", kAsync},
+    {"execute_project_duplicate", kAsync},
+    {"plan_project_rename", kAsync},
+    {"execute_project_rename", kAsync},
+    // Assets
+    {"cache_remote_markdown_image", kAsync},
+    {"resolve_assets_dir", kSync},
+    {"prepare_asset", kAsync},
+    {"find_project_grant", kAsync},
+    {"request_project_directory_access", kAsync},
+    {"retain_project_access", kAsync},
+    {"release_project_access", kAsync},
+    {"preview_unused_assets", kSync},
+    {"delete_unused_assets", kSync},
+    {"rename_document_asset_folder", kSync},
+    {"rename_board_asset_folder", kSync},
+    {"write_asset_file", kSync},
+    {"read_clipboard_image_asset", kSync},
+    // Shell
+    {"open_external_url", kSync},
+    {"reveal_path_in_file_manager", kSync},
+    {"sync_window_menu_entry", kSync},
+    {"show_about", kSync},
+    // AI
+    {"ai_probe_connection", kAsync},
+    {"ai_list_models", kAsync},
+    {"ai_model_limits", kAsync},
+    {"ai_generate", kAsync},
+    {"ai_cancel", kSync},
+    {"ai_store_key", kSync},
+    {"ai_delete_key", kSync},
+    {"ai_key_status", kSync},
+    {"ai_batch_submit", kAsync},
+    {"ai_batch_status", kAsync},
+    {"ai_batch_delete", kAsync},
+};
+}  // namespace
+
+std::span<const PlannedCommand> planned_commands() { return kPlanned; }
+
+}  // namespace tessmarch::app

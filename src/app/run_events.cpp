@@ -1,0 +1,26 @@
+#include "app/run_events.hpp"
+
+#include "app/window_menu.hpp"
+#include "audio/audio_state.hpp"
+#include "platform/logging/logging.hpp"
+
+namespace tessmarch::app {
+
+void on_run_event(shell::AppHandle& app, shell::RunEvent& event) {
+  if (event.kind() != shell::RunEvent::Kind::kExitRequested || event.exit_code()) return;
+  event.prevent_exit();
+  (void)app.shell().emit_to_all(kNativeQuitEvent, nullptr);
+}
+
+void on_window_event(shell::AppHandle& app, const shell::WindowEvent& event) {
+  if (event.kind != shell::WindowEvent::Kind::kDestroyed) return;
+  // Play-mode windows ("play", "play-<parent>") own the cues that are sounding.
+  if (event.label.size() >= 4 && event.label.starts_with("play")) {
+    auto& audio = app.state<audio::AudioState>();
+    for (const char* handle : {"music", "sound", "voice"}) (void)audio.send(audio::Stop{handle, 0});
+  }
+  if (auto rebuilt = rebuild_window_menu(app); !rebuilt)
+    logging::logger("app_lib")->warn("Failed to rebuild Window menu after close: {}", rebuilt.error().message);
+}
+
+}  // namespace tessmarch::app

@@ -1,0 +1,231 @@
+#include "platform/headless/headless_shell.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+namespace tessmarch::headless {
+
+HeadlessShellBuilder::HeadlessShellBuilder() : app_(std::make_unique<HeadlessApp>()) {}
+HeadlessShellBuilder::~HeadlessShellBuilder() = default;
+
+shell::ManagedStates& HeadlessShellBuilder::states() { return app_->states_; }
+
+void HeadlessShellBuilder::register_async_uri_scheme(std::string scheme, shell::UriSchemeHandler handler) {
+  app_->schemes_.emplace_back(std::move(scheme), std::move(handler));
+}
+void HeadlessShellBuilder::menu(shell::MenuBuilder builder) { app_->menu_builder_ = std::move(builder); }
+void HeadlessShellBuilder::on_menu_event(shell::MenuEventHandler handler) {
+  app_->on_menu_event_ = std::move(handler);
+}
+void HeadlessShellBuilder::on_window_event(shell::WindowEventHandler handler) {
+  app_->on_window_event_ = std::move(handler);
+}
+void HeadlessShellBuilder::add_facility(shell::Facility facility) { app_->facilities_.push_back(facility); }
+void HeadlessShellBuilder::invoke_handler(shell::InvokeHandler handler) {
+  app_->invoke_handler_ = std::move(handler);
+}
+void HeadlessShellBuilder::setup(shell::SetupHook hook) { app_->setup_ = std::move(hook); }
+
+Result<std::unique_ptr<shell::App>> HeadlessShellBuilder::build(shell::AppContext context) {
+  if (!app_) return Error("the shell was already built");
+  for (const auto& window : context.windows) app_->add_window(window.label, window.title);
+  app_->context_ = std::move(context);
+  return std::unique_ptr<shell::App>(std::move(app_));
+}
+
+HeadlessApp::HeadlessApp()
+    : runtime_(std::make_unique<runtime::Runtime>()), handle_(*this, states_, *runtime_) {}
+
+HeadlessApp::~HeadlessApp() {
+  // Tasks still running may post to the main loop; let them finish first.
+  runtime_.reset();
+}
+
+Result<void> HeadlessApp::start() {
+  if (menu_builder_) menu_ = menu_builder_(handle_);
+  return setup_ ? setup_(handle_) : ok();
+}
+
+int HeadlessApp::run(shell::RunEventHandler on_run_event) {
+  on_run_event_ = std::move(on_run_event);
+  if (auto started = start(); !started) {
+    std::fprintf(stderr, "Failed to setup app: %s\n", started.error().message.c_str());
+    return 1;
+  }
+  std::unique_lock lock(mutex_);
+  running_ = true;
+  while (!exit_code_) {
+    posted_.wait(lock, [&] { return !queue_.empty() || exit_code_.has_value(); });
+    while (!queue_.empty()) {
+      auto work = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      work();
+      lock.lock();
+    }
+  }
+  running_ = false;
+  return *exit_code_;
+}
+
+void HeadlessApp::post(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+  }
+  posted_.notify_all();
+}
+
+void HeadlessApp::pump() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::lock_guard lock(mutex_);
+      if (queue_.empty()) return;
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    work();
+  }
+}
+
+bool HeadlessApp::pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    pump();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    // `done` may also turn true on another thread without posting; look again soon.
+    std::unique_lock lock(mutex_);
+    posted_.wait_for(lock, std::chrono::milliseconds(1), [&] { return !queue_.empty(); });
+  }
+}
+
+runtime::OneShot<shell::InvokeReply>::Receiver HeadlessApp::send(std::string command,
+                                                                 shell::InvokePayload payload,
+                                                                 std::optional<std::string> label) {
+  auto [tx, rx] = runtime::OneShot<shell::InvokeReply>::make();
+  auto sender = std::make_shared<runtime::OneShot<shell::InvokeReply>::Sender>(std::move(tx));
+  // Replies reach the page on the main thread, as they do in the real shell.
+  shell::Responder responder(command, [this, sender](shell::InvokeReply reply) {
+    post([sender, reply = std::move(reply)]() mutable { sender->send(std::move(reply)); });
+  });
+  shell::Invoke call{std::move(command), std::move(payload), std::move(label), std::move(responder)};
+  if (!invoke_handler_ || !invoke_handler_(handle_, call))
+    call.responder.reject(Error(fmt::format("Command {} not found", call.command)));
+  return rx;
+}
+
+std::optional<shell::InvokeReply> HeadlessApp::call(std::string command, nlohmann::json args,
+                                                    std::optional<std::string> label,
+                                                    std::chrono::milliseconds timeout) {
+  auto rx = std::make_shared<runtime::OneShot<shell::InvokeReply>::Receiver>(
+      send(std::move(command), std::move(args), std::move(label)));
+  std::optional<shell::InvokeReply> reply;
+  bool got = pump_until(
+      [&] {
+        reply = rx->wait_until(std::chrono::steady_clock::now());
+        return reply.has_value();
+      },
+      timeout);
+  return got ? reply : std::nullopt;
+}
+
+Result<void> HeadlessApp::emit_to_all(std::string_view event, const nlohmann::json& payload) {
+  std::lock_guard lock(mutex_);
+  events_.push_back({"*", std::string(event), payload});
+  return ok();
+}
+
+Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+  std::lock_guard lock(mutex_);
+  events_.push_back({std::string(label), std::string(event), payload});
+  return ok();
+}
+
+Result<void> HeadlessApp::send_channel(std::string_view label, std::uint64_t channel_id,
+                                       const nlohmann::json& message) {
+  std::lock_guard lock(mutex_);
+  channel_messages_.push_back({std::string(label), channel_id, message});
+  return ok();
+}
+
+void HeadlessApp::handle_exit_request(std::optional<int> code) {
+  shell::RunEvent event(shell::RunEvent::Kind::kExitRequested, code);
+  if (on_run_event_) on_run_event_(handle_, event);
+  if (event.exit_prevented()) return;
+  {
+    std::lock_guard lock(mutex_);
+    exit_code_ = code.value_or(0);
+  }
+  posted_.notify_all();
+}
+
+void HeadlessApp::exit(int code) {
+  post([this, code] { handle_exit_request(code); });
+}
+
+void HeadlessApp::request_exit() {
+  post([this] { handle_exit_request(std::nullopt); });
+}
+
+Result<void> HeadlessApp::destroy_window(std::string_view label) {
+  {
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.label == label; });
+    if (it == windows_.end()) return Error(fmt::format("window {} not found", label));
+    windows_.erase(it);
+  }
+  std::string name(label);
+  post([this, name] {
+    if (on_window_event_) on_window_event_(handle_, {name, shell::WindowEvent::Kind::kDestroyed});
+  });
+  return ok();
+}
+
+std::vector<shell::WindowInfo> HeadlessApp::windows() const {
+  std::lock_guard lock(mutex_);
+  return windows_;
+}
+
+void HeadlessApp::add_window(std::string label, std::string title) {
+  std::lock_guard lock(mutex_);
+  windows_.push_back({std::move(label), std::move(title), true, windows_.empty()});
+}
+
+void HeadlessApp::choose_menu_item(std::string_view id) {
+  if (on_menu_event_) on_menu_event_(handle_, id);
+}
+
+std::vector<SentEvent> HeadlessApp::sent_events() const {
+  std::lock_guard lock(mutex_);
+  return events_;
+}
+
+std::vector<SentChannelMessage> HeadlessApp::sent_channel_messages() const {
+  std::lock_guard lock(mutex_);
+  return channel_messages_;
+}
+
+std::optional<int> HeadlessApp::exit_code() const {
+  std::lock_guard lock(mutex_);
+  return exit_code_;
+}
+
+bool HeadlessApp::has_facility(shell::Facility facility) const {
+  return std::find(facilities_.begin(), facilities_.end(), facility) != facilities_.end();
+}
+
+bool HeadlessApp::has_uri_scheme(std::string_view scheme) const {
+  return std::any_of(schemes_.begin(), schemes_.end(), [&](const auto& s) { return s.first == scheme; });
+}
+
+void HeadlessApp::deliver_uri_request(std::string_view scheme, shell::UriRequest request,
+                                      shell::UriResponder responder) {
+  for (auto& [name, handler] : schemes_)
+    if (name == scheme) return handler(handle_, std::move(request), std::move(responder));
+  responder.respond({404, {}, {}});
+}
+
+}  // namespace tessmarch::headless

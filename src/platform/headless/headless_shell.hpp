@@ -1,0 +1,135 @@
+// A shell without windows or webviews, for tests and tools: it keeps a window list,
+// records every event sent to the interface, and runs the main loop on demand.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/oneshot.hpp"
+#include "platform/shell/shell_builder.hpp"
+
+namespace tessmarch::headless {
+
+struct SentEvent {
+  std::string target;  // a window label, or "*" for every window
+  std::string event;
+  nlohmann::json payload;
+};
+
+struct SentChannelMessage {
+  std::string label;
+  std::uint64_t channel_id = 0;
+  nlohmann::json message;
+};
+
+class HeadlessApp;
+
+class HeadlessShellBuilder final : public shell::ShellBuilder {
+ public:
+  HeadlessShellBuilder();
+  ~HeadlessShellBuilder() override;
+
+  shell::ManagedStates& states() override;
+  void register_async_uri_scheme(std::string scheme, shell::UriSchemeHandler handler) override;
+  void menu(shell::MenuBuilder builder) override;
+  void on_menu_event(shell::MenuEventHandler handler) override;
+  void on_window_event(shell::WindowEventHandler handler) override;
+  void add_facility(shell::Facility facility) override;
+  void invoke_handler(shell::InvokeHandler handler) override;
+  void setup(shell::SetupHook hook) override;
+  Result<std::unique_ptr<shell::App>> build(shell::AppContext context) override;
+
+ private:
+  std::unique_ptr<HeadlessApp> app_;
+};
+
+class HeadlessApp final : public shell::App, public shell::Shell, public shell::MainLoop {
+ public:
+  HeadlessApp();
+  ~HeadlessApp() override;
+
+  // shell::App
+  shell::AppHandle& handle() override { return handle_; }
+  int run(shell::RunEventHandler on_run_event) override;
+
+  // shell::Shell
+  Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
+  Result<void> emit_to(std::string_view label, std::string_view event,
+                       const nlohmann::json& payload) override;
+  Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
+                            const nlohmann::json& message) override;
+  void exit(int code) override;
+  void request_exit() override;
+  Result<void> destroy_window(std::string_view label) override;
+  std::vector<shell::WindowInfo> windows() const override;
+  shell::MainLoop& main_loop() override { return *this; }
+
+  // shell::MainLoop
+  void post(std::function<void()> work) override;
+
+  // --- Driving the app from a test, on the test's thread as the main thread ---
+
+  // Runs the start-up hook, as the event loop does when it starts.
+  Result<void> start();
+  // Sends a call as the window `label` would (nullopt: a caller without webview)
+  // and returns at once; the reply arrives through the main loop.
+  runtime::OneShot<shell::InvokeReply>::Receiver send(std::string command, shell::InvokePayload payload,
+                                                      std::optional<std::string> label = "main");
+  // Sends a call and runs the main loop until it is answered or `timeout` passes.
+  std::optional<shell::InvokeReply> call(std::string command, nlohmann::json args,
+                                         std::optional<std::string> label = "main",
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  // Runs posted work until the queue is empty.
+  void pump();
+  // Runs posted work until `done` holds or the timeout passes; false on time-out.
+  bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+  void add_window(std::string label, std::string title = "");
+  void set_run_event_handler(shell::RunEventHandler handler) { on_run_event_ = std::move(handler); }
+  void choose_menu_item(std::string_view id);
+
+  std::vector<SentEvent> sent_events() const;
+  std::vector<SentChannelMessage> sent_channel_messages() const;
+  std::optional<int> exit_code() const;
+  const std::optional<shell::Menu>& built_menu() const { return menu_; }
+  bool has_facility(shell::Facility facility) const;
+  bool has_uri_scheme(std::string_view scheme) const;
+  void deliver_uri_request(std::string_view scheme, shell::UriRequest request, shell::UriResponder responder);
+
+ private:
+  friend class HeadlessShellBuilder;
+
+  void handle_exit_request(std::optional<int> code);
+
+  shell::ManagedStates states_;
+  std::unique_ptr<runtime::Runtime> runtime_;
+  shell::AppHandle handle_;
+
+  shell::InvokeHandler invoke_handler_;
+  shell::SetupHook setup_;
+  shell::WindowEventHandler on_window_event_;
+  shell::MenuEventHandler on_menu_event_;
+  shell::MenuBuilder menu_builder_;
+  shell::RunEventHandler on_run_event_;
+  std::vector<std::pair<std::string, shell::UriSchemeHandler>> schemes_;
+  std::vector<shell::Facility> facilities_;
+  std::optional<shell::Menu> menu_;
+  shell::AppContext context_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<shell::WindowInfo> windows_;
+  std::vector<SentEvent> events_;
+  std::vector<SentChannelMessage> channel_messages_;
+  std::optional<int> exit_code_;
+  bool running_ = false;
+};
+
+}  // namespace tessmarch::headless

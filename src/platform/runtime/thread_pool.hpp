@@ -1,0 +1,65 @@
+// An elastic pool of joined threads: it grows while every thread is busy, up to a
+// cap, and idle threads beyond the minimum leave after a keep-alive. Both the
+// worker pool of command tasks and the blocking pool of file jobs are one of these.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <future>
+#include <list>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+namespace tessmarch::runtime {
+
+struct ThreadPoolOptions {
+  std::string name;
+  std::size_t min_threads = 1;
+  std::size_t max_threads = 8;
+  std::chrono::milliseconds keep_alive{10'000};
+};
+
+class ThreadPool {
+ public:
+  explicit ThreadPool(ThreadPoolOptions options);
+  ~ThreadPool();  // runs every queued job, then joins every thread
+
+  ThreadPool(const ThreadPool&) = delete;
+  ThreadPool& operator=(const ThreadPool&) = delete;
+
+  void post(std::function<void()> job);
+
+  // Runs `fn` on the pool; the future is its join handle. Dropping the future does
+  // not cancel the job: it runs to its end and frees what it owns only then.
+  template <class Fn>
+  auto spawn(Fn&& fn) -> std::future<std::invoke_result_t<Fn>> {
+    using R = std::invoke_result_t<Fn>;
+    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<Fn>(fn));
+    auto future = task->get_future();
+    post([task] { (*task)(); });
+    return future;
+  }
+
+  std::size_t thread_count() const;
+
+ private:
+  void worker_loop();
+  void reap_finished_locked();
+
+  ThreadPoolOptions options_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  std::list<std::thread> threads_;
+  std::list<std::thread> finished_;
+  std::size_t idle_ = 0;
+  std::size_t live_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace tessmarch::runtime

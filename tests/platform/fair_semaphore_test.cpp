@@ -1,0 +1,116 @@
+#include "platform/runtime/fair_semaphore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/runtime/runtime.hpp"
+
+namespace tessmarch::runtime {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits, without sleeping a fixed time, until `done` holds.
+template <class Pred>
+bool eventually(Pred done, std::chrono::milliseconds limit = 10s) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST(FairSemaphore, GrantsPermitsInArrivalOrder) {
+  FairSemaphore gate(1);
+  auto held = gate.try_acquire();
+  ASSERT_TRUE(held);
+
+  std::mutex order_mutex;
+  std::vector<int> order;
+  std::vector<std::thread> waiters;
+  for (std::size_t i = 0; i < 5; ++i) {
+    waiters.emplace_back([&, i] {
+      auto permit = gate.acquire_for(30s);
+      ASSERT_TRUE(permit);
+      std::lock_guard lock(order_mutex);
+      order.push_back(static_cast<int>(i));
+    });
+    // The next waiter starts only once this one stands in line.
+    ASSERT_TRUE(eventually([&] { return gate.waiting() == i + 1; }));
+  }
+  held->release();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(FairSemaphore, NewcomerDoesNotOvertakeTheLine) {
+  FairSemaphore gate(1);
+  auto held = gate.try_acquire();
+  std::atomic<bool> got{false};
+  std::promise<void> release_waiter;
+  std::thread waiter([&] {
+    auto permit = gate.acquire_for(30s);
+    got = permit.has_value();
+    release_waiter.get_future().wait();
+  });
+  ASSERT_TRUE(eventually([&] { return gate.waiting() == 1; }));
+  held->release();
+  // The released permit went straight to the waiter, so a newcomer finds none.
+  EXPECT_FALSE(gate.try_acquire());
+  release_waiter.set_value();
+  waiter.join();
+  EXPECT_TRUE(got);
+}
+
+TEST(FairSemaphore, DeadlinePassesWithoutAPermit) {
+  FairSemaphore gate(1);
+  auto held = gate.try_acquire();
+  auto start = std::chrono::steady_clock::now();
+  auto late = gate.acquire_for(20ms);
+  EXPECT_FALSE(late);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
+  // The timed-out caller left the line: the next release is not lost on it.
+  held->release();
+  EXPECT_TRUE(gate.try_acquire());
+}
+
+TEST(FairSemaphore, PermitMovedIntoAJobOutlivesItsTimedOutCaller) {
+  Runtime rt;
+  FairSemaphore gate(1);
+  std::promise<void> finish_job;
+  auto finish = finish_job.get_future().share();
+
+  auto permit = gate.acquire_for(1s);
+  ASSERT_TRUE(permit);
+  auto job = rt.spawn_blocking([p = std::move(*permit), finish]() mutable { finish.wait(); });
+  // The caller gives up waiting for the job...
+  EXPECT_FALSE(wait_until(job, std::chrono::steady_clock::now() + 10ms));
+  job = {};
+  // ...but the job still holds the permit until it ends.
+  EXPECT_FALSE(gate.try_acquire());
+  finish_job.set_value();
+  EXPECT_TRUE(eventually([&] { return gate.available() == 1; }));
+}
+
+TEST(FairSemaphore, CountsSeveralPermits) {
+  FairSemaphore gate(4);
+  std::vector<FairSemaphore::Permit> permits;
+  for (int i = 0; i < 4; ++i) {
+    auto p = gate.try_acquire();
+    ASSERT_TRUE(p);
+    permits.push_back(std::move(*p));
+  }
+  EXPECT_FALSE(gate.try_acquire());
+  permits.pop_back();
+  EXPECT_TRUE(gate.try_acquire());
+}
+
+}  // namespace
+}  // namespace tessmarch::runtime
