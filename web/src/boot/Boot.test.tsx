@@ -1,0 +1,29 @@
+import { render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { initTranslations, switchLanguage } from '../i18n';
+import { setCurrentWindowLabel } from '../test/fakeShell';
+import { RoleRoot } from './Boot';
+import { routeFromQuery } from './router';
+
+initTranslations('en');
+
+describe('RoleRoot', () => {
+  it.each([
+    { search: '?companion=1&doc=1', label: 'companion', text: 'Read View is not available yet.' },
+    { search: '?play=1&parent=main', label: 'play', text: 'Play Mode is not available yet.' },
+    { search: '', label: 'main', text: 'Main window is not available yet.' },
+    { search: '?doc=1', label: 'doc-1-ab', text: 'Document window is not available yet.' },
+  ])('loads the entry of $search', async ({ search, label, text }) => {
+    setCurrentWindowLabel(label);
+    render(<RoleRoot route={routeFromQuery(search)} />);
+    expect(await screen.findByText(text)).toBeInTheDocument();
+  });
+
+  it('shows the texts of the current language', async () => {
+    await switchLanguage('de');
+    const { unmount } = render(<RoleRoot route={routeFromQuery('?pdf=1')} />);
+    expect(await screen.findByText('PDF-Vorschau ist noch nicht verfügbar.')).toBeInTheDocument();
+    unmount();
+    await switchLanguage('en');
+  });
+});

@@ -1,0 +1,75 @@
+// Shell facilities: dotted names, governed by the backend's permission table. A `label` left out
+// means the calling window.
+
+export interface LogicalPosition {
+  x: number;
+  y: number;
+}
+
+// Outer position and size in logical units, with the window's scale factor.
+export interface WindowBounds {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  scaleFactor: number;
+}
+
+// A monitor's work area in logical units.
+export interface MonitorInfo {
+  name: string | null;
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+  scaleFactor: number;
+}
+
+export interface CreateWindowOptions {
+  label: string;
+  // Relative to the application's page origin, e.g. "index.html?doc=1".
+  url: string;
+  title: string;
+  width: number;
+  height: number;
+  minWidth?: number;
+  minHeight?: number;
+  x?: number;
+  y?: number;
+  center: boolean;
+  resizable: boolean;
+  decorations: boolean;
+  alwaysOnTop: boolean;
+  acceptFirstMouse: boolean;
+  zoomHotkeysEnabled: boolean;
+  preventOverflow: boolean;
+}
+
+type Target = { label?: string };
+type Done = null;
+
+export interface Facilities {
+  'event.emit': { args: { event: string; payload: unknown }; result: Done };
+  'event.emit_to': { args: { target: string; event: string; payload: unknown }; result: Done };
+
+  // Resolves once the window exists; rejects when the shell could not create it.
+  'window.create': { args: CreateWindowOptions; result: Done };
+  'window.exists': { args: { label: string }; result: boolean };
+  'window.labels': { args: Record<string, never>; result: string[] };
+  'window.show': { args: Target; result: Done };
+  'window.unminimize': { args: Target; result: Done };
+  'window.set_focus': { args: Target; result: Done };
+  'window.set_always_on_top': { args: Target & { alwaysOnTop: boolean }; result: Done };
+  'window.set_position': { args: Target & LogicalPosition; result: Done };
+  'window.set_size': { args: Target & { width: number; height: number }; result: Done };
+  'window.set_title': { args: Target & { title: string }; result: Done };
+  'window.close': { args: Target; result: Done };
+  'window.destroy': { args: Target; result: Done };
+  'window.outer_position': { args: Target; result: LogicalPosition };
+  'window.scale_factor': { args: Target; result: number };
+  'window.geometry': { args: Target; result: WindowBounds };
+  'window.current_monitor': { args: Target; result: MonitorInfo | null };
+  'window.available_monitors': { args: Record<string, never>; result: MonitorInfo[] };
+}
+
+export type FacilityName = keyof Facilities;

@@ -1,0 +1,11 @@
+export { invoke } from './invoke';
+export type { CallName } from './invoke';
+export { listen, emit, emitTo } from './events';
+export { createChannel, Channel } from './channel';
+export { setTransport } from './transport';
+export type { Transport, OutgoingMessage } from './transport';
+export { errorMessage } from './errors';
+export type { BridgeError } from './errors';
+export type { Commands, CommandName, CommandArgs, CommandResult } from './commands';
+export type { Facilities, FacilityName } from './facilities';
+export type { DocumentHandle, PathHandle, BookmarkHandle } from './types';

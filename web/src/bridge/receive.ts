@@ -1,0 +1,91 @@
+// The single entry point through which the backend reaches the page.
+
+type EventHandler = (payload: unknown, source: string) => void;
+type ChannelHandler = (payload: unknown) => void;
+
+const eventHandlers = new Map<string, Set<EventHandler>>();
+const channelHandlers = new Map<number, ChannelHandler>();
+
+export interface IncomingEvent {
+  kind: 'event';
+  event: string;
+  payload: unknown;
+  source?: string;
+}
+
+export interface IncomingChannelMessage {
+  kind: 'channel';
+  id: number;
+  payload: unknown;
+}
+
+export type Incoming = IncomingEvent | IncomingChannelMessage;
+
+function report(error: unknown): void {
+  console.error('Bridge handler failed', error);
+}
+
+export function receive(raw: unknown): void {
+  let message: unknown = raw;
+  if (typeof raw === 'string') {
+    try {
+      message = JSON.parse(raw);
+    } catch {
+      return;
+    }
+  }
+  if (!message || typeof message !== 'object') return;
+  const m = message as Partial<IncomingEvent> & Partial<IncomingChannelMessage>;
+  if (m.kind === 'event' && typeof m.event === 'string') {
+    const handlers = eventHandlers.get(m.event);
+    if (!handlers) return;
+    const source = typeof m.source === 'string' ? m.source : '';
+    // Copy first: a handler may unsubscribe itself or others while we walk the set.
+    for (const handler of [...handlers]) {
+      try {
+        handler(m.payload, source);
+      } catch (e) {
+        report(e);
+      }
+    }
+  } else if (m.kind === 'channel' && typeof m.id === 'number') {
+    const handler = channelHandlers.get(m.id);
+    if (!handler) return;
+    try {
+      handler(m.payload);
+    } catch (e) {
+      report(e);
+    }
+  }
+}
+
+export function addEventHandler(event: string, handler: EventHandler): () => void {
+  let set = eventHandlers.get(event);
+  if (!set) {
+    set = new Set();
+    eventHandlers.set(event, set);
+  }
+  set.add(handler);
+  return () => {
+    const s = eventHandlers.get(event);
+    if (!s) return;
+    s.delete(handler);
+    if (s.size === 0) eventHandlers.delete(event);
+  };
+}
+
+export function addChannelHandler(id: number, handler: ChannelHandler): void {
+  channelHandlers.set(id, handler);
+}
+
+export function removeChannelHandler(id: number): void {
+  channelHandlers.delete(id);
+}
+
+declare global {
+  interface Window {
+    __tessmarchReceive?: (message: unknown) => void;
+  }
+}
+
+if (typeof window !== 'undefined') window.__tessmarchReceive = receive;

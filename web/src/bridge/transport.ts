@@ -1,0 +1,37 @@
+// The one place that knows how messages leave the page. Tests swap it for a fake.
+
+export interface OutgoingMessage {
+  cmd: string;
+  args: unknown;
+}
+
+export interface Transport {
+  // Resolves with the reply value; rejects with whatever the host rejected with.
+  post(message: OutgoingMessage): Promise<unknown>;
+}
+
+interface WebkitIpcHandler {
+  postMessage(message: unknown): Promise<unknown>;
+}
+
+interface WebkitWindow {
+  webkit?: { messageHandlers?: { ipc?: WebkitIpcHandler } };
+}
+
+const webkitTransport: Transport = {
+  post(message) {
+    const handler = (window as unknown as WebkitWindow).webkit?.messageHandlers?.ipc;
+    if (!handler) return Promise.reject('The application backend is not available');
+    return handler.postMessage(message);
+  },
+};
+
+let current: Transport = webkitTransport;
+
+export function setTransport(transport: Transport | null): void {
+  current = transport ?? webkitTransport;
+}
+
+export function getTransport(): Transport {
+  return current;
+}

@@ -1,0 +1,5 @@
+import { RolePlaceholder } from './RolePlaceholder';
+
+export default function CompanionApp() {
+  return <RolePlaceholder role="companion" />;
+}

@@ -1,0 +1,5 @@
+import { RolePlaceholder } from './RolePlaceholder';
+
+export default function MermaidApp() {
+  return <RolePlaceholder role="mermaid" />;
+}

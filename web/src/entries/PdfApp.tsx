@@ -1,0 +1,5 @@
+import { RolePlaceholder } from './RolePlaceholder';
+
+export default function PdfApp() {
+  return <RolePlaceholder role="pdf" />;
+}

@@ -1,0 +1,5 @@
+import { RolePlaceholder } from './RolePlaceholder';
+
+export default function PlayApp() {
+  return <RolePlaceholder role="play" />;
+}

@@ -1,0 +1,5 @@
+// Installs the backend's entry point before anything else can miss an event.
+import './bridge';
+import { boot } from './boot/Boot';
+
+boot(document.getElementById('root'));

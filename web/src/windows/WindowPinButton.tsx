@@ -1,0 +1,55 @@
+import { useTranslation } from 'react-i18next';
+import { usePinnedWindow } from './usePinnedWindow';
+
+export interface WindowPinButtonProps {
+  className?: string;
+  iconClassName?: string;
+  showLabel?: boolean;
+  // Render as a check item of a context menu.
+  menuItem?: boolean;
+  // Contribute the palette command while mounted (see pinPaletteCommand).
+  paletteCommand?: boolean;
+}
+
+function PinIcon({ className }: { className: string }) {
+  return (
+    <svg className={className} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" aria-hidden="true">
+      <path d="M12 17v5" />
+      <path d="M9 10.8V4h6v6.8l3 3.2v2H6v-2z" />
+    </svg>
+  );
+}
+
+export function WindowPinButton({
+  className = 'p-1.5',
+  iconClassName = 'h-4 w-4',
+  showLabel = false,
+  menuItem = false,
+}: WindowPinButtonProps) {
+  const { t } = useTranslation();
+  const { pinned, togglePinned } = usePinnedWindow();
+  const label = t(pinned ? 'windowPin.unpin' : 'windowPin.pin');
+  const onClick = () => void togglePinned();
+
+  if (menuItem) {
+    return (
+      <div role="menuitemcheckbox" aria-checked={pinned} tabIndex={-1} className={className} onClick={onClick}
+        onKeyDown={(e) => {
+          if (e.key === 'Enter' || e.key === ' ') {
+            e.preventDefault();
+            onClick();
+          }
+        }}>
+        <PinIcon className={iconClassName} />
+        <span>{label}</span>
+      </div>
+    );
+  }
+  return (
+    <button type="button" className={`${className}${pinned ? ' is-active' : ''}`} aria-pressed={pinned}
+      aria-label={label} title={label} onClick={onClick}>
+      <PinIcon className={iconClassName} />
+      {showLabel && <span>{label}</span>}
+    </button>
+  );
+}

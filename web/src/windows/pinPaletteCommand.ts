@@ -1,0 +1,27 @@
+// The palette's pin command, as the pin button contributes it while mounted.
+
+export interface PinPaletteCommand {
+  id: 'togglePinWindow';
+  title: string;
+  section: 'document';
+  keywords: string[];
+  isAvailable: () => boolean;
+  run: () => void;
+}
+
+export const PIN_CONTRIBUTION_ID = 'alwaysOnTop';
+
+export function pinPaletteCommand(
+  pinned: boolean,
+  togglePinned: () => unknown,
+  t: (key: string) => string,
+): PinPaletteCommand {
+  return {
+    id: 'togglePinWindow',
+    title: t(pinned ? 'windowPin.unpin' : 'windowPin.pin'),
+    section: 'document',
+    keywords: ['pin', 'always', 'top', 'float', 'window'],
+    isAvailable: () => true,
+    run: () => void togglePinned(),
+  };
+}

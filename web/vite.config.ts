@@ -1,0 +1,27 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+// The shell's platform name is fixed when the interface is built; the GTK shell is Linux.
+const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env;
+const shellPlatform = env?.TESSMARCH_PLATFORM ?? 'linux';
+
+export default defineConfig({
+  plugins: [react()],
+  define: {
+    __TESSMARCH_PLATFORM__: JSON.stringify(shellPlatform),
+  },
+  base: '/',
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+  },
+  test: {
+    environment: 'jsdom',
+    globals: true,
+    include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
+    setupFiles: ['src/test/setup.ts'],
+    benchmark: {
+      include: ['bench/**/*.bench.ts'],
+    },
+  },
+});
