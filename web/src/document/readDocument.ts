@@ -1,0 +1,97 @@
+// parseBoardDocument: a document file's text into a `BoardDocument`. It never fails: front
+// matter it cannot read gives the defaults, lines it cannot place are left out.
+import { normalizeBoardSettings } from './boardSettings';
+import { readBody, type RawCard } from './bodyReader';
+import { metadataToCardFields, readCardMetadata } from './cardText';
+import { dropOverridesBeyond } from './columnWidth';
+import { parseColumnHeading } from './columnHeading';
+import { assignColumnRoles, normalizeColumnGroups } from './columnRoles';
+import { frontMatterFromBlock, ignoredFrontMatterKeys, splitFrontMatter } from './frontMatter';
+import { newRuntimeId } from './ids';
+import type { Board, BoardDocument, Card, Column } from './model';
+import { commentNamespace } from './playModeSettings';
+import { ownValue } from './values';
+
+/** A line of the file that a write of the parsed model would not contain. */
+export interface UnreadLine {
+  /** One-based line number in the file. */
+  line: number;
+  text: string;
+}
+
+export interface DocumentReadResult {
+  document: BoardDocument;
+  /** Lines the reader keeps nothing of: text outside boards, columns and cards. */
+  unreadLines: UnreadLine[];
+  /** Front-matter keys that are not settings and are therefore not written back. */
+  ignoredFrontMatterKeys: string[];
+}
+
+interface CardOptions {
+  dateFormat: string;
+  namespace: string;
+}
+
+function makeCard(source: string, options: CardOptions, kind: 'card' | 'group', groupId: string | null): Card {
+  const fields = metadataToCardFields(readCardMetadata(source, options));
+  const card: Card = { id: newRuntimeId(), ...fields, kind, groupId };
+  if (kind !== 'group') delete card.collapsed;
+  return card;
+}
+
+function readCards(raw: RawCard, options: CardOptions): Card[] {
+  if (!raw.group) return [makeCard(raw.source, options, 'card', null)];
+  const group = makeCard(raw.source, options, 'group', null);
+  return [group, ...raw.members.map((member) => makeCard(member, options, 'card', group.id))];
+}
+
+/** The document and what of the file it does not hold, so a caller can protect that text. */
+export function readBoardDocument(text: string): DocumentReadResult {
+  const normalized = text.replace(/\r\n/g, '\n');
+  const block = splitFrontMatter(normalized);
+  const front = frontMatterFromBlock(block);
+  const options: CardOptions = {
+    dateFormat: front.settings.dateTimeFormat,
+    namespace: commentNamespace(front.settings.playMode),
+  };
+  const entries = block.data.boards;
+  const body = readBody(front.body);
+
+  const boards: Board[] = body.boards.map((rawBoard) => {
+    // Each board gets its own settings record, even when two boards share a name.
+    const settings = normalizeBoardSettings(ownValue(entries, rawBoard.name));
+    const columns: Column[] = rawBoard.columns.map((rawColumn) => {
+      const heading = parseColumnHeading(rawColumn.heading);
+      const column: Column = {
+        id: newRuntimeId(),
+        name: heading.name,
+        isArchive: false,
+        items: rawColumn.cards.flatMap((card) => readCards(card, options)),
+        tint: heading.tint,
+      };
+      if (heading.countView !== undefined) column.countView = heading.countView;
+      if (heading.play !== undefined) column.play = heading.play;
+      normalizeColumnGroups(column.items);
+      return column;
+    });
+    settings.columnWidth = dropOverridesBeyond(settings.columnWidth, columns.length);
+    const board: Board = { id: newRuntimeId(), name: rawBoard.name, settings, columns };
+    assignColumnRoles(board);
+    return board;
+  });
+
+  return {
+    document: {
+      boards,
+      settings: front.settings,
+      fileOpen: front.fileOpen,
+      hasWelcomeScreenSettings: front.hasWelcomeScreenSettings,
+    },
+    unreadLines: body.unplaced.map((u) => ({ line: block.bodyLineOffset + u.index + 1, text: u.text })),
+    ignoredFrontMatterKeys: ignoredFrontMatterKeys(block),
+  };
+}
+
+export function parseBoardDocument(text: string): BoardDocument {
+  return readBoardDocument(text).document;
+}
