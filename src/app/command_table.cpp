@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "app/commands/asset_commands.hpp"
+#include "app/commands/document_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/quit_commands.hpp"
 #include "app/commands/session_exit_commands.hpp"
+#include "app/commands/story_export_commands.hpp"
+#include "app/commands/story_map_commands.hpp"
 
 namespace tessmarch::app {
 
@@ -31,6 +35,33 @@ const CommandTable& command_table() {
       // Quitting and closing
       sync_command<NoArgs>("quit_app", quit_app),
       sync_command<NoArgs>("close_window", close_window),
+      // Story map
+      async_command<ReadStoryMapArgs>("read_story_map", read_story_map),
+      async_command<WriteStoryMapArgs>("write_story_map", write_story_map),
+      // Story export
+      sync_command<PrepareStoryExportDirectoryArgs>("prepare_story_export_directory", prepare_story_export_directory),
+      sync_command<InspectStoryExportArgs>("inspect_story_export", inspect_story_export),
+      async_command<WriteStoryExportFileArgs>("write_story_export_file", write_story_export_file),
+      sync_command<OpenStoryExportDirectoryArgs>("open_story_export_directory", open_story_export_directory),
+      sync_command<FindExistingExportsArgs>("find_existing_exports", find_existing_exports),
+      sync_command<CopyAssetsIntoExportArgs>("copy_assets_into_export", copy_assets_into_export),
+      // Documents
+      async_command<HandleArgs>("read_file_snapshot_with_scope", read_file_snapshot_with_scope),
+      async_command<WriteFileIfUnmodifiedArgs>("write_file_if_unmodified", write_file_if_unmodified),
+      async_command<WriteFileWithScopeArgs>("write_file_with_scope", write_file_with_scope),
+      async_command<SaveReadOnlyCopyArgs>("save_read_only_copy_next_to_source", save_read_only_copy_next_to_source),
+      async_command<DuplicateFileArgs>("duplicate_file_next_to_source", duplicate_file_next_to_source),
+      async_command<CreateBackupFileArgs>("create_backup_file", create_backup_file),
+      sync_command<CreateBookmarkArgs>("create_bookmark", create_bookmark),
+      sync_command<ResolveBookmarkArgs>("resolve_bookmark", resolve_bookmark),
+      sync_command<ReadFileBytesArgs>("read_file_bytes_with_scope", read_file_bytes_with_scope),
+      sync_command<HandleArgs>("reveal_backup_folder", reveal_backup_folder),
+      // Assets and project access
+      async_command<PrepareAssetArgs>("prepare_asset", prepare_asset),
+      async_command<ProjectAccessArgs>("find_project_grant", find_project_grant),
+      async_command<ProjectAccessArgs>("request_project_directory_access", request_project_directory_access),
+      async_command<ProjectAccessArgs>("retain_project_access", retain_project_access),
+      async_command<ProjectAccessArgs>("release_project_access", release_project_access),
   }};
   return table;
 }
@@ -41,8 +72,6 @@ constexpr auto kAsync = CommandKind::kAsync;
 
 constexpr PlannedCommand kPlanned[] = {
     // Story map
-    {"read_story_map", kAsync},
-    {"write_story_map", kAsync},
     {"map_scroll_source", kAsync},
     // Exports, print and import
     {"write_text_export", kAsync},
@@ -53,13 +82,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},
-    // Story export
-    {"prepare_story_export_directory", kSync},
-    {"inspect_story_export", kSync},
-    {"write_story_export_file", kAsync},
-    {"open_story_export_directory", kSync},
-    {"find_existing_exports", kSync},
-    {"copy_assets_into_export", kSync},
     // Audio
     {"audio_play", kSync},
     {"audio_stop", kSync},
@@ -69,17 +91,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"audio_seek", kSync},
     {"audio_set_volume", kSync},
     {"audio_status", kSync},
-    // Documents
-    {"read_file_snapshot_with_scope", kAsync},
-    {"write_file_if_unmodified", kAsync},
-    {"write_file_with_scope", kAsync},
-    {"save_read_only_copy_next_to_source", kAsync},
-    {"duplicate_file_next_to_source", kAsync},
-    {"create_backup_file", kAsync},
-    {"create_bookmark", kSync},
-    {"resolve_bookmark", kSync},
-    {"read_file_bytes_with_scope", kSync},
-    {"reveal_backup_folder", kSync},
     // Projects
     {"plan_project_duplicate", kAsync},
     {"execute_project_duplicate", kAsync},
@@ -88,11 +99,6 @@ constexpr PlannedCommand kPlanned[] = {
     // Assets
     {"cache_remote_markdown_image", kAsync},
     {"resolve_assets_dir", kSync},
-    {"prepare_asset", kAsync},
-    {"find_project_grant", kAsync},
-    {"request_project_directory_access", kAsync},
-    {"retain_project_access", kAsync},
-    {"release_project_access", kAsync},
     {"preview_unused_assets", kSync},
     {"delete_unused_assets", kSync},
     {"rename_document_asset_folder", kSync},

@@ -10,6 +10,7 @@
 #include "app/window_menu.hpp"
 #include "app_config/app_context.hpp"
 #include "asset_access/project_scope_state.hpp"
+#include "asset_protocol/protocol.hpp"
 #include "audio/audio_state.hpp"
 #include "document_io/recent_documents.hpp"
 #include "play_preferences/play_preferences.hpp"
@@ -29,6 +30,8 @@ void configure_shell(shell::ShellBuilder& builder) {
   builder.manage(std::make_shared<SessionExitPromptState>());
   builder.manage(std::make_shared<asset_access::ProjectScopeState>());
   builder.manage(std::make_shared<audio::AudioState>());
+
+  asset_protocol::register_asset_protocol(builder);
 
   builder.menu(build_app_menu);
   builder.on_menu_event(on_menu_event);

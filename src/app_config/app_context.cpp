@@ -1,5 +1,7 @@
 #include "app_config/app_context.hpp"
 
+#include "app_config/content_security.hpp"
+
 namespace tessmarch::app_config {
 
 shell::AppContext build_app_context(shell::EmbeddedFiles embedded) {
@@ -7,13 +9,14 @@ shell::AppContext build_app_context(shell::EmbeddedFiles embedded) {
   context.identifier = kIdentifier;
   context.product_name = kProductName;
   context.version = kVersion;
-  context.windows.push_back({.label = "main",
-                             .title = "VantreQuill:Tessmarch",
-                             .url = "index.html",
-                             .width = 1280,
-                             .height = 820,
-                             .min_width = 375,
-                             .min_height = 600});
+  context.windows.push_back({.label = kMainWindowLabel,
+                             .title = kMainWindowTitle,
+                             .url = kMainWindowPage,
+                             .width = kMainWindowWidth,
+                             .height = kMainWindowHeight,
+                             .min_width = kMainWindowMinWidth,
+                             .min_height = kMainWindowMinHeight});
+  context.content_security_policy = content_security_policy(embedded.csp_source_hashes);
   context.embedded = std::move(embedded);
   return context;
 }

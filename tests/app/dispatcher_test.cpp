@@ -29,9 +29,10 @@ TEST(Dispatcher, NameMatchesExactly) {
 }
 
 TEST(Dispatcher, PlannedCommandIsNotFoundYet) {
+  if (planned_commands().empty()) GTEST_SKIP() << "every command is built";
   TestApp app;
-  auto reply = app.call("read_story_map", {{"handle", {{"kind", "path"}, {"path", "/tmp/a.md"}}}});
-  EXPECT_EQ(error_text(reply), "Command read_story_map not found");
+  std::string name(planned_commands().front().name);
+  EXPECT_EQ(error_text(app.call(name, json::object())), "Command " + name + " not found");
 }
 
 TEST(Dispatcher, MissingKeyIsRefusedBeforeAnyWork) {

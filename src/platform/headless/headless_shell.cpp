@@ -21,7 +21,10 @@ void HeadlessShellBuilder::on_menu_event(shell::MenuEventHandler handler) {
 void HeadlessShellBuilder::on_window_event(shell::WindowEventHandler handler) {
   app_->on_window_event_ = std::move(handler);
 }
-void HeadlessShellBuilder::add_facility(shell::Facility facility) { app_->facilities_.push_back(facility); }
+void HeadlessShellBuilder::add_facility(shell::Facility facility) {
+  app_->facilities_.push_back(facility);
+  if (facility == shell::Facility::kFileAccess) app_->access_scopes().install_file_access_scope();
+}
 void HeadlessShellBuilder::invoke_handler(shell::InvokeHandler handler) {
   app_->invoke_handler_ = std::move(handler);
 }

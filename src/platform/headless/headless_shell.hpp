@@ -69,6 +69,8 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   Result<void> destroy_window(std::string_view label) override;
   std::vector<shell::WindowInfo> windows() const override;
   shell::MainLoop& main_loop() override { return *this; }
+  // Tests never start programs: every launch is recorded here instead.
+  platform::RecordingLauncher& launcher() override { return launcher_; }
 
   // shell::MainLoop
   void post(std::function<void()> work) override;
@@ -108,6 +110,7 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   void handle_exit_request(std::optional<int> code);
 
   shell::ManagedStates states_;
+  platform::RecordingLauncher launcher_;
   std::unique_ptr<runtime::Runtime> runtime_;
   shell::AppHandle handle_;
 

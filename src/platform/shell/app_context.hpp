@@ -23,14 +23,11 @@ struct WindowDefinition {
   bool visible = true;
 };
 
-struct EmbeddedFile {
-  std::string_view path;
-  std::string_view compressed;  // Brotli
-};
-
-// The compiled-in interface files; `lookup` answers exact paths only.
+// The compiled-in interface files. `lookup` answers the decompressed content of
+// an exact path ("/index.html") in a new buffer, or nothing; safe from any thread.
 struct EmbeddedFiles {
-  std::function<const EmbeddedFile*(std::string_view path)> lookup;
+  std::function<std::optional<std::string>(std::string_view path)> lookup;
+  // "'sha256-<Base64>'" of every script file, sorted.
   std::vector<std::string_view> csp_source_hashes;
   std::size_t count = 0;
 };
@@ -40,6 +37,8 @@ struct AppContext {
   std::string product_name;
   std::string version;
   std::vector<WindowDefinition> windows;
+  // Sent with every page of the application's origin.
+  std::string content_security_policy;
   EmbeddedFiles embedded;
 };
 

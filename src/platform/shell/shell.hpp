@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/launcher.hpp"
 #include "platform/result.hpp"
+#include "platform/shell/access_scopes.hpp"
 #include "platform/shell/main_loop.hpp"
 #include "platform/shell/window_info.hpp"
 
@@ -37,6 +39,17 @@ class Shell {
   virtual std::vector<WindowInfo> windows() const = 0;
 
   virtual MainLoop& main_loop() = 0;
+
+  // The allow-lists of the interface's file access and of the asset protocol; the
+  // shell installs the file-access scope with that facility. Any thread.
+  AccessScopes& access_scopes() { return access_scopes_; }
+  const AccessScopes& access_scopes() const { return access_scopes_; }
+
+  // Starts desktop programs such as the file manager. Any thread.
+  virtual platform::Launcher& launcher() { return platform::system_launcher(); }
+
+ private:
+  AccessScopes access_scopes_;
 };
 
 }  // namespace tessmarch::shell

@@ -1,6 +1,14 @@
 // Argument and result types of every backend command, one entry per command.
 
+import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutcome } from './types';
+
 type NoArgs = Record<string, never>;
+
+// Absent or null retention means the backend's default of 10; only `skipBackup: true` skips it.
+interface SaveOptionArgs {
+  backupRetention?: number | null;
+  skipBackup?: boolean | null;
+}
 
 export interface Commands {
   get_play_code_expanded: { args: NoArgs; result: boolean };
@@ -10,6 +18,31 @@ export interface Commands {
   quit_app: { args: NoArgs; result: null };
   close_window: { args: NoArgs; result: null };
   sync_window_menu_entry: { args: NoArgs; result: null };
+  open_external_url: { args: { url: string }; result: null };
+  reveal_path_in_file_manager: { args: { path: string }; result: null };
+  // Documents
+  read_file_snapshot_with_scope: { args: { handle: DocumentHandle }; result: FileContent };
+  write_file_if_unmodified: {
+    args: { handle: DocumentHandle; expectedRevision: FileRevision; content: string } & SaveOptionArgs;
+    result: SaveOutcome;
+  };
+  write_file_with_scope: { args: { handle: DocumentHandle; content: string } & SaveOptionArgs; result: FileRevision };
+  save_read_only_copy_next_to_source: {
+    args: { handle: DocumentHandle; content: string; copyTimestamp: string };
+    result: FileSnapshot;
+  };
+  duplicate_file_next_to_source: { args: { handle: DocumentHandle; content: string }; result: FileSnapshot };
+  create_backup_file: {
+    args: { handle: DocumentHandle; content: string; backupRetention?: number | null };
+    result: null;
+  };
+  reveal_backup_folder: { args: { handle: DocumentHandle }; result: null };
+  // Story map side file: its text, or null when the document has none.
+  read_story_map: { args: { handle: DocumentHandle }; result: string | null };
+  write_story_map: {
+    args: { handle: DocumentHandle; expected: string | null; content: string; preserve: boolean };
+    result: null;
+  };
 }
 
 export type CommandName = keyof Commands;

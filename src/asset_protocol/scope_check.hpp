@@ -1,0 +1,24 @@
+// Whether the asset-protocol scope lets a requested path be served, judged with
+// symbolic links resolved, as containment is judged elsewhere: a link inside a
+// granted folder cannot serve a file outside it.
+#pragma once
+
+#include <filesystem>
+#include <variant>
+
+#include "platform/files/file_system.hpp"
+#include "platform/shell/access_scopes.hpp"
+
+namespace tessmarch::asset_protocol {
+
+struct OutOfScope {};
+
+// The path to open (the request's path with its links resolved) when the scope
+// allows it; OutOfScope when it does not; the failure met while resolving. The
+// path must be granted exactly or lie in a granted folder; when it lies in granted
+// folders, its resolved form must also lie in one of their resolved forms. A path that does not
+// exist is judged by its name alone; opening it then fails as "not found".
+std::variant<std::filesystem::path, OutOfScope, files::IoError> resolve_in_scope(
+    const shell::AccessScope& scope, const std::filesystem::path& requested, files::FileSystem& fs);
+
+}  // namespace tessmarch::asset_protocol

@@ -1,0 +1,89 @@
+#include "document_io/saves.hpp"
+
+#include <fmt/format.h>
+
+#include "document_io/file_content.hpp"
+#include "platform/logging/logging.hpp"
+
+namespace tessmarch::document_io {
+
+namespace fsys = std::filesystem;
+
+void to_json(nlohmann::json& j, const SaveOutcome& outcome) {
+  j = nlohmann::json::object();
+  switch (outcome.status) {
+    case SaveOutcome::Status::kSaved: j["status"] = "saved"; break;
+    case SaveOutcome::Status::kConflict: j["status"] = "conflict"; break;
+    case SaveOutcome::Status::kBackupFailed:
+      j["status"] = "backupFailed";
+      j["message"] = outcome.message;
+      break;
+  }
+  j["revision"] = outcome.revision;
+}
+
+std::string revision_log_text(const FileRevision& revision) {
+  auto mtime = revision.mtime_ms ? fmt::format("Some({})", *revision.mtime_ms) : std::string("None");
+  return fmt::format("size={} mtime_ms={} hash={}", revision.size, mtime, revision.hash.substr(0, 12));
+}
+
+namespace {
+
+std::uint64_t retention_of(const SaveOptions& options) {
+  return options.backup_retention.value_or(kDefaultBackupRetention);
+}
+
+Result<FileRevision> written_revision(const fsys::path& path, std::string_view content, files::FileSystem& fs) {
+  auto revision = revision_of_written_content(path, content, fs);
+  if (!revision) return Error(fmt::format(kComputeRevisionFailed, path.string(), revision.error().message));
+  return revision;
+}
+
+}  // namespace
+
+Result<SaveOutcome> write_if_unmodified_at(const fsys::path& path, const FileRevision& expected,
+                                           std::string_view content, const SaveOptions& options,
+                                           files::FileSystem& fs, const UnixClock& clock) {
+  auto current_text = read_file_content(path, fs);
+  if (!current_text)
+    return Error(fmt::format(kReadFileContentFailed, path.string(), current_text.error().message));
+  auto current = compute_revision(path, *current_text, fs);
+  if (!current) return Error(fmt::format(kComputeRevisionFailed, path.string(), current.error().message));
+
+  if (!same_revision(*current, expected)) {
+    logging::logger("app_lib")->warn("write_file_if_unmodified conflict path={} expected={} current={}",
+                                     path.string(), revision_log_text(expected), revision_log_text(*current));
+    return SaveOutcome{SaveOutcome::Status::kConflict, std::move(*current), {}};
+  }
+  if (*current_text == content) return SaveOutcome{SaveOutcome::Status::kSaved, std::move(*current), {}};
+
+  if (!options.skip_backup) {
+    // The backup holds what is on disk now, not what is about to be written.
+    if (auto backed_up = write_backup_file_for_path(path, *current_text, retention_of(options), fs, clock);
+        !backed_up)
+      return SaveOutcome{SaveOutcome::Status::kBackupFailed, std::move(*current), backed_up.error().message};
+  }
+  if (auto written = write_file_content(path, content, fs); !written)
+    return Error(fmt::format(kWriteFileContentFailed, path.string(), written.error().message));
+  auto revision = written_revision(path, content, fs);
+  if (!revision) return revision.error();
+  return SaveOutcome{SaveOutcome::Status::kSaved, std::move(*revision), {}};
+}
+
+Result<FileRevision> write_with_scope_at(const fsys::path& path, std::string_view content,
+                                         const SaveOptions& options, files::FileSystem& fs, const UnixClock& clock) {
+  if (!fs.stat(path, files::Follow::kLinks)) {
+    if (auto created = write_new_file_content(path, content, fs); !created) return created.error();
+    return written_revision(path, content, fs);
+  }
+  auto existing = read_file_content(path, fs);
+  if (!existing) return existing.error();
+  if (!options.skip_backup && *existing != content) {
+    if (auto backed_up = write_backup_file_for_path(path, *existing, retention_of(options), fs, clock); !backed_up)
+      return Error(backup_failed_message(backed_up.error().message));
+  }
+  if (auto written = write_file_content(path, content, fs); !written) return written.error();
+  return written_revision(path, content, fs);
+}
+
+}  // namespace tessmarch::document_io

@@ -1,0 +1,119 @@
+// The file-call seam: the POSIX realisation's helpers, and the fake's faults.
+#include "platform/files/file_system.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/files/fault_injecting_file_system.hpp"
+#include "support/temp_dir.hpp"
+
+namespace tessmarch::files {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TempDir;
+
+OpenMode create_new() {
+  OpenMode mode;
+  mode.access = OpenMode::kWrite;
+  mode.create = true;
+  mode.exclusive = true;
+  return mode;
+}
+
+TEST(RealFileSystem, MakesNestedFoldersAndRemovesTheTreeWithoutFollowingLinks) {
+  TempDir dir;
+  auto& real = real_file_system();
+  dir.write("outside/keep.txt", "keep");
+  ASSERT_TRUE(make_dirs(real, dir.path("tree/a/b")));
+  ASSERT_TRUE(make_dirs(real, dir.path("tree/a/b")));  // existing is fine
+  dir.write("tree/a/b/file.txt", "x");
+  fs::create_directory_symlink(dir.path("outside"), dir.path("tree/a/link"));
+
+  ASSERT_TRUE(remove_tree(real, dir.path("tree")));
+  EXPECT_FALSE(fs::exists(dir.path("tree")));
+  EXPECT_EQ(dir.read("outside/keep.txt"), "keep");
+}
+
+TEST(RealFileSystem, MakeDirsRefusesAFileInTheWay) {
+  TempDir dir;
+  dir.write("file", "x");
+  auto made = make_dirs(real_file_system(), dir.path("file/sub"));
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error().code, EEXIST);
+}
+
+TEST(RealFileSystem, ExclusiveCreateRefusesADanglingLink) {
+  TempDir dir;
+  fs::create_symlink(dir.path("nowhere"), dir.path("link"));
+  EXPECT_TRUE(exists_no_follow(real_file_system(), dir.path("link")));
+  auto fd = real_file_system().open(dir.path("link"), create_new());
+  ASSERT_FALSE(fd);
+  EXPECT_EQ(fd.error().code, EEXIST);
+  EXPECT_FALSE(fs::exists(dir.path("nowhere")));
+}
+
+TEST(RealFileSystem, ErrorsCarryTheSystemsText) {
+  TempDir dir;
+  auto st = real_file_system().stat(dir.path("missing"), Follow::kLinks);
+  ASSERT_FALSE(st);
+  EXPECT_EQ(st.error().code, ENOENT);
+  EXPECT_EQ(st.error().message, "No such file or directory");
+}
+
+TEST(FaultInjectingFileSystem, FailsOnlyTheNthCallOfAnOperation) {
+  TempDir dir;
+  FaultInjectingFileSystem fake;
+  fake.fail(FileOp::kMakeDir, EACCES, 2);
+  EXPECT_TRUE(fake.make_dir(dir.path("one"), 0777));
+  auto second = fake.make_dir(dir.path("two"), 0777);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().code, EACCES);
+  EXPECT_EQ(second.error().message, "Permission denied");
+  EXPECT_FALSE(fs::exists(dir.path("two")));
+  EXPECT_TRUE(fake.make_dir(dir.path("three"), 0777));
+}
+
+TEST(FaultInjectingFileSystem, PathFilterCountsOnlyMatchingCalls) {
+  TempDir dir;
+  FaultInjectingFileSystem fake;
+  fake.fail(FileOp::kMakeDir, EACCES, 0, "blocked");
+  EXPECT_TRUE(fake.make_dir(dir.path("open"), 0777));
+  EXPECT_FALSE(fake.make_dir(dir.path("blocked"), 0777));
+  EXPECT_FALSE(fake.make_dir(dir.path("blocked-too"), 0777));
+}
+
+TEST(FaultInjectingFileSystem, DiskFullTakesWhatFitsThenRefuses) {
+  TempDir dir;
+  FaultInjectingFileSystem fake;
+  fake.fail_writes_after(5, ENOSPC);
+  auto fd = fake.open(dir.path("f"), create_new());
+  ASSERT_TRUE(fd);
+  auto written = write_all(fake, *fd, std::string_view("0123456789"));
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error().code, ENOSPC);
+  ASSERT_TRUE(fake.close(*fd));
+  EXPECT_EQ(dir.read("f"), "01234");
+}
+
+TEST(FaultInjectingFileSystem, HookSeesEveryCallWithThePathOfItsDescriptor) {
+  TempDir dir;
+  FaultInjectingFileSystem fake;
+  std::vector<std::string> seen;
+  fake.on_call([&](const FaultInjectingFileSystem::Call& call) {
+    seen.push_back(std::string(op_name(call.op)) + " " + call.path.filename().string());
+  });
+  auto fd = fake.open(dir.path("f"), create_new());
+  ASSERT_TRUE(fd);
+  ASSERT_TRUE(write_all(fake, *fd, std::string_view("x")));
+  ASSERT_TRUE(fake.sync(*fd));
+  ASSERT_TRUE(fake.close(*fd));
+  EXPECT_EQ(seen, (std::vector<std::string>{"open f", "write f", "sync f", "close f"}));
+  EXPECT_EQ(fake.calls().size(), 4u);
+}
+
+}  // namespace
+}  // namespace tessmarch::files

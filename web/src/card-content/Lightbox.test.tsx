@@ -1,0 +1,64 @@
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { LONG_PRESS_MS, Lightbox, revealLabelKey } from './Lightbox';
+import { CardContentServicesProvider } from './services';
+import { fakeServices } from './testing';
+
+function open(props: Partial<Parameters<typeof Lightbox>[0]> = {}) {
+  const onClose = vi.fn();
+  const services = fakeServices();
+  render(
+    <CardContentServicesProvider services={services}>
+      <Lightbox src="asset://localhost/a.png" alt="a.png" onClose={onClose} platform="macos" {...props} />
+    </CardContentServicesProvider>,
+  );
+  return { onClose, services, image: screen.getByRole('img', { name: 'a.png' }) };
+}
+
+afterEach(() => vi.useRealTimers());
+
+describe('the lightbox', () => {
+  it('closes on Escape, on the close button and on a click outside its menu', () => {
+    const first = open();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.click(screen.getByRole('button', { name: 'Close' }));
+    fireEvent.click(first.image);
+    expect(first.onClose).toHaveBeenCalledTimes(3);
+  });
+
+  it('reveals a local file from its context menu without closing', () => {
+    const { image, services, onClose } = open({ filePath: '/w/assets/a.png' });
+    fireEvent.contextMenu(image);
+    fireEvent.click(screen.getByRole('menuitem', { name: 'Open in Finder' }));
+    expect(services.revealPath).toHaveBeenCalledWith('/w/assets/a.png');
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it('offers no reveal for web images', () => {
+    const { image } = open();
+    fireEvent.contextMenu(image);
+    expect(screen.queryByRole('menuitem', { name: /Open in/ })).toBeNull();
+    expect(screen.getByRole('menuitem', { name: 'Copy image' })).toBeInTheDocument();
+  });
+
+  it('opens the menu on a long press that stays in place, not on one that moves', () => {
+    vi.useFakeTimers();
+    const { image } = open({ filePath: '/x.png' });
+    fireEvent.pointerDown(image, { pointerType: 'touch', clientX: 10, clientY: 10 });
+    fireEvent.pointerMove(image, { pointerType: 'touch', clientX: 30, clientY: 10 });
+    act(() => vi.advanceTimersByTime(LONG_PRESS_MS));
+    expect(screen.queryByRole('menu')).toBeNull();
+    fireEvent.pointerDown(image, { pointerType: 'pen', clientX: 10, clientY: 10 });
+    fireEvent.pointerMove(image, { pointerType: 'pen', clientX: 14, clientY: 13 });
+    act(() => vi.advanceTimersByTime(LONG_PRESS_MS));
+    expect(screen.getByRole('menu')).toBeInTheDocument();
+  });
+
+  it.each([
+    ['macos', 'cardContent.lightbox.openInFinder'],
+    ['windows', 'cardContent.lightbox.openInExplorer'],
+    ['linux', 'cardContent.lightbox.openInFiles'],
+    ['unknown', 'cardContent.lightbox.openInFileManager'],
+    ['ios', null],
+  ] as const)('reveal label on %s', (platform, key) => expect(revealLabelKey(platform)).toBe(key));
+});

@@ -1,0 +1,86 @@
+// One run of card Markdown through the card pipeline, with the card's own link, image and
+// inline-value components.
+import { createContext, useContext, useEffect, useMemo, useRef, useState } from 'react';
+import Markdown, { type Components } from 'react-markdown';
+import { nextRenderId, useCardOptions } from './cardContext';
+import { Fold, FoldScopeContext, FoldSummary } from './cues/Fold';
+import { FOLD_SUMMARY_TAG, FOLD_TAG, remarkStoryCues } from './cues/remarkStoryCues';
+import { EmbedView } from './embeds/EmbedView';
+import { useFoldStore } from './FoldStoreProvider';
+import type { EmbedSegment } from './segments';
+import type { Pluggable } from 'unified';
+import { InlineValue } from './InlineValue';
+import { MarkdownImage } from './MarkdownImage';
+import { ASSET_MARKER_TAG, INLINE_VALUE_TAG } from './markdown/cardMarkdownNodes';
+import { cardMarkdownOptions } from './markdown/pipeline';
+import { useKatexStyles } from './useKatexStyles';
+
+function CardAnchor({ node: _node, href, children, ...rest }: React.ComponentProps<'a'> & { node?: unknown }) {
+  // A link whose URL was filtered out is its text and nothing more.
+  if (href === undefined) return <span className="kanban-md-link-removed">{children}</span>;
+  return <a {...rest} href={href} target={undefined} draggable={false}>{children}</a>;
+}
+
+/** The embeds of a card parsed as a whole, by the index its asset markers carry. */
+const EmbedsContext = createContext<readonly EmbedSegment[]>([]);
+
+function AssetMarker(props: { 'data-index'?: string }) {
+  const segment = useContext(EmbedsContext)[Number(props['data-index'])];
+  return segment ? <span className="kanban-asset-slot"><EmbedView segment={segment} /></span> : null;
+}
+
+const COMPONENTS = {
+  a: CardAnchor,
+  img: MarkdownImage,
+  input: (props: { type?: string; checked?: boolean }) => (
+    <input type="checkbox" checked={props.checked ?? false} disabled readOnly />
+  ),
+  [INLINE_VALUE_TAG]: InlineValue,
+  [ASSET_MARKER_TAG]: AssetMarker,
+  [FOLD_TAG]: Fold,
+  [FOLD_SUMMARY_TAG]: FoldSummary,
+} as unknown as Components;
+
+export interface MarkdownBodyProps {
+  text: string;
+  /** Where this text starts in the card text, for source offsets. */
+  offset?: number;
+  /** Maps offsets of the prepared text back to the card text. */
+  mapOffset?: (offset: number, isEnd: boolean) => number;
+  /** Story cues are on: the text is the whole card with its embeds marked. */
+  embeds?: readonly EmbedSegment[];
+  foldScope?: string;
+}
+
+export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = '' }: MarkdownBodyProps) {
+  const options = useCardOptions();
+  const store = useFoldStore();
+  const [renderId] = useState(nextRenderId);
+  const foldKeys = useRef<string[] | null>(null);
+  useKatexStyles(text);
+  const cues = embeds ? options.cues : null;
+  const config = useMemo(() => {
+    const base = options.sourceOffset ?? 0;
+    const sourceOffset = options.trackSource
+      ? (at: number, isEnd: boolean) => base + (mapOffset ? mapOffset(offset + at, isEnd) : offset + at)
+      : undefined;
+    const pipeline = cardMarkdownOptions({ compact: options.compact, renderId, sourceOffset });
+    if (!cues) return pipeline;
+    const onFoldKeys = (keys: string[]) => void (foldKeys.current = keys);
+    const cuePlugin: Pluggable = [remarkStoryCues, { cues, onFoldKeys }];
+    return { ...pipeline, remarkPlugins: [...(pipeline.remarkPlugins ?? []), cuePlugin] };
+  }, [options.compact, options.trackSource, options.sourceOffset, renderId, offset, mapOffset, cues]);
+  // Folds the card no longer has are forgotten once it has rendered.
+  useEffect(() => {
+    if (foldKeys.current && foldScope) store.retainKeys(foldScope, foldKeys.current);
+  });
+  return (
+    <EmbedsContext.Provider value={embeds ?? []}>
+      <FoldScopeContext.Provider value={foldScope}>
+        <Markdown {...config} components={COMPONENTS}>
+          {text}
+        </Markdown>
+      </FoldScopeContext.Provider>
+    </EmbedsContext.Provider>
+  );
+}

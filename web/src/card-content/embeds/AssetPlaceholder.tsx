@@ -1,0 +1,53 @@
+// Stands in for an image or embed whose file is not ready to show.
+import { useTranslation } from 'react-i18next';
+import type { AssetView } from '../types';
+
+const STATUS_KEY: Record<Exclude<AssetView['status'], 'ready'>, string> = {
+  preparing: 'cardContent.asset.preparing',
+  unavailable: 'cardContent.asset.unavailable',
+  missing: 'cardContent.asset.missing',
+  offline: 'cardContent.asset.offline',
+  failed: 'cardContent.asset.failed',
+  permissionRequired: 'cardContent.asset.permissionRequired',
+};
+
+export interface AssetPlaceholderProps {
+  status: Exclude<AssetView['status'], 'ready'>;
+  filename: string;
+  inline?: boolean;
+  width?: number | null;
+  height?: number | null;
+  retry?: () => void;
+}
+
+export function AssetPlaceholder({ status, filename, inline, width, height, retry }: AssetPlaceholderProps) {
+  const { t } = useTranslation();
+  const text = t(STATUS_KEY[status]);
+  const style = inline
+    ? undefined
+    : { width: Math.min(width ?? 160, 9999), height: Math.min(height ?? 90, 200), maxWidth: '100%' };
+  return (
+    <span
+      className={inline ? 'kanban-asset-chip' : 'kanban-asset-placeholder'}
+      data-asset-state={status}
+      aria-busy={status === 'preparing' || undefined}
+      title={`${filename} — ${text}`}
+      style={style}
+    >
+      <span className="kanban-asset-name">{filename}</span>
+      <span className="kanban-asset-status">{text}</span>
+      {retry && (status === 'offline' || status === 'failed') && (
+        <button
+          type="button"
+          onClick={(event) => {
+            // The card underneath must not take the click as its own.
+            event.stopPropagation();
+            retry();
+          }}
+        >
+          {t('cardContent.asset.retry')}
+        </button>
+      )}
+    </span>
+  );
+}

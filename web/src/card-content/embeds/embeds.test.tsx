@@ -1,0 +1,102 @@
+import { act, fireEvent, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { fakeServices, renderCard } from '../testing';
+import type { AudioService } from '../types';
+
+const doc = { documentPath: '/w/novel.md', boardName: 'Act One' };
+
+describe('raw and screenplay cards', () => {
+  it('shows raw text literally', () => {
+    const { root } = renderCard('**x**\n  y', { syntax: 'raw' });
+    expect(root.querySelector('strong')).toBeNull();
+    expect(root.textContent).toBe('**x**\n  y');
+  });
+
+  it('renders Fountain into a compact screenplay block', () => {
+    const { root } = renderCard('INT. HOUSE - DAY\n\nBOB\nHello.', { syntax: 'fountain', compact: true });
+    const block = root.querySelector('.kanban-fountain.kanban-fountain-compact')!;
+    expect(block.textContent).toContain('Hello.');
+  });
+});
+
+describe('diagram embeds', () => {
+  const code = '```mermaid\ngraph TD\n```';
+  it('renders nothing when off', () => {
+    const { root } = renderCard(code, { mermaidDisplay: 'off' });
+    expect(root.textContent).toBe('');
+  });
+
+  it('shows a chip that opens the viewer', () => {
+    const services = fakeServices();
+    renderCard(code, { mermaidDisplay: 'badge', themeVariant: 'dark' }, services);
+    fireEvent.click(screen.getByRole('button', { name: 'Mermaid' }));
+    expect(services.presentSurface).toHaveBeenCalledWith({ kind: 'mermaid', payload: { code: 'graph TD', themeVariant: 'dark' } });
+  });
+
+  it('renders the diagram, or its error in place', async () => {
+    const { root } = renderCard(`${code}\n\n\`\`\`mermaid\nbad\n\`\`\``, { mermaidDisplay: 'embed' });
+    expect(screen.getAllByText('Rendering Mermaid diagram...')).toHaveLength(2);
+    await screen.findByText('Parse error on line 1');
+    await waitFor(() => expect(root.querySelector('.kanban-mermaid-svg svg')).not.toBeNull());
+  });
+
+  it('shows a plot chip that opens the plot viewer', () => {
+    const services = fakeServices();
+    renderCard('```plot\ny = x\n```', { plotDisplay: 'badge' }, services);
+    fireEvent.click(screen.getByRole('button', { name: 'Plot' }));
+    expect(services.presentSurface).toHaveBeenCalledWith({ kind: 'plot', payload: { code: 'y = x' } });
+  });
+});
+
+describe('media embeds', () => {
+  it('shows images as unavailable until the window serves media files', () => {
+    const { root } = renderCard('![[city.png]]', doc);
+    const placeholder = root.querySelector('[data-asset-state]')!;
+    expect(placeholder.getAttribute('data-asset-state')).toBe('unavailable');
+    expect(placeholder.textContent).toContain('city.png');
+  });
+
+  it('loads an image through the asset loader and opens the lightbox', async () => {
+    const loadAsset = vi.fn(async () => ({ status: 'ready' as const, src: 'asset://localhost/x', filePath: '/w/x.png' }));
+    renderCard('![[city.png|300]]', doc, fakeServices({ loadAsset }));
+    expect(screen.getByText('Loading…')).toBeInTheDocument();
+    const image = await screen.findByRole('img', { name: 'city.png' });
+    expect(loadAsset).toHaveBeenCalledWith({ handle: null, documentPath: '/w/novel.md', assetPath: 'city.png', boardName: 'Act One' });
+    expect(image.style.width).toBe('300px');
+    fireEvent.click(image);
+    expect(screen.getByRole('dialog', { name: 'Image' })).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('dialog')).toBeNull();
+  });
+
+  it('hides image embeds when images are off', () => {
+    const { root } = renderCard('a ![[city.png]]', { ...doc, showImages: false });
+    expect(root.querySelector('[data-asset-state]')).toBeNull();
+  });
+
+  it('shows a PDF chip', () => {
+    renderCard('![[notes.pdf]]', { ...doc, pdfDisplay: 'badge' });
+    expect(screen.getByRole('button', { name: 'Open PDF notes.pdf' })).toBeDisabled();
+  });
+
+  it('refuses opus files and offers a player for ogg', () => {
+    renderCard('![[a.opus]]\n\n![[b.ogg]]', doc);
+    expect(screen.getByText('Cannot play a.opus in the app (unsupported format)')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Play b.ogg' })).toBeDisabled();
+    expect(screen.getByText('Audio playback is not available yet')).toBeInTheDocument();
+  });
+
+  it('plays through the audio service', async () => {
+    const audio: AudioService = {
+      play: vi.fn(async () => undefined), pause: vi.fn(async () => undefined), resume: vi.fn(async () => undefined),
+      stop: vi.fn(async () => undefined), setVolume: vi.fn(async () => undefined),
+      status: vi.fn(async () => ({ playing: true, paused: false, positionMs: 65_000, durationMs: 125_000 })),
+      resolveFile: vi.fn(async () => '/w/assets/b.ogg'),
+    };
+    renderCard('![[b.ogg]]', doc, fakeServices({ audio }));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
+    expect(audio.play).toHaveBeenCalledWith(expect.stringMatching(/^card-audio-/), '/w/assets/b.ogg', 1);
+    expect(await screen.findByText('1:05 / 2:05')).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Stop b.ogg' })).toBeEnabled();
+  });
+});
