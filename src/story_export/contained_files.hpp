@@ -1,7 +1,7 @@
 // Writing files below a checked export folder. The folder is opened once and each
 // step below it goes through descriptors that refuse to follow links, so a link
 // planted after the path checks cannot send a write elsewhere. Every file lands
-// whole: a temporary file in the same folder, flushed, then renamed into place.
+// whole: a temporary file in the same folder, renamed into place.
 #pragma once
 
 #include <filesystem>

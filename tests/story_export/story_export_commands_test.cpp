@@ -61,6 +61,15 @@ TEST_F(StoryExportCommands, PrepareRemembersARenpyProjectAsItsGameFolder) {
   EXPECT_EQ(error_text(reply), kUnavailable);
 }
 
+TEST_F(StoryExportCommands, PrepareAnswersAFolderNameThatIsNotUtf8AsText) {
+  const std::string folder = (root_ / "Export \xFF").string();
+  fs::create_directory(folder);
+  auto reply = app_.call("prepare_story_export_directory", {{"directory", folder}, {"renpy", false}});
+  ASSERT_TRUE(reply.ok) << error_text(reply);
+  EXPECT_EQ(reply.value, (root_ / "Export ").string() + "\xEF\xBF\xBD");
+  EXPECT_NO_THROW((void)reply.value.dump()) << "the bridge sends the answer as JSON text";
+}
+
 TEST_F(StoryExportCommands, InspectAnswersExistingFilesAndValidatesTheFolderFirst) {
   auto reply = app_.call("inspect_story_export", {{"directory", game_}, {"paths", json::array()}});
   ASSERT_TRUE(reply.ok) << error_text(reply);

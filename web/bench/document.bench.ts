@@ -1,48 +1,117 @@
+import { compile, parse, postprocess, preprocess } from 'micromark';
 import { bench, describe } from 'vitest';
-import { createDefaultDocumentSettings, parseBoardDocument, serializeBoardDocument } from '../src/document';
+import { parseBoardDocument, serializeBoardDocument } from '../src/document';
 
+// The whole-document reader and writer against a bare Markdown parse of the same text by the
+// card pipeline's parser, measured in the same run and printed as ratios.
 // BENCH_SMOKE keeps the smoke run of the test command short; scripts/bench runs it in full.
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env;
 const smoke = Boolean(env?.BENCH_SMOKE);
-const options = smoke ? { time: 20, warmupTime: 0, iterations: 5 } : {};
+// micromark needs seconds for the full text, so it gets a few samples; the document's own
+// reader and writer get as many as two seconds allow.
+const smokeTiming = { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 };
+const baselineTiming = smoke ? smokeTiming : { time: 0, iterations: 3, warmupTime: 0, warmupIterations: 1 };
+const documentTiming = smoke ? smokeTiming : { time: 2000, iterations: 10, warmupTime: 0, warmupIterations: 2 };
 
-function generateDocument(boards: number, columns: number, cards: number): string {
-  const lines = ['---', 'language: en', '---', ''];
-  for (let b = 0; b < boards; b++) {
-    lines.push(`# Board ${b}`);
-    for (let c = 0; c < columns; c++) {
-      lines.push('', `## Column ${c} ::blue`, '');
-      for (let i = 0; i < cards; i++) {
-        lines.push(
-          `* Scene ${b}.${c}.${i}: Anna walks into the quiet room — “again”.`,
-          '  She sees https://example.com/notes/the-red-door and // a note',
-          '  ::!! ::2025-03-01 ::#people/anna ::#act-1',
-        );
-      }
-    }
-    lines.push('');
-  }
-  return lines.join('\n');
+const size = smoke
+  ? { boards: 2, columns: 2, cardsPerColumn: 3, wordsPerLine: [3, 3, 4] }
+  : { boards: 20, columns: 5, cardsPerColumn: 50, wordsPerLine: [10, 15, 15] };
+
+const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'Straße', 'garden', 'night', 'rain', 'door', '“again”', 'café', 'storm'];
+
+/** A fixed pseudo-random sequence, so every run measures the same text. */
+function sequence(seed: number): () => number {
+  let state = seed >>> 0;
+  return () => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
 }
 
-const text = smoke ? generateDocument(2, 3, 20) : generateDocument(10, 6, 100);
+function generateDocument(): { text: string; cards: number; words: number } {
+  const next = sequence(42);
+  const pick = () => WORDS[Math.floor(next() * WORDS.length)]!;
+  const line = (count: number) => Array.from({ length: count }, pick).join(' ');
+  const out = ['---', 'language: en', 'date_time: YYYY-MM-DDTHH:mm:ss', '---', ''];
+  let cards = 0;
+  let words = 0;
+  for (let b = 0; b < size.boards; b++) {
+    if (b > 0) out.push('');
+    out.push(`# Board ${b + 1}`);
+    for (let c = 0; c < size.columns; c++) {
+      out.push('', `## Column ${c + 1}${c === 0 ? ' ::blue' : ''}`, '');
+      for (let i = 0; i < size.cardsPerColumn; i++) {
+        // Every tenth card heads a group of the next four; members sit four blanks deeper.
+        const inGroup = i % 10 >= 1 && i % 10 <= 4;
+        const bullet = inGroup ? '    * ' : '* ';
+        const indent = inGroup ? '      ' : '  ';
+        const [first, second, third] = size.wordsPerLine.map(line) as [string, string, string];
+        out.push(`${bullet}${first}${i % 10 === 0 ? ' ::group' : ''}`, `${indent}${second} // note`, `${indent}${third}`);
+        if (i % 3 === 0) out.push(`${indent}::!! ::2025-03-0${1 + (i % 9)} ::#people/anna ::#act-${c + 1}`);
+        cards++;
+        words += size.wordsPerLine.reduce((sum, n) => sum + n, 0);
+      }
+    }
+  }
+  out.push('');
+  return { text: out.join('\n'), cards, words };
+}
+
+const generated = generateDocument();
+const text = generated.text;
 const document = parseBoardDocument(text);
-const settings = createDefaultDocumentSettings();
+const cardsRead = document.boards.reduce((sum, b) => sum + b.columns.reduce((n, c) => n + c.items.length, 0), 0);
+// A generator that drifted from the format would measure some other document.
+if (cardsRead !== generated.cards || document.boards.length !== size.boards) {
+  throw new Error(`generated document reads as ${cardsRead} cards on ${document.boards.length} boards`);
+}
+// A bare parse: micromark's events for the text, without compiling them to HTML.
+const markdownParse = () => postprocess(parse().document().write(preprocess()(text, undefined, true)));
+// Under NODE_ENV other than production the package resolves to its slower development build.
+const developmentBuild = compile.toString().includes('assert');
 
-describe('document read', () => {
-  bench('baseline: split into lines', () => {
-    text.split('\n').map((line) => line.trim());
-  }, options);
-  bench('parseBoardDocument', () => {
-    parseBoardDocument(text);
-  }, options);
-});
+// Only the measured phase counts; warm-up samples are dropped when it starts.
+const samples = new Map<string, number[]>();
+let reported = false;
 
-describe('document write', () => {
-  bench('baseline: join lines', () => {
-    text.split('\n').join('\n');
-  }, options);
-  bench('serializeBoardDocument', () => {
-    serializeBoardDocument(document.boards, settings);
-  }, options);
+function median(name: string): number {
+  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
+}
+
+function report(): void {
+  if (reported || !['micromark', 'read', 'write'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
+  reported = true;
+  const base = median('micromark');
+  const ratio = (name: string) => (median(name) / base).toFixed(2);
+  console.log(
+    `document bench (${generated.cards} cards, ${generated.words} words, ${text.length} characters): ` +
+      `micromark parse ${base.toFixed(2)} ms${developmentBuild ? ' (development build)' : ''}; ` +
+      `read ${median('read').toFixed(2)} ms, ratio ${ratio('read')}; ` +
+      `write ${median('write').toFixed(2)} ms, ratio ${ratio('write')}`,
+  );
+}
+
+function measured(name: string, run: () => void, timing: object): [() => void, object] {
+  const fn = () => {
+    const start = performance.now();
+    run();
+    samples.get(name)?.push(performance.now() - start);
+  };
+  const hooks = {
+    ...timing,
+    setup: (_task: unknown, mode: 'warmup' | 'run') => {
+      if (mode === 'run') samples.set(name, []);
+    },
+    teardown: (_task: unknown, mode: 'warmup' | 'run') => {
+      if (mode === 'run') report();
+    },
+  };
+  return [fn, hooks];
+}
+
+describe(`document of ${generated.cards} cards, ${generated.words} words, ${size.boards} boards`, () => {
+  bench('baseline: micromark parse', ...measured('micromark', markdownParse, baselineTiming));
+  bench('parseBoardDocument', ...measured('read', () => void parseBoardDocument(text), documentTiming));
+  bench('serializeBoardDocument', ...measured('write', () => void serializeBoardDocument(document.boards, document.settings), documentTiming));
 });

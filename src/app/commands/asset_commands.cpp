@@ -36,7 +36,7 @@ Result<json> run_job(CommandContext& ctx, Job job) {
   }
 }
 
-bool is_regular_file(const std::filesystem::path& path) {
+bool is_regular_file_following_links(const std::filesystem::path& path) {
   struct ::stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
@@ -60,7 +60,7 @@ json prepare(const shell::AppHandle& app, const PrepareAssetArgs& args) {
   auto candidate = location.assets_dir / *relative;
   if (auto contained = asset_access::verify_containment(location.assets_dir, candidate); !contained)
     return failed(contained.error().message);
-  if (!is_regular_file(candidate)) return status_only("missing");
+  if (!is_regular_file_following_links(candidate)) return status_only("missing");
 
   document_io::allow_path_in_scopes(app, candidate);
   json ready = asset_access::ready_from_metadata(candidate, false);

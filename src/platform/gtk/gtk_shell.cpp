@@ -17,7 +17,11 @@ void GtkShellBuilder::on_menu_event(shell::MenuEventHandler handler) { app_->on_
 void GtkShellBuilder::on_window_event(shell::WindowEventHandler handler) {
   app_->on_window_event = std::move(handler);
 }
-void GtkShellBuilder::add_facility(shell::Facility facility) { app_->facilities.push_back(facility); }
+void GtkShellBuilder::add_facility(shell::Facility facility) {
+  app_->facilities.push_back(facility);
+  // The backend grants documents in this scope from start-up on.
+  if (facility == shell::Facility::kFileAccess) app_->access_scopes().install_file_access_scope();
+}
 void GtkShellBuilder::invoke_handler(shell::InvokeHandler handler) { app_->invoke_handler = std::move(handler); }
 void GtkShellBuilder::setup(shell::SetupHook hook) { app_->setup = std::move(hook); }
 

@@ -70,6 +70,31 @@ export interface Facilities {
   'window.geometry': { args: Target; result: WindowBounds };
   'window.current_monitor': { args: Target; result: MonitorInfo | null };
   'window.available_monitors': { args: Record<string, never>; result: MonitorInfo[] };
+
+  // Watches one granted file, not recursively; notices arrive as `fs:change` events carrying the
+  // answered id (see fileWatch.ts). A save that replaces the file by a rename is reported too.
+  'fs.watch': { args: { path: string }; result: number };
+  'fs.unwatch': { args: { id: number }; result: Done };
+  // Whole-file text access; `baseDir` "appConfig" makes `path` relative to the application's
+  // configuration folder. Reading a missing file rejects.
+  'fs.read_text_file': { args: { path: string; baseDir?: FileBaseDir }; result: string };
+  'fs.write_text_file': { args: { path: string; contents: string; baseDir?: FileBaseDir }; result: Done };
+
+  // The chosen path, or null when the user cancelled.
+  'dialog.save': { args: SaveDialogOptions; result: string | null };
+}
+
+export type FileBaseDir = 'appConfig';
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface SaveDialogOptions {
+  title?: string;
+  defaultPath?: string;
+  filters?: DialogFilter[];
 }
 
 export type FacilityName = keyof Facilities;

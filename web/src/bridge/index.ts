@@ -8,4 +8,15 @@ export { errorMessage } from './errors';
 export type { BridgeError } from './errors';
 export type { Commands, CommandName, CommandArgs, CommandResult } from './commands';
 export type { Facilities, FacilityName } from './facilities';
-export type { DocumentHandle, PathHandle, BookmarkHandle } from './types';
+export type {
+  DocumentHandle,
+  PathHandle,
+  BookmarkHandle,
+  FileRevision,
+  FileContent,
+  FileSnapshot,
+  SaveOutcome,
+} from './types';
+export { watchFile, FILE_CHANGE_EVENT } from './fileWatch';
+export type { FileChangeNotice } from './fileWatch';
+export type { DialogFilter, SaveDialogOptions, FileBaseDir } from './facilities';

@@ -25,20 +25,22 @@ function report(error: unknown): void {
   console.error('Bridge handler failed', error);
 }
 
-export function receive(raw: unknown): void {
+// Answers whether a handler took the message: the shell leaves a window open on a close request
+// that a handler took, and closes it otherwise.
+export function receive(raw: unknown): boolean {
   let message: unknown = raw;
   if (typeof raw === 'string') {
     try {
       message = JSON.parse(raw);
     } catch {
-      return;
+      return false;
     }
   }
-  if (!message || typeof message !== 'object') return;
+  if (!message || typeof message !== 'object') return false;
   const m = message as Partial<IncomingEvent> & Partial<IncomingChannelMessage>;
   if (m.kind === 'event' && typeof m.event === 'string') {
     const handlers = eventHandlers.get(m.event);
-    if (!handlers) return;
+    if (!handlers) return false;
     const source = typeof m.source === 'string' ? m.source : '';
     // Copy first: a handler may unsubscribe itself or others while we walk the set.
     for (const handler of [...handlers]) {
@@ -48,15 +50,19 @@ export function receive(raw: unknown): void {
         report(e);
       }
     }
-  } else if (m.kind === 'channel' && typeof m.id === 'number') {
+    return true;
+  }
+  if (m.kind === 'channel' && typeof m.id === 'number') {
     const handler = channelHandlers.get(m.id);
-    if (!handler) return;
+    if (!handler) return false;
     try {
       handler(m.payload);
     } catch (e) {
       report(e);
     }
+    return true;
   }
+  return false;
 }
 
 export function addEventHandler(event: string, handler: EventHandler): () => void {
@@ -84,7 +90,7 @@ export function removeChannelHandler(id: number): void {
 
 declare global {
   interface Window {
-    __tessmarchReceive?: (message: unknown) => void;
+    __tessmarchReceive?: (message: unknown) => boolean;
   }
 }
 

@@ -28,6 +28,8 @@ describe('metadata tokens', () => {
     { name: 'lone ::# adds nothing', src: 'Scene ::#', expect: { tags: [], text: 'Scene' } },
     { name: 'last due date wins', src: 'Scene ::2024-01-01 ::2024-02-02', expect: { dueDate: '2024-02-02' } },
     { name: 'last tint wins', src: 'Scene ::red ::green', expect: { tint: 'green' } },
+    { name: 'token ended by a vertical tab', src: 'Scene ::collapse\v', expect: { contentCollapsed: true } },
+    { name: 'token ended by a no-break space', src: 'Scene ::red\u00a0', expect: { tint: 'red' } },
   ])('$name', ({ src, expect: expected }) => {
     const card = fields(src);
     expect(card).toMatchObject(expected);

@@ -133,3 +133,17 @@ describe('front matter writer', () => {
     expect(again.boardSettings.get('B')).toEqual(boards[0]!.settings);
   });
 });
+
+describe('readFrontMatter', () => {
+  it.each([
+    { name: 'settings block', text: '---\nlanguage: de\n---\n# B\n', language: 'de', body: '# B\n', unparsed: null },
+    { name: 'byte-order mark and CR LF', text: '\uFEFF---\r\nlanguage: de\r\n---\r\n# B', language: 'de', body: '# B', unparsed: null },
+    { name: 'block that does not parse', text: '---\n# note\nx: [\n---\n# B\n', language: 'en', body: '# B\n', unparsed: '# note\nx: [' },
+    { name: 'no closing fence', text: '---\nlanguage: de\n# B\n', language: 'en', body: '---\nlanguage: de\n# B\n', unparsed: null },
+  ])('$name', ({ text, language, body, unparsed }) => {
+    const front = readFrontMatter(text);
+    expect(front.settings.language).toBe(language);
+    expect(front.body).toBe(body);
+    expect(front.unparsedFrontMatter).toBe(unparsed);
+  });
+});

@@ -16,15 +16,22 @@ export interface FrontMatter {
   boardSettings: Map<string, BoardSettings>;
   fileOpen: boolean;
   hasWelcomeScreenSettings: boolean;
+  /** The YAML of a fenced block that could not be read as settings, else null. */
+  unparsedFrontMatter: string | null;
 }
 
 export interface FrontMatterBlock {
-  /** The YAML between the fences, or null when the text has no readable front matter. */
+  /** The YAML between the fences, or null when the text has no fenced block. */
   yaml: string | null;
   data: RawRecord;
   body: string;
   /** Number of lines before the body begins. */
   bodyLineOffset: number;
+  /**
+   * True when the fenced block's YAML does not parse or is not a map. Its lines are then
+   * neither settings nor body: a `# comment` in it must not turn into a board.
+   */
+  unparsed: boolean;
 }
 
 /** YAML maps become records without prototypes, so any key the writer chose is a plain key. */
@@ -44,28 +51,55 @@ function countLines(text: string): number {
   return count;
 }
 
-/** Splits the block from the body; `text` must already have LF line ends. */
-export function splitFrontMatter(text: string): FrontMatterBlock {
-  const none: FrontMatterBlock = { yaml: null, data: emptyRecord(), body: text, bodyLineOffset: 0 };
-  if (!text.startsWith('---\n')) return none;
+/**
+ * The file text as the reader sees it: LF line ends, and no byte-order mark, which editors
+ * add unseen and which would otherwise hide the front matter and the first heading.
+ */
+export function documentTextForReading(text: string): string {
+  return (text.startsWith('\uFEFF') ? text.slice(1) : text).replace(/\r\n/g, '\n');
+}
+
+/** Where the YAML ends and where the body begins, or null when there is no closing fence. */
+function findClosingFence(text: string): { yamlEnd: number; bodyStart: number } | null {
+  // An empty block is its own case: a search for the next fence would skip it and take
+  // board and card lines as YAML up to some later `---` rule.
+  if (text.startsWith('---\n---\n')) return { yamlEnd: 4, bodyStart: 8 };
+  if (text === '---\n---') return { yamlEnd: 4, bodyStart: 7 };
   const close = text.indexOf('\n---\n', 4);
-  if (close === -1) return none;
-  const yaml = text.slice(4, close);
-  let data: unknown;
+  if (close !== -1) return { yamlEnd: close, bodyStart: close + 5 };
+  // A closing fence as the very last line, as editors that drop the final line end leave it.
+  if (text.length >= 8 && text.endsWith('\n---')) return { yamlEnd: text.length - 4, bodyStart: text.length };
+  return null;
+}
+
+function parseYaml(yaml: string): { data: RawRecord; ok: boolean } {
   try {
     // Repeated keys in a hand-edited block should not cost the writer every setting.
     const doc = parseDocument(yaml, { uniqueKeys: false, prettyErrors: false });
-    if (doc.errors.length > 0) return none;
-    data = toPlain(doc.toJS({ mapAsMap: true, maxAliasCount: 100 }));
+    if (doc.errors.length > 0) return { data: emptyRecord(), ok: false };
+    const data = toPlain(doc.toJS({ mapAsMap: true, maxAliasCount: 100 }));
+    if (isRecord(data)) return { data, ok: true };
+    // Only comments or nothing at all is an empty block; a list or a lone value is not settings.
+    return { data: emptyRecord(), ok: data === null || data === undefined };
   } catch {
-    return none;
+    return { data: emptyRecord(), ok: false };
   }
-  const bodyStart = close + 5;
+}
+
+/** Splits the block from the body; `text` must come from `documentTextForReading`. */
+export function splitFrontMatter(text: string): FrontMatterBlock {
+  const none: FrontMatterBlock = { yaml: null, data: emptyRecord(), body: text, bodyLineOffset: 0, unparsed: false };
+  if (!text.startsWith('---\n')) return none;
+  const fence = findClosingFence(text);
+  if (fence === null) return none;
+  const yaml = text.slice(4, fence.yamlEnd);
+  const { data, ok } = parseYaml(yaml);
   return {
     yaml,
-    data: isRecord(data) ? data : emptyRecord(),
-    body: text.slice(bodyStart),
-    bodyLineOffset: countLines(text.slice(0, bodyStart)),
+    data,
+    body: text.slice(fence.bodyStart),
+    bodyLineOffset: countLines(text.slice(0, fence.bodyStart)),
+    unparsed: !ok,
   };
 }
 
@@ -92,12 +126,13 @@ export function frontMatterFromBlock(block: FrontMatterBlock): FrontMatter {
     boardSettings,
     fileOpen: data.file_open === true,
     hasWelcomeScreenSettings: hasCompleteWelcomeScreen(data.welcome_screen),
+    unparsedFrontMatter: block.unparsed ? block.yaml : null,
   };
 }
 
 /** The body, settings, per-board settings and open marker of a document text. */
 export function readFrontMatter(text: string): FrontMatter {
-  return frontMatterFromBlock(splitFrontMatter(text.replace(/\r\n/g, '\n')));
+  return frontMatterFromBlock(splitFrontMatter(documentTextForReading(text)));
 }
 
 /** Front-matter keys the reader does not take, which a write of the model leaves out. */

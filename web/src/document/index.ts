@@ -22,6 +22,28 @@ export { serializeCard, type CardIndent } from './serializeCard';
 export { parseCardText, readCardMetadata, type CardReadOptions } from './cardText';
 export { parseColumnHeading, formatColumnHeading, type ColumnHeading } from './columnHeading';
 export { readFrontMatter, type FrontMatter } from './frontMatter';
+export {
+  BLOCK_ID_PREFIX,
+  CARD_LINK_ID_PATTERN,
+  LINK_ID_PREFIX,
+  findBlockIds,
+  headingSlug,
+  isBlockId,
+  isCardLinkId,
+  linkIdForCard,
+  parseHeadingLine,
+  removeBlockIds,
+  type BlockIdMark,
+  type HeadingParts,
+} from './anchors';
+export {
+  formatInternalLink,
+  parseReferenceTarget,
+  relativeDocumentPath,
+  resolveReferencePath,
+  type ReferenceAnchorKind,
+  type ReferenceTarget,
+} from './referenceTargets';
 export { assignColumnRoles, normalizeColumnGroups } from './columnRoles';
 export { findCardComments, type CardComment } from './cardComments';
 export { formatDueDate, parseDueDate } from './dates';

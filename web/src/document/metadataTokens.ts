@@ -34,8 +34,8 @@ export interface TokenWord {
   valid: boolean;
 }
 
-const isWhitespace = (ch: string) =>
-  ch === ' ' || ch === '\t' || ch === '\n' || ch === '\r' || (ch.charCodeAt(0) > 127 && /\s/.test(ch));
+// The same whitespace that trimming removes, so a word cut loose by a trim was already a word.
+const isWhitespace = (ch: string) => ch === ' ' || ch === '\t' || ch === '\n' || /\s/.test(ch);
 
 /** The `::` words of `text[from, to)` that start the range or follow whitespace. */
 export function scanTokenWords(text: string, from: number, to: number): TokenWord[] {

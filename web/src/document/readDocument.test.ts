@@ -8,14 +8,70 @@ const cardTexts = (text: string) =>
 describe('front matter', () => {
   it.each([
     { name: 'no front matter', text: '# B\n## C\n* x\n' },
-    { name: 'byte-order mark before the fence', text: '\uFEFF---\nlanguage: de\n---\n# B\n' },
     { name: 'empty block', text: '---\n---\n# B\n' },
-    { name: 'closing fence without a line end', text: '---\nlanguage: de\n---' },
     { name: 'YAML that does not parse', text: '---\nlanguage: [de\n---\n# B\n' },
+    { name: 'a list instead of a map', text: '---\n- language: de\n---\n# B\n' },
+    { name: 'no closing fence', text: '---\nlanguage: de\n# B\n' },
   ])('$name gives the default settings', ({ text }) => {
     const doc = parseBoardDocument(text);
     expect(doc.settings.language).toBe('en');
     expect(doc.fileOpen).toBe(false);
+  });
+
+  it.each([
+    { name: 'byte-order mark before the fence', text: '\uFEFF---\nlanguage: de\n---\n# B\n' },
+    { name: 'byte-order mark in a CR LF file', text: '\uFEFF---\r\nlanguage: de\r\n---\r\n# B\r\n' },
+    { name: 'closing fence as the last line without a line end', text: '---\nlanguage: de\n---' },
+  ])('$name still reads the settings', ({ text }) => {
+    const result = readBoardDocument(text);
+    expect(result.document.settings.language).toBe('de');
+    expect(result.unreadLines).toEqual([]);
+    expect(result.unparsedFrontMatter).toBeNull();
+  });
+
+  it('reads the first heading of a file with a byte-order mark and no front matter', () => {
+    const doc = parseBoardDocument('\uFEFF# B\n## C\n* x\n');
+    expect(doc.boards.map((b) => b.name)).toEqual(['B']);
+    expect(doc.boards[0]!.columns[0]!.items[0]!.text).toBe('x');
+  });
+
+  it('writes one front matter and no byte-order mark for a file that had one', async () => {
+    const { serializeBoardDocument } = await import('./writeDocument');
+    const result = readBoardDocument('\uFEFF---\nlanguage: de\n---\n# B\n## C\n* x\n');
+    const written = serializeBoardDocument(result.document.boards, result.document.settings);
+    expect(written.startsWith('---\n')).toBe(true);
+    expect(written.match(/^---$/gm)).toHaveLength(2);
+    expect(parseBoardDocument(written).settings.language).toBe('de');
+  });
+
+  it('never reads the lines of an unreadable block as boards, columns or cards', () => {
+    const text = lines('---', '# Notes on settings', 'language: [de', '## not a column', '* nor a card', '---', '# Real', '## C', '* x', '');
+    const result = readBoardDocument(text);
+    expect(result.document.boards.map((b) => b.name)).toEqual(['Real']);
+    expect(result.document.settings.language).toBe('en');
+    expect(result.unparsedFrontMatter).toBe('# Notes on settings\nlanguage: [de\n## not a column\n* nor a card');
+    expect(result.unreadLines).toEqual([
+      { line: 1, text: '---' },
+      { line: 2, text: '# Notes on settings' },
+      { line: 3, text: 'language: [de' },
+      { line: 4, text: '## not a column' },
+      { line: 5, text: '* nor a card' },
+      { line: 6, text: '---' },
+    ]);
+  });
+
+  it('keeps an empty block from swallowing the body up to a later rule', () => {
+    const text = lines('---', '---', '# B', '## C', '* card', '---', '# Second', '');
+    const result = readBoardDocument(text);
+    expect(result.document.boards.map((b) => b.name)).toEqual(['B', 'Second']);
+    expect(result.document.boards[0]!.columns[0]!.items.map((i) => i.text)).toEqual(['card']);
+    expect(result.unreadLines).toEqual([{ line: 6, text: '---' }]);
+  });
+
+  it('reads a block of comments only as an empty one', () => {
+    const result = readBoardDocument('---\n# just a note\n---\n# B\n');
+    expect(result.document.boards.map((b) => b.name)).toEqual(['B']);
+    expect(result.unparsedFrontMatter).toBeNull();
   });
 
   it('reads the block of a CR LF file', () => {
@@ -32,15 +88,6 @@ describe('front matter', () => {
     { value: '1', expected: false },
   ])('file_open: $value', ({ value, expected }) => {
     expect(parseBoardDocument(`---\nfile_open: ${value}\n---\n`).fileOpen).toBe(expected);
-  });
-
-  it('reports the lines of an unreadable block, which the model does not hold', () => {
-    const result = readBoardDocument('---\nlanguage: [de\n---\n# B\n');
-    expect(result.unreadLines).toEqual([
-      { line: 1, text: '---' },
-      { line: 2, text: 'language: [de' },
-      { line: 3, text: '---' },
-    ]);
   });
 
   it('reports front-matter keys that are not settings', () => {

@@ -1,12 +1,12 @@
 // parseBoardDocument: a document file's text into a `BoardDocument`. It never fails: front
-// matter it cannot read gives the defaults, lines it cannot place are left out.
+// matter it cannot read gives the defaults, lines it cannot place are left out and reported.
 import { normalizeBoardSettings } from './boardSettings';
 import { readBody, type RawCard } from './bodyReader';
 import { metadataToCardFields, readCardMetadata } from './cardText';
 import { dropOverridesBeyond } from './columnWidth';
 import { parseColumnHeading } from './columnHeading';
 import { assignColumnRoles, normalizeColumnGroups } from './columnRoles';
-import { frontMatterFromBlock, ignoredFrontMatterKeys, splitFrontMatter } from './frontMatter';
+import { documentTextForReading, frontMatterFromBlock, ignoredFrontMatterKeys, splitFrontMatter } from './frontMatter';
 import { newRuntimeId } from './ids';
 import type { Board, BoardDocument, Card, Column } from './model';
 import { commentNamespace } from './playModeSettings';
@@ -21,8 +21,13 @@ export interface UnreadLine {
 
 export interface DocumentReadResult {
   document: BoardDocument;
-  /** Lines the reader keeps nothing of: text outside boards, columns and cards. */
+  /**
+   * Non-blank lines the reader keeps nothing of: the lines of a front-matter block that does
+   * not parse, and text outside boards, columns and cards.
+   */
   unreadLines: UnreadLine[];
+  /** The YAML of a front-matter block that does not parse (settings took their defaults). */
+  unparsedFrontMatter: string | null;
   /** Front-matter keys that are not settings and are therefore not written back. */
   ignoredFrontMatterKeys: string[];
 }
@@ -45,9 +50,17 @@ function readCards(raw: RawCard, options: CardOptions): Card[] {
   return [group, ...raw.members.map((member) => makeCard(member, options, 'card', group.id))];
 }
 
+/** The non-blank lines of an unreadable front-matter block, its fences included. */
+function unreadBlockLines(blockText: string): UnreadLine[] {
+  return blockText
+    .split('\n')
+    .map((line, index) => ({ line: index + 1, text: line }))
+    .filter((entry) => entry.text.trim() !== '');
+}
+
 /** The document and what of the file it does not hold, so a caller can protect that text. */
 export function readBoardDocument(text: string): DocumentReadResult {
-  const normalized = text.replace(/\r\n/g, '\n');
+  const normalized = documentTextForReading(text);
   const block = splitFrontMatter(normalized);
   const front = frontMatterFromBlock(block);
   const options: CardOptions = {
@@ -87,7 +100,11 @@ export function readBoardDocument(text: string): DocumentReadResult {
       fileOpen: front.fileOpen,
       hasWelcomeScreenSettings: front.hasWelcomeScreenSettings,
     },
-    unreadLines: body.unplaced.map((u) => ({ line: block.bodyLineOffset + u.index + 1, text: u.text })),
+    unreadLines: [
+      ...(block.unparsed ? unreadBlockLines(normalized.slice(0, normalized.length - block.body.length)) : []),
+      ...body.unplaced.map((u) => ({ line: block.bodyLineOffset + u.index + 1, text: u.text })),
+    ],
+    unparsedFrontMatter: front.unparsedFrontMatter,
     ignoredFrontMatterKeys: ignoredFrontMatterKeys(block),
   };
 }

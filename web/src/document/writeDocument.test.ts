@@ -55,6 +55,21 @@ describe('serializeBoardDocument', () => {
     expect(parseBoardDocument(text).boards[0]!.columns[0]!.items.map((i) => i.text)).toEqual(['still here']);
   });
 
+  it('writes a member that follows another group as a card of its own', () => {
+    const first = makeCard({ text: 'First', kind: 'group' });
+    const second = makeCard({ text: 'Second', kind: 'group' });
+    const items = [first, second, makeCard({ text: 'of first', groupId: first.id }), makeCard({ text: 'of second', groupId: second.id })];
+    const text = serializeBoardDocument([makeBoard('B', [makeColumn('C', items)])], createDefaultDocumentSettings());
+    expect(bodyOf(text)).toContain('* First ::group\n* Second ::group\n* of first\n* of second\n');
+    const read = parseBoardDocument(text).boards[0]!.columns[0]!.items;
+    expect(read.map((i) => [i.text, i.groupId])).toEqual([
+      ['First', null],
+      ['Second', null],
+      ['of first', null],
+      ['of second', null],
+    ]);
+  });
+
   it('keeps names on their heading line', () => {
     const boards = [makeBoard('Two\nlines', [makeColumn('Col\n## Fake', [makeCard({ text: 'x' })]), makeColumn('')]), makeBoard('')];
     const doc = parseBoardDocument(serializeBoardDocument(boards, createDefaultDocumentSettings()));

@@ -1,4 +1,5 @@
 import type { TranslationTable } from './en';
+import { helpDe } from './helpDe';
 
 export const de: TranslationTable = {
   common: {
@@ -133,4 +134,5 @@ export const de: TranslationTable = {
       markdownFilter: 'Markdown',
     },
   },
+  help: helpDe,
 };

@@ -1,4 +1,6 @@
 // English texts: the reference key tree that every other language mirrors.
+import { helpEn } from './helpEn';
+
 export const en = {
   common: {
     appName: 'VantreQuill:Tessmarch',
@@ -130,6 +132,7 @@ export const en = {
       markdownFilter: 'Markdown',
     },
   },
+  help: helpEn,
 };
 
 // Every language has the same keys; each text is a string.

@@ -1,0 +1,72 @@
+import fc from 'fast-check';
+import { describe, expect, it } from 'vitest';
+import type { Board, Card } from './model';
+import { parseBoardDocument } from './readDocument';
+import { documentSettings, handEditedFile, looseItems, randomDocument } from './testArbitraries';
+import { makeBoard, makeColumn } from './testCards';
+import { serializeBoardDocument } from './writeDocument';
+
+/** A card without its runtime ids: the group link becomes the position of the group card. */
+function cardShape(card: Card, items: readonly Card[]) {
+  const { id: _id, groupId, ...rest } = card;
+  return { ...rest, group: groupId === null ? null : items.findIndex((other) => other.id === groupId) };
+}
+
+function boardShapes(boards: readonly Board[]) {
+  return boards.map(({ id: _id, columns, ...board }) => ({
+    ...board,
+    columns: columns.map(({ id: _columnId, items, ...column }) => ({
+      ...column,
+      items: items.map((card) => cardShape(card, items)),
+    })),
+  }));
+}
+
+describe('documents written and read again', () => {
+  it('read back into the same boards, columns, cards, tokens and settings', () => {
+    fc.assert(
+      fc.property(randomDocument(), ({ boards, settings, fileOpen }) => {
+        const read = parseBoardDocument(serializeBoardDocument(boards, settings, fileOpen));
+        expect(boardShapes(read.boards)).toEqual(boardShapes(boards));
+        expect(read.settings).toEqual(settings);
+        expect(read.fileOpen).toBe(fileOpen);
+      }),
+      { numRuns: 100 },
+    );
+  });
+
+  it('write the same text again from what was read', () => {
+    fc.assert(
+      fc.property(randomDocument(), ({ boards, settings, fileOpen }) => {
+        const text = serializeBoardDocument(boards, settings, fileOpen);
+        const read = parseBoardDocument(text);
+        expect(serializeBoardDocument(read.boards, read.settings, read.fileOpen)).toBe(text);
+      }),
+      { numRuns: 60 },
+    );
+  });
+
+  it('settle after one write when the file was edited by hand', () => {
+    fc.assert(
+      fc.property(handEditedFile, (file) => {
+        const first = parseBoardDocument(file);
+        const text = serializeBoardDocument(first.boards, first.settings, first.fileOpen);
+        const again = parseBoardDocument(text);
+        expect(serializeBoardDocument(again.boards, again.settings, again.fileOpen)).toBe(text);
+      }),
+      { numRuns: 200 },
+    );
+  });
+
+  it('keep every card, in order, whatever its group link says', () => {
+    const items = documentSettings.chain((settings) => fc.tuple(fc.constant(settings), looseItems(settings)));
+    fc.assert(
+      fc.property(items, ([settings, cards]) => {
+        const text = serializeBoardDocument([makeBoard('B', [makeColumn('C', cards)])], settings);
+        const read = parseBoardDocument(text).boards[0]!.columns[0]!.items;
+        expect(read.map((card) => card.text)).toEqual(cards.map((card) => card.text));
+      }),
+      { numRuns: 100 },
+    );
+  });
+});

@@ -1,0 +1,7 @@
+// Accessible menus and dialogs in plain React, shared by the workspace's features.
+export { Menu, type MenuProps } from './Menu';
+export { Dialog, ConfirmDialog, type DialogProps, type ConfirmDialogProps } from './Dialog';
+export * from './menuTypes';
+export { placePopover, pointRect, WINDOW_MARGIN, type Placement, type PlacementRequest, type PlacementResult, type Rect } from './placement';
+export { typeahead, EMPTY_TYPEAHEAD, TYPEAHEAD_WINDOW_MS, type TypeaheadState } from './typeahead';
+export { isTextField, focusableWithin } from './textFields';
