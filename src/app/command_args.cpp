@@ -23,22 +23,22 @@ std::string describe_json_value(const nlohmann::json& value) {
   return "unknown value";
 }
 
-ArgReader::ArgReader(std::string_view command, const shell::InvokePayload& payload, std::string window_label)
+ArgReader::ArgReader(std::string_view command, shell::InvokePayload& payload, std::string window_label)
     : command_(command), payload_(&payload), window_label_(std::move(window_label)) {}
 
-const nlohmann::json& ArgReader::required(std::string_view key) const {
-  if (const auto* object = std::get_if<nlohmann::json>(payload_); object && object->is_object()) {
+nlohmann::json& ArgReader::required(std::string_view key) const {
+  if (auto* object = std::get_if<nlohmann::json>(payload_); object && object->is_object()) {
     auto it = object->find(key);
     if (it != object->end()) return *it;
   }
   throw ArgError(fmt::format("command {} missing required key {}", command_, key));
 }
 
-const nlohmann::json* ArgReader::optional(std::string_view key) const {
+nlohmann::json* ArgReader::optional(std::string_view key) const {
   if (std::holds_alternative<shell::Bytes>(*payload_))
     throw ArgError(fmt::format("command {} expected a value for key {} but the IPC call used a bytes payload",
                                command_, key));
-  const auto& object = std::get<nlohmann::json>(*payload_);
+  auto& object = std::get<nlohmann::json>(*payload_);
   if (!object.is_object()) return nullptr;
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return nullptr;
@@ -74,16 +74,16 @@ bool is_unsigned_integer(const nlohmann::json& v) {
 }  // namespace
 
 std::string ArgReader::text(std::string_view key) const {
-  const auto& v = required(key);
+  auto& v = required(key);
   if (!v.is_string()) mismatch(key, v, "a string");
-  return v.get<std::string>();
+  return std::move(v.get_ref<std::string&>());
 }
 
 std::optional<std::string> ArgReader::optional_text(std::string_view key) const {
-  const auto* v = optional(key);
+  auto* v = optional(key);
   if (!v) return std::nullopt;
   if (!v->is_string()) mismatch(key, *v, "a string");
-  return v->get<std::string>();
+  return std::move(v->get_ref<std::string&>());
 }
 
 bool ArgReader::boolean(std::string_view key) const {
@@ -126,13 +126,13 @@ float ArgReader::f32(std::string_view key) const {
 }
 
 std::vector<std::string> ArgReader::texts(std::string_view key) const {
-  const auto& v = required(key);
+  auto& v = required(key);
   if (!v.is_array()) mismatch(key, v, "a sequence");
   std::vector<std::string> out;
   out.reserve(v.size());
-  for (const auto& item : v) {
+  for (auto& item : v) {
     if (!item.is_string()) mismatch(key, item, "a string");
-    out.push_back(item.get<std::string>());
+    out.push_back(std::move(item.get_ref<std::string&>()));
   }
   return out;
 }

@@ -32,9 +32,11 @@ struct ChannelRef {
 // Describes a JSON value the way the type-mismatch messages name what was found.
 std::string describe_json_value(const nlohmann::json& value);
 
+// Texts are moved out of the payload rather than copied (a document can be tens of
+// megabytes), so each key is read once.
 class ArgReader {
  public:
-  ArgReader(std::string_view command, const shell::InvokePayload& payload, std::string window_label = "");
+  ArgReader(std::string_view command, shell::InvokePayload& payload, std::string window_label = "");
 
   std::string text(std::string_view key) const;
   std::optional<std::string> optional_text(std::string_view key) const;
@@ -70,14 +72,14 @@ class ArgReader {
   }
 
  private:
-  const nlohmann::json& required(std::string_view key) const;
-  const nlohmann::json* optional(std::string_view key) const;  // null when absent or null
+  nlohmann::json& required(std::string_view key) const;
+  nlohmann::json* optional(std::string_view key) const;  // null when absent or null
   [[noreturn]] void mismatch(std::string_view key, const nlohmann::json& found, std::string_view expected) const;
   std::string invalid_value(std::string_view key, std::string_view message) const;
   static std::string reader_message(const std::exception& e);
 
   std::string command_;
-  const shell::InvokePayload* payload_;
+  shell::InvokePayload* payload_;
   std::string window_label_;
 };
 

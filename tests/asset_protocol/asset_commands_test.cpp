@@ -90,7 +90,7 @@ TEST_P(PrepareAsset, AnswersTheFilesState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrepareAsset, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PrepareAsset, WithoutAnAssetsFolderTheReferenceIsJudgedFirst) {
   dir_.write("bare/Story.md", "# Story");

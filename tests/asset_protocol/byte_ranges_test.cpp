@@ -55,7 +55,7 @@ TEST_P(SatisfiableRanges, ReadTheHeaderAgainstTheSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SatisfiableRanges, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tessmarch::asset_protocol

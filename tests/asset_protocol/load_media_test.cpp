@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -177,7 +178,7 @@ TEST_P(MediaReplies, AnswerAsTheTableSays) {
     EXPECT_EQ(header(reply, "accept-ranges"), "bytes");
     EXPECT_EQ(header(reply, "access-control-expose-headers"), "content-range, accept-ranges, content-length");
   }
-  if (c.content_type == std::string(kMultipart)) {
+  if (c.content_type && c.content_type == std::string(kMultipart)) {
     EXPECT_TRUE(header(reply, "content-type").starts_with("multipart/byteranges; boundary=tessmarch-"));
   } else if (c.content_type) {
     EXPECT_EQ(header(reply, "content-type"), c.content_type);
@@ -188,15 +189,19 @@ TEST_P(MediaReplies, AnswerAsTheTableSays) {
   if (c.body_first == -1) {
     EXPECT_TRUE(reply.body.empty());
   } else if (c.body_first >= 0) {
-    auto expected = slice_of(tree().path(c.target), static_cast<std::uint64_t>(c.body_first),
+    // Rows given as whole URLs all name a.png.
+    const std::string file = std::string(c.target).starts_with("asset:") ? "assets/doc/a.png" : c.target;
+    auto expected = slice_of(tree().path(file), static_cast<std::uint64_t>(c.body_first),
                              static_cast<std::uint64_t>(c.body_length));
     ASSERT_EQ(reply.body.size(), static_cast<std::size_t>(c.body_length));
-    EXPECT_TRUE(text_of(reply.body) == expected) << "the body is not the file's bytes";
+    EXPECT_TRUE(std::equal(reply.body.begin(), reply.body.end(), expected.begin(), expected.end(),
+                           [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+        << "the body is not the file's bytes";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MediaReplies, ::testing::ValuesIn(kReplyCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MultipartReply, HoldsEachRangeWithItsOwnHeadLinesInHeaderOrder) {
   auto reply = serve("GET", asset_url(tree().path("assets/doc/a.png")), "bytes=200-299, 0-99");
@@ -285,7 +290,7 @@ TEST_P(MediaFileSystemFailures, AreAnsweredByKindAndLogged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MediaFileSystemFailures, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MediaFileSystemFailures, AFileDeletedAfterTheScopeCheckIsNotFound) {
   testing::LogCapture log(kLogTarget);

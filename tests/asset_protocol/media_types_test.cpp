@@ -58,7 +58,7 @@ TEST_P(MediaTypes, AreNamedBySignatureThenExtension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MediaTypes, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tessmarch::asset_protocol

@@ -51,7 +51,10 @@ class MediaGate : public ::testing::Test {
   ~MediaGate() override { hang_.release(); }
 
   std::shared_ptr<AssetProtocol> protocol(std::chrono::milliseconds deadline) {
-    return std::make_shared<AssetProtocol>(AssetProtocolSettings{.deadline = deadline, .files = &fs_});
+    AssetProtocolSettings settings;
+    settings.deadline = deadline;
+    settings.files = &fs_;
+    return std::make_shared<AssetProtocol>(settings);
   }
   void request(const std::shared_ptr<AssetProtocol>& protocol, testing::Replies& replies) {
     shell::UriRequest call;
@@ -136,7 +139,9 @@ TEST_F(MediaGate, AReadThatFailsToCompleteAnswers504) {
   testing::LogCapture log(kLogTarget);
   files::FaultInjectingFileSystem throwing;
   throwing.on_call([](const files::FaultInjectingFileSystem::Call&) { throw std::runtime_error("boom"); });
-  auto served = std::make_shared<AssetProtocol>(AssetProtocolSettings{.files = &throwing});
+  AssetProtocolSettings settings;
+  settings.files = &throwing;
+  auto served = std::make_shared<AssetProtocol>(settings);
   testing::Replies replies;
   request(served, replies);
 

@@ -49,7 +49,7 @@ TEST_P(RequestedFilePath, IsDecodedOrRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RequestedFilePath, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tessmarch::asset_protocol

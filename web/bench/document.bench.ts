@@ -15,7 +15,9 @@ const documentTiming = smoke ? smokeTiming : { time: 2000, iterations: 10, warmu
 
 const size = smoke
   ? { boards: 2, columns: 2, cardsPerColumn: 3, wordsPerLine: [3, 3, 4] }
-  : { boards: 20, columns: 5, cardsPerColumn: 50, wordsPerLine: [10, 15, 15] };
+  : { boards: 20, columns: 5, cardsPerColumn: 50, wordsPerLine: [10, 13, 15] };
+// Each card's second line ends in a two-word line comment.
+const COMMENT_WORDS = 2;
 
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'Straße', 'garden', 'night', 'rain', 'door', '“again”', 'café', 'storm'];
 
@@ -49,7 +51,7 @@ function generateDocument(): { text: string; cards: number; words: number } {
         out.push(`${bullet}${first}${i % 10 === 0 ? ' ::group' : ''}`, `${indent}${second} // note`, `${indent}${third}`);
         if (i % 3 === 0) out.push(`${indent}::!! ::2025-03-0${1 + (i % 9)} ::#people/anna ::#act-${c + 1}`);
         cards++;
-        words += size.wordsPerLine.reduce((sum, n) => sum + n, 0);
+        words += size.wordsPerLine.reduce((sum, n) => sum + n, COMMENT_WORDS);
       }
     }
   }

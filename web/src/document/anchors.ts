@@ -48,7 +48,7 @@ function forEachTextLine(text: string, visit: (line: string, index: number, offs
   });
 }
 
-/** The `^mkb-…` marks of heading and paragraph lines, in text order. */
+/** The `^mkb-…` marks of the lines outside fenced code, in text order. */
 export function findBlockIds(text: string): BlockIdMark[] {
   const marks: BlockIdMark[] = [];
   forEachTextLine(text, (line, index, offset) => {

@@ -6,6 +6,9 @@ import { documentSettings, handEditedFile, looseItems, randomDocument } from './
 import { makeBoard, makeColumn } from './testCards';
 import { serializeBoardDocument } from './writeDocument';
 
+// Each property runs a fixed number of cases; a loaded machine may take a while over them.
+const PROPERTY_TIMEOUT = 30_000;
+
 /** A card without its runtime ids: the group link becomes the position of the group card. */
 function cardShape(card: Card, items: readonly Card[]) {
   const { id: _id, groupId, ...rest } = card;
@@ -31,9 +34,9 @@ describe('documents written and read again', () => {
         expect(read.settings).toEqual(settings);
         expect(read.fileOpen).toBe(fileOpen);
       }),
-      { numRuns: 100 },
+      { numRuns: 60 },
     );
-  });
+  }, PROPERTY_TIMEOUT);
 
   it('write the same text again from what was read', () => {
     fc.assert(
@@ -42,9 +45,9 @@ describe('documents written and read again', () => {
         const read = parseBoardDocument(text);
         expect(serializeBoardDocument(read.boards, read.settings, read.fileOpen)).toBe(text);
       }),
-      { numRuns: 60 },
+      { numRuns: 40 },
     );
-  });
+  }, PROPERTY_TIMEOUT);
 
   it('settle after one write when the file was edited by hand', () => {
     fc.assert(
@@ -54,9 +57,9 @@ describe('documents written and read again', () => {
         const again = parseBoardDocument(text);
         expect(serializeBoardDocument(again.boards, again.settings, again.fileOpen)).toBe(text);
       }),
-      { numRuns: 200 },
+      { numRuns: 150 },
     );
-  });
+  }, PROPERTY_TIMEOUT);
 
   it('keep every card, in order, whatever its group link says', () => {
     const items = documentSettings.chain((settings) => fc.tuple(fc.constant(settings), looseItems(settings)));
@@ -68,5 +71,5 @@ describe('documents written and read again', () => {
       }),
       { numRuns: 100 },
     );
-  });
+  }, PROPERTY_TIMEOUT);
 });

@@ -1,7 +1,7 @@
 import type { AppProps } from '../boot/router';
-import { currentWindowLabel, windowRoleOfLabel } from '../windows/labels';
-import { RolePlaceholder } from './RolePlaceholder';
+import { AppRoot } from '../workspace';
 
-export default function App(_props: AppProps) {
-  return <RolePlaceholder role={windowRoleOfLabel(currentWindowLabel())} />;
+// The main window and every document window run this entry.
+export default function App(props: AppProps) {
+  return <AppRoot {...props} />;
 }

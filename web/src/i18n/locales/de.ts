@@ -1,5 +1,6 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { cardsDe } from './cardsDe';
 
 export const de: TranslationTable = {
   common: {
@@ -43,6 +44,7 @@ export const de: TranslationTable = {
     unpin: 'Lösen',
   },
   viewOptions: {
+    ...cardsDe.viewOptions,
     columnOverrides: '{{count}} Spaltenanpassung',
     columnOverrides_other: '{{count}} Spaltenanpassungen',
   },
@@ -135,4 +137,9 @@ export const de: TranslationTable = {
     },
   },
   help: helpDe,
+  contextMenu: cardsDe.contextMenu,
+  itemCard: cardsDe.itemCard,
+  cardMenu: cardsDe.cardMenu,
+  cardEditor: cardsDe.cardEditor,
+  readView: cardsDe.readView,
 };

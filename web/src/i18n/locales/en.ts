@@ -1,5 +1,6 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { cardsEn } from './cardsEn';
 
 export const en = {
   common: {
@@ -43,6 +44,7 @@ export const en = {
     unpin: 'Unpin',
   },
   viewOptions: {
+    ...cardsEn.viewOptions,
     columnOverrides: '{{count}} column override',
     columnOverrides_other: '{{count}} column overrides',
   },
@@ -133,6 +135,11 @@ export const en = {
     },
   },
   help: helpEn,
+  contextMenu: cardsEn.contextMenu,
+  itemCard: cardsEn.itemCard,
+  cardMenu: cardsEn.cardMenu,
+  cardEditor: cardsEn.cardEditor,
+  readView: cardsEn.readView,
 };
 
 // Every language has the same keys; each text is a string.

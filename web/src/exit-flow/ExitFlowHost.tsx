@@ -1,0 +1,101 @@
+// Runs the window's exit flow on close requests and quits, and shows its unsaved-work question.
+import { useEffect, useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { emit, listen } from '../bridge';
+import { currentWindowLabel, listWindowLabels } from '../bridge/windows';
+import { useDocumentSession } from '../document-state';
+import { Dialog } from '../ui';
+import { ExitFlow, type ExitFlowDeps } from './exitFlow';
+import { createQuitCoordinator, isWorkspaceWindow, QUIT_REQUEST_EVENT } from './quitCoordinator';
+import { isInlineEditOpen } from './inlineEdits';
+
+export const CLOSE_REQUESTED_EVENT = 'window:close-requested';
+export const NATIVE_QUIT_EVENT = 'native-quit';
+
+export interface ExitFlowHostProps {
+  windowLabel?: string;
+  closePrimarySurface?: () => boolean;
+  returnHome?: () => void;
+}
+
+export function ExitFlowHost(props: ExitFlowHostProps) {
+  const session = useDocumentSession();
+  const label = props.windowLabel ?? currentWindowLabel();
+  const [options] = useState(() => ({ closePrimarySurface: props.closePrimarySurface, returnHome: props.returnHome }));
+  options.closePrimarySurface = props.closePrimarySurface;
+  options.returnHome = props.returnHome;
+
+  const flow = useMemo(() => {
+    let created: ExitFlow | null = null;
+    const coordinator = createQuitCoordinator(label, () => void created?.abandoned());
+    const deps: ExitFlowDeps = {
+      session,
+      windowLabel: label,
+      isInlineEditOpen,
+      closePrimarySurface: () => options.closePrimarySurface?.() ?? false,
+      returnHome: () => (options.returnHome ? options.returnHome() : session.dispatch({ type: 'RETURN_HOME' })),
+      coordinator,
+      requestQuitEverywhere: () => emit(QUIT_REQUEST_EVENT, { from: label }),
+      hasOtherWorkspaceWindows: async () => (await listWindowLabels()).some((l) => l !== label && isWorkspaceWindow(l)),
+    };
+    created = new ExitFlow(deps);
+    return { flow: created, coordinator };
+  }, [session, label, options]);
+
+  useEffect(() => {
+    const { flow: exit, coordinator } = flow;
+    coordinator.start();
+    const stops = [
+      listen<{ label?: unknown } | null>(CLOSE_REQUESTED_EVENT, (payload) => {
+        if (payload && typeof payload.label === 'string' && payload.label !== label) return;
+        void exit.request('close');
+      }),
+      listen(NATIVE_QUIT_EVENT, () => void exit.request('quit')),
+      listen<{ from?: unknown } | null>(QUIT_REQUEST_EVENT, (payload, source) => {
+        const from = payload && typeof payload.from === 'string' ? payload.from : source;
+        if (from !== label) void exit.request('quit');
+      }),
+    ];
+    return () => {
+      for (const stop of stops) stop();
+      coordinator.dispose();
+    };
+  }, [flow, label]);
+
+  return <ExitDialog flow={flow.flow} />;
+}
+
+export function ExitDialog({ flow }: { flow: ExitFlow }) {
+  const { t } = useTranslation();
+  const dialog = useStore(flow.view, (v) => v.dialog);
+  if (!dialog) return null;
+  const quit = dialog.kind === 'quit';
+  const message = dialog.readOnly
+    ? t('app.confirm.saveReadOnlyCopyBeforeExit')
+    : t(quit ? 'app.confirm.saveBeforeQuit' : 'app.confirm.saveBeforeClose');
+  const primary = dialog.readOnly
+    ? t('app.confirm.saveCopyAndClose')
+    : t(quit ? 'app.confirm.saveAndQuit' : 'app.confirm.saveAndClose');
+  return (
+    <Dialog
+      role="alertdialog"
+      title={t(quit ? 'app.confirm.quitTitle' : 'app.confirm.closeTitle')}
+      description={message}
+      onClose={() => flow.cancel()}
+      footer={
+        <>
+          <button type="button" className="tm-button" onClick={() => flow.cancel()}>
+            {t('common.cancel')}
+          </button>
+          <button type="button" className="tm-button" onClick={() => void flow.dontSave()}>
+            {t('app.confirm.dontSave')}
+          </button>
+          <button type="button" className="tm-button tm-button-primary" data-initial-focus="" onClick={() => void flow.save()}>
+            {primary}
+          </button>
+        </>
+      }
+    />
+  );
+}

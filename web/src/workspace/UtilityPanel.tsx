@@ -1,0 +1,123 @@
+// The Read View or count inspector inside the window: a resizable side panel, or on a narrow
+// window a full-screen view or a bottom sheet.
+import { useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { INSPECTOR_PANEL_WIDTH, READ_PANEL_WIDTH, readPanelWidth, storePanelWidth, clampWidth } from './panelWidths';
+import { surfacePlacement } from './presentation';
+import { useSurfaces } from './SurfaceProvider';
+import type { UtilityRequest } from './surfaceRequest';
+import { separatorKeyWidth, sheetDragStep, sheetKeyStep, type SheetSnap, type SheetStep } from './utilityPanelKeys';
+
+function UtilityContent({ request }: { request: UtilityRequest }) {
+  const { t } = useTranslation();
+  const name = request.kind === 'read' ? t('window.roles.companion') : t('window.roles.countInspector');
+  return <p className="surface-placeholder">{t('window.placeholder', { name })}</p>;
+}
+
+function SidePanel({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {
+  const { t } = useTranslation();
+  const rule = request.kind === 'read' ? READ_PANEL_WIDTH : INSPECTOR_PANEL_WIDTH;
+  const [width, setWidth] = useState(() => readPanelWidth(rule));
+  const drag = useRef<{ x: number; width: number } | null>(null);
+  const apply = (next: number) => {
+    setWidth(next);
+    storePanelWidth(rule, next);
+  };
+  const onKey = (event: KeyboardEvent) => {
+    const next = separatorKeyWidth(event.key, width, rule);
+    if (next === null) return;
+    event.preventDefault();
+    apply(next);
+  };
+  const onPointerDown = (event: PointerEvent) => {
+    drag.current = { x: event.clientX, width };
+    (event.target as Element).setPointerCapture?.(event.pointerId);
+  };
+  const onPointerMove = (event: PointerEvent) => {
+    if (!drag.current) return;
+    apply(clampWidth(drag.current.width + (drag.current.x - event.clientX), rule));
+  };
+  return (
+    <aside className="utility-panel" style={{ width }} aria-label={t(`surface.utility.${request.kind}`)}>
+      <div
+        className="utility-separator"
+        role="separator"
+        aria-orientation="vertical"
+        aria-valuemin={rule.min}
+        aria-valuemax={rule.max}
+        aria-valuenow={width}
+        aria-label={t('surface.resizePanel')}
+        tabIndex={0}
+        onKeyDown={onKey}
+        onPointerDown={onPointerDown}
+        onPointerMove={onPointerMove}
+        onPointerUp={() => {
+          drag.current = null;
+        }}
+      />
+      <div className="utility-panel-body">
+        <button type="button" className="surface-close" onClick={onClose}>
+          {t('common.close')}
+        </button>
+        <UtilityContent request={request} />
+      </div>
+    </aside>
+  );
+}
+
+function BottomSheet({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {
+  const { t } = useTranslation();
+  const [snap, setSnap] = useState<SheetSnap>('medium');
+  const start = useRef<number | null>(null);
+  const step = (next: SheetStep | null) => {
+    if (next === null) return;
+    if (next === 'close') onClose();
+    else setSnap(next);
+  };
+  return (
+    <div className={`utility-sheet is-${snap}`} role="dialog" aria-label={t(`surface.utility.${request.kind}`)}>
+      <button
+        type="button"
+        className="utility-sheet-handle"
+        aria-label={t('surface.sheetHandle')}
+        onKeyDown={(event) => {
+          const next = sheetKeyStep(event.key, snap);
+          if (next === null) return;
+          event.preventDefault();
+          step(next);
+        }}
+        onPointerDown={(event) => {
+          start.current = event.clientY;
+        }}
+        onPointerUp={(event) => {
+          if (start.current !== null) step(sheetDragStep(event.clientY - start.current, snap));
+          start.current = null;
+        }}
+      />
+      <UtilityContent request={request} />
+    </div>
+  );
+}
+
+function FullScreenUtility({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <div className="surface-container is-fullScreen" role="dialog" aria-label={t(`surface.utility.${request.kind}`)}>
+      <button type="button" className="surface-close" onClick={onClose}>
+        {t('common.close')}
+      </button>
+      <UtilityContent request={request} />
+    </div>
+  );
+}
+
+/** Shown while a document is open and a utility surface is set. */
+export function UtilityPanel() {
+  const { utilitySurface, widthClass, closeUtilitySurface, workspaceRevision } = useSurfaces();
+  if (!utilitySurface) return null;
+  const placement = surfacePlacement(utilitySurface.kind, widthClass);
+  const key = `${utilitySurface.kind}:${workspaceRevision}`;
+  if (placement === 'sidePanel') return <SidePanel key={key} request={utilitySurface} onClose={closeUtilitySurface} />;
+  if (placement === 'bottomSheet') return <BottomSheet key={key} request={utilitySurface} onClose={closeUtilitySurface} />;
+  return <FullScreenUtility key={key} request={utilitySurface} onClose={closeUtilitySurface} />;
+}
