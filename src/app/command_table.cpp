@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "app/commands/asset_commands.hpp"
+#include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/quit_commands.hpp"
@@ -35,6 +36,11 @@ const CommandTable& command_table() {
       // Quitting and closing
       sync_command<NoArgs>("quit_app", quit_app),
       sync_command<NoArgs>("close_window", close_window),
+      // Desktop: links, the file manager, the Window menu and About
+      sync_command<OpenExternalUrlArgs>("open_external_url", open_external_url),
+      sync_command<RevealPathArgs>("reveal_path_in_file_manager", reveal_path_in_file_manager),
+      sync_command<NoArgs>("sync_window_menu_entry", sync_window_menu_entry),
+      sync_command<NoArgs>("show_about", show_about),
       // Story map
       async_command<ReadStoryMapArgs>("read_story_map", read_story_map),
       async_command<WriteStoryMapArgs>("write_story_map", write_story_map),
@@ -105,11 +111,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"rename_board_asset_folder", kSync},
     {"write_asset_file", kSync},
     {"read_clipboard_image_asset", kSync},
-    // Shell
-    {"open_external_url", kSync},
-    {"reveal_path_in_file_manager", kSync},
-    {"sync_window_menu_entry", kSync},
-    {"show_about", kSync},
     // AI
     {"ai_probe_connection", kAsync},
     {"ai_list_models", kAsync},

@@ -8,6 +8,9 @@ namespace tessmarch::app {
 
 void on_run_event(shell::AppHandle& app, shell::RunEvent& event) {
   if (event.kind() != shell::RunEvent::Kind::kExitRequested || event.exit_code()) return;
+  // Without a window there is no menu bar on this desktop that could bring one
+  // back, so a vetoed exit would leave a process the user cannot reach.
+  if (app.shell().windows().empty()) return;
   event.prevent_exit();
   (void)app.shell().emit_to_all(kNativeQuitEvent, nullptr);
 }

@@ -1,5 +1,5 @@
-// The backend never lets the application end on its own: exits without a code are
-// vetoed and every window is told to run its exit flow.
+// The backend never lets the application end on its own while a window is open:
+// exits without a code are vetoed and every window is told to run its exit flow.
 #pragma once
 
 #include "platform/shell/app_handle.hpp"

@@ -1,7 +1,9 @@
-// The native menu with its Window menu, and the handler of chosen menu items.
+// The native menu with its Window menu, the About dialog, and the handler of
+// chosen menu items. Everything here runs on the main thread.
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "platform/result.hpp"
 #include "platform/shell/app_handle.hpp"
@@ -9,9 +11,29 @@
 
 namespace tessmarch::app {
 
+inline constexpr char kMenuAbout[] = "app-about";
+inline constexpr char kMenuSettings[] = "app-settings";
+inline constexpr char kMenuQuit[] = "app-quit";
+inline constexpr char kMenuSave[] = "app-save";
+inline constexpr char kMenuUndo[] = "app-undo";
+inline constexpr char kMenuRedo[] = "app-redo";
+inline constexpr char kMenuPaste[] = "app-paste";
+inline constexpr char kWindowMenuId[] = "__app_window_menu__";
+inline constexpr char kWindowEntryPrefix[] = "window.open.";
+
 shell::Menu build_app_menu(shell::AppHandle& app);
-// Lists the open windows in the Window menu.
+
+// The Window menu's entries for these windows: sorted by title in lower case
+// (ties by label), each showing its trimmed title or, when that is empty, its
+// label.
+std::vector<shell::MenuItem> window_menu_entries(std::vector<shell::WindowInfo> windows);
+// Lists the open windows in the Window menu; answers the shell's error text.
 Result<void> rebuild_window_menu(shell::AppHandle& app);
+
 void on_menu_event(shell::AppHandle& app, std::string_view menu_id);
+
+// The About dialog's values, and showing it.
+shell::AboutInfo about_metadata();
+Result<void> show_about_panel(shell::AppHandle& app);
 
 }  // namespace tessmarch::app

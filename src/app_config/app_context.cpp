@@ -1,6 +1,7 @@
 #include "app_config/app_context.hpp"
 
 #include "app_config/content_security.hpp"
+#include "app_config/permissions.hpp"
 
 namespace tessmarch::app_config {
 
@@ -18,6 +19,7 @@ shell::AppContext build_app_context(shell::EmbeddedFiles embedded) {
                              .min_height = kMainWindowMinHeight});
   context.content_security_policy = content_security_policy(embedded.csp_source_hashes);
   context.embedded = std::move(embedded);
+  context.authority = std::make_shared<const shell::CommandAuthority>(build_command_authority());
   return context;
 }
 

@@ -8,6 +8,9 @@ namespace tessmarch::app_config {
 inline constexpr char kIdentifier[] = "com.vantrequill.tessmarch";
 inline constexpr char kProductName[] = "VantreQuill-Tessmarch";
 inline constexpr char kVersion[] = "0.1.1";
+// The name the menus and the About dialog show.
+inline constexpr char kApplicationName[] = "VantreQuill:Tessmarch";
+inline constexpr char kCopyrightNotice[] = "Copyright \u00A9 VantreQuill";
 
 // The one window defined statically; the interface opens every other one.
 inline constexpr char kMainWindowLabel[] = "main";

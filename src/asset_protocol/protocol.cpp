@@ -59,7 +59,13 @@ void serve_media_request(const std::shared_ptr<AssetProtocol>& protocol, runtime
                          std::optional<runtime::FairSemaphore::Permit> admission) {
   if (!admission) return responder.respond(media_unavailable_response(protocol->origin(), 503));
 
-  auto outcome = load_under_gate(protocol, rt, scope, request);
+  std::variant<shell::UriResponse, std::string> outcome;
+  try {
+    outcome = load_under_gate(protocol, rt, scope, request);
+  } catch (const std::exception& e) {
+    // Starting the read failed (no thread, no memory): still exactly one reply.
+    outcome = fmt::format(fmt::runtime(document_io::kReadFailed), e.what());
+  }
   if (auto* text = std::get_if<std::string>(&outcome)) {
     logging::logger(kLogTarget)->warn(fmt::runtime(kMediaRequestDidNotFinish), request.uri, *text);
     responder.respond(media_unavailable_response(protocol->origin(), 504));

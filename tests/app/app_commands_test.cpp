@@ -2,6 +2,7 @@
 // as the interface calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/run_events.hpp"
@@ -53,7 +54,7 @@ TEST(SessionExitCommands, ClaimAndReleaseThroughTheBridge) {
 
 TEST(Quitting, ExitWithoutCodeIsVetoedAndEveryWindowIsTold) {
   TestApp app;
-  ASSERT_TRUE(app.shell().destroy_window("main"));  // even with no window open
+  app.shell().add_window("doc-1");
   app.shell().request_exit();
   app.shell().pump();
   EXPECT_EQ(app.shell().exit_code(), std::nullopt);
@@ -62,6 +63,16 @@ TEST(Quitting, ExitWithoutCodeIsVetoedAndEveryWindowIsTold) {
   EXPECT_EQ(events[0].target, "*");
   EXPECT_EQ(events[0].event, "native-quit");
   EXPECT_EQ(events[0].payload, nullptr);
+}
+
+TEST(Quitting, ExitWithoutCodePassesOnceNoWindowIsLeft) {
+  TestApp app;
+  ASSERT_TRUE(app.shell().destroy_window("main"));
+  app.shell().request_exit();
+  app.shell().pump();
+  EXPECT_EQ(app.shell().exit_code(), 0);
+  auto events = app.shell().sent_events();
+  EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const auto& e) { return e.event == "native-quit"; }));
 }
 
 TEST(Quitting, QuitAppEndsWithZeroWithoutAskingTheWindows) {

@@ -192,6 +192,49 @@ std::vector<shell::WindowInfo> HeadlessApp::windows() const {
   return windows_;
 }
 
+Result<void> HeadlessApp::present_window(std::string_view label) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.label == label; });
+  if (it == windows_.end()) return Error(fmt::format("window {} not found", label));
+  for (auto& w : windows_) w.focused = w.label == label;
+  presented_.emplace_back(label);
+  return ok();
+}
+
+Result<void> HeadlessApp::replace_menu_items(std::string_view submenu_id, std::string_view id_prefix,
+                                             std::vector<shell::MenuItem> items) {
+  if (!menu_) return ok();
+  for (auto& top : menu_->items) {
+    if (top.id != submenu_id) continue;
+    if (top.kind != shell::MenuItem::Kind::kSubmenu) return ok();
+    std::erase_if(top.children, [&](const auto& item) { return item.id.starts_with(id_prefix); });
+    for (auto& item : items) top.children.push_back(std::move(item));
+    return ok();
+  }
+  return ok();
+}
+
+Result<void> HeadlessApp::show_about(const shell::AboutInfo& about) {
+  std::lock_guard lock(mutex_);
+  abouts_.push_back(about);
+  return ok();
+}
+
+void HeadlessApp::focus_only(std::string_view label) {
+  std::lock_guard lock(mutex_);
+  for (auto& w : windows_) w.focused = w.label == label;
+}
+
+std::vector<std::string> HeadlessApp::presented_windows() const {
+  std::lock_guard lock(mutex_);
+  return presented_;
+}
+
+std::vector<shell::AboutInfo> HeadlessApp::shown_abouts() const {
+  std::lock_guard lock(mutex_);
+  return abouts_;
+}
+
 void HeadlessApp::add_window(std::string label, std::string title) {
   std::lock_guard lock(mutex_);
   windows_.push_back({std::move(label), std::move(title), true, windows_.empty()});

@@ -68,6 +68,13 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   void request_exit() override;
   Result<void> destroy_window(std::string_view label) override;
   std::vector<shell::WindowInfo> windows() const override;
+  // Focuses the window; an unknown label is an error.
+  Result<void> present_window(std::string_view label) override;
+  // Edits the built menu as the real shell edits its menu bar.
+  Result<void> replace_menu_items(std::string_view submenu_id, std::string_view id_prefix,
+                                  std::vector<shell::MenuItem> items) override;
+  // Recorded, never shown.
+  Result<void> show_about(const shell::AboutInfo& about) override;
   shell::MainLoop& main_loop() override { return *this; }
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
@@ -93,6 +100,10 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
   void add_window(std::string label, std::string title = "");
+  // Only this window is focused afterwards; an empty label leaves none focused.
+  void focus_only(std::string_view label);
+  std::vector<std::string> presented_windows() const;
+  std::vector<shell::AboutInfo> shown_abouts() const;
   void set_run_event_handler(shell::RunEventHandler handler) { on_run_event_ = std::move(handler); }
   void choose_menu_item(std::string_view id);
 
@@ -129,6 +140,8 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::condition_variable posted_;
   std::deque<std::function<void()>> queue_;
   std::vector<shell::WindowInfo> windows_;
+  std::vector<std::string> presented_;
+  std::vector<shell::AboutInfo> abouts_;
   std::vector<SentEvent> events_;
   std::vector<SentChannelMessage> channel_messages_;
   std::optional<int> exit_code_;

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/shell/command_authority.hpp"
 
 namespace tessmarch::shell {
 
@@ -40,6 +43,8 @@ struct AppContext {
   // Sent with every page of the application's origin.
   std::string content_security_policy;
   EmbeddedFiles embedded;
+  // Checks every facility call of the interface; absent, every call is refused.
+  std::shared_ptr<const CommandAuthority> authority;
 };
 
 }  // namespace tessmarch::shell

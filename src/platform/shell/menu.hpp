@@ -6,6 +6,18 @@
 
 namespace tessmarch::shell {
 
+// Items of kind kStandard carry one of these ids; the shell supplies their text
+// and action, and never reports them as menu events.
+namespace standard_item {
+inline constexpr char kCut[] = "standard.cut";
+inline constexpr char kCopy[] = "standard.copy";
+inline constexpr char kSelectAll[] = "standard.select-all";
+inline constexpr char kCloseWindow[] = "standard.close-window";
+inline constexpr char kMinimize[] = "standard.minimize";
+inline constexpr char kZoom[] = "standard.zoom";
+inline constexpr char kToggleFullScreen[] = "standard.toggle-full-screen";
+}  // namespace standard_item
+
 struct MenuItem {
   enum class Kind { kAction, kSeparator, kSubmenu, kStandard };
   Kind kind = Kind::kAction;

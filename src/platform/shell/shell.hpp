@@ -7,15 +7,26 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/launcher.hpp"
 #include "platform/result.hpp"
 #include "platform/shell/access_scopes.hpp"
 #include "platform/shell/main_loop.hpp"
+#include "platform/shell/menu.hpp"
 #include "platform/shell/window_info.hpp"
 
 namespace tessmarch::shell {
+
+// What the About dialog shows.
+struct AboutInfo {
+  std::string application_name;
+  std::string version;        // major.minor.patch
+  std::string build_version;  // shown after the version; may be empty
+  std::string copyright;      // one line
+  std::string credits;
+};
 
 class Shell {
  public:
@@ -37,6 +48,24 @@ class Shell {
   // Destroys a window without a close request. Main thread only.
   virtual Result<void> destroy_window(std::string_view label) = 0;
   virtual std::vector<WindowInfo> windows() const = 0;
+  // Shows, un-minimises and focuses a window. Main thread.
+  virtual Result<void> present_window(std::string_view label) {
+    return Error(fmt::format("window {} cannot be brought forward by this shell", label));
+  }
+
+  // In the submenu `submenu_id` of the menu bar, replaces every item whose id
+  // begins with `id_prefix` by `items`, appended after the others. Without a menu
+  // bar or such a submenu there is nothing to do. Main thread.
+  virtual Result<void> replace_menu_items(std::string_view submenu_id, std::string_view id_prefix,
+                                          std::vector<MenuItem> items) {
+    (void)submenu_id, (void)id_prefix, (void)items;
+    return ok();
+  }
+  // Shows the desktop's standard About dialog. Main thread.
+  virtual Result<void> show_about(const AboutInfo& about) {
+    (void)about;
+    return Error("this shell has no About dialog");
+  }
 
   virtual MainLoop& main_loop() = 0;
 

@@ -11,8 +11,9 @@ describe('RoleRoot', () => {
   it.each([
     { search: '?companion=1&doc=1', label: 'companion', text: 'Read View is not available yet.' },
     { search: '?play=1&parent=main', label: 'play', text: 'Play Mode is not available yet.' },
-    { search: '', label: 'main', text: 'Main window is not available yet.' },
-    { search: '?doc=1', label: 'doc-1-ab', text: 'Document window is not available yet.' },
+    // Main and document windows without a document start on the welcome screen.
+    { search: '', label: 'main', text: 'Open a Markdown file, reopen a recent board, or start fresh with a new file.' },
+    { search: '?doc=1', label: 'doc-1-ab', text: 'Open a Markdown file, reopen a recent board, or start fresh with a new file.' },
   ])('loads the entry of $search', async ({ search, label, text }) => {
     setCurrentWindowLabel(label);
     render(<RoleRoot route={routeFromQuery(search)} />);

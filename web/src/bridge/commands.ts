@@ -5,6 +5,34 @@ import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutco
 type NoArgs = Record<string, never>;
 
 // Absent or null retention means the backend's default of 10; only `skipBackup: true` skips it.
+// The answers of the asset and project-access commands, each tagged by `status`.
+export type PreparedAsset =
+  | {
+      status: 'ready';
+      absolutePath: string;
+      size: number;
+      mtimeMs: number | null;
+      /** Decimal size, "-", decimal modification time or 0. */
+      revision: string;
+      downloadRequired: boolean;
+    }
+  | { status: 'missing' }
+  | { status: 'failed'; message: string }
+  | { status: 'offline' }
+  | { status: 'permissionRequired' }
+  | { status: 'downloading' };
+
+export type ProjectGrant =
+  | { status: 'granted'; lastKnownPath: string; displayName: string }
+  | { status: 'notRequired' }
+  | { status: 'missing'; expectedDirectory: string };
+
+export type ProjectAccessRequestResult =
+  | { status: 'granted'; lastKnownPath: string; displayName: string }
+  | { status: 'cancelled' }
+  | { status: 'invalidSelection'; message: string; pickedPath: string }
+  | { status: 'failed'; message: string };
+
 interface SaveOptionArgs {
   backupRetention?: number | null;
   skipBackup?: boolean | null;
@@ -20,6 +48,7 @@ export interface Commands {
   sync_window_menu_entry: { args: NoArgs; result: null };
   open_external_url: { args: { url: string }; result: null };
   reveal_path_in_file_manager: { args: { path: string }; result: null };
+  show_about: { args: NoArgs; result: null };
   // Documents
   read_file_snapshot_with_scope: { args: { handle: DocumentHandle }; result: FileContent };
   write_file_if_unmodified: {
@@ -43,6 +72,12 @@ export interface Commands {
     args: { handle: DocumentHandle; expected: string | null; content: string; preserve: boolean };
     result: null;
   };
+  // Assets and project access
+  prepare_asset: { args: { handle: DocumentHandle; assetPath: string; boardName: string }; result: PreparedAsset };
+  find_project_grant: { args: { handle: DocumentHandle }; result: ProjectGrant };
+  request_project_directory_access: { args: { handle: DocumentHandle }; result: ProjectAccessRequestResult };
+  retain_project_access: { args: { handle: DocumentHandle }; result: null };
+  release_project_access: { args: { handle: DocumentHandle }; result: null };
 }
 
 export type CommandName = keyof Commands;

@@ -26,8 +26,8 @@ declare module './facilities' {
   interface Facilities {
     // One path, several when `multiple` is set, or null when cancelled.
     'dialog.open': { args: OpenDialogOptions; result: string | string[] | null };
-    // The label of the button pressed.
-    'dialog.message': { args: MessageDialogOptions; result: string };
+    // The label of the button pressed, or null when the dialog was dismissed without one.
+    'dialog.message': { args: MessageDialogOptions; result: string | null };
   }
 }
 
@@ -50,7 +50,8 @@ export async function saveFileDialog(options: SaveDialogOptions = {}): Promise<s
   return typeof chosen === 'string' && chosen !== '' ? chosen : null;
 }
 
-/** The label of the button the user pressed. */
-export function messageDialog(options: MessageDialogOptions): Promise<string> {
-  return invoke('dialog.message', options);
+/** The label of the button the user pressed; null when the dialog was dismissed without one. */
+export async function messageDialog(options: MessageDialogOptions): Promise<string | null> {
+  const pressed = await invoke('dialog.message', options);
+  return typeof pressed === 'string' ? pressed : null;
 }

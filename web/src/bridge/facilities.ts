@@ -69,6 +69,8 @@ export interface Facilities {
   'window.scale_factor': { args: Target; result: number };
   'window.geometry': { args: Target; result: WindowBounds };
   'window.current_monitor': { args: Target; result: MonitorInfo | null };
+  'window.title': { args: Target; result: string };
+  'window.inner_size': { args: Target; result: { width: number; height: number } };
   'window.available_monitors': { args: Record<string, never>; result: MonitorInfo[] };
 
   // Watches one granted file, not recursively; notices arrive as `fs:change` events carrying the

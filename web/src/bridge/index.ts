@@ -20,3 +20,7 @@ export type {
 export { watchFile, FILE_CHANGE_EVENT } from './fileWatch';
 export type { FileChangeNotice } from './fileWatch';
 export type { DialogFilter, SaveDialogOptions, FileBaseDir } from './facilities';
+export { openFileDialog, openFilesDialog, saveFileDialog, messageDialog } from './dialogs';
+export type { OpenDialogOptions, MessageDialogOptions, MessageKind } from './dialogs';
+export { readClipboardText, writeClipboardText, readClipboardImage, writeClipboardImage } from './clipboard';
+export type { ClipboardImage } from './clipboard';

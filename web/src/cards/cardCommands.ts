@@ -16,7 +16,8 @@ export interface ColumnSelection {
   itemIds: ReadonlySet<string>;
 }
 
-function blockEnd(items: readonly Card[], index: number): number {
+/** The end (exclusive) of the block at `index`: a group with its members, or one card. */
+export function blockEnd(items: readonly Card[], index: number): number {
   const head = items[index];
   if (!head) return index;
   let end = index + 1;

@@ -38,18 +38,19 @@ describe('the help window', () => {
 
   it('searches across topics, marks each section with its topic and clears back to the topics', async () => {
     const { user, search } = await openHelp();
-    await user.type(search, 'duplicate column');
+    await user.click(search);
+    await user.paste('duplicate column');
     expect(screen.getByText('Search results')).toBeInTheDocument();
     expect(screen.getByRole('status')).toHaveTextContent(/^Found \d+ matching entries across \d+ topics\.$/);
     expect(screen.getAllByRole('listitem')[0]).toHaveTextContent('Duplicate the focused column left or right');
     expect(screen.getAllByText('Boards & Columns', { selector: '.help-badge' })[0]).toBeInTheDocument();
 
     await user.clear(search);
-    await user.type(search, 'tenth board');
+    await user.paste('tenth board');
     expect(screen.getByRole('status')).toHaveTextContent(/^Found 1 matching entry across 1 topic\.$/);
 
     await user.clear(search);
-    await user.type(search, 'qqqq');
+    await user.paste('qqqq');
     expect(screen.getByRole('status')).toHaveTextContent(/Try a simpler word/);
 
     await user.click(screen.getByRole('button', { name: 'Clear help search' }));

@@ -7,6 +7,10 @@ export interface CardEditorHandle {
   element: () => HTMLElement | null;
   undo: () => boolean;
   redo: () => boolean;
+  /** Commits the draft as leaving the editor would. */
+  commit?: () => void;
+  /** The draft keeps fields that conflict with a change made underneath it. */
+  inConflict?: () => boolean;
 }
 
 const editors = new Set<CardEditorHandle>();
@@ -33,4 +37,15 @@ export function focusedCardEditor(active: Element | null = document.activeElemen
     if (el && (el === active || el.contains(active))) return handle;
   }
   return null;
+}
+
+/**
+ * Commits every open card editor, as a change of how cards are shown requires. Refused, with
+ * nothing committed, while any draft is in conflict.
+ */
+export function commitOpenCardEditors(): boolean {
+  const open = [...editors];
+  if (open.some((e) => e.inConflict?.())) return false;
+  for (const editor of open) editor.commit?.();
+  return true;
 }

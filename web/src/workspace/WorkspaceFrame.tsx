@@ -34,7 +34,7 @@ export function WorkspaceFrame() {
         {state.readOnly && <span className="workspace-badge">{t('workspace.readOnlyBadge')}</span>}
       </header>
       <div className="workspace-row">
-        <aside className="side-panel" aria-label={t('mainArea.boards')}>
+        <aside className="side-panel" aria-label={t('workspace.boards')}>
           <ul>
             {state.boards.map((b, i) => (
               <li key={b.id} aria-current={i === state.activeBoard ? 'true' : undefined}>
@@ -45,7 +45,7 @@ export function WorkspaceFrame() {
         </aside>
         <main
           className="main-area"
-          aria-label={board?.name ?? t('mainArea.board')}
+          aria-label={board?.name ?? t('workspace.board')}
           data-focus-dimming-active={active ? 'true' : undefined}
           data-focus-mode={active ? mode : undefined}
         >
@@ -57,7 +57,7 @@ export function WorkspaceFrame() {
               </li>
             ))}
           </ul>
-          <p className="surface-placeholder">{t('window.placeholder', { name: t('mainArea.board') })}</p>
+          <p className="surface-placeholder">{t('window.placeholder', { name: t('workspace.board') })}</p>
         </main>
         <UtilityPanel />
       </div>

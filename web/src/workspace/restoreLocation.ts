@@ -30,7 +30,8 @@ const index = (v: unknown): number | null => (typeof v === 'number' && Number.is
 const text = (v: unknown): string | null => (typeof v === 'string' ? v : null);
 const clamp = (i: number, length: number) => Math.min(Math.max(0, i), Math.max(0, length - 1));
 
-export function isSessionLocation(value: unknown): value is SessionLocation {
+/** A session location names its board; an index record does not. */
+export function isSessionLocation(value: unknown): boolean {
   return isRecord(value) && 'boardName' in value;
 }
 

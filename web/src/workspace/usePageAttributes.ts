@@ -35,7 +35,9 @@ export function usePageAttributes(session: DocumentSession): void {
   useEffect(() => {
     const root = document.documentElement;
     root.style.setProperty('--font-sans', interfaceFontStack(font));
-    return () => root.style.removeProperty('--font-sans');
+    return () => {
+      root.style.removeProperty('--font-sans');
+    };
   }, [font]);
 
   useEffect(() => {

@@ -32,7 +32,7 @@ export function useWindowEvents(session: DocumentSession, label: string): void {
         if (!payload || typeof payload !== 'object' || !session.getState().documentHandle) return;
         const linkId = typeof payload.linkId === 'string' ? payload.linkId : undefined;
         if (linkId && payload.restoreState === undefined && !findCardByLinkId(session.getState().boards, linkId)) {
-          showToast(translate('itemCard.toasts.internalLinkTargetMissing'));
+          showToast(translate('workspace.toasts.internalLinkTargetMissing'));
           void bringWindowToFront(label);
           return;
         }

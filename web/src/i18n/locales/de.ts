@@ -1,9 +1,12 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
+import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
   common: {
+    ...boardCommonDe,
     appName: 'VantreQuill:Tessmarch',
     cancel: 'Abbrechen',
     close: 'Schließen',
@@ -16,8 +19,11 @@ export const de: TranslationTable = {
     columns: 'Spalten',
     cardCount_one: '{{count}} Karte',
     cardCount_other: '{{count}} Karten',
+    lightMode: 'Hell',
+    darkMode: 'Dunkel',
   },
   window: {
+    openFileInNewWindow: 'Datei in neuem Fenster öffnen',
     newWindow: 'Neues Fenster',
     loading: 'Wird geladen …',
     placeholder: '{{name}} ist noch nicht verfügbar.',
@@ -62,6 +68,9 @@ export const de: TranslationTable = {
     openPlot: 'Plot öffnen',
     renderingPlot: 'Plot wird gezeichnet...',
     plotWindowTitle: 'Plot-Vorschau',
+    pdfDialogTitle: 'PDF {{filename}}',
+    loadingMermaid: 'Diagramm wird geladen...',
+    loadingPlot: 'Plot wird geladen...',
     asset: {
       preparing: 'Wird geladen…',
       unavailable: 'Mediendateien sind noch nicht verfügbar',
@@ -106,8 +115,30 @@ export const de: TranslationTable = {
       toggle: '{{title}} ein- oder ausblenden',
     },
   },
+  assetAccess: {
+    bannerLabel: 'Assets in diesem Dokument benötigen Ordnerzugriff',
+    bannerAction: 'Zugriff auf Assets erlauben',
+    dialogTitle: 'Zugriff auf den Dokumentordner erlauben',
+    dialogMessage:
+      'Tessmarch benötigt einmalig Zugriff auf den Ordner, der „{{fileName}}“ enthält, damit es den Assets-Ordner daneben laden und verwalten kann. Wähle in der Auswahl den Ordner „{{folderName}}“.',
+    dialogInvalidSelection:
+      'Der gewählte Ordner enthält dieses Dokument nicht. Wähle den Ordner, der das Dokument und seinen Assets-Ordner enthält.',
+    notNow: 'Nicht jetzt',
+    choose: 'Ordner wählen…',
+  },
+  assetState: {
+    downloading: 'Wird heruntergeladen…',
+    missing: 'Datei nicht gefunden',
+    offline: 'Offline – Download nicht möglich',
+    failed: 'Download fehlgeschlagen',
+    permissionRequired: 'Ordnerzugriff erforderlich',
+    retry: 'Erneut versuchen',
+    allowAccess: 'Zugriff erlauben',
+  },
   app: {
+    confirm: boardAppConfirmDe,
     toasts: {
+      ...boardAppToastsDe,
       autoSaveFailed: 'Automatisches Speichern fehlgeschlagen: {{message}}',
       saveFailed: 'Speichern fehlgeschlagen: {{message}}',
       fileChangedExternally: 'Datei wurde extern geändert – neu geladen',
@@ -120,6 +151,7 @@ export const de: TranslationTable = {
       unplacedTextBackedUp:
         'Diese Datei enthielt Text außerhalb ihrer Boards, Spalten und Karten. Die gespeicherte Datei enthält ihn nicht mehr; die vor dem Speichern angelegte Sicherung bewahrt ihn.',
       copyWouldReplaceOriginal: 'Wähle einen anderen Namen: Eine Kopie kann das Dokument, aus dem sie entsteht, nicht ersetzen.',
+      unsupportedAssetDrop: 'Dateien lassen sich nur auf eine Karte oder Spalte ziehen.',
     },
     errors: {
       openMarkerUnchanged: 'Die Öffnungsmarkierung der Datei konnte nicht geändert werden.',
@@ -136,7 +168,9 @@ export const de: TranslationTable = {
       markdownFilter: 'Markdown',
     },
   },
+  ...boardTextsDe,
   help: helpDe,
+  ...workspaceTextsDe,
   contextMenu: cardsDe.contextMenu,
   itemCard: cardsDe.itemCard,
   cardMenu: cardsDe.cardMenu,

@@ -1,9 +1,12 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
+import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
   common: {
+    ...boardCommonEn,
     appName: 'VantreQuill:Tessmarch',
     cancel: 'Cancel',
     close: 'Close',
@@ -16,8 +19,11 @@ export const en = {
     columns: 'Columns',
     cardCount_one: '{{count}} card',
     cardCount_other: '{{count}} cards',
+    lightMode: 'light',
+    darkMode: 'dark',
   },
   window: {
+    openFileInNewWindow: 'Open file in a new window',
     newWindow: 'New Window',
     loading: 'Loading…',
     placeholder: '{{name}} is not available yet.',
@@ -62,6 +68,9 @@ export const en = {
     openPlot: 'Open plot',
     renderingPlot: 'Rendering plot...',
     plotWindowTitle: 'Plot Preview',
+    pdfDialogTitle: 'PDF {{filename}}',
+    loadingMermaid: 'Loading diagram...',
+    loadingPlot: 'Loading plot...',
     asset: {
       preparing: 'Loading…',
       unavailable: 'Media files are not available yet',
@@ -106,8 +115,30 @@ export const en = {
       toggle: 'Show or hide {{title}}',
     },
   },
+  assetAccess: {
+    bannerLabel: 'Assets in this document need folder access',
+    bannerAction: 'Allow access to assets',
+    dialogTitle: 'Allow access to the document folder',
+    dialogMessage:
+      'Tessmarch needs one-time access to the folder that contains "{{fileName}}" so it can load and manage the assets folder next to it. In the picker, choose the folder "{{folderName}}".',
+    dialogInvalidSelection:
+      'The selected folder does not contain this document. Choose the folder that holds the document and its assets folder.',
+    notNow: 'Not Now',
+    choose: 'Choose Folder…',
+  },
+  assetState: {
+    downloading: 'Downloading…',
+    missing: 'File not found',
+    offline: 'Offline — cannot download',
+    failed: 'Download failed',
+    permissionRequired: 'Folder access needed',
+    retry: 'Retry',
+    allowAccess: 'Allow access',
+  },
   app: {
+    confirm: boardAppConfirmEn,
     toasts: {
+      ...boardAppToastsEn,
       autoSaveFailed: 'Auto-save failed: {{message}}',
       saveFailed: 'Save failed: {{message}}',
       fileChangedExternally: 'File changed externally - reloaded',
@@ -119,6 +150,7 @@ export const en = {
       unplacedTextBackedUp:
         'This file held text outside its boards, columns and cards. The saved file no longer has it; the backup made before the save keeps it.',
       copyWouldReplaceOriginal: 'Choose another name: a copy cannot replace the document it was made from.',
+      unsupportedAssetDrop: 'Files can only be dropped onto a card or column.',
     },
     errors: {
       openMarkerUnchanged: 'The open marker of the file could not be changed.',
@@ -134,7 +166,9 @@ export const en = {
       markdownFilter: 'Markdown',
     },
   },
+  ...boardTextsEn,
   help: helpEn,
+  ...workspaceTextsEn,
   contextMenu: cardsEn.contextMenu,
   itemCard: cardsEn.itemCard,
   cardMenu: cardsEn.cardMenu,

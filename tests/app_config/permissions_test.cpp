@@ -1,0 +1,146 @@
+// Which facility operations the interface's windows may call.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app_config/app_context.hpp"
+#include "app_config/permissions.hpp"
+
+namespace tessmarch::app_config {
+namespace {
+
+struct LabelCase {
+  const char* name;
+  const char* label;
+  bool allowed;
+};
+
+constexpr LabelCase kLabels[] = {
+    {"Main", "main", true},
+    {"MainWithSuffix", "main-2", false},
+    {"MainCapitalised", "Main", false},
+    {"MainPrefixOfLonger", "mainx", false},
+    {"DocumentWindow", "doc-19a-ab12", true},
+    {"DocAlone", "doc", false},
+    {"DocsPrefix", "docs-1", false},
+    {"CompanionOfMain", "companion", true},
+    {"CompanionOfDocument", "companion-doc-19a-ab12", true},
+    {"CompanionLonger", "companionx", false},
+    {"CompanionInside", "my-companion", false},
+    {"PlayEmptyRest", "play-", true},
+    {"PlayOfMain", "play", true},
+    {"StoryGraph", "story-graph-main-1", true},
+    {"Plot", "plot-doc-1-2", true},
+    {"Empty", "", false},
+};
+
+class WindowLabels : public testing::TestWithParam<LabelCase> {};
+
+TEST_P(WindowLabels, ShareOneGrantOrNone) {
+  const auto& c = GetParam();
+  // Even listening-adjacent operations follow the label alone.
+  for (const char* op : {"event.emit", "window.set_title", "dialog.open", "fs.watch", "clipboard.read_text"}) {
+    SCOPED_TRACE(op);
+    EXPECT_EQ(is_facility_allowed(c.label, op), c.allowed);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, WindowLabels, testing::ValuesIn(kLabels),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(FacilityCalls, RefusalNamesTheOperation) {
+  EXPECT_TRUE(authorize_facility_call("main", "window.set_focus", true));
+  EXPECT_EQ(authorize_facility_call("main", "clipboard.write_html", true).error().message,
+            "Command clipboard.write_html not allowed by ACL");
+  EXPECT_EQ(authorize_facility_call("main", "log.write", true).error().message,
+            "Command log.write not allowed by ACL");
+  EXPECT_EQ(authorize_facility_call("outsider", "event.emit", true).error().message,
+            "Command event.emit not allowed by ACL");
+}
+
+TEST(FacilityCalls, RemotePageIsRefusedWhateverItsWindow) {
+  EXPECT_EQ(authorize_facility_call("main", "event.emit", false).error().message,
+            "Command event.emit not allowed by ACL");
+}
+
+TEST(FacilityCalls, ParentMayShowUnminimiseAndDestroyItsChildren) {
+  for (const char* op : {"window.show", "window.unminimize", "window.destroy"}) {
+    SCOPED_TRACE(op);
+    EXPECT_TRUE(is_facility_allowed("doc-1", op));
+  }
+}
+
+TEST(Catalogue, DefaultGroupsGrantWhatTheyShould) {
+  auto catalogue = build_permission_catalogue();
+  auto grants_of = [&](const char* reference) {
+    shell::Capability capability{{"main"}, {reference}};
+    std::set<std::string> ops;
+    for (const auto& [key, grants] : shell::resolve_capability(catalogue, capability).allowed) ops.insert(key);
+    return ops;
+  };
+  EXPECT_TRUE(grants_of("clipboard:default").empty());
+  EXPECT_EQ(grants_of("fs:default"), std::set<std::string>{"fs.read_text_file"});
+  auto core = grants_of("core:default");
+  auto event = grants_of("event:default");
+  auto window = grants_of("window:default");
+  std::set<std::string> both(event.begin(), event.end());
+  both.insert(window.begin(), window.end());
+  EXPECT_EQ(core, both);
+  // The window defaults are queries only; actions are granted by name.
+  EXPECT_TRUE(window.count("window.title"));
+  EXPECT_FALSE(window.count("window.create"));
+}
+
+TEST(Catalogue, EveryOperationHasAnAllowAndADenyPermission) {
+  auto catalogue = build_permission_catalogue();
+  auto window = catalogue.at("window");
+  EXPECT_EQ(window.permissions.at("allow-set-always-on-top").allow, std::vector<std::string>{"set_always_on_top"});
+  EXPECT_EQ(window.permissions.at("deny-set-always-on-top").deny, std::vector<std::string>{"set_always_on_top"});
+  shell::Capability denying{{"main"}, {"window:default", "window:deny-title"}};
+  shell::CommandAuthority authority(catalogue, shell::resolve_capability(catalogue, denying));
+  EXPECT_FALSE(authority.authorize("window.title", "main", true));
+  EXPECT_TRUE(authority.authorize("window.labels", "main", true));
+}
+
+TEST(Catalogue, NothingIsDeniedAndTheContextCarriesTheAuthority) {
+  auto authority = build_command_authority();
+  EXPECT_TRUE(authority.table().denied.empty());
+  // A permission granted twice (by default group and by name) stays one operation.
+  EXPECT_EQ(authority.table().allowed.at("event.emit_to").size(), 2u);
+  auto context = build_app_context({});
+  ASSERT_TRUE(context.authority);
+  EXPECT_TRUE(context.authority->authorize("fs.watch", "doc-1", true));
+}
+
+// The facility names the interface declares in its bridge, read from its sources.
+std::set<std::string> interface_facility_operations() {
+  auto bridge = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "web/src/bridge";
+  std::set<std::string> names;
+  const std::regex declared(R"('([a-z]+\.[a-z_]+)':\s*\{\s*args)");
+  for (const auto& entry : std::filesystem::directory_iterator(bridge)) {
+    auto name = entry.path().filename().string();
+    if (!name.ends_with(".ts") || name.find(".test.") != std::string::npos) continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    auto source = text.str();
+    for (std::sregex_iterator it(source.begin(), source.end(), declared), end; it != end; ++it)
+      names.insert((*it)[1].str());
+  }
+  return names;
+}
+
+TEST(Catalogue, GrantsExactlyTheOperationsTheInterfaceCalls) {
+  auto called = interface_facility_operations();
+  ASSERT_FALSE(called.empty()) << "the bridge sources were not found";
+  std::set<std::string> granted;
+  for (const auto& [key, grants] : build_command_authority().table().allowed) granted.insert(key);
+  EXPECT_EQ(called, granted);
+}
+
+}  // namespace
+}  // namespace tessmarch::app_config

@@ -1,0 +1,229 @@
+// The window's asset loader: one status per media reference, shared by every card of the window,
+// the preparations in flight, and the project access state with its prompt. On the desktop every
+// asset is ready at once (the media protocol decides whether the file is there); on platforms
+// with folder grants the backend is asked first.
+import { errorMessage, invoke, type CommandResult, type DocumentHandle } from '../bridge';
+import { absoluteAssetPath } from '../card-content/mediaPaths';
+import { assetStatusKey } from './assetKeys';
+import { assetUrlOfPath, withAssetRevision } from './assetUrl';
+import { collectPreloadReferences, type PreloadBoard } from './preloadReferences';
+import type { AssetLoadState, AssetRequest, ProjectAccessState } from './types';
+
+export const MAX_PREPARE_ATTEMPTS = 8;
+export const DOWNLOAD_TIMED_OUT = 'Cloud download did not finish in time';
+export const PREPARATION_FAILED = 'Asset preparation failed';
+
+type PreparedAsset = CommandResult<'prepare_asset'>;
+type StatusListener = (state: AssetLoadState | undefined) => void;
+
+// Statuses that stay until forced; "failed" and "preparing" are asked again.
+const SETTLED = new Set<AssetLoadState['status']>(['ready', 'missing', 'offline', 'permissionRequired']);
+
+export interface AssetAccessOptions {
+  /** The platform flag: folder grants and downloads exist only there. */
+  ios: boolean;
+}
+
+export type AssetAccess = ReturnType<typeof createAssetAccess>;
+
+export function createAssetAccess(options: AssetAccessOptions) {
+  const statuses = new Map<string, AssetLoadState>();
+  const inFlight = new Map<string, Promise<AssetLoadState>>();
+  const requests = new Map<string, AssetRequest>();
+  const listeners = new Map<string, Set<StatusListener>>();
+  let projectAccess: ProjectAccessState = 'unknown';
+  const accessListeners = new Set<(state: ProjectAccessState) => void>();
+  const promptListeners = new Set<() => void>();
+
+  function store(key: string, state: AssetLoadState): AssetLoadState {
+    statuses.set(key, state);
+    for (const listener of [...(listeners.get(key) ?? [])]) listener(state);
+    return state;
+  }
+
+  function keyOf(request: AssetRequest): string {
+    return assetStatusKey(request.handle, request.documentPath, request.boardName, request.assetPath);
+  }
+
+  // The path the reference names on disk; null when it names nothing usable.
+  function directPath(request: AssetRequest): string | null {
+    if (request.documentPath === '') return null;
+    return absoluteAssetPath(request.documentPath, request.boardName, request.assetPath);
+  }
+
+  function stored(key: string, answer: PreparedAsset): AssetLoadState | null {
+    switch (answer.status) {
+      case 'ready':
+        return store(key, {
+          status: 'ready',
+          src: withAssetRevision(assetUrlOfPath(answer.absolutePath ?? ''), answer.revision),
+          filePath: answer.absolutePath,
+          revision: answer.revision,
+          downloadRequired: answer.downloadRequired,
+        });
+      case 'downloading':
+        return null;
+      case 'missing':
+      case 'offline':
+        return store(key, { status: answer.status });
+      case 'permissionRequired':
+        setProjectAccessState('missing');
+        return store(key, { status: 'permissionRequired' });
+      default: {
+        const message = (answer as { message?: unknown }).message;
+        return store(key, { status: 'failed', error: typeof message === 'string' && message ? message : PREPARATION_FAILED });
+      }
+    }
+  }
+
+  async function load(key: string, request: AssetRequest, handle: DocumentHandle): Promise<AssetLoadState> {
+    // One attempt after the other: a file still downloading is simply asked about again.
+    for (let attempt = 0; attempt < MAX_PREPARE_ATTEMPTS; attempt++) {
+      let answer: PreparedAsset;
+      try {
+        answer = await invoke('prepare_asset', { handle, assetPath: request.assetPath, boardName: request.boardName });
+      } catch (error) {
+        return store(key, { status: 'failed', error: errorMessage(error) });
+      }
+      const state = stored(key, answer);
+      if (state) return state;
+    }
+    return store(key, { status: 'failed', error: DOWNLOAD_TIMED_OUT });
+  }
+
+  function prepareAssetStatus(request: AssetRequest, { force = false }: { force?: boolean } = {}): Promise<AssetLoadState> {
+    const key = keyOf(request);
+    requests.set(key, request);
+    if (!options.ios || !request.handle) {
+      const path = directPath(request);
+      if (path === null) return Promise.resolve(store(key, { status: 'missing' }));
+      return Promise.resolve(store(key, { status: 'ready', src: assetUrlOfPath(path), filePath: path }));
+    }
+    const running = inFlight.get(key);
+    if (running) return running;
+    const current = statuses.get(key);
+    if (current && !force && SETTLED.has(current.status)) return Promise.resolve(current);
+    store(key, { status: 'preparing' });
+    const started = load(key, request, request.handle).finally(() => inFlight.delete(key));
+    inFlight.set(key, started);
+    return started;
+  }
+
+  function getAssetStatus(key: string): AssetLoadState | undefined {
+    return statuses.get(key);
+  }
+
+  function subscribeAssetStatus(key: string, listener: StatusListener): () => void {
+    let set = listeners.get(key);
+    if (!set) listeners.set(key, (set = new Set()));
+    set.add(listener);
+    return () => {
+      set.delete(listener);
+      if (set.size === 0 && listeners.get(key) === set) listeners.delete(key);
+    };
+  }
+
+  function retryAssetStatus(key: string): Promise<AssetLoadState> | undefined {
+    const request = requests.get(key);
+    return request ? prepareAssetStatus(request, { force: true }) : undefined;
+  }
+
+  function retryBlockedAssets(): void {
+    for (const [key, request] of [...requests]) {
+      const status = statuses.get(key)?.status;
+      if (status === 'permissionRequired' || status === 'failed') void prepareAssetStatus(request, { force: true });
+    }
+  }
+
+  function resetAssetStatuses(): void {
+    const keys = [...statuses.keys()];
+    statuses.clear();
+    requests.clear();
+    for (const key of keys) for (const listener of [...(listeners.get(key) ?? [])]) listener(undefined);
+    setProjectAccessState('unknown');
+  }
+
+  async function resolveAssetFilePath(
+    handle: DocumentHandle | null,
+    documentPath: string,
+    assetPath: string,
+    boardName: string,
+  ): Promise<string> {
+    const request = { handle, documentPath, assetPath, boardName };
+    if (!options.ios || !handle) {
+      const path = directPath(request);
+      if (path === null) throw new Error('Asset is not available (missing)');
+      return path;
+    }
+    const state = await prepareAssetStatus(request);
+    if (state.status === 'ready') return state.filePath;
+    throw new Error(state.status === 'failed' ? state.error : `Asset is not available (${state.status})`);
+  }
+
+  async function preloadDocumentAssets(
+    boards: readonly PreloadBoard[],
+    handle: DocumentHandle | null,
+    documentPath: string,
+    { concurrency = 3 }: { concurrency?: number } = {},
+  ): Promise<void> {
+    if (!options.ios) return;
+    const references = collectPreloadReferences(boards);
+    if (references.length === 0) return;
+    let next = 0;
+    const worker = async () => {
+      while (next < references.length) {
+        const { boardName, reference } = references[next++]!;
+        try {
+          const state = await prepareAssetStatus({ handle, documentPath, assetPath: reference, boardName });
+          // Without a grant every further file would fail the same way.
+          if (state.status === 'permissionRequired') return;
+        } catch {
+          // A reference that cannot be prepared is shown as such when its card renders.
+        }
+      }
+    };
+    const workers = Math.min(Math.max(1, Math.floor(concurrency)), references.length);
+    await Promise.all(Array.from({ length: workers }, worker));
+  }
+
+  function setProjectAccessState(state: ProjectAccessState): void {
+    if (state === projectAccess) return;
+    projectAccess = state;
+    for (const listener of [...accessListeners]) listener(state);
+  }
+
+  function getProjectAccessState(): ProjectAccessState {
+    return projectAccess;
+  }
+
+  function subscribeProjectAccessState(listener: (state: ProjectAccessState) => void): () => void {
+    accessListeners.add(listener);
+    return () => void accessListeners.delete(listener);
+  }
+
+  function requestAssetAccessPrompt(): void {
+    for (const listener of [...promptListeners]) listener();
+  }
+
+  function subscribeAssetAccessPrompt(listener: () => void): () => void {
+    promptListeners.add(listener);
+    return () => void promptListeners.delete(listener);
+  }
+
+  return {
+    ios: options.ios,
+    prepareAssetStatus,
+    getAssetStatus,
+    subscribeAssetStatus,
+    retryAssetStatus,
+    retryBlockedAssets,
+    resetAssetStatuses,
+    resolveAssetFilePath,
+    preloadDocumentAssets,
+    setProjectAccessState,
+    getProjectAccessState,
+    subscribeProjectAccessState,
+    requestAssetAccessPrompt,
+    subscribeAssetAccessPrompt,
+  };
+}

@@ -1,0 +1,334 @@
+// One column of the board: header and tools, the card list, the add-card editors, the context
+// and tool menus, keyboard handling and resizing.
+import { useSortable } from '@dnd-kit/sortable';
+import { CSS } from '@dnd-kit/utilities';
+import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { DocumentWindowState } from '../document-state';
+import { sortColumnItems } from '../editing';
+import { visibleItemIndices } from '../filter';
+import { isTextEntryElement } from '../shortcuts';
+import { Menu, type MenuAnchor, type MenuPage } from '../ui';
+import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
+import { AddCardEditor } from './AddCardEditor';
+import { editingLocked, type BoardAction } from './boardDispatch';
+import { ColumnCards } from './ColumnCards';
+import { ColumnHeader, type ColumnTool } from './ColumnHeader';
+import { buildColumnMenu } from './columnMenu';
+import { buildCountMenu, buildWidthMenu, buildToolsMenu } from './columnToolMenus';
+import { handleColumnKey } from './columnKeys';
+import {
+  COMPACT_HEADER_WIDTH,
+  PRESET_PIXELS,
+  columnCountMode,
+  columnCountScope,
+  columnLimit,
+  columnWidthOf,
+  countCharacters,
+  countWords,
+  doneColumnIndex,
+  formatCount,
+  nextCountMode,
+  nextWidthPreset,
+  widthPixels,
+} from './model/columnFacts';
+import type { ColumnConfirmation } from './model/columnCommands';
+import { planColumnRename, renameFieldText } from './model/columnRename';
+import { columnDragId } from './model/dropTargets';
+import type { DropDestination } from './model/dropResolution';
+import { idsInColumn, readSelection } from './model/selection';
+import { ResizeHandles } from './ResizeHandles';
+import { useColumnCommands } from './useColumnCommands';
+import { useSmoothWheel } from './useSmoothWheel';
+
+export interface ColumnProps {
+  state: DocumentWindowState;
+  dispatch: (action: BoardAction) => void;
+  notify: (text: string) => void;
+  boardIndex: number;
+  columnIndex: number;
+  dropIndicator: DropDestination | null;
+  onRequestConfirmation: (confirmation: ColumnConfirmation) => void;
+  insideComposition?: boolean;
+  availableWidth: number;
+  /** Scrolls the columns area sideways while a left edge is dragged. */
+  scrollColumnsBy?: (dx: number) => void;
+}
+
+type OpenMenu = { page: MenuPage; anchor: MenuAnchor } | null;
+
+export function Column(props: ColumnProps) {
+  const { t } = useTranslation();
+  const { state, dispatch, boardIndex, columnIndex } = props;
+  const board = state.boards[boardIndex]!;
+  const column = board.columns[columnIndex]!;
+  const locked = editingLocked(state);
+  const [renaming, setRenaming] = useState<{ initial: string } | null>(null);
+  const [editor, setEditor] = useState<'top' | 'bottom' | null>(null);
+  const [menu, setMenu] = useState<OpenMenu>(null);
+  const [dragWidth, setDragWidth] = useState<number | null>(null);
+  const scrollRef = useRef<HTMLDivElement>(null);
+  const rootRef = useRef<HTMLElement | null>(null);
+
+  const sortable = useSortable({ id: columnDragId(column.id), disabled: column.isArchive || locked, data: { kind: 'column', columnIndex } });
+  const visible = useMemo(
+    () => visibleItemIndices(column, state.filter, state.filterMode, state.collapsedGroups),
+    [column, state.filter, state.filterMode, state.collapsedGroups],
+  );
+  const limit = columnLimit(column.name);
+  const widthSetting = columnWidthOf(board, columnIndex);
+  const width = dragWidth ?? widthPixels(widthSetting, props.availableWidth);
+  const compact = width <= COMPACT_HEADER_WIDTH;
+  const selection = readSelection(state.selection);
+  const selectedIds = useMemo(
+    () => new Set(selection && selection.boardIndex === boardIndex ? idsInColumn(selection, columnIndex) : []),
+    [selection, boardIndex, columnIndex],
+  );
+  const focusedHere = state.activeBoard === boardIndex && state.focusedColumnIndex === columnIndex;
+  const countMode = columnCountMode(board, column, state.settings);
+  const countScope = columnCountScope(board, column, state.settings);
+  const countText = useMemo(() => {
+    if (countMode === 'off' || countScope === 'cards') return '';
+    const texts = visible.map((i) => column.items[i]!.text);
+    const words = texts.reduce((n, text) => n + countWords(text), 0);
+    const chars = texts.reduce((n, text) => n + countCharacters(text), 0);
+    return formatCount(countMode, words, chars, { words: t('column.wordsAbbrev'), chars: t('column.charsAbbrev') });
+  }, [countMode, countScope, visible, column.items, t]);
+
+  const commands = useColumnCommands({
+    state,
+    boardIndex,
+    columnIndex,
+    dispatch,
+    notify: props.notify,
+    confirm: props.onRequestConfirmation,
+    openEditor: (end) => !column.isArchive && !locked && setEditor(end),
+    startRename: () => setRenaming({ initial: renameFieldText(column) }),
+  });
+  const runRef = useRef(commands.run);
+  runRef.current = commands.run;
+  useEffect(() => onColumnCommandRequest(() => column.id, (detail) => runRef.current(detail.command)), [column.id]);
+
+  useSmoothWheel(scrollRef, state.smoothScroll);
+
+  const visibleIds = visible.map((i) => column.items[i]!.id);
+  const done = doneColumnIndex(board) === columnIndex;
+  const canSort = !locked && !column.isArchive && sortColumnItems(column.items, new Date()) !== column.items;
+  const at = { boardIndex, columnIndex };
+
+  const openMenuAt = (page: MenuPage, anchor: MenuAnchor) => setMenu({ page, anchor });
+  const columnMenuAt = (anchor: MenuAnchor) => {
+    if (!commands.ctx) return;
+    openMenuAt(
+      buildColumnMenu(commands.ctx, t, {
+        run: (command) => commands.run(command),
+        setPlay: (play) => dispatch({ type: 'SET_COLUMN_PLAY', ...at, play }),
+        setTint: (tint) => dispatch({ type: 'SET_COLUMN_TINT', ...at, tint }),
+      }),
+      anchor,
+    );
+  };
+
+  const tools: ColumnTool[] = [
+    {
+      id: 'width',
+      label: t('column.tools.width'),
+      glyph: '↔',
+      disabled: locked,
+      onClick: () => {
+        const next = nextWidthPreset(widthSetting);
+        dispatch({ type: 'SET_COLUMN_WIDTH_OVERRIDE', ...at, preset: next });
+      },
+      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked), { kind: 'element', element: anchor }),
+    },
+    {
+      id: 'collapse',
+      label: t('column.tools.collapseAll'),
+      glyph: '⇕',
+      pressed: state.collapsedColumns[column.id] === true,
+      onClick: () => dispatch({ type: 'TOGGLE_COLUMN_CARD_COLLAPSE', columnId: column.id }),
+    },
+    { id: 'aiDraft', label: t('column.tools.aiDraft'), glyph: '✦', disabled: true, onClick: () => undefined },
+    {
+      id: 'read',
+      label: t('column.tools.readMode'),
+      glyph: '📖',
+      pressed: state.readView.active && state.readView.scope.kind === 'column' && state.readView.scope.columnId === column.id,
+      onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'column', columnId: column.id } }),
+    },
+    {
+      id: 'count',
+      label: t('column.tools.countMode'),
+      glyph: '#',
+      disabled: locked,
+      onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: nextCountMode(countMode) } } }),
+      onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
+    },
+    { id: 'export', label: t('column.tools.export'), glyph: '⇪', disabled: true, onClick: () => undefined },
+  ];
+  if (!column.isArchive) tools.push({ id: 'sort', label: t('column.tools.sort'), glyph: '⇅', disabled: !canSort, onClick: () => dispatch({ type: 'SORT_COLUMN_ITEMS', ...at }) });
+  if (done && !column.isArchive && visibleIds.length > 0 && !locked)
+    tools.push({
+      id: 'archiveDone',
+      label: t('column.tools.archiveDone'),
+      glyph: '⤓',
+      onClick: () => props.onRequestConfirmation({ kind: 'archive-visible-done', ...at, columnName: column.name, count: visibleIds.length, itemIds: visibleIds }),
+    });
+  if (column.isArchive && visibleIds.length > 0 && !locked)
+    tools.push({
+      id: 'clearArchive',
+      label: t('column.tools.clearArchive'),
+      glyph: '🗑',
+      onClick: () => props.onRequestConfirmation({ kind: 'clear-visible-archive', ...at, columnName: column.name, count: visibleIds.length, itemIds: visibleIds }),
+    });
+  if (!column.isArchive && column.items.length === 0 && !locked)
+    tools.push({
+      id: 'deleteEmpty',
+      label: t('column.tools.deleteEmpty'),
+      glyph: '✕',
+      onClick: () => props.onRequestConfirmation({ kind: 'delete-empty-column', ...at, columnName: column.name, count: 0, itemIds: [] }),
+    });
+
+  const shouldOpenContextMenu = (target: EventTarget | null) =>
+    !(target instanceof Element) || !target.closest('[data-card-id], button, input, textarea, [contenteditable="true"], [data-add-card-editor]');
+  const longPress = useLongPress({ onOpen: (point) => columnMenuAt({ kind: 'point', ...point }), shouldOpenFromTarget: shouldOpenContextMenu });
+  const onContextMenu = (event: MouseEvent) => {
+    if (!shouldOpenContextMenu(event.target)) return;
+    longPress.onContextMenu(event);
+  };
+
+  const onKeyDown = (event: KeyboardEvent<HTMLElement>) => {
+    if (event.target !== event.currentTarget || isTextEntryElement(event.target)) return;
+    handleColumnKey(event, {
+      state,
+      board,
+      column,
+      boardIndex,
+      columnIndex,
+      visible,
+      dispatch,
+      notify: props.notify,
+      t,
+      startRename: () => !locked && !column.isArchive && setRenaming({ initial: renameFieldText(column) }),
+      openEditor: (end) => !locked && !column.isArchive && setEditor(end),
+      confirm: props.onRequestConfirmation,
+      newColumnName: t('column.newColumnName'),
+      copyName: (name) => t('column.copyName', { columnName: name }),
+    });
+  };
+
+  const style: CSSProperties = {
+    width,
+    minWidth: width,
+    transform: CSS.Translate.toString(sortable.transform),
+    transition: sortable.transition,
+  };
+  const addButton = (end: 'top' | 'bottom') =>
+    editor === end ? (
+      <AddCardEditor
+        columnId={column.id}
+        end={end}
+        onAdd={(text) => dispatch({ type: 'ADD_ITEM', ...at, text, position: end === 'top' ? 'top' : 'end' })}
+        onClose={(restore) => {
+          setEditor(null);
+          if (restore) rootRef.current?.focus();
+        }}
+      />
+    ) : column.isArchive || locked ? null : (
+      <button
+        type="button"
+        className="board-add-card"
+        data-add-target={end}
+        aria-label={t(end === 'top' ? 'column.addCardTop' : 'column.addCardBottom')}
+        onClick={() => setEditor(end)}
+      >
+        +
+      </button>
+    );
+
+  return (
+    <section
+      ref={(node) => {
+        sortable.setNodeRef(node);
+        rootRef.current = node;
+      }}
+      className={['board-column', column.isArchive ? 'board-column-archive' : '', column.tint ? `board-tint-${column.tint}` : '', sortable.isDragging ? 'board-column-dragging' : ''].filter(Boolean).join(' ')}
+      style={style}
+      data-board-column=""
+      data-column-id={column.id}
+      data-column-index={columnIndex}
+      data-focused={focusedHere ? 'true' : undefined}
+      data-limit={limit ? limit.kind : undefined}
+      aria-label={column.name}
+      tabIndex={focusedHere ? 0 : -1}
+      onKeyDown={onKeyDown}
+      onFocus={(event) => {
+        if (event.target !== event.currentTarget) return;
+        if (!focusedHere || state.focusedItemIndex !== null) dispatch({ type: 'SET_FOCUS', boardIndex, columnIndex, itemIndex: null });
+        if (state.activePanel !== 'main') dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' });
+      }}
+      onContextMenu={onContextMenu}
+      onPointerDown={longPress.onPointerDown}
+      onPointerMove={longPress.onPointerMove}
+      onPointerUp={longPress.onPointerUp}
+      onPointerCancel={longPress.onPointerCancel}
+    >
+      <ColumnHeader
+        name={column.name}
+        visibleCount={visible.length}
+        countText={countText}
+        compact={compact}
+        narrowText={width <= PRESET_PIXELS.narrow}
+        tools={tools}
+        renaming={renaming}
+        onStartRename={() => !locked && !column.isArchive && setRenaming({ initial: renameFieldText(column) })}
+        onCommitRename={(text) => {
+          setRenaming(null);
+          commitRename(text);
+          rootRef.current?.focus();
+        }}
+        onCancelRename={() => {
+          setRenaming(null);
+          rootRef.current?.focus();
+        }}
+        onOpenActions={(anchor) => openMenuAt(buildToolsMenu(column.name, tools, t), { kind: 'element', element: anchor })}
+        dragHandle={{ ...sortable.attributes, ...sortable.listeners, tabIndex: undefined, role: undefined }}
+      />
+      <div className="board-column-scroll" ref={scrollRef} data-column-scroll="">
+        {addButton('top')}
+        {visible.length === 0 && editor === null ? <p className="board-column-empty">{t('column.noItems')}</p> : null}
+        <ColumnCards
+          column={column}
+          boardIndex={boardIndex}
+          columnIndex={columnIndex}
+          visible={visible}
+          limit={limit}
+          dropIndicator={props.dropIndicator?.columnIndex === columnIndex && props.dropIndicator.boardIndex === boardIndex ? props.dropIndicator : null}
+          focusedItemIndex={focusedHere ? state.focusedItemIndex : null}
+          selectedIds={selectedIds}
+          dragDisabled={locked}
+          scrollRef={scrollRef}
+          dispatch={dispatch}
+        />
+        {addButton('bottom')}
+      </div>
+      {!locked ? (
+        <ResizeHandles
+          width={width}
+          onDrag={setDragWidth}
+          onEnd={(finalWidth) => {
+            setDragWidth(null);
+            if (finalWidth !== width) dispatch({ type: 'SET_COLUMN_CUSTOM_WIDTH', ...at, width: finalWidth });
+          }}
+          scrollColumnsBy={props.scrollColumnsBy}
+        />
+      ) : null}
+      {menu ? <Menu page={menu.page} anchor={menu.anchor} onClose={() => setMenu(null)} /> : null}
+    </section>
+  );
+
+  function commitRename(text: string) {
+    const plan = planColumnRename(column, text);
+    if (plan.heading !== null) dispatch({ type: 'RENAME_COLUMN', ...at, name: plan.heading });
+  }
+}

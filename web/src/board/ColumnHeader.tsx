@@ -1,0 +1,146 @@
+// A column's header: the drag handle with the name, the card and word counts, the rename field
+// and the tool buttons (folded into one menu when the column is very narrow).
+import { useLayoutEffect, useRef, useState, type HTMLAttributes, type KeyboardEvent, type MouseEvent } from 'react';
+import { useTranslation } from 'react-i18next';
+import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
+
+export interface ColumnTool {
+  id: string;
+  label: string;
+  glyph: string;
+  onClick: (anchor: HTMLElement) => void;
+  /** Right-click, long press, ArrowDown or Shift+F10 open the tool's options. */
+  onOptions?: (anchor: HTMLElement) => void;
+  disabled?: boolean;
+  pressed?: boolean;
+}
+
+export interface ColumnHeaderProps {
+  name: string;
+  visibleCount: number;
+  countText: string;
+  compact: boolean;
+  narrowText: boolean;
+  tools: ColumnTool[];
+  renaming: { initial: string } | null;
+  onStartRename: () => void;
+  onCommitRename: (text: string) => void;
+  onCancelRename: () => void;
+  onOpenActions: (anchor: HTMLElement) => void;
+  dragHandle: HTMLAttributes<HTMLElement>;
+}
+
+function RenameField({ initial, onCommit, onCancel }: { initial: string; onCommit: (text: string) => void; onCancel: () => void }) {
+  const { t } = useTranslation();
+  const [value, setValue] = useState(initial);
+  const field = useRef<HTMLInputElement>(null);
+  const done = useRef(false);
+  useLayoutEffect(() => {
+    field.current?.focus();
+    field.current?.select();
+  }, []);
+  const finish = (commit: boolean) => {
+    if (done.current) return;
+    done.current = true;
+    if (commit) onCommit(value);
+    else onCancel();
+  };
+  return (
+    <input
+      ref={field}
+      className="board-column-rename"
+      aria-label={t('column.rename')}
+      value={value}
+      {...{ [FILE_DRAFT_EDITOR_ATTRIBUTE]: '' }}
+      onChange={(e) => setValue(e.target.value)}
+      onKeyDown={(e) => {
+        if (e.nativeEvent.isComposing) return;
+        if (e.key === 'Enter') {
+          e.preventDefault();
+          finish(true);
+        } else if (e.key === 'Escape') {
+          e.preventDefault();
+          e.stopPropagation();
+          finish(false);
+        }
+        e.stopPropagation();
+      }}
+      onBlur={() => finish(true)}
+    />
+  );
+}
+
+function ToolButton({ tool }: { tool: ColumnTool }) {
+  const options = tool.onOptions;
+  return (
+    <button
+      type="button"
+      className="board-column-tool"
+      aria-label={tool.label}
+      title={tool.label}
+      aria-pressed={tool.pressed}
+      disabled={tool.disabled}
+      data-tool={tool.id}
+      onClick={(e) => tool.onClick(e.currentTarget)}
+      onContextMenu={
+        options
+          ? (e: MouseEvent<HTMLButtonElement>) => {
+              e.preventDefault();
+              e.stopPropagation();
+              options(e.currentTarget);
+            }
+          : undefined
+      }
+      onKeyDown={
+        options
+          ? (e: KeyboardEvent<HTMLButtonElement>) => {
+              if (e.key === 'ArrowDown' || (e.key === 'F10' && e.shiftKey)) {
+                e.preventDefault();
+                e.stopPropagation();
+                options(e.currentTarget);
+              }
+            }
+          : undefined
+      }
+    >
+      <span aria-hidden="true">{tool.glyph}</span>
+    </button>
+  );
+}
+
+export function ColumnHeader(props: ColumnHeaderProps) {
+  const { t } = useTranslation();
+  return (
+    <div className={props.narrowText ? 'board-column-header board-column-header-small' : 'board-column-header'}>
+      <div className="board-column-title" {...props.dragHandle} onDoubleClick={props.onStartRename} data-column-drag-handle="">
+        {props.renaming ? (
+          <RenameField initial={props.renaming.initial} onCommit={props.onCommitRename} onCancel={props.onCancelRename} />
+        ) : (
+          <h3 className="board-column-name" title={props.name}>
+            {props.name}
+          </h3>
+        )}
+        <span className="board-column-count" aria-label={t('common.cardCount', { count: props.visibleCount })}>
+          {props.countText ? <span className="board-column-words">{props.countText} · </span> : null}
+          {props.visibleCount}
+        </span>
+      </div>
+      <div className="board-column-tools" role="toolbar" aria-label={t('column.tools.label')}>
+        {props.compact ? (
+          <button
+            type="button"
+            className="board-column-tool"
+            aria-label={t('column.tools.actions')}
+            title={t('column.tools.actions')}
+            aria-haspopup="menu"
+            onClick={(e) => props.onOpenActions(e.currentTarget)}
+          >
+            <span aria-hidden="true">⋯</span>
+          </button>
+        ) : (
+          props.tools.map((tool) => <ToolButton key={tool.id} tool={tool} />)
+        )}
+      </div>
+    </div>
+  );
+}

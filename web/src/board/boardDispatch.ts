@@ -1,0 +1,50 @@
+// One dispatch for the board: the window's reducer takes document and window actions; the card
+// selection and the read view have reducers of their own over the same window state.
+import { useEffect } from 'react';
+import { useStore } from 'zustand';
+import { useDocumentSession, type DocumentSession, type DocumentWindowAction, type DocumentWindowState } from '../document-state';
+import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options/viewOptionsReducer';
+import { isSelectionAction, pruneSelection, reduceSelection, type SelectionAction } from './model/selection';
+
+export type BoardAction = DocumentWindowAction | SelectionAction | ViewOptionsAction;
+
+function replace(session: DocumentSession, next: DocumentWindowState, prev: DocumentWindowState): void {
+  if (next !== prev) session.store.setState(next, true);
+}
+
+export function dispatchBoard(session: DocumentSession, action: BoardAction): void {
+  const state = session.getState();
+  if (isSelectionAction(action)) return replace(session, reduceSelection(state, action), state);
+  if (isViewOptionsAction(action)) return replace(session, viewOptionsReducer(state, action), state);
+  session.dispatch(action as DocumentWindowAction);
+}
+
+export interface BoardContext {
+  state: DocumentWindowState;
+  dispatch: (action: BoardAction) => void;
+  session: DocumentSession;
+}
+
+export function useBoard(): BoardContext {
+  const session = useDocumentSession();
+  const state = useStore(session.store);
+  return { state, session, dispatch: (action) => dispatchBoard(session, action) };
+}
+
+/** Drops selected cards that an edit removed, so the selection never names cards that are gone. */
+export function useSelectionUpkeep(session: DocumentSession): void {
+  useEffect(
+    () =>
+      session.store.subscribe((next, prev) => {
+        if (next.boards === prev.boards || next.selection === null) return;
+        const pruned = pruneSelection(next.boards, next.selection);
+        if (pruned !== next.selection) session.store.setState({ ...next, selection: pruned }, true);
+      }),
+    [session],
+  );
+}
+
+/** Whether editing is refused now: read-only or in file conflict. */
+export function editingLocked(state: Pick<DocumentWindowState, 'readOnly' | 'fileConflict'>): boolean {
+  return state.readOnly || state.fileConflict !== null;
+}

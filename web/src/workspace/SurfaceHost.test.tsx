@@ -1,0 +1,86 @@
+import { act, render, screen, waitFor } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { pathHandle } from '../document-handle';
+import { AppProvider, createDocumentSession, type DocumentSession } from '../document-state';
+import { initTranslations } from '../i18n';
+import { SurfaceHost } from './SurfaceHost';
+import { SurfaceProvider, useSurfaces } from './SurfaceProvider';
+import { documentText, installWorkspaceBackend, type WorkspaceBackend } from './testSupport';
+
+initTranslations('en');
+
+let env: WorkspaceBackend;
+let session: DocumentSession;
+
+function Opener() {
+  const { presentSurface, presentsInternally } = useSurfaces();
+  return (
+    <button
+      data-internal={String(presentsInternally)}
+      onClick={() => presentSurface({ kind: 'mermaid', payload: { code: 'graph TD; a-->b' } })}
+    >
+      Show diagram
+    </button>
+  );
+}
+
+async function mount(windowMode: 'internal' | 'external') {
+  localStorage.setItem('kanban_window_mode', windowMode);
+  session = createDocumentSession({ windowLabel: 'main' });
+  env.backend.seed('/docs/novel.md', documentText());
+  await session.openDocument(pathHandle('/docs/novel.md'), { readOnly: true });
+  render(
+    <AppProvider session={session}>
+      <SurfaceProvider>
+        <Opener />
+        <SurfaceHost />
+      </SurfaceProvider>
+    </AppProvider>,
+  );
+  return userEvent.setup();
+}
+
+beforeEach(() => {
+  env = installWorkspaceBackend();
+});
+
+afterEach(() => {
+  session.dispose();
+  env.restore();
+});
+
+describe('surfaces inside the window', () => {
+  it('shows a diagram over the page and gives focus back to its opener on close', async () => {
+    const user = await mount('internal');
+    const opener = screen.getByRole('button', { name: 'Show diagram' });
+    await user.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Mermaid Diagram' });
+    expect(dialog).toHaveTextContent('Loading diagram...');
+    expect(screen.getByRole('button', { name: 'Save workspace' })).toBeInTheDocument();
+    expect(env.fake.callsTo('window.create')).toEqual([]);
+
+    await user.click(screen.getByRole('button', { name: 'Close' }));
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    await waitFor(() => expect(opener).toHaveFocus());
+  });
+
+  it('closes the surface when the window lets go of its document', async () => {
+    const user = await mount('internal');
+    await user.click(screen.getByRole('button', { name: 'Show diagram' }));
+    act(() => session.dispatch({ type: 'RETURN_HOME' }));
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+});
+
+describe('surfaces as windows', () => {
+  it('hands a diagram to its window opener', async () => {
+    const user = await mount('external');
+    await user.click(screen.getByRole('button', { name: 'Show diagram' }));
+    await env.fake.waitForCall('window.create');
+    const [created] = env.fake.callsTo('window.create') as Array<{ label: string; url: string }>;
+    expect(created!.label).toMatch(/^mermaid-preview-main-/);
+    expect(created!.url).toContain('mermaid=1');
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+});
