@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,20 +115,39 @@ TEST(Catalogue, NothingIsDeniedAndTheContextCarriesTheAuthority) {
   EXPECT_TRUE(context.authority->authorize("fs.watch", "doc-1", true));
 }
 
-// The facility names the interface declares in its bridge, read from its sources.
+// The facility names the interface declares in its bridge ("'fs.watch': { args"),
+// read from its sources.
+std::set<std::string> declared_facilities(const std::string& source) {
+  std::set<std::string> names;
+  auto is_name = [](char c) { return (c >= 'a' && c <= 'z') || c == '_' || c == '.'; };
+  for (std::size_t open = source.find('\''); open != std::string::npos; open = source.find('\'', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < source.size() && is_name(source[end])) ++end;
+    auto name = source.substr(open + 1, end - open - 1);
+    if (end >= source.size() || source[end] != '\'' || name.find('.') == std::string::npos) continue;
+    auto rest = source.find_first_not_of(" \t\n", end + 1);
+    if (rest == std::string::npos || source[rest] != ':') continue;
+    rest = source.find_first_not_of(" \t\n", rest + 1);
+    if (rest == std::string::npos || source[rest] != '{') continue;
+    rest = source.find_first_not_of(" \t\n", rest + 1);
+    if (rest != std::string::npos && source.compare(rest, 4, "args") == 0) names.insert(name);
+    open = end;
+  }
+  return names;
+}
+
 std::set<std::string> interface_facility_operations() {
   auto bridge = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "web/src/bridge";
   std::set<std::string> names;
-  const std::regex declared(R"('([a-z]+\.[a-z_]+)':\s*\{\s*args)");
-  for (const auto& entry : std::filesystem::directory_iterator(bridge)) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(bridge, ec)) {
     auto name = entry.path().filename().string();
     if (!name.ends_with(".ts") || name.find(".test.") != std::string::npos) continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    auto source = text.str();
-    for (std::sregex_iterator it(source.begin(), source.end(), declared), end; it != end; ++it)
-      names.insert((*it)[1].str());
+    auto found = declared_facilities(text.str());
+    names.insert(found.begin(), found.end());
   }
   return names;
 }
@@ -137,8 +155,9 @@ std::set<std::string> interface_facility_operations() {
 TEST(Catalogue, GrantsExactlyTheOperationsTheInterfaceCalls) {
   auto called = interface_facility_operations();
   ASSERT_FALSE(called.empty()) << "the bridge sources were not found";
+  auto authority = build_command_authority();
   std::set<std::string> granted;
-  for (const auto& [key, grants] : build_command_authority().table().allowed) granted.insert(key);
+  for (const auto& [key, grants] : authority.table().allowed) granted.insert(key);
   EXPECT_EQ(called, granted);
 }
 

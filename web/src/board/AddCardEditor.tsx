@@ -2,7 +2,9 @@
 // the editor open for the next one; leaving it adds what was typed.
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
-import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
+import type { PastePayload } from '../cards/pasteIntoCard';
+import { FILE_DRAFT_EDITOR_ATTRIBUTE, isPrimaryModifier } from '../shortcuts';
+import { COLUMN_ADD_PASTE_REQUEST } from '../workspace-commands';
 import { announceDraftEditor, onOtherDraftEditor } from './draftSync';
 
 export interface AddCardEditorProps {
@@ -10,14 +12,18 @@ export interface AddCardEditorProps {
   end: 'top' | 'bottom';
   onAdd: (text: string) => void;
   onClose: (restoreFocus: boolean) => void;
+  /** Pastes what the clipboard holds (an image is stored as a media file); answers the text to insert. */
+  paste: (payload: PastePayload) => Promise<string | null>;
+  /** Text inserted from outside, such as references of dropped files. */
+  insertRequest?: { text: string; serial: number } | null;
 }
 
-export function AddCardEditor({ columnId, end, onAdd, onClose }: AddCardEditorProps) {
+export function AddCardEditor({ columnId, end, onAdd, onClose, paste, insertRequest }: AddCardEditorProps) {
   const { t } = useTranslation();
   const [text, setText] = useState('');
   const field = useRef<HTMLTextAreaElement>(null);
-  const latest = useRef({ text, onAdd, onClose });
-  latest.current = { text, onAdd, onClose };
+  const latest = useRef({ text, onAdd, onClose, paste });
+  latest.current = { text, onAdd, onClose, paste };
   const owner = `add-card:${columnId}`;
   const closed = useRef(false);
 
@@ -33,6 +39,41 @@ export function AddCardEditor({ columnId, end, onAdd, onClose }: AddCardEditorPr
     field.current?.focus();
   }, []);
 
+  const insert = (value: string) => {
+    const el = field.current;
+    if (!el) return;
+    const start = el.selectionStart ?? el.value.length;
+    const end = el.selectionEnd ?? start;
+    const next = el.value.slice(0, start) + value + el.value.slice(end);
+    setText(next);
+    requestAnimationFrame(() => el.setSelectionRange?.(start + value.length, start + value.length));
+  };
+  const runPaste = async (payload: PastePayload) => {
+    const value = await latest.current.paste(payload);
+    if (value) insert(value);
+  };
+  const pasteRef = useRef(runPaste);
+  pasteRef.current = runPaste;
+
+  useEffect(() => {
+    const onRequest = (event: Event) => {
+      const detail = (event as CustomEvent<{ columnId?: string; payload?: PastePayload }>).detail;
+      if (!detail || detail.columnId !== columnId) return;
+      event.preventDefault();
+      void pasteRef.current(detail.payload ?? {});
+    };
+    window.addEventListener(COLUMN_ADD_PASTE_REQUEST, onRequest);
+    return () => window.removeEventListener(COLUMN_ADD_PASTE_REQUEST, onRequest);
+  }, [columnId]);
+
+  const lastInsert = useRef<number | null>(null);
+  useEffect(() => {
+    if (!insertRequest || insertRequest.serial === lastInsert.current) return;
+    lastInsert.current = insertRequest.serial;
+    insert(insertRequest.text);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [insertRequest]);
+
   useEffect(() => {
     announceDraftEditor(owner);
     return onOtherDraftEditor(owner, () => finish(false));
@@ -42,6 +83,12 @@ export function AddCardEditor({ columnId, end, onAdd, onClose }: AddCardEditorPr
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.nativeEvent.isComposing) return;
+    // The backend's clipboard image comes first, so the paste is ours rather than the field's.
+    if (isPrimaryModifier(event) && !event.shiftKey && !event.altKey && event.key.toLowerCase() === 'v') {
+      event.preventDefault();
+      void runPaste({});
+      return;
+    }
     if (event.key === 'Escape') {
       event.preventDefault();
       event.stopPropagation();
@@ -70,6 +117,12 @@ export function AddCardEditor({ columnId, end, onAdd, onClose }: AddCardEditorPr
         onChange={(event) => setText(event.target.value)}
         onKeyDown={onKeyDown}
         onBlur={() => finish(false)}
+        onPaste={(event) => {
+          const image = [...event.clipboardData.items].find((i) => i.kind === 'file' && i.type.startsWith('image/'))?.getAsFile();
+          if (!image) return;
+          event.preventDefault();
+          void runPaste({ image, text: event.clipboardData.getData('text/plain') });
+        }}
       />
     </div>
   );

@@ -6,11 +6,12 @@ import { useEffect, useMemo, useRef, useState, type CSSProperties, type Keyboard
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { sortColumnItems } from '../editing';
-import { visibleItemIndices } from '../filter';
+import { filterTagSet, visibleItemIndices } from '../filter';
 import { isTextEntryElement } from '../shortcuts';
 import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { AddCardEditor } from './AddCardEditor';
+import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
 import { ColumnCards } from './ColumnCards';
 import { ColumnHeader, type ColumnTool } from './ColumnHeader';
@@ -30,6 +31,7 @@ import {
   formatCount,
   nextCountMode,
   nextWidthPreset,
+  presetForWidth,
   widthPixels,
 } from './model/columnFacts';
 import type { ColumnConfirmation } from './model/columnCommands';
@@ -39,6 +41,7 @@ import type { DropDestination } from './model/dropResolution';
 import { idsInColumn, readSelection } from './model/selection';
 import { ResizeHandles } from './ResizeHandles';
 import { useColumnCommands } from './useColumnCommands';
+import { useColumnMedia } from './useColumnMedia';
 import { useSmoothWheel } from './useSmoothWheel';
 
 export interface ColumnProps {
@@ -67,6 +70,8 @@ export function Column(props: ColumnProps) {
   const [editor, setEditor] = useState<'top' | 'bottom' | null>(null);
   const [menu, setMenu] = useState<OpenMenu>(null);
   const [dragWidth, setDragWidth] = useState<number | null>(null);
+  const [insertRequest, setInsertRequest] = useState<{ text: string; serial: number } | null>(null);
+  const media = useColumnMedia(state, board.name, props.notify);
   const scrollRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLElement | null>(null);
 
@@ -84,6 +89,7 @@ export function Column(props: ColumnProps) {
     () => new Set(selection && selection.boardIndex === boardIndex ? idsInColumn(selection, columnIndex) : []),
     [selection, boardIndex, columnIndex],
   );
+  const filterTags = useMemo(() => [...filterTagSet(state.filter, state.filterMode)], [state.filter, state.filterMode]);
   const focusedHere = state.activeBoard === boardIndex && state.focusedColumnIndex === columnIndex;
   const countMode = columnCountMode(board, column, state.settings);
   const countScope = columnCountScope(board, column, state.settings);
@@ -108,6 +114,18 @@ export function Column(props: ColumnProps) {
   const runRef = useRef(commands.run);
   runRef.current = commands.run;
   useEffect(() => onColumnCommandRequest(() => column.id, (detail) => runRef.current(detail.command)), [column.id]);
+  const canAdd = !column.isArchive && !locked;
+  useEffect(() => {
+    // A card asks its column to open the add-card editor above or below the cards.
+    const onAddRequest = (event: Event) => {
+      const detail = (event as CustomEvent<{ columnId?: string; position?: 'top' | 'bottom' }>).detail;
+      if (!detail || detail.columnId !== column.id || !canAdd) return;
+      event.preventDefault();
+      setEditor(detail.position === 'top' ? 'top' : 'bottom');
+    };
+    window.addEventListener(COLUMN_ADD_REQUEST_EVENT, onAddRequest);
+    return () => window.removeEventListener(COLUMN_ADD_REQUEST_EVENT, onAddRequest);
+  }, [column.id, canAdd]);
 
   useSmoothWheel(scrollRef, state.smoothScroll);
 
@@ -229,6 +247,8 @@ export function Column(props: ColumnProps) {
         columnId={column.id}
         end={end}
         onAdd={(text) => dispatch({ type: 'ADD_ITEM', ...at, text, position: end === 'top' ? 'top' : 'end' })}
+        paste={media.paste}
+        insertRequest={insertRequest}
         onClose={(restore) => {
           setEditor(null);
           if (restore) rootRef.current?.focus();
@@ -255,6 +275,7 @@ export function Column(props: ColumnProps) {
       className={['board-column', column.isArchive ? 'board-column-archive' : '', column.tint ? `board-tint-${column.tint}` : '', sortable.isDragging ? 'board-column-dragging' : ''].filter(Boolean).join(' ')}
       style={style}
       data-board-column=""
+      data-column-root=""
       data-column-id={column.id}
       data-column-index={columnIndex}
       data-focused={focusedHere ? 'true' : undefined}
@@ -268,6 +289,24 @@ export function Column(props: ColumnProps) {
         if (state.activePanel !== 'main') dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' });
       }}
       onContextMenu={onContextMenu}
+      onDragOver={(event) => {
+        if (!event.dataTransfer.types.includes('Files')) return;
+        event.preventDefault();
+        const items = [...event.dataTransfer.items].map((i) => ({ name: '', type: i.type }));
+        event.dataTransfer.dropEffect = media.importable(items) ? 'copy' : 'none';
+      }}
+      onDrop={(event) => {
+        const files = [...event.dataTransfer.files];
+        if (files.length === 0) return;
+        // Taken here: the window would otherwise refuse the drop.
+        event.preventDefault();
+        event.stopPropagation();
+        void media.drop(files).then((references) => {
+          if (references === null) return;
+          if (editor) setInsertRequest((prev) => ({ text: references, serial: (prev?.serial ?? 0) + 1 }));
+          else dispatch({ type: 'ADD_ITEM', ...at, text: references, position: 'end' });
+        });
+      }}
       onPointerDown={longPress.onPointerDown}
       onPointerMove={longPress.onPointerMove}
       onPointerUp={longPress.onPointerUp}
@@ -309,6 +348,13 @@ export function Column(props: ColumnProps) {
           dragDisabled={locked}
           scrollRef={scrollRef}
           dispatch={dispatch}
+          cardContext={{
+            widthPreset: typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting,
+            collapsed: state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true,
+            filterTags: filterTags,
+            selectionActive: selection !== null,
+            touchMode: selection?.touchMode ?? false,
+          }}
         />
         {addButton('bottom')}
       </div>

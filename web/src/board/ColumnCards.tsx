@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import type { Card, Column } from '../document';
 import type { BoardAction } from './boardDispatch';
 import { BoardCard } from './BoardCard';
-import { useCardRenderer } from './cardView';
+import { useCardRenderer, type CardViewProps } from './cardView';
 import { DropSlot } from './DropSlot';
 import type { ColumnLimit } from './model/columnFacts';
 import type { DropDestination } from './model/dropResolution';
@@ -25,6 +25,8 @@ export interface ColumnCardsProps {
   dragDisabled: boolean;
   scrollRef: RefObject<HTMLElement | null>;
   dispatch: (action: BoardAction) => void;
+  /** What every card of the column is drawn with. */
+  cardContext: Pick<CardViewProps, 'widthPreset' | 'collapsed' | 'filterTags' | 'selectionActive' | 'touchMode'>;
 }
 
 const isSlot = (d: DropDestination | null, columnIndex: number, index: number, groupId: string | null) =>
@@ -91,7 +93,17 @@ export function ColumnCards(props: ColumnCardsProps) {
               nestTarget={dropIndicator?.nestIntoItemId === card.id}
               dragDisabled={props.dragDisabled}
             >
-              {renderCard({ card, boardIndex: props.boardIndex, columnIndex, itemIndex: index, focused, selected, dispatch: props.dispatch })}
+              {renderCard({
+                card,
+                boardIndex: props.boardIndex,
+                columnIndex,
+                itemIndex: index,
+                focused,
+                selected,
+                dispatch: props.dispatch,
+                visiblePosition: visible.indexOf(index) + 1,
+                ...props.cardContext,
+              })}
             </BoardCard>
           </div>
           {closesGroup ? (

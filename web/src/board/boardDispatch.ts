@@ -6,6 +6,9 @@ import { useDocumentSession, type DocumentSession, type DocumentWindowAction, ty
 import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options/viewOptionsReducer';
 import { isSelectionAction, pruneSelection, reduceSelection, type SelectionAction } from './model/selection';
 
+const ROUTED = Symbol('board reducers installed');
+type Routed = DocumentSession & { [ROUTED]?: (action: DocumentWindowAction) => void };
+
 export type BoardAction = DocumentWindowAction | SelectionAction | ViewOptionsAction;
 
 function replace(session: DocumentSession, next: DocumentWindowState, prev: DocumentWindowState): void {
@@ -16,7 +19,8 @@ export function dispatchBoard(session: DocumentSession, action: BoardAction): vo
   const state = session.getState();
   if (isSelectionAction(action)) return replace(session, reduceSelection(state, action), state);
   if (isViewOptionsAction(action)) return replace(session, viewOptionsReducer(state, action), state);
-  session.dispatch(action as DocumentWindowAction);
+  const original = (session as Routed)[ROUTED] ?? session.dispatch;
+  original(action as DocumentWindowAction);
 }
 
 export interface BoardContext {
@@ -29,6 +33,30 @@ export function useBoard(): BoardContext {
   const session = useDocumentSession();
   const state = useStore(session.store);
   return { state, session, dispatch: (action) => dispatchBoard(session, action) };
+}
+
+
+/**
+ * Lets every dispatch of the session reach the selection and read-view reducers, so cards that
+ * send those actions through the session are heard. Answers the undo of the install.
+ */
+export function installBoardReducers(session: DocumentSession): () => void {
+  const routed = session as Routed;
+  if (routed[ROUTED]) return () => undefined;
+  const original = session.dispatch;
+  routed[ROUTED] = original;
+  session.dispatch = (action) => {
+    if (isSelectionAction(action) || isViewOptionsAction(action)) dispatchBoard(session, action);
+    else original(action);
+  };
+  return () => {
+    session.dispatch = original;
+    delete routed[ROUTED];
+  };
+}
+
+export function useBoardReducers(session: DocumentSession): void {
+  useEffect(() => installBoardReducers(session), [session]);
 }
 
 /** Drops selected cards that an edit removed, so the selection never names cards that are gone. */

@@ -1,7 +1,8 @@
-// How the board shows one card. The item card draws it when the cards feature provides one; until
-// then a plain face shows the text and takes focus and selection clicks.
+// How the board shows one card: the item card by default; a plain face, which shows the text and
+// takes focus and selection clicks, serves views that need no editing.
 import { createContext, useContext, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { CardContent } from '../card-content';
+import { ItemCard } from '../cards';
 import type { Card } from '../document';
 import { isPrimaryModifier } from '../shortcuts';
 import type { BoardAction } from './boardDispatch';
@@ -14,6 +15,13 @@ export interface CardViewProps {
   focused: boolean;
   selected: boolean;
   dispatch: (action: BoardAction) => void;
+  /** Counted from 1 among the cards the column shows. */
+  visiblePosition?: number;
+  widthPreset?: string;
+  collapsed?: boolean;
+  filterTags?: readonly string[];
+  selectionActive?: boolean;
+  touchMode?: boolean;
 }
 
 export type CardRenderer = (props: CardViewProps) => ReactNode;
@@ -61,7 +69,26 @@ export function PlainCardView({ card, boardIndex, columnIndex, itemIndex, focuse
   );
 }
 
-const CardRendererContext = createContext<CardRenderer>((props) => <PlainCardView {...props} />);
+/** The item card of the cards feature, with what the column knows about the card's place. */
+export function ItemCardView(props: CardViewProps) {
+  return (
+    <ItemCard
+      item={props.card}
+      boardIndex={props.boardIndex}
+      columnIndex={props.columnIndex}
+      itemIndex={props.itemIndex}
+      visiblePosition={props.visiblePosition ?? props.itemIndex + 1}
+      isSelected={props.selected}
+      selectionActive={props.selectionActive}
+      touchSelectionMode={props.touchMode}
+      widthPreset={props.widthPreset}
+      isCollapsed={props.collapsed}
+      activeFilterTags={props.filterTags}
+    />
+  );
+}
+
+const CardRendererContext = createContext<CardRenderer>((props) => <ItemCardView {...props} />);
 
 export const CardRendererProvider = CardRendererContext.Provider;
 

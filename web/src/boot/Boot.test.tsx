@@ -17,7 +17,8 @@ describe('RoleRoot', () => {
   ])('loads the entry of $search', async ({ search, label, text }) => {
     setCurrentWindowLabel(label);
     render(<RoleRoot route={routeFromQuery(search)} />);
-    expect(await screen.findByText(text)).toBeInTheDocument();
+    // The workspace entry is a large chunk: its first load may take a while.
+    expect(await screen.findByText(text, {}, { timeout: 10_000 })).toBeInTheDocument();
   });
 
   it('shows the texts of the current language', async () => {

@@ -14,6 +14,7 @@ import {
 import { useTranslation } from 'react-i18next';
 import { lineMoveForKey, moveLines, type EditorState } from '../card-content';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE, isPrimaryModifier, matchesShortcut } from '../shortcuts';
+import { scrollForCaret } from './caretVisibility';
 import { applyFormat, insertText, type FormatCommand } from './editorCommands';
 import { EMPTY_HISTORY, recordChange, redoStep, undoStep } from './editorHistory';
 import type { PastePayload } from './pasteIntoCard';
@@ -59,6 +60,18 @@ const FORMAT_SHORTCUTS: Array<[string, FormatCommand]> = [
   ['formatInlineCode', 'inlineCode'],
   ['formatLink', 'link'],
 ];
+
+/** Scrolls the column so the caret's line stays in view while the editor grows. */
+function keepCaretVisible(el: HTMLTextAreaElement): void {
+  const scroller = el.closest<HTMLElement>('[data-column-scroll]');
+  if (!scroller || scroller.clientHeight === 0) return;
+  const lines = el.value.split('\n');
+  const caretLine = el.value.slice(0, el.selectionEnd).split('\n').length - 1;
+  const lineHeight = el.scrollHeight / Math.max(1, lines.length);
+  const offset = el.getBoundingClientRect().top - scroller.getBoundingClientRect().top + scroller.scrollTop;
+  const next = scrollForCaret({ scrollTop: scroller.scrollTop, height: scroller.clientHeight }, offset + caretLine * lineHeight, lineHeight);
+  if (next !== scroller.scrollTop) scroller.scrollTop = next;
+}
 
 /** Focus that moves here keeps an inline editor open. */
 function keepsEditorOpen(target: EventTarget | null, own: HTMLElement | null): boolean {
@@ -124,6 +137,7 @@ export const CardEditor = forwardRef<CardEditorApi, CardEditorProps>(function Ca
       pendingSelection.current = null;
       el.setSelectionRange(selection[0], selection[1]);
     }
+    keepCaretVisible(el);
   }, [props.text]);
 
   useLayoutEffect(() => {

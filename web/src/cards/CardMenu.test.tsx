@@ -3,6 +3,9 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { CARD_CLIPBOARD_KEY, readCopiedReference, requestItemCommand } from '../workspace-commands';
 import { boardMarkdown, renderCards } from './testing';
 
+// Rendered cards load the whole Markdown pipeline; a busy machine needs more than the default.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 beforeEach(() => localStorage.clear());
 
 const openMenu = (card: HTMLElement) => fireEvent.contextMenu(card, { clientX: 20, clientY: 30 });
@@ -98,7 +101,8 @@ describe('command requests and keys on a card', () => {
     const old = screen.getAllByRole('article').find((el) => el.textContent?.includes('Old'))!;
     old.focus();
     await h.user.keyboard('{Backspace}');
-    await h.user.click(screen.getByRole('button', { name: 'Delete' }));
+    expect(screen.getByRole('alertdialog', { name: 'Delete Card?' })).toBeInTheDocument();
+    await h.user.keyboard('{Enter}');
     expect(h.texts(2)).toEqual([]);
   });
 

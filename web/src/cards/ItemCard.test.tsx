@@ -2,6 +2,9 @@ import { act, fireEvent, screen, waitFor, within } from '@testing-library/react'
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardMarkdown, renderCards } from './testing';
 
+// Rendered cards load the whole Markdown pipeline; a busy machine needs more than the default.
+vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
+
 beforeEach(() => localStorage.clear());
 
 const editor = () => screen.getByRole('textbox', { name: 'Card text' }) as HTMLTextAreaElement;

@@ -8,34 +8,25 @@ import { handlePath } from '../document-handle';
 import { useApp } from '../document-state';
 import { isApplePlatform, type Translate } from '../shortcuts';
 import { ConfirmDialog, Menu, type MenuAnchor } from '../ui';
-import { effectiveCardViewOptions } from '../view-options';
+import { effectiveCardViewOptions } from '../view-options/options';
 import { PLATFORM } from '../windows/platform';
-import { cardClipboardHasCards, ITEM_PASTE_REQUEST, onItemCommandRequest, useLongPress, type ItemPasteRequest } from '../workspace-commands';
+import { cardClipboardHasCards, useLongPress } from '../workspace-commands';
 import { CardEditingSurface } from './CardEditingSurface';
 import { CardFace } from './CardFace';
-import { cardKeyCommand, type CardKeyCommand } from './cardKeys';
-import { emptyCard, planDuplicate, planInsert, planLeitnerAnswer, planMove, planMoveToDone } from './cardCommands';
-import {
-  CLOSE_CARD_MENUS,
-  COLUMN_ADD_REQUEST,
-  ITEM_EDIT_REQUEST,
-  MENU_SYNC,
-  OPEN_CARD_MENU,
-  listenWindow,
-  requestCardEdit,
-  sendWindowEvent,
-  takeQueuedEdit,
-  type EditRequest,
-  type OpenCardMenuRequest,
-  type SyncDetail,
-} from './cardEvents';
+import { CardPreview } from './CardPreview';
+import { useCardPreview } from './useCardPreview';
+import { useCardRequests } from './useCardRequests';
+import { cardKeyCommand } from './cardKeys';
+import { DOCUMENT_CHANGING_KEYS, runCardKeyCommand, type LeitnerState } from './cardKeyActions';
+import { planLeitnerAnswer } from './cardCommands';
+import { MENU_SYNC, sendWindowEvent, type EditRequest, type SyncDetail } from './cardEvents';
 import { buildCardMenu } from './cardMenuModel';
 import { useCardServices } from './cardServices';
-import { importDroppedFiles } from './drops';
+import { dropFilesOnCard } from './drops';
 import { cardEditText } from './editText';
 import { focusCardElement, followInternalLink } from './internalLinks';
 import type { PastePayload } from './pasteIntoCard';
-import { commandFromRequest, runCardCommand, type CardCommandDeps } from './runCardCommand';
+import { runCardCommand, type CardCommandDeps } from './runCardCommand';
 import { readSelection, selectionIncluding } from './selectionState';
 import { documentTags } from './tagCompletion';
 import { findCardPlace, useCardDraft } from './useCardDraft';
@@ -68,7 +59,6 @@ export interface ItemCardProps {
 }
 
 const TOUCH = PLATFORM === 'ios' || PLATFORM === 'android';
-const CHANGES_DOCUMENT = new Set<CardKeyCommand['type']>(['insert', 'archive', 'askDelete', 'moveToDone', 'duplicate', 'moveOutOfGroup', 'move', 'toggleGroup', 'leitnerAnswer', 'editAndPaste']);
 
 export function ItemCard(props: ItemCardProps) {
   const { item, boardIndex, columnIndex } = props;
@@ -101,7 +91,7 @@ export function ItemCard(props: ItemCardProps) {
   const editing = useCardDraft(item, options, session);
   const [menu, setMenu] = useState<MenuAnchor | null>(null);
   const [confirmDelete, setConfirmDelete] = useState(false);
-  const [leitner, setLeitner] = useState<{ revealed: boolean; choice: 'wrong' | 'correct' }>({ revealed: false, choice: 'correct' });
+  const [leitner, setLeitner] = useState<LeitnerState>({ revealed: false, choice: 'correct' });
   const [focused, setFocused] = useState(false);
   const isEditing = editing.draft !== null;
   const leitnerActive = item.blur === 'leitner' && focused;
@@ -138,6 +128,7 @@ export function ItemCard(props: ItemCardProps) {
 
   const [, setPasteTick] = useState(0);
   const handleEditRequest = (request: EditRequest) => {
+    if (readOnly) return;
     if (request.paste) {
       pendingPaste.current = {};
       // An open editor takes the paste on its next render.
@@ -146,36 +137,12 @@ export function ItemCard(props: ItemCardProps) {
     latestStart.current(request.caret ?? 'end', request.created ?? false);
   };
 
-  useEffect(() => {
-    const queued = takeQueuedEdit(item.id);
-    if (queued) handleEditRequest(queued);
-    const stops = [
-      listenWindow<EditRequest>(ITEM_EDIT_REQUEST, (detail, event) => {
-        if (detail?.itemId !== item.id) return;
-        event.preventDefault();
-        handleEditRequest(detail);
-      }),
-      listenWindow<ItemPasteRequest>(ITEM_PASTE_REQUEST, (detail, event) => {
-        if (detail?.itemId !== item.id || readOnly) return;
-        event.preventDefault();
-        handleEditRequest({ itemId: item.id, paste: true });
-      }),
-      onItemCommandRequest(() => item.id, (detail) => {
-        const command = commandFromRequest(detail);
-        return command ? runCardCommand(command, latestDeps.current) : false;
-      }),
-      listenWindow<OpenCardMenuRequest>(OPEN_CARD_MENU, (detail) => {
-        if (detail?.itemId === item.id && detail.anchorPoint) openMenu({ kind: 'point', ...detail.anchorPoint });
-      }),
-      listenWindow(CLOSE_CARD_MENUS, () => setMenu(null)),
-      listenWindow<SyncDetail>(MENU_SYNC, (detail) => {
-        if (detail?.ownerId !== item.id) setMenu(null);
-      }),
-    ];
-    return () => stops.forEach((stop) => stop());
-    // The listeners read the latest card state through refs.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [item.id, readOnly]);
+  useCardRequests(item.id, readOnly, {
+    edit: (request) => handleEditRequest(request),
+    command: (command) => runCardCommand(command, latestDeps.current),
+    openMenu: (point) => openMenu({ kind: 'point', ...point }),
+    closeMenu: () => setMenu(null),
+  });
 
   const wasEditing = useRef(false);
   useEffect(() => {
@@ -189,6 +156,8 @@ export function ItemCard(props: ItemCardProps) {
 
   const place = () => findCardPlace(session.getState().boards, item.id);
 
+  const preview = useCardPreview(item.id, compact && !isEditing && !menu, state.peekModifierPressed, TOUCH);
+
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.target !== root.current || isEditing) return;
     const command = cardKeyCommand(event, {
@@ -200,102 +169,27 @@ export function ItemCard(props: ItemCardProps) {
     });
     if (!command) return;
     event.preventDefault();
-    if (readOnly && CHANGES_DOCUMENT.has(command.type)) return;
-    runKeyCommand(command);
-  };
-
-  const runKeyCommand = (command: CardKeyCommand) => {
-    const now = place();
-    const currentBoard = session.getState().boards[boardIndex];
-    if (!now || !currentBoard) return;
-    const at = { boardIndex: now.boardIndex, columnIndex: now.columnIndex, itemIndex: now.itemIndex };
-    const dispatchPlan = (action: ReturnType<typeof planMove>) => action && session.dispatch(action);
-    const selection = readSelection(session.getState().selection);
-    switch (command.type) {
-      case 'focusColumn':
-        session.dispatch({ type: 'SET_FOCUS', boardIndex, columnIndex, itemIndex: null });
-        root.current?.closest<HTMLElement>('[data-column-root]')?.focus();
-        return;
-      case 'copy':
-        runCardCommand({ id: 'copyCard' }, deps);
-        return;
-      case 'cut':
-        runCardCommand({ id: 'cut' }, deps);
-        return;
-      case 'copyLink':
-        runCardCommand({ id: 'copyLink' }, deps);
-        return;
-      case 'edit':
-        startEdit(command.caret);
-        return;
-      case 'editAndPaste':
-        pendingPaste.current = {};
-        startEdit('end');
-        return;
-      case 'leitnerReveal':
-        setLeitner((l) => ({ ...l, revealed: !l.revealed }));
-        return;
-      case 'leitnerSwitch':
-        setLeitner((l) => ({ ...l, choice: l.choice === 'correct' ? 'wrong' : 'correct' }));
-        return;
-      case 'leitnerAnswer':
-        dispatchPlan(planLeitnerAnswer(currentBoard, at, leitner.choice === 'correct'));
-        setLeitner({ revealed: false, choice: 'correct' });
-        return;
-      case 'toggleGroup':
-        session.dispatch({ type: 'TOGGLE_GROUP_COLLAPSE', groupId: item.id });
-        return;
-      case 'insert': {
-        const fresh = emptyCard();
-        const action = planInsert(currentBoard, at, command.where, fresh);
-        if (!action) return;
-        session.dispatch(action);
-        requestCardEdit({ itemId: fresh.id, created: true });
-        return;
-      }
-      case 'archive':
-        runCardCommand({ id: 'archive' }, deps);
-        return;
-      case 'askDelete':
-        setConfirmDelete(true);
-        return;
-      case 'openAddEditor':
-        if (column) sendWindowEvent(COLUMN_ADD_REQUEST, { columnId: column.id, position: command.position });
-        return;
-      case 'moveToDone':
-        dispatchPlan(planMoveToDone(currentBoard, at));
-        return;
-      case 'duplicate':
-        dispatchPlan(planDuplicate(currentBoard, at, command.direction));
-        return;
-      case 'moveOutOfGroup':
-        session.dispatch({ type: 'MOVE_GROUPED_CHILD_OUT_OF_GROUP', ...at, direction: command.direction });
-        return;
-      case 'move': {
-        const inColumn = selection && selection.boardIndex === boardIndex ? { columnIndex: selection.columnIndex, itemIds: selection.itemIds } : null;
-        dispatchPlan(planMove(currentBoard, at, command.direction, inColumn));
-        focusCardElement(item.id);
-        return;
-      }
-      case 'page': {
-        const scroller = root.current?.closest<HTMLElement>('[data-column-scroll]');
-        scroller?.scrollBy({ top: (command.direction === 'up' ? -1 : 1) * scroller.clientHeight * 0.9 });
-        return;
-      }
-      case 'focusNeighbour': {
-        const list = root.current?.closest('[data-column-root]') ?? root.current?.parentElement;
-        const cards = [...(list?.querySelectorAll<HTMLElement>('[data-card-root]') ?? [])];
-        const index = cards.indexOf(root.current!);
-        const next = cards[index + (command.direction === 'up' ? -1 : 1)];
-        if (next) next.focus();
-        else list?.querySelector<HTMLElement>(`[data-add-target="${command.direction === 'up' ? 'top' : 'bottom'}"]`)?.focus();
-        return;
-      }
-    }
+    if (readOnly && DOCUMENT_CHANGING_KEYS.has(command.type)) return;
+    runCardKeyCommand(command, {
+      session,
+      itemId: item.id,
+      boardIndex,
+      columnIndex,
+      columnId: column?.id ?? null,
+      root: root.current,
+      deps,
+      startEdit: (caret) => startEdit(caret),
+      askDelete: () => setConfirmDelete(true),
+      requestPaste: () => (pendingPaste.current = {}),
+      leitnerChoice: leitner.choice,
+      setLeitner,
+    });
   };
 
   const onPointerClick = (event: MouseEvent<HTMLDivElement>) => {
     if (isEditing || event.button !== 0) return;
+    // Links, tags and buttons inside the card do their own thing.
+    if (event.target instanceof Element && event.target.closest('a, button, input, textarea, [role="button"]')) return;
     if (props.touchSelectionMode) {
       sendAction(session.dispatch, { type: 'TOGGLE_SELECT_ITEM', boardIndex, columnIndex, itemId: item.id });
       return;
@@ -324,15 +218,17 @@ export function ItemCard(props: ItemCardProps) {
     const files = [...(event.dataTransfer?.files ?? [])];
     if (files.length === 0 || isEditing) return;
     event.preventDefault();
-    const outcome = await importDroppedFiles(files, services, media, !readOnly && state.documentHandle !== null);
-    if (outcome.kind === 'refused') return notify(t(`itemCard.toasts.${outcome.reason}`));
-    const now = place();
-    if (!now) return;
-    // Appended in the embed form the reader makes of `::<file name>`.
-    const embeds = outcome.fileNames.map((name) => `![[${name}]]`).join('\n');
-    const text = now.card.text.trimEnd() === '' ? embeds : `${now.card.text.trimEnd()}\n${embeds}`;
-    session.dispatch({ type: 'EDIT_ITEM', boardIndex: now.boardIndex, columnIndex: now.columnIndex, itemIndex: now.itemIndex, item: { text } });
-    notify(outcome.fileNames.length === 1 ? t('itemCard.toasts.fileAdded', { filename: outcome.fileNames[0] }) : t('itemCard.toasts.filesAdded', { count: outcome.fileNames.length }));
+    const toast = await dropFilesOnCard(files, {
+      services,
+      media,
+      canWriteMedia: !readOnly && state.documentHandle !== null,
+      currentText: () => place()?.card.text ?? null,
+      store: (text) => {
+        const now = place();
+        if (now) session.dispatch({ type: 'EDIT_ITEM', boardIndex: now.boardIndex, columnIndex: now.columnIndex, itemIndex: now.itemIndex, item: { text } });
+      },
+    });
+    notify(t(toast.key, toast.values));
   };
 
   const tint = item.tint ? settings.tintingColours[item.tint] : undefined;
@@ -398,7 +294,19 @@ export function ItemCard(props: ItemCardProps) {
           if (e.dataTransfer?.types?.includes('Files')) e.preventDefault();
         }}
         onDrop={(e) => void onDropOnCard(e)}
-        {...longPress}
+        onPointerDown={(e) => {
+          longPress.onPointerDown(e);
+          preview.onPointerDown(e);
+        }}
+        onPointerMove={longPress.onPointerMove}
+        onPointerUp={(e) => {
+          longPress.onPointerUp();
+          preview.onPointerUp(e);
+        }}
+        onPointerCancel={longPress.onPointerCancel}
+        onContextMenu={longPress.onContextMenu}
+        onMouseEnter={preview.onMouseEnter}
+        onMouseLeave={preview.onMouseLeave}
       >
         {isEditing && !inDialog ? null : (
           <CardFace
@@ -463,6 +371,23 @@ export function ItemCard(props: ItemCardProps) {
           })}
         />
       ) : null}
+      {preview.preview ? (
+        <CardPreview kind={preview.preview} position={props.visiblePosition} anchor={root} onClose={preview.close}>
+          <CardFace
+            item={item}
+            syntax={syntax}
+            options={viewOptions}
+            compact={false}
+            settings={settings}
+            boardName={board?.name ?? ''}
+            handle={state.documentHandle}
+            documentPath={documentPath}
+            now={session.now()}
+            onTagClick={() => undefined}
+            onInternalLink={() => undefined}
+          />
+        </CardPreview>
+      ) : null}
       {confirmDelete ? (
         <ConfirmDialog
           title={t('itemCard.deleteCard.title')}
@@ -470,6 +395,7 @@ export function ItemCard(props: ItemCardProps) {
           cancelLabel={t('itemCard.deleteCard.cancel')}
           confirmLabel={t('itemCard.deleteCard.confirm')}
           destructive
+          confirmOnEnter
           onCancel={() => setConfirmDelete(false)}
           onConfirm={() => {
             setConfirmDelete(false);

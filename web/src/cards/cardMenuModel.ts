@@ -2,6 +2,7 @@
 // to), with the shortcuts that also act while it is open.
 import { TINT_NAMES, type BlurMode, type Board, type Card, type CardSyntax, type DocumentSettings, type TintName } from '../document';
 import { matchesShortcut, shortcutKeysById, shortcutLabel, type Translate } from '../shortcuts';
+import { i18n } from '../i18n';
 import type { MenuChoiceGroup, MenuEntryItem, MenuPage, MenuSection } from '../ui';
 import { cardTitle } from '../workspace-commands';
 
@@ -50,9 +51,22 @@ function entry(ctx: CardMenuContext, command: CardCommand, label: string, extra:
   return { id, label, disabled, onSelect: () => ctx.run(command), ...extra, ...(disabled ? { disabled: true } : {}) };
 }
 
+// Key labels come from the whole shortcut catalogue, which is costly to build for every menu.
+const labelCache = new Map<string, { labels: string[]; first: string }>();
+
+function labelsOf(ctx: CardMenuContext, shortcutId: string): { labels: string[]; first: string } {
+  const key = `${i18n.language}:${ctx.apple}:${shortcutId}`;
+  let found = labelCache.get(key);
+  if (!found) {
+    found = { labels: shortcutKeysById(ctx.t, shortcutId, ctx.apple) ?? [], first: shortcutLabel(ctx.t, shortcutId, ctx.apple) };
+    labelCache.set(key, found);
+  }
+  return found;
+}
+
 function keyed(ctx: CardMenuContext, shortcutId: string, index = 0): Pick<MenuEntryItem, 'shortcut' | 'matchesKey'> {
-  const labels = shortcutKeysById(ctx.t, shortcutId, ctx.apple) ?? [];
-  const text = index === 0 ? shortcutLabel(ctx.t, shortcutId, ctx.apple) : (labels[index] ?? '');
+  const { labels, first } = labelsOf(ctx, shortcutId);
+  const text = index === 0 ? first : (labels[index] ?? '');
   const shown = ctx.apple ? text.replace(/Cmd\+/g, '⌘').replace(/Option\+/g, '⌥').replace(/Shift\+/g, '⇧') : text;
   // A shortcut of several arrow keys acts for the entry only with the arrow this entry shows.
   const key = /Arrow(Up|Down|Left|Right)$/.exec(labels[index] ?? '')?.[0];

@@ -29,3 +29,28 @@ export async function importDroppedFiles(
   }
   return { kind: 'imported', references: fileNames.map((name) => `::${name}`), fileNames };
 }
+
+export interface CardDropContext {
+  services: CardServices;
+  media: MediaTarget;
+  canWriteMedia: boolean;
+  /** The card's text now, and the edit that stores the new text. */
+  currentText: () => string | null;
+  store: (text: string) => void;
+}
+
+/**
+ * Files dropped on a card that is not being edited are added at the end of its text, in the
+ * embed form the reader makes of `::<file name>`. Answers the toast key and values.
+ */
+export async function dropFilesOnCard(files: readonly File[], ctx: CardDropContext): Promise<{ key: string; values?: Record<string, unknown> }> {
+  const outcome = await importDroppedFiles(files, ctx.services, ctx.media, ctx.canWriteMedia);
+  if (outcome.kind === 'refused') return { key: `itemCard.toasts.${outcome.reason}` };
+  const current = ctx.currentText();
+  if (current === null) return { key: 'itemCard.toasts.importFailed' };
+  const embeds = outcome.fileNames.map((name) => `![[${name}]]`).join('\n');
+  ctx.store(current.trimEnd() === '' ? embeds : `${current.trimEnd()}\n${embeds}`);
+  return outcome.fileNames.length === 1
+    ? { key: 'itemCard.toasts.fileAdded', values: { filename: outcome.fileNames[0] } }
+    : { key: 'itemCard.toasts.filesAdded', values: { count: outcome.fileNames.length } };
+}

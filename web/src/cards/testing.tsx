@@ -7,7 +7,7 @@ import { parseBoardDocument } from '../document';
 import { pathHandle } from '../document-handle';
 import { AppProvider, createDocumentSession, type DocumentSession } from '../document-state';
 import { initTranslations } from '../i18n';
-import { installFakeBridge } from '../test/fakeBridge';
+import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { CardList } from './CardList';
 import { CardServicesProvider, type CardServices } from './cardServices';
 
@@ -29,6 +29,7 @@ export function fakeCardServices(overrides: Partial<CardServices> = {}): CardSer
 }
 
 export interface CardsHarness {
+  fake: FakeBridge;
   session: DocumentSession;
   toasts: string[];
   services: CardServices;
@@ -38,7 +39,14 @@ export interface CardsHarness {
   card: (position: number) => HTMLElement;
 }
 
-export function renderCards(markdown: string, options: { services?: Partial<CardServices>; readOnly?: boolean; children?: ReactNode } = {}): CardsHarness {
+export interface RenderOptions {
+  services?: Partial<CardServices>;
+  readOnly?: boolean;
+  /** Shown instead of the card list. */
+  content?: ReactNode;
+}
+
+export function renderCards(markdown: string, options: RenderOptions = {}): CardsHarness {
   const fake = installFakeBridge();
   fake.answer('fs.watch', () => 1);
   fake.answer('fs.unwatch', () => null);
@@ -58,17 +66,19 @@ export function renderCards(markdown: string, options: { services?: Partial<Card
   render(
     <AppProvider session={session}>
       <CardServicesProvider services={services}>
-        <CardList />
-        {options.children}
+        {options.content ?? <CardList />}
       </CardServicesProvider>
     </AppProvider>,
   );
   return {
+    fake,
     session,
     toasts,
     services,
-    user: userEvent.setup(),
+    // The menus are large; checking pointer-events up the tree for every press is slow in jsdom.
+    user: userEvent.setup({ pointerEventsCheck: 0 }),
     texts: (column = 0) => session.getState().boards[0]!.columns[column]!.items.map((c) => c.text),
     card: (position) => screen.getAllByRole('article', { name: `Card ${position}` })[0]!,
   };
 }
+

@@ -2,7 +2,7 @@
 // learns from other features (selection, read view); they are sent through here so the one
 // place that widens the action type is easy to find.
 import type { DocumentWindowAction } from '../document-state';
-import type { ViewOptionsAction } from '../view-options';
+import type { ViewOptionsAction } from '../view-options/viewOptionsReducer';
 
 interface SelectionTarget {
   boardIndex: number;

@@ -17,6 +17,8 @@ export interface DialogProps {
   escapeFromFields?: boolean;
   /** Presses that start and end on the backdrop close the dialog. */
   closeOnBackdrop?: boolean;
+  /** Enter, outside text fields, runs this instead of the focused button. */
+  onEnter?: () => void;
 }
 
 export function Dialog(props: DialogProps) {
@@ -47,6 +49,12 @@ export function Dialog(props: DialogProps) {
   }, []);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    if (event.key === 'Enter' && props.onEnter && !isTextField(event.target)) {
+      event.preventDefault();
+      event.stopPropagation();
+      props.onEnter();
+      return;
+    }
     if (event.key === 'Escape') {
       if (event.nativeEvent.isComposing) return;
       if (isTextField(event.target) && !props.escapeFromFields) return;
@@ -113,6 +121,8 @@ export interface ConfirmDialogProps {
   confirmLabel: string;
   cancelLabel: string;
   destructive?: boolean;
+  /** Enter answers with the confirming choice wherever focus is in the dialog. */
+  confirmOnEnter?: boolean;
   onConfirm: () => void;
   onCancel: () => void;
 }
@@ -125,6 +135,7 @@ export function ConfirmDialog(props: ConfirmDialogProps) {
       title={props.title}
       description={props.message}
       onClose={props.onCancel}
+      onEnter={props.confirmOnEnter ? props.onConfirm : undefined}
       footer={
         <>
           <button type="button" className="tm-button" data-initial-focus="" onClick={props.onCancel}>

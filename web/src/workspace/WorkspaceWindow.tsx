@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { ExitFlowHost } from '../exit-flow';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
 import { openFirstDocument } from './openFlow';
@@ -56,6 +57,7 @@ export function WorkspaceWindow({
     <>
       {hasDocument ? <WorkspaceFrame /> : opening ? null : <WelcomeScreen />}
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
+      <ExitFlowHost />
     </>
   );
 }

@@ -168,9 +168,10 @@ export const de: TranslationTable = {
       markdownFilter: 'Markdown',
     },
   },
-  ...boardTextsDe,
   help: helpDe,
   ...workspaceTextsDe,
+  // After the workspace's texts: the header texts here include the ones it shows.
+  ...boardTextsDe,
   contextMenu: cardsDe.contextMenu,
   itemCard: cardsDe.itemCard,
   cardMenu: cardsDe.cardMenu,

@@ -166,9 +166,10 @@ export const en = {
       markdownFilter: 'Markdown',
     },
   },
-  ...boardTextsEn,
   help: helpEn,
   ...workspaceTextsEn,
+  // After the workspace's texts: the header texts here include the ones it shows.
+  ...boardTextsEn,
   contextMenu: cardsEn.contextMenu,
   itemCard: cardsEn.itemCard,
   cardMenu: cardsEn.cardMenu,

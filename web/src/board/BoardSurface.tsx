@@ -1,0 +1,75 @@
+// The main area of a workspace window: the active board's view bar and, below it, its columns,
+// its read view, or the outline or story map once those exist.
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useCardServices } from '../cards';
+import { translate } from '../i18n';
+import { useBoard, useBoardReducers, useSelectionUpkeep } from './boardDispatch';
+import { BoardReadView } from './BoardReadView';
+import { ColumnsContainer } from './ColumnsContainer';
+import { SelectionMenuHost } from './SelectionMenu';
+import { useBoardKeyboard } from './useBoardKeyboard';
+import { useNativeBoardEvents } from './useNativeBoardEvents';
+import './board.css';
+
+export type MainView = 'board' | 'outline' | 'storyMap';
+
+export interface BoardSurfaceProps {
+  /** True while the story map is shown for a document with an active board. */
+  onMapModeChange?: (mapMode: boolean) => void;
+}
+
+export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
+  const { t } = useTranslation();
+  const { state, session, dispatch } = useBoard();
+  const services = useCardServices();
+  const [view, setView] = useState<MainView>('board');
+  const notify = (text: string) => session.notify(text);
+  const board = state.boards[state.activeBoard];
+  const storyMapOpen = view === 'storyMap';
+  useBoardReducers(session);
+  useSelectionUpkeep(session);
+  useBoardKeyboard({ session, enabled: view === 'board', notify, t: (key, values) => translate(key, values) });
+  useNativeBoardEvents({
+    session,
+    storyMapOpen,
+    readClipboardText: () => services.readClipboardText(),
+    readClipboardImage: services.readClipboardImageAsset,
+  });
+
+  const switchTo = (next: MainView) => {
+    setView(next);
+    onMapModeChange?.(next === 'storyMap' && !!board);
+  };
+
+  if (!board) return <p className="board-empty">{t('mainArea.noBoardSelected')}</p>;
+  const dimmed = state.focusMode !== 'off' && state.activePanel === 'main';
+  const readViewOfBoard = state.readView.active && state.readView.scope.kind === 'board';
+
+  return (
+    <div className="board-surface" data-focus-board-surface={dimmed ? 'true' : undefined}>
+      <div className="board-view-bar">
+        <h2 className="board-title" data-board-title="" tabIndex={-1}>
+          {board.name}
+        </h2>
+        <div className="board-view-switch" role="group" aria-label={t('mainArea.views.label')}>
+          {(['board', 'outline', 'storyMap'] as const).map((id) => (
+            <button key={id} type="button" className="tm-button" aria-pressed={view === id} onClick={() => switchTo(id)}>
+              {t(`mainArea.views.${id}`)}
+            </button>
+          ))}
+        </div>
+      </div>
+      {view === 'board' ? (
+        readViewOfBoard ? (
+          <BoardReadView state={state} />
+        ) : (
+          <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />
+        )
+      ) : (
+        <p className="surface-placeholder board-view-placeholder">{t('window.placeholder', { name: t(`mainArea.views.${view}`) })}</p>
+      )}
+      <SelectionMenuHost state={state} session={session} dispatch={dispatch} notify={notify} />
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+// Where focus and events are in the workspace, as the board's keyboard and menu routing sees it.
+import { isTextEntryElement } from '../shortcuts';
+
+export const COLUMNS_AREA_ATTRIBUTE = 'data-columns-area';
+
+const inside = (element: Element | null | undefined, selector: string) => !!element && typeof element.closest === 'function' && element.closest(selector) !== null;
+
+export function activeElement(): Element | null {
+  return typeof document === 'undefined' ? null : document.activeElement;
+}
+
+/** A dialog, alert dialog or menu holds the element. */
+export function inDialogOrMenu(element: Element | null | undefined): boolean {
+  return inside(element, '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]');
+}
+
+/** A workspace tool (find and replace, panels) holds the element. */
+export function inWorkspaceTool(element: Element | null | undefined): boolean {
+  return inside(element, '[data-workspace-tool]');
+}
+
+export function inColumnsArea(element: Element | null | undefined): boolean {
+  return inside(element, `[${COLUMNS_AREA_ATTRIBUTE}]`);
+}
+
+export function inSidePanel(element: Element | null | undefined): boolean {
+  return inside(element, '[data-board-panel]');
+}
+
+/** An inline card editor holds the element. */
+export function inInlineEditor(element: Element | null | undefined): boolean {
+  return inside(element, '[data-file-draft-editor], [data-card-editor]');
+}
+
+/** Some modal surface or dialog is open over the page. */
+export function modalOpen(): boolean {
+  return typeof document !== 'undefined' && document.querySelector('[aria-modal="true"], [data-in-window-surface]') !== null;
+}
+
+export function inTextEntry(element: Element | null | undefined): boolean {
+  return isTextEntryElement(element ?? null);
+}

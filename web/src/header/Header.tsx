@@ -1,0 +1,239 @@
+// The header of a workspace window: the way home, the document's name and save status, the
+// toolbar groups, the layout control and the conflict and read-only banners.
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useBoard } from '../board/boardDispatch';
+import { readToolbarIconColors, toolbarIconColor } from '../board/model/toolbarIconColors';
+import { errorMessage } from '../bridge';
+import { handlePath } from '../document-handle';
+import type { HeaderMode } from '../document-state/viewPreferences';
+import { isInlineEditOpen } from '../exit-flow';
+import { Menu, type MenuPage } from '../ui';
+import { useDocumentNavigator } from '../workspace/DocumentNavigator';
+import { prepareToLeave } from '../workspace/documentSwitch';
+import { pickDocument } from '../workspace/pickDocument';
+import { ConflictBanner, ReadOnlyBanner } from './Banners';
+import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
+import { goHome, reloadFromDisk } from './headerFlows';
+import { headerToolGroups } from './headerTools';
+import { HomeDialog } from './HomeDialog';
+import { homeQuestion, type HomeQuestion } from './homeDecision';
+import { saveStatusOf, STATUS_SYMBOLS, STATUS_TONES } from './saveStatus';
+import { ToolButton } from './ToolButton';
+import { useAsk } from './useAsk';
+import './header.css';
+
+const MODES: HeaderMode[] = ['expanded', 'toolbar', 'hidden'];
+export const HEADER_LAYOUT_KEY = 'kanban_header_layout';
+
+export interface HeaderProps {
+  /** The story map is shown in the main area. */
+  mapActive?: boolean;
+}
+
+function useOptionKey(): boolean {
+  const [held, setHeld] = useState(false);
+  useEffect(() => {
+    const down = (e: KeyboardEvent) => setHeld(e.altKey);
+    const up = () => setHeld(false);
+    window.addEventListener('keydown', down);
+    window.addEventListener('keyup', down);
+    window.addEventListener('blur', up);
+    return () => {
+      window.removeEventListener('keydown', down);
+      window.removeEventListener('keyup', down);
+      window.removeEventListener('blur', up);
+    };
+  }, []);
+  return held;
+}
+
+export function Header({ mapActive = false }: HeaderProps) {
+  const { t } = useTranslation();
+  const { state, session } = useBoard();
+  const navigator = useDocumentNavigator();
+  const [dialog, ask] = useAsk();
+  const [home, setHome] = useState<HomeQuestion>(null);
+  const [menu, setMenu] = useState<{ page: MenuPage; element: HTMLElement } | null>(null);
+  const row = useRef<HTMLDivElement>(null);
+  const actions = useRef<HTMLDivElement>(null);
+  const [collapsed, setCollapsed] = useState(false);
+  const optionHeld = useOptionKey();
+  const layout = state.headerLayout.board;
+  const path = handlePath(state.documentHandle);
+  const status = saveStatusOf(state);
+  const size = state.headerControlsSize;
+
+  useLayoutEffect(() => {
+    const r = row.current;
+    const a = actions.current;
+    if (!r || !a) return;
+    const measure = () => {
+      const sides = [...r.children].filter((c) => c !== a).reduce((w, c) => w + (c as HTMLElement).offsetWidth, 0);
+      setCollapsed(a.scrollWidth + sides + 16 > r.clientWidth && r.clientWidth > 0);
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const ro = new ResizeObserver(measure);
+    ro.observe(r);
+    ro.observe(a);
+    return () => ro.disconnect();
+  });
+
+  const setLayout = (mode: HeaderMode, showFileInToolbar = state.headerLayout.showFileInToolbar) => {
+    const next = { board: mode, storyMap: mode, showFileInToolbar };
+    try {
+      localStorage.setItem(HEADER_LAYOUT_KEY, JSON.stringify(next));
+    } catch {
+      // The layout then lasts for this window only.
+    }
+    session.store.setState({ ...session.getState(), headerLayout: next }, true);
+  };
+
+  const startHome = (askDraft = true) => {
+    const question = homeQuestion(session.getState(), askDraft && isInlineEditOpen());
+    if (question === null) void goHome(session, false);
+    else setHome(question);
+  };
+
+  const openAnother = async () => {
+    try {
+      const handle = await pickDocument();
+      if (!handle) return;
+      if (navigator.navigatesInternally) {
+        await navigator.openDocument(handle);
+        return;
+      }
+      // This window lets go of its document (saving it) before it shows the other one.
+      if (!(await prepareToLeave(session, (text) => session.notify(text)))) return;
+      await session.openDocument(handle);
+      session.dispatch({ type: 'SET_ACTIVE_SESSION', session: null });
+    } catch (error) {
+      session.notify(t('header.toasts.openFileFailed', { message: errorMessage(error) }));
+    }
+  };
+
+  const groups = headerToolGroups({
+    state,
+    session,
+    t,
+    mapActive,
+    navigatesInternally: navigator.navigatesInternally,
+    openDrawer: () => navigator.setDrawerOpen(true),
+    reload: () => void reloadFromDisk(session, ask),
+    optionHeld,
+  });
+
+  const layoutMenu = (): MenuPage => ({
+    id: 'layout',
+    title: t('header.layout.title'),
+    sections: [
+      {
+        id: 'modes',
+        items: [
+          {
+            kind: 'choices',
+            id: 'mode',
+            label: t('header.layout.title'),
+            choices: MODES.map((m) => ({ id: m, label: t(`header.layout.modes.${m}`), checked: layout === m, onSelect: () => setLayout(m) })),
+          },
+          {
+            kind: 'choices',
+            id: 'showFile',
+            label: t('header.layout.showFile'),
+            hint: t('header.layout.deviceHint'),
+            choices: [
+              {
+                id: 'showFile',
+                label: t('header.layout.showFile'),
+                checked: state.headerLayout.showFileInToolbar,
+                onSelect: () => setLayout(layout, !state.headerLayout.showFileInToolbar),
+              },
+            ],
+          },
+          { id: 'path', label: t('header.layout.currentFile'), detail: path, disabled: true },
+        ],
+      },
+    ],
+  });
+
+  const statusLine = (
+    <span role="status" className={`header-status header-status-${STATUS_TONES[status]}`} title={t(`header.status.${status}`)}>
+      <span aria-hidden="true">{STATUS_SYMBOLS[status]}</span>
+      {layout === 'expanded' ? <span className="header-status-text">{t(`header.status.${status}`)}</span> : <span className="visually-hidden">{t(`header.status.${status}`)}</span>}
+    </span>
+  );
+
+  return (
+    <header
+      className={`app-header app-header-${size}`}
+      style={{ '--toolbar-icon-color': toolbarIconColor(state.boards[state.activeBoard], state.theme, readToolbarIconColors()) } as CSSProperties}
+      data-header-layout={layout} data-focus-dim-chrome={state.focusMode !== 'off' && state.activePanel === 'main' ? 'true' : undefined}>
+      {layout === 'hidden' ? (
+        <div className="header-floating">
+          <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} onClick={(e) => setMenu({ page: layoutMenu(), element: e.currentTarget })}>
+            <span aria-hidden="true">☰</span>
+          </button>
+        </div>
+      ) : (
+        <div ref={row} className="header-row" data-actions-collapsed={collapsed ? 'true' : undefined}>
+          <button type="button" className="header-tool header-home" aria-label={t('common.returnToStartScreen')} title={t('common.returnToStartScreen')} onClick={() => startHome()}>
+            <span aria-hidden="true">⌂</span>
+          </button>
+          {layout === 'toolbar' && navigator.navigatesInternally && navigator.canGoBack ? (
+            <button type="button" className="header-tool" aria-label={t('common.back')} onClick={() => void navigator.goBack()}>
+              <span aria-hidden="true">←</span>
+            </button>
+          ) : null}
+          {layout === 'expanded' ? (
+            <div className="header-identity">
+              <button type="button" className="header-file" title={path} onClick={() => void openAnother()}>
+                {path ? fileButtonText(path, state.settings.breadcrumb) : t('common.appName')}
+              </button>
+              {statusLine}
+            </div>
+          ) : (
+            <div className="header-identity header-identity-compact">
+              {state.headerLayout.showFileInToolbar && path ? (
+                <button type="button" className="header-file" title={path} onClick={() => void openAnother()}>
+                  <span className="header-file-folder">{toolbarFolderText(path, state.settings.breadcrumb)}</span>
+                  {fileNameOf(path)}
+                </button>
+              ) : null}
+              {statusLine}
+            </div>
+          )}
+          <div ref={actions} className="header-actions">
+            {groups
+              .filter((g) => g.tools.length > 0)
+              .map((g) => (
+                <div key={g.id} role="group" aria-label={t(`header.toolbar.groups.${g.id}`)} className="header-group">
+                  {g.tools.map((tool) => (
+                    <ToolButton key={tool.id} tool={tool} compact={size === 'compact'} />
+                  ))}
+                </div>
+              ))}
+          </div>
+          <button type="button" className="header-tool" aria-label={t('header.layout.title')} title={t('header.layout.title')} aria-haspopup="menu" onClick={(e) => setMenu({ page: layoutMenu(), element: e.currentTarget })}>
+            <span aria-hidden="true">{layout === 'expanded' ? '▤' : '▭'}</span>
+          </button>
+        </div>
+      )}
+      <ConflictBanner state={state} session={session} ask={ask} />
+      <ReadOnlyBanner state={state} session={session} />
+      {menu ? <Menu page={menu.page} anchor={{ kind: 'element', element: menu.element }} placement="bottom-end" offset={8} onClose={() => setMenu(null)} /> : null}
+      {home ? (
+        <HomeDialog
+          question={home}
+          session={session}
+          onClose={() => setHome(null)}
+          onPastDraft={() => {
+            setHome(null);
+            startHome(false);
+          }}
+        />
+      ) : null}
+      {dialog}
+    </header>
+  );
+}

@@ -1,0 +1,267 @@
+// The toolbar's controls in their five groups, each present only when its condition holds.
+import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES } from '../document';
+import type { DocumentSession, DocumentWindowState } from '../document-state';
+import type { FocusMode } from '../document-state/viewPreferences';
+import { sortBoardItems } from '../editing';
+import { openHelp } from '../help';
+import { openDocumentWindow, openNewWindow } from '../windows';
+import { dispatchBoard, editingLocked } from '../board/boardDispatch';
+import { nextCountMode, nextWidthPreset } from '../board/model/columnFacts';
+import { setTheme } from '../workspace/theme';
+import type { MenuPage } from '../ui';
+import type { HeaderTool } from './ToolButton';
+
+export type Translate = (key: string, values?: Record<string, unknown>) => string;
+
+export interface ToolGroup {
+  id: 'file' | 'edit' | 'display' | 'story' | 'preferences';
+  tools: HeaderTool[];
+}
+
+export const QUICK_EXPORT_MODES = ['file-markdown', 'file-text', 'clipboard-markdown', 'clipboard-text'] as const;
+const FOCUS_MODES: FocusMode[] = ['off', 'card', 'column'];
+const TEXT_SCALE = { min: 0.8, max: 1.3, step: 0.1 };
+
+function storeDevice(key: string, value: string): void {
+  try {
+    localStorage.setItem(key, value);
+  } catch {
+    // The preference then lasts for this window only.
+  }
+}
+
+export function setFocusMode(session: DocumentSession, mode: FocusMode): void {
+  storeDevice('kanban_focus_mode', mode);
+  const state = session.getState();
+  if (state.focusMode !== mode) session.store.setState({ ...state, focusMode: mode }, true);
+}
+
+export function textScaleAfter(current: number, change: 'down' | 'reset' | 'up'): number {
+  if (change === 'reset') return 1;
+  const next = current + (change === 'up' ? TEXT_SCALE.step : -TEXT_SCALE.step);
+  return Math.round(Math.min(TEXT_SCALE.max, Math.max(TEXT_SCALE.min, next)) * 10) / 10;
+}
+
+export interface ToolContext {
+  state: DocumentWindowState;
+  session: DocumentSession;
+  t: Translate;
+  mapActive: boolean;
+  navigatesInternally: boolean;
+  openDrawer: () => void;
+  reload: () => void;
+  optionHeld: boolean;
+}
+
+export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
+  const { state, session, t } = ctx;
+  const dispatch = (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action);
+  const hasDocument = state.documentHandle !== null;
+  const board = hasDocument ? state.boards[state.activeBoard] : undefined;
+  const onBoard = !!board && !ctx.mapActive;
+  const locked = editingLocked(state);
+  const external = state.windowMode === 'external';
+  const file: HeaderTool[] = [];
+  if (external)
+    file.push({
+      id: 'newWindow',
+      label: t(ctx.optionHeld && hasDocument ? 'header.toolbar.openReadOnlyWindow' : 'header.toolbar.newWindow'),
+      icon: '⧉',
+      onClick: (event) => {
+        if (event.altKey && state.documentHandle) void openDocumentWindow(state.documentHandle, { readOnly: true });
+        else void openNewWindow();
+      },
+    });
+  if (!external && hasDocument) file.push({ id: 'documents', label: t('header.toolbar.documents'), icon: '☰', onClick: ctx.openDrawer });
+  if (hasDocument) file.push({ id: 'reload', label: t('header.toolbar.reload'), icon: '⟳', onClick: ctx.reload });
+  if (onBoard) {
+    const mode = storedQuickExportMode();
+    file.push({
+      id: 'export',
+      label: t('header.toolbar.exportCopy'),
+      icon: '⇪',
+      // The exports themselves come with the export feature; until then they are offered, disabled.
+      disabled: true,
+      options: (): MenuPage => ({
+        id: 'quickExport',
+        title: t('header.toolbar.exportCopy'),
+        sections: [
+          {
+            id: 'modes',
+            items: [
+              {
+                kind: 'choices',
+                id: 'mode',
+                label: t('header.quickExport.title'),
+                hint: t('header.quickExport.unavailable'),
+                choices: QUICK_EXPORT_MODES.map((m) => ({ id: m, label: t(`header.quickExport.modes.${m}`), checked: m === mode, disabled: true, onSelect: () => undefined })),
+              },
+            ],
+          },
+        ],
+      }),
+    });
+  }
+
+  const edit: HeaderTool[] = [];
+  if (board) edit.push({ id: 'find', label: t('header.toolbar.findReplace'), icon: '⌕', onClick: () => window.dispatchEvent(new CustomEvent('open-find-replace')) });
+  if (onBoard)
+    edit.push({
+      id: 'sort',
+      label: t('header.toolbar.sort'),
+      icon: '⇅',
+      disabled: locked || sortBoardItems(board!) === board,
+      onClick: () => dispatch({ type: 'SORT_BOARD_ITEMS', boardIndex: state.activeBoard }),
+    });
+
+  const display: HeaderTool[] = [];
+  if (hasDocument && !ctx.mapActive) {
+    const scale = state.settings.textScale;
+    const setScale = (change: 'down' | 'reset' | 'up') => dispatch({ type: 'UPDATE_SETTINGS', settings: { textScale: textScaleAfter(scale, change) } });
+    display.push(
+      { id: 'textSmaller', label: t('header.toolbar.textSmaller'), icon: 'A−', disabled: locked || scale <= TEXT_SCALE.min, onClick: () => setScale('down') },
+      { id: 'textReset', label: t('header.toolbar.textReset'), icon: 'A', disabled: locked || scale === 1, onClick: () => setScale('reset') },
+      { id: 'textLarger', label: t('header.toolbar.textLarger'), icon: 'A+', disabled: locked || scale >= TEXT_SCALE.max, onClick: () => setScale('up') },
+    );
+  }
+  if (onBoard) {
+    const widthDefault = board!.settings.columnWidth.default;
+    const counts = state.settings.countStats;
+    display.push(
+      {
+        id: 'columnWidth',
+        label: t('header.toolbar.columnWidth'),
+        icon: '↔',
+        disabled: locked,
+        onClick: () => dispatch({ type: 'SET_BOARD_COLUMN_WIDTH_DEFAULT', boardIndex: state.activeBoard, preset: nextWidthPreset(widthDefault) }),
+        options: () => ({
+          id: 'width',
+          title: t('header.toolbar.columnWidth'),
+          sections: [
+            {
+              id: 'presets',
+              items: [
+                {
+                  kind: 'choices',
+                  id: 'preset',
+                  label: t('header.toolbar.columnWidth'),
+                  choices: COLUMN_WIDTH_PRESETS.map((p) => ({
+                    id: p,
+                    label: t(`column.width.presets.${p}`),
+                    checked: widthDefault === p,
+                    disabled: locked,
+                    onSelect: () => dispatch({ type: 'SET_BOARD_COLUMN_WIDTH_DEFAULT', boardIndex: state.activeBoard, preset: p }),
+                  })),
+                },
+              ],
+            },
+          ],
+        }),
+      },
+      {
+        id: 'collapse',
+        label: t('header.toolbar.collapse'),
+        icon: '⇕',
+        pressed: state.collapsedBoards[board!.id] === true,
+        onClick: () => dispatch({ type: 'TOGGLE_BOARD_CARD_COLLAPSE', boardId: board!.id }),
+      },
+      {
+        id: 'counts',
+        label: t('header.toolbar.counts'),
+        icon: '#',
+        disabled: locked,
+        onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: nextCountMode(counts.cardCountMode) } } }),
+        options: () => ({
+          id: 'counts',
+          title: t('header.toolbar.counts'),
+          sections: [
+            {
+              id: 'counts',
+              items: [
+                {
+                  kind: 'choices',
+                  id: 'mode',
+                  label: t('column.count.modesLabel'),
+                  choices: COUNT_MODES.map((m) => ({ id: m, label: t(`column.count.modes.${m}`), checked: counts.cardCountMode === m, disabled: locked, onSelect: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: m } } }) })),
+                },
+                {
+                  kind: 'choices',
+                  id: 'scope',
+                  label: t('column.count.scopesLabel'),
+                  choices: COUNT_SCOPES.map((s) => ({ id: s, label: t(`column.count.scopes.${s}`), checked: counts.cardCountScope === s, disabled: locked, onSelect: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountScope: s } } }) })),
+                },
+              ],
+            },
+          ],
+        }),
+      },
+      {
+        id: 'readView',
+        label: t('header.toolbar.readView'),
+        icon: '📖',
+        pressed: state.readView.active && state.readView.scope.kind === 'board',
+        onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'board' } }),
+      },
+    );
+  }
+  if (!ctx.mapActive) {
+    const mode = state.focusMode;
+    display.push({
+      id: 'dimming',
+      label: t('header.toolbar.dimming'),
+      icon: '◐',
+      pressed: mode !== 'off',
+      onClick: () => setFocusMode(session, FOCUS_MODES[(FOCUS_MODES.indexOf(mode) + 1) % FOCUS_MODES.length]!),
+      options: () => ({
+        id: 'dimming',
+        title: t('header.toolbar.dimming'),
+        sections: [
+          {
+            id: 'modes',
+            items: [
+              {
+                kind: 'choices',
+                id: 'mode',
+                label: t('header.toolbar.dimming'),
+                choices: FOCUS_MODES.map((m) => ({ id: m, label: t(`header.focusModes.${m}`), checked: mode === m, onSelect: () => setFocusMode(session, m) })),
+              },
+            ],
+          },
+        ],
+      }),
+    });
+  }
+
+  const preferences: HeaderTool[] = [
+    {
+      id: 'theme',
+      label: t('header.toolbar.theme'),
+      icon: state.theme === 'dark' ? '☾' : '☀',
+      onClick: () => setTheme(session, state.theme === 'dark' ? 'light' : 'dark'),
+    },
+  ];
+  if (hasDocument) {
+    preferences.push(
+      { id: 'settings', label: t('header.toolbar.settings'), icon: '⚙', onClick: () => window.dispatchEvent(new CustomEvent('open-settings')) },
+      { id: 'help', label: t('header.toolbar.help'), icon: '?', onClick: () => openHelp() },
+    );
+  }
+  return [
+    { id: 'file', tools: file },
+    { id: 'edit', tools: edit },
+    { id: 'display', tools: display },
+    { id: 'story', tools: [] },
+    { id: 'preferences', tools: preferences },
+  ];
+}
+
+export const QUICK_EXPORT_MODE_KEY = 'kanban_board_quick_export_mode';
+
+export function storedQuickExportMode(): (typeof QUICK_EXPORT_MODES)[number] {
+  try {
+    const value = localStorage.getItem(QUICK_EXPORT_MODE_KEY);
+    return (QUICK_EXPORT_MODES as readonly string[]).includes(value ?? '') ? (value as (typeof QUICK_EXPORT_MODES)[number]) : 'file-markdown';
+  } catch {
+    return 'file-markdown';
+  }
+}
