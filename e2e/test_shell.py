@@ -12,7 +12,8 @@ from harness import ARTIFACTS, Harness  # noqa: E402
 
 harness = None
 
-MAIN_TEXT = "Main window is not available yet."
+# The main window opens on the welcome screen.
+MAIN_TEXT = "Open Recent"
 
 # Records what the backend hands the page, then passes it on to the interface.
 RECORD_RECEIVED = """

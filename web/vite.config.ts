@@ -20,6 +20,9 @@ export default defineConfig({
     globals: true,
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     setupFiles: ['src/test/setup.ts'],
+    // Component tests load lazy entries and heavy renderers; on a loaded two-core
+    // machine the first import alone can pass the 5-second default.
+    testTimeout: 30_000,
     benchmark: {
       include: ['bench/**/*.bench.ts'],
     },

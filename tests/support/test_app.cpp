@@ -5,6 +5,7 @@
 #include "app/run_events.hpp"
 #include "app/startup.hpp"
 #include "app_config/app_context.hpp"
+#include "platform/logging/logging.hpp"
 
 namespace tessmarch::testing_support {
 
@@ -22,6 +23,8 @@ TestApp::TestApp(bool start) {
     if (auto started = app_->start(); !started) throw std::runtime_error(started.error().message);
   }
 }
+
+TestApp::~TestApp() { logging::uninstall_for_tests(); }
 
 shell::InvokeReply TestApp::call(const std::string& command, nlohmann::json args, std::optional<std::string> label) {
   auto reply = app_->call(command, std::move(args), std::move(label));

@@ -16,6 +16,8 @@ class TestApp {
  public:
   // Configures the shell as the program does; `start` also runs the start-up hook.
   explicit TestApp(bool start = false);
+  // Starting installs the process-wide logging; each test begins without it.
+  ~TestApp();
 
   headless::HeadlessApp& shell() { return *app_; }
   shell::AppHandle& handle() { return app_->handle(); }

@@ -32,6 +32,8 @@ function BoardCardFrame({ card, columnIndex, itemIndex, focused, selected, nestT
     <div
       ref={(node) => {
         drag.setNodeRef(node);
+        // Keys typed in the card itself never start a keyboard drag: only the frame does.
+        drag.setActivatorNodeRef(node);
         drop.setNodeRef(node);
       }}
       className={classes.filter(Boolean).join(' ')}

@@ -1,11 +1,13 @@
 // The main area of a workspace window: the active board's view bar and, below it, its columns,
 // its read view, or the outline or story map once those exist.
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
 import { translate } from '../i18n';
+import { matchesShortcut } from '../shortcuts';
+import { ReadViewBody } from '../view-options';
 import { useBoard, useBoardReducers, useSelectionUpkeep } from './boardDispatch';
-import { BoardReadView } from './BoardReadView';
+import { inDialogOrMenu, inTextEntry, modalOpen } from './boardContext';
 import { ColumnsContainer } from './ColumnsContainer';
 import { SelectionMenuHost } from './SelectionMenu';
 import { useBoardKeyboard } from './useBoardKeyboard';
@@ -41,6 +43,22 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
     setView(next);
     onMapModeChange?.(next === 'storyMap' && !!board);
   };
+  const switchRef = useRef(switchTo);
+  switchRef.current = switchTo;
+  const viewRef = useRef(view);
+  viewRef.current = view;
+
+  useEffect(() => {
+    const onKey = (event: KeyboardEvent) => {
+      if (event.isComposing || !matchesShortcut(event, 'toggleStoryMap')) return;
+      const target = event.target instanceof Element ? event.target : null;
+      if (modalOpen() || inTextEntry(target) || inDialogOrMenu(target) || inDialogOrMenu(document.activeElement)) return;
+      event.preventDefault();
+      switchRef.current(viewRef.current === 'storyMap' ? 'board' : 'storyMap');
+    };
+    window.addEventListener('keydown', onKey, true);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
 
   if (!board) return <p className="board-empty">{t('mainArea.noBoardSelected')}</p>;
   const dimmed = state.focusMode !== 'off' && state.activePanel === 'main';
@@ -62,7 +80,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
       </div>
       {view === 'board' ? (
         readViewOfBoard ? (
-          <BoardReadView state={state} />
+          <ReadViewBody />
         ) : (
           <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />
         )

@@ -9,6 +9,7 @@ import { sortColumnItems } from '../editing';
 import { filterTagSet, visibleItemIndices } from '../filter';
 import { isTextEntryElement } from '../shortcuts';
 import { Menu, type MenuAnchor, type MenuPage } from '../ui';
+import { ReadViewBody } from '../view-options';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
@@ -90,6 +91,7 @@ export function Column(props: ColumnProps) {
     [selection, boardIndex, columnIndex],
   );
   const filterTags = useMemo(() => [...filterTagSet(state.filter, state.filterMode)], [state.filter, state.filterMode]);
+  const readMode = state.readView.active && state.readView.scope.kind === 'column' && state.readView.scope.columnId === column.id;
   const focusedHere = state.activeBoard === boardIndex && state.focusedColumnIndex === columnIndex;
   const countMode = columnCountMode(board, column, state.settings);
   const countScope = columnCountScope(board, column, state.settings);
@@ -171,7 +173,7 @@ export function Column(props: ColumnProps) {
       id: 'read',
       label: t('column.tools.readMode'),
       glyph: '📖',
-      pressed: state.readView.active && state.readView.scope.kind === 'column' && state.readView.scope.columnId === column.id,
+      pressed: readMode,
       onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'column', columnId: column.id } }),
     },
     {
@@ -332,30 +334,35 @@ export function Column(props: ColumnProps) {
         }}
         onOpenActions={(anchor) => openMenuAt(buildToolsMenu(column.name, tools, t), { kind: 'element', element: anchor })}
         dragHandle={{ ...sortable.attributes, ...sortable.listeners, tabIndex: undefined, role: undefined }}
+        dragHandleRef={sortable.setActivatorNodeRef}
       />
       <div className="board-column-scroll" ref={scrollRef} data-column-scroll="">
         {addButton('top')}
         {visible.length === 0 && editor === null ? <p className="board-column-empty">{t('column.noItems')}</p> : null}
-        <ColumnCards
-          column={column}
-          boardIndex={boardIndex}
-          columnIndex={columnIndex}
-          visible={visible}
-          limit={limit}
-          dropIndicator={props.dropIndicator?.columnIndex === columnIndex && props.dropIndicator.boardIndex === boardIndex ? props.dropIndicator : null}
-          focusedItemIndex={focusedHere ? state.focusedItemIndex : null}
-          selectedIds={selectedIds}
-          dragDisabled={locked}
-          scrollRef={scrollRef}
-          dispatch={dispatch}
-          cardContext={{
-            widthPreset: typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting,
-            collapsed: state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true,
-            filterTags: filterTags,
-            selectionActive: selection !== null,
-            touchMode: selection?.touchMode ?? false,
-          }}
-        />
+        {readMode ? (
+          <ReadViewBody embedded scope={{ kind: 'column', columnId: column.id }} />
+        ) : (
+          <ColumnCards
+            column={column}
+            boardIndex={boardIndex}
+            columnIndex={columnIndex}
+            visible={visible}
+            limit={limit}
+            dropIndicator={props.dropIndicator?.columnIndex === columnIndex && props.dropIndicator.boardIndex === boardIndex ? props.dropIndicator : null}
+            focusedItemIndex={focusedHere ? state.focusedItemIndex : null}
+            selectedIds={selectedIds}
+            dragDisabled={locked}
+            scrollRef={scrollRef}
+            dispatch={dispatch}
+            cardContext={{
+              widthPreset: typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting,
+              collapsed: state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true,
+              filterTags: filterTags,
+              selectionActive: selection !== null,
+              touchMode: selection?.touchMode ?? false,
+            }}
+          />
+        )}
         {addButton('bottom')}
       </div>
       {!locked ? (

@@ -136,7 +136,7 @@ export function ColumnCards(props: ColumnCardsProps) {
             if (event.key !== 'ArrowUp' && event.key !== 'ArrowDown') return;
             event.preventDefault();
             const list = event.currentTarget.closest('[data-column-id]');
-            const cards = list ? [...list.querySelectorAll<HTMLElement>('[data-board-card-focus]')] : [];
+            const cards = list ? [...list.querySelectorAll<HTMLElement>('[data-card-root]')] : [];
             (event.key === 'ArrowUp' ? cards[limited.length - 1] : cards[limited.length])?.focus();
           }}
         >

@@ -28,6 +28,7 @@ export interface ColumnHeaderProps {
   onCancelRename: () => void;
   onOpenActions: (anchor: HTMLElement) => void;
   dragHandle: HTMLAttributes<HTMLElement>;
+  dragHandleRef?: (node: HTMLElement | null) => void;
 }
 
 function RenameField({ initial, onCommit, onCancel }: { initial: string; onCommit: (text: string) => void; onCancel: () => void }) {
@@ -112,7 +113,7 @@ export function ColumnHeader(props: ColumnHeaderProps) {
   const { t } = useTranslation();
   return (
     <div className={props.narrowText ? 'board-column-header board-column-header-small' : 'board-column-header'}>
-      <div className="board-column-title" {...props.dragHandle} onDoubleClick={props.onStartRename} data-column-drag-handle="">
+      <div ref={props.dragHandleRef} className="board-column-title" {...props.dragHandle} onDoubleClick={props.onStartRename} data-column-drag-handle="">
         {props.renaming ? (
           <RenameField initial={props.renaming.initial} onCommit={props.onCommitRename} onCancel={props.onCancelRename} />
         ) : (

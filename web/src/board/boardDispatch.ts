@@ -3,7 +3,7 @@
 import { useEffect } from 'react';
 import { useStore } from 'zustand';
 import { useDocumentSession, type DocumentSession, type DocumentWindowAction, type DocumentWindowState } from '../document-state';
-import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options/viewOptionsReducer';
+import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options';
 import { isSelectionAction, pruneSelection, reduceSelection, type SelectionAction } from './model/selection';
 
 const ROUTED = Symbol('board reducers installed');
@@ -18,9 +18,25 @@ function replace(session: DocumentSession, next: DocumentWindowState, prev: Docu
 export function dispatchBoard(session: DocumentSession, action: BoardAction): void {
   const state = session.getState();
   if (isSelectionAction(action)) return replace(session, reduceSelection(state, action), state);
-  if (isViewOptionsAction(action)) return replace(session, viewOptionsReducer(state, action), state);
+  if (isViewOptionsAction(action)) return applyViewOptions(session, state, action);
   const original = (session as Routed)[ROUTED] ?? session.dispatch;
   original(action as DocumentWindowAction);
+}
+
+/**
+ * The read view's window-only state is set here; its option changes go through the session as
+ * settings updates, so they mark the document dirty, can be undone and reach the auto-save.
+ */
+function applyViewOptions(session: DocumentSession, state: DocumentWindowState, action: ViewOptionsAction): void {
+  const next = viewOptionsReducer(state, action);
+  if (next === state) return;
+  if (next.readView !== state.readView) session.store.setState({ ...session.getState(), readView: next.readView }, true);
+  if (next.settings !== state.settings) session.dispatch({ type: 'UPDATE_SETTINGS', settings: next.settings });
+  if (next.boards !== state.boards) {
+    next.boards.forEach((board, boardIndex) => {
+      if (board.settings !== state.boards[boardIndex]?.settings) session.dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: board.settings });
+    });
+  }
 }
 
 export interface BoardContext {

@@ -1,10 +1,7 @@
-// How the board shows one card: the item card by default; a plain face, which shows the text and
-// takes focus and selection clicks, serves views that need no editing.
-import { createContext, useContext, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
-import { CardContent } from '../card-content';
+// How the board shows one card: the item card, unless a view provides its own renderer.
+import { createContext, useContext, type ReactNode } from 'react';
 import { ItemCard } from '../cards';
 import type { Card } from '../document';
-import { isPrimaryModifier } from '../shortcuts';
 import type { BoardAction } from './boardDispatch';
 
 export interface CardViewProps {
@@ -25,49 +22,6 @@ export interface CardViewProps {
 }
 
 export type CardRenderer = (props: CardViewProps) => ReactNode;
-
-export function PlainCardView({ card, boardIndex, columnIndex, itemIndex, focused, selected, dispatch }: CardViewProps) {
-  const onClick = (event: MouseEvent) => {
-    const at = { boardIndex, columnIndex, itemId: card.id };
-    if (event.shiftKey) dispatch({ type: 'RANGE_SELECT_ITEM', ...at });
-    else if (isPrimaryModifier(event)) dispatch({ type: 'TOGGLE_SELECT_ITEM', ...at });
-    else dispatch({ type: 'CLEAR_SELECTION' });
-    dispatch({ type: 'SET_FOCUS', boardIndex, columnIndex, itemIndex });
-    dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' });
-  };
-  const onFocus = () => {
-    if (!focused) dispatch({ type: 'SET_FOCUS', boardIndex, columnIndex, itemIndex });
-  };
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.key === ' ' && !event.repeat && (event.ctrlKey || event.metaKey)) {
-      event.preventDefault();
-      dispatch({ type: 'TOGGLE_SELECT_ITEM', boardIndex, columnIndex, itemId: card.id });
-    }
-  };
-  return (
-    <div
-      className="board-plain-card"
-      tabIndex={focused ? 0 : -1}
-      role="article"
-      aria-selected={selected}
-      data-board-card-focus=""
-      onClick={onClick}
-      onFocus={onFocus}
-      onKeyDown={onKeyDown}
-    >
-      <CardContent text={card.text} options={{ syntax: card.syntax ?? 'markdown', compact: true, cardId: card.id, tags: card.tags }} />
-      {card.tags.length > 0 ? (
-        <div className="board-plain-card-tags">
-          {card.tags.map((tag) => (
-            <span key={tag} className="board-plain-card-tag">
-              #{tag}
-            </span>
-          ))}
-        </div>
-      ) : null}
-    </div>
-  );
-}
 
 /** The item card of the cards feature, with what the column knows about the card's place. */
 export function ItemCardView(props: CardViewProps) {

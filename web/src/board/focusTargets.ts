@@ -8,7 +8,7 @@ export function cardFocusElement(columnIndex: number, itemIndex: number, root: P
   const column = columnElement(columnIndex, root);
   const card = column?.querySelector<HTMLElement>(`[data-card-id][data-item-index="${itemIndex}"]`);
   if (!card) return null;
-  return card.querySelector<HTMLElement>('[data-board-card-focus], [tabindex]') ?? card;
+  return card.querySelector<HTMLElement>('[data-card-root], [tabindex]') ?? card;
 }
 
 /** Focuses the card (or the column when there is none) on the next frame, once it is drawn. */

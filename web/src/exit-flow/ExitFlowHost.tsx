@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import { emit, listen } from '../bridge';
 import { currentWindowLabel, listWindowLabels } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { useSurfaces } from '../workspace/SurfaceProvider';
 import { Dialog } from '../ui';
 import { ExitFlow, type ExitFlowDeps } from './exitFlow';
 import { createQuitCoordinator, isWorkspaceWindow, QUIT_REQUEST_EVENT } from './quitCoordinator';
@@ -21,9 +22,17 @@ export interface ExitFlowHostProps {
 
 export function ExitFlowHost(props: ExitFlowHostProps) {
   const session = useDocumentSession();
+  const surfaces = useSurfaces();
   const label = props.windowLabel ?? currentWindowLabel();
   const [options] = useState(() => ({ closePrimarySurface: props.closePrimarySurface, returnHome: props.returnHome }));
-  options.closePrimarySurface = props.closePrimarySurface;
+  // A close with a surface open inside the window only closes that surface.
+  options.closePrimarySurface =
+    props.closePrimarySurface ??
+    (() => {
+      if (!surfaces.primarySurface) return false;
+      surfaces.closeSurface();
+      return true;
+    });
   options.returnHome = props.returnHome;
 
   const flow = useMemo(() => {

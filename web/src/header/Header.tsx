@@ -157,6 +157,36 @@ export function Header({ mapActive = false }: HeaderProps) {
     ],
   });
 
+  // Every command of the toolbar in one menu: what the hidden header leaves reachable.
+  const allCommandsMenu = (): MenuPage => ({
+    id: 'allCommands',
+    title: t('header.layout.globalTools'),
+    sections: [
+      {
+        id: 'document',
+        items: [
+          { id: 'home', label: t('common.returnToStartScreen'), onSelect: () => startHome() },
+          { id: 'open', label: t('common.openAnotherFile'), onSelect: () => void openAnother() },
+        ],
+      },
+      ...groups
+        .filter((g) => g.tools.length > 0)
+        .map((g) => ({
+          id: g.id,
+          title: t(`header.toolbar.groups.${g.id}`),
+          items: g.tools.map((tool) => ({
+            id: tool.id,
+            label: tool.label,
+            icon: tool.icon,
+            disabled: tool.disabled,
+            // A control with options offers them as its page; a plain one runs its click.
+            ...(tool.options ? { page: tool.options() } : { onSelect: () => tool.onClick?.({ altKey: false } as React.MouseEvent<HTMLButtonElement>) }),
+          })),
+        })),
+      { id: 'layout', items: [{ id: 'layout', label: t('header.layout.title'), page: layoutMenu() }] },
+    ],
+  });
+
   const statusLine = (
     <span role="status" className={`header-status header-status-${STATUS_TONES[status]}`} title={t(`header.status.${status}`)}>
       <span aria-hidden="true">{STATUS_SYMBOLS[status]}</span>
@@ -171,7 +201,7 @@ export function Header({ mapActive = false }: HeaderProps) {
       data-header-layout={layout} data-focus-dim-chrome={state.focusMode !== 'off' && state.activePanel === 'main' ? 'true' : undefined}>
       {layout === 'hidden' ? (
         <div className="header-floating">
-          <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} onClick={(e) => setMenu({ page: layoutMenu(), element: e.currentTarget })}>
+          <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} aria-haspopup="menu" onClick={(e) => setMenu({ page: allCommandsMenu(), element: e.currentTarget })}>
             <span aria-hidden="true">☰</span>
           </button>
         </div>
@@ -214,6 +244,9 @@ export function Header({ mapActive = false }: HeaderProps) {
                 </div>
               ))}
           </div>
+          <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} aria-haspopup="menu" onClick={(e) => setMenu({ page: allCommandsMenu(), element: e.currentTarget })}>
+            <span aria-hidden="true">⋯</span>
+          </button>
           <button type="button" className="header-tool" aria-label={t('header.layout.title')} title={t('header.layout.title')} aria-haspopup="menu" onClick={(e) => setMenu({ page: layoutMenu(), element: e.currentTarget })}>
             <span aria-hidden="true">{layout === 'expanded' ? '▤' : '▭'}</span>
           </button>

@@ -2,12 +2,12 @@
 import { createDefaultBoardSettings, type Board, type Card, type Column } from '../../document';
 
 /** `['a', 'G*', '>g1', '>g2', 'b']`: a plain card, a group card G with members g1 and g2, a plain card. */
-export function columnOf(id: string, specs: string[], extra: Partial<Column> = {}): Column {
+export function columnOf(id: string, cards: string[], extra: Partial<Column> = {}): Column {
   let head: string | null = null;
-  const items: Card[] = specs.map((spec) => {
-    const member = spec.startsWith('>');
-    const group = spec.endsWith('*');
-    const cardId = spec.replace(/^>/, '').replace(/\*$/, '');
+  const items: Card[] = cards.map((written) => {
+    const member = written.startsWith('>');
+    const group = written.endsWith('*');
+    const cardId = written.replace(/^>/, '').replace(/\*$/, '');
     if (group) head = cardId;
     else if (!member) head = null;
     return {

@@ -1,0 +1,77 @@
+import { describe, expect, it } from 'vitest';
+import { leaveWheelToSystem, wheelStep, clampScrollTarget } from './smoothWheel';
+import { computeWindow, FIRST_RENDER_COUNT, type WindowInput } from './windowing';
+
+const wheel = (deltaY: number, deltaMode = 0, extra: Partial<WheelEvent> = {}) => ({
+  deltaX: 0,
+  deltaY,
+  deltaMode,
+  ctrlKey: false,
+  metaKey: false,
+  shiftKey: false,
+  ...extra,
+});
+
+describe('smooth wheel scrolling', () => {
+  it.each([
+    { name: 'a trackpad step', event: wheel(3), system: true },
+    { name: 'a fractional trackpad step', event: wheel(2.5), system: false },
+    { name: 'a mouse wheel notch in pixels', event: wheel(100), system: false },
+    { name: 'a line step', event: wheel(1, 1), system: false },
+    { name: 'a mostly horizontal gesture', event: { ...wheel(20), deltaX: 40 }, system: true },
+    { name: 'with Ctrl (zoom)', event: wheel(100, 0, { ctrlKey: true }), system: true },
+    { name: 'with Shift', event: wheel(100, 0, { shiftKey: true }), system: true },
+  ])('$name goes to the system: $system', ({ event, system }) => {
+    expect(leaveWheelToSystem(event)).toBe(system);
+  });
+
+  it.each([
+    { event: wheel(3, 1), factor: 1, step: 66 },
+    // A page of a 500 px column is 440 px, more than one step may move.
+    { event: wheel(1, 2), factor: 1, step: 260 },
+    { event: wheel(100, 0), factor: 0.5, step: 50 },
+    { event: wheel(-2000, 0), factor: 1, step: -260 },
+  ])('a step of $event.deltaY in mode $event.deltaMode scrolls $step px', ({ event, factor, step }) => {
+    expect(wheelStep(event, 500, factor)).toBeCloseTo(step);
+  });
+
+  it('keeps the target inside the scroll range', () => {
+    expect(clampScrollTarget(-5, 1000, 400)).toBe(0);
+    expect(clampScrollTarget(900, 1000, 400)).toBe(600);
+  });
+});
+
+describe('windowed rendering', () => {
+  const items = (n: number, groups: Record<number, number> = {}) =>
+    Array.from({ length: n }, (_, i) => ({ id: `c${i}`, groupStart: groups[i] ?? null }));
+  const input = (extra: Partial<WindowInput>): WindowInput => ({
+    items: items(300),
+    heights: new Map(),
+    measured: true,
+    scrollTop: 0,
+    viewportHeight: 600,
+    focusedId: null,
+    ...extra,
+  });
+
+  it('renders the first cards before anything is measured', () => {
+    const w = computeWindow(input({ measured: false }));
+    expect([w.start, w.end, w.spacerBefore]).toEqual([0, FIRST_RENDER_COUNT, 0]);
+    expect(w.spacerAfter).toBe((300 - FIRST_RENDER_COUNT) * 96);
+  });
+
+  it('renders the viewport with 1200 px on either side, spacers for the rest', () => {
+    const w = computeWindow(input({ scrollTop: 96 * 100 }));
+    // From 8400 px to 11400 px: the cards from the one ending past 8400 to the one starting by 11400.
+    expect([w.start, w.end]).toEqual([87, 119]);
+    expect(w.spacerBefore).toBe(87 * 96);
+    expect(w.spacerAfter).toBe((300 - 119) * 96);
+  });
+
+  it('widens to the focused card and never cuts a group', () => {
+    const groups: Record<number, number> = { 86: 85, 87: 85 };
+    const w = computeWindow(input({ scrollTop: 96 * 100, items: items(300, groups), focusedId: 'c200' }));
+    expect(w.start).toBe(85);
+    expect(w.end).toBe(201);
+  });
+});
