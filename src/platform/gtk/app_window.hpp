@@ -20,6 +20,9 @@ struct AppWindow {
   // A vertical box: a menu bar, when the window gets one, above the webview.
   GtkWidget* layout = nullptr;
   WebKitWebView* webview = nullptr;
+  // The window's own copy of the application's menu bar and its accelerators.
+  GtkWidget* menu_bar = nullptr;
+  GtkAccelGroup* accels = nullptr;
   WebKitUserContentManager* content = nullptr;
   bool resizable = true;
   GdkRectangle last_frame{0, 0, 0, 0};

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "platform/gtk/bridge_messages.hpp"
+#include "platform/gtk/file_watches.hpp"
 #include "platform/gtk/gtk_app.hpp"
+#include "platform/gtk/menu_bar.hpp"
 #include "platform/gtk/monitors.hpp"
 #include "platform/gtk/webview_signals.hpp"
 #include "platform/logging/logging.hpp"
@@ -30,7 +32,9 @@ WebKitSettings* page_settings(bool automation) {
   return settings;
 }
 
-void place(GtkWindow* window, const WindowSpec& spec) {
+// `extra_height` is what the menu bar takes above the webview: the spec's size is
+// the viewport's.
+void place(GtkWindow* window, const WindowSpec& spec, int extra_height) {
   double width = spec.width;
   double height = spec.height;
   std::optional<Rect> area;
@@ -48,7 +52,7 @@ void place(GtkWindow* window, const WindowSpec& spec) {
     }
     gtk_window_set_position(window, spec.center ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
   }
-  gtk_window_set_default_size(window, static_cast<int>(width), static_cast<int>(height));
+  gtk_window_set_default_size(window, static_cast<int>(width), static_cast<int>(height) + extra_height);
 }
 
 }  // namespace
@@ -106,7 +110,8 @@ Result<AppWindow*> GtkApp::create_window(const WindowSpec& spec) {
   gtk_window_set_resizable(window, spec.resizable);
   gtk_window_set_decorated(window, spec.decorations);
   gtk_window_set_keep_above(window, spec.always_on_top);
-  place(window, spec);
+  int menu_height = menu_ ? attach_menu_bar(*this, *w, *menu_) : 0;
+  place(window, spec, menu_height);
 
   connect_window_signals(*w);
   windows_.push_back(std::move(owned));
@@ -171,6 +176,7 @@ void GtkApp::window_destroyed(AppWindow& window) {
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.get() == &window; });
   if (it != windows_.end()) windows_.erase(it);
   channels_.reset(label);
+  file_watches_->forget_window(label);
   refresh_window_infos();
   if (shutting_down_) return;
 
@@ -192,7 +198,11 @@ void GtkApp::window_title_changed(AppWindow& window) {
   refresh_window_infos();
 }
 
-void GtkApp::page_committed(AppWindow& window) { channels_.reset(window.label); }
+void GtkApp::page_committed(AppWindow& window) {
+  // A new page knows nothing of the old page's channels and watches.
+  channels_.reset(window.label);
+  file_watches_->forget_window(window.label);
+}
 
 WebKitWebView* GtkApp::automation_web_view() {
   auto log = logging::logger("tessmarch::platform::gtk");

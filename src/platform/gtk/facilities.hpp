@@ -25,15 +25,30 @@ struct FacilityCaller {
 };
 
 using FacilityOperation = Result<nlohmann::json> (*)(GtkApp&, const FacilityCaller&, const FacilityArgs&);
+// For operations that answer later (dialogs, clipboard reads, file work). The
+// arguments are only valid during the call.
+using AsyncFacilityOperation = void (*)(GtkApp&, const FacilityCaller&, const FacilityArgs&, shell::Responder);
 
-// The operations of the window and event facilities, by name.
-const std::map<std::string, FacilityOperation, std::less<>>& window_operations();
+template <class Operation>
+using Operations = std::map<std::string, Operation, std::less<>>;
+
+// The operations of each facility, by name.
+const Operations<FacilityOperation>& window_operations();
+const Operations<FacilityOperation>& clipboard_operations();
+const Operations<AsyncFacilityOperation>& clipboard_async_operations();
+const Operations<AsyncFacilityOperation>& dialog_operations();
+const Operations<FacilityOperation>& fs_operations();
+const Operations<AsyncFacilityOperation>& fs_async_operations();
+// Only in --automation mode.
+const Operations<FacilityOperation>& automation_operations();
 
 class Facilities {
  public:
-  explicit Facilities(GtkApp& app);
+  Facilities(GtkApp& app, bool automation);
 
-  // Main thread. Answers "Command {} not found" for an unknown operation.
+  // Main thread. A call without a grant is refused with "Command {} not allowed by
+  // ACL" before anything else; a granted name without an operation is "Command {}
+  // not found".
   void call(const FacilityCaller& caller, const std::string& name, const nlohmann::json& args,
             shell::Responder responder);
 
@@ -42,7 +57,9 @@ class Facilities {
   Result<void> authorize(const FacilityCaller& caller, std::string_view name) const;
 
   GtkApp& app_;
-  std::map<std::string, FacilityOperation, std::less<>> operations_;
+  bool automation_;
+  Operations<FacilityOperation> operations_;
+  Operations<AsyncFacilityOperation> async_operations_;
 };
 
 }  // namespace tessmarch::gtk

@@ -7,6 +7,7 @@
 #include "app_config/content_security.hpp"
 #include "platform/gtk/bridge_messages.hpp"
 #include "platform/gtk/facilities.hpp"
+#include "platform/gtk/file_watches.hpp"
 #include "platform/gtk/uri_schemes.hpp"
 #include "platform/gtk/web_context.hpp"
 #include "platform/logging/logging.hpp"
@@ -54,12 +55,15 @@ Result<void> GtkApp::start(shell::AppContext context) {
   if (!web) return web.error();
   web_context_ = *web;
   js_context_ = jsc_context_new();
-  facilities_ = std::make_unique<Facilities>(*this);
+  facilities_ = std::make_unique<Facilities>(*this, options_.automation);
+  file_watches_ = std::make_unique<FileWatches>(*this);
   return ok();
 }
 
 int GtkApp::run(shell::RunEventHandler on_run_event) {
   on_run_event_ = std::move(on_run_event);
+  // Every window gets its bar when it is made, so the menu comes first.
+  if (menu_builder) menu_ = menu_builder(handle_);
   // Under automation the session asks for the main window itself, so it is one
   // the driver controls.
   if (!options_.automation) {
@@ -73,7 +77,6 @@ int GtkApp::run(shell::RunEventHandler on_run_event) {
       }
     }
   }
-  if (menu_builder) (void)menu_builder(handle_);
   if (setup) {
     if (auto done = setup(handle_); !done) {
       std::fprintf(stderr, "Failed to setup app: %s\n", done.error().message.c_str());
@@ -84,7 +87,9 @@ int GtkApp::run(shell::RunEventHandler on_run_event) {
   if (on_run_event_) on_run_event_(handle_, ready);
 
   loop_ = g_main_loop_new(nullptr, FALSE);
+  install_exit_signals();
   g_main_loop_run(loop_);
+  remove_exit_signals();
 
   shell::RunEvent ended(shell::RunEvent::Kind::kExit, exit_code_);
   if (on_run_event_) on_run_event_(handle_, ended);
@@ -95,6 +100,8 @@ int GtkApp::run(shell::RunEventHandler on_run_event) {
 void GtkApp::shutdown() {
   if (shutting_down_) return;
   shutting_down_ = true;
+  if (about_) gtk_widget_destroy(about_);
+  about_ = nullptr;
   // Destroying the webviews lets WebKit write the pages' storage before the
   // process ends.
   while (!windows_.empty()) {

@@ -24,6 +24,7 @@
 namespace tessmarch::gtk {
 
 class Facilities;
+class FileWatches;
 
 class GtkApp final : public shell::App, public shell::Shell, public shell::MainLoop {
  public:
@@ -56,6 +57,10 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   void request_exit() override;
   Result<void> destroy_window(std::string_view label) override;
   std::vector<shell::WindowInfo> windows() const override;
+  Result<void> present_window(std::string_view label) override;
+  Result<void> replace_menu_items(std::string_view submenu_id, std::string_view id_prefix,
+                                  std::vector<shell::MenuItem> items) override;
+  Result<void> show_about(const shell::AboutInfo& about) override;
   shell::MainLoop& main_loop() override { return *this; }
 
   // shell::MainLoop: runs `work` on the main thread, in the order posted.
@@ -65,6 +70,9 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   const shell::AppContext& context() const { return context_; }
   WebKitWebContext* web_context() const { return web_context_; }
   runtime::Runtime& runtime() { return *runtime_; }
+  FileWatches& file_watches() { return *file_watches_; }
+  // A menu item was chosen in the bar of this window, by click or accelerator.
+  void menu_item_activated(std::uint64_t window_id, const std::string& id, bool standard);
 
   Result<AppWindow*> create_window(const WindowSpec& spec);
   AppWindow* find_window(std::string_view label) const;
@@ -105,6 +113,8 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   void finish_reply(std::uint64_t id, shell::InvokeReply reply);
   void refresh_window_infos();
   void shutdown();
+  void install_exit_signals();
+  void remove_exit_signals();
 
   GtkShellOptions options_;
   std::unique_ptr<runtime::Runtime> runtime_;
@@ -112,6 +122,11 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   shell::AppContext context_;
   shell::RunEventHandler on_run_event_;
   std::unique_ptr<Facilities> facilities_;
+  std::unique_ptr<FileWatches> file_watches_;
+  // Built once; every window gets a bar made from it.
+  std::optional<shell::Menu> menu_;
+  GtkWidget* about_ = nullptr;
+  std::vector<guint> exit_signal_sources_;
   ChannelRegistry channels_;
 
   WebKitWebContext* web_context_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/gtk/webview_signals.hpp"
 
 #include "platform/gtk/gtk_app.hpp"
+#include "platform/gtk/script_dialogs.hpp"
 #include "platform/logging/logging.hpp"
 
 namespace tessmarch::gtk {
@@ -86,6 +87,10 @@ gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationRe
   return FALSE;
 }
 
+gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  return answer_script_dialog(of(data), dialog);
+}
+
 gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                            gpointer data) {
   auto& window = of(data);
@@ -106,6 +111,7 @@ void connect_window_signals(AppWindow& w) {
   g_signal_connect(w.webview, "close", G_CALLBACK(on_close), &w);
   g_signal_connect(w.webview, "load-changed", G_CALLBACK(on_load_changed), &w);
   g_signal_connect(w.webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &w);
+  g_signal_connect(w.webview, "script-dialog", G_CALLBACK(on_script_dialog), &w);
   g_signal_connect(w.content, "script-message-with-reply-received::ipc", G_CALLBACK(on_script_message), &w);
 }
 

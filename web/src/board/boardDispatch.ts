@@ -3,7 +3,9 @@
 import { useEffect } from 'react';
 import { useStore } from 'zustand';
 import { useDocumentSession, type DocumentSession, type DocumentWindowAction, type DocumentWindowState } from '../document-state';
-import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options';
+// The reducer alone: the feature's index brings the read view's rendering, which the window's
+// first screen does not need.
+import { isViewOptionsAction, viewOptionsReducer, type ViewOptionsAction } from '../view-options/viewOptionsReducer';
 import { isSelectionAction, pruneSelection, reduceSelection, type SelectionAction } from './model/selection';
 
 const ROUTED = Symbol('board reducers installed');

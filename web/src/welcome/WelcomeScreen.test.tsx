@@ -171,7 +171,7 @@ describe('a file marked open elsewhere', () => {
     const user = await ask();
     await user.click(screen.getByRole('button', { name: 'Open Read-Only' }));
     await workspaceShows('Held board');
-    expect(screen.getByText('Read Only', { selector: '.workspace-badge' })).toBeInTheDocument();
+    expect(document.querySelector('.header-banner-read-only')).not.toBeNull();
     expect(env.fake.callsTo('write_file_if_unmodified')).toEqual([]);
   });
 
@@ -179,7 +179,7 @@ describe('a file marked open elsewhere', () => {
     const user = await ask();
     await user.click(screen.getByRole('button', { name: 'Open Anyway' }));
     await workspaceShows('Held board');
-    expect(screen.queryByText('Read Only', { selector: '.workspace-badge' })).not.toBeInTheDocument();
+    expect(document.querySelector('.header-banner-read-only')).toBeNull();
     expect(env.backend.text('/docs/held.md')).toContain('file_open: true');
   });
 
