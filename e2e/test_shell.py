@@ -12,8 +12,12 @@ from harness import ARTIFACTS, Harness  # noqa: E402
 
 harness = None
 
-# The main window opens on the welcome screen.
-MAIN_TEXT = "Open Recent"
+# What the user sees: the interface has rendered its window, past the boot's
+# loading text, whatever the window shows first.
+SHOWN = """
+    const root = document.getElementById('root');
+    return !!root && root.childElementCount > 0 && !root.querySelector('.boot-loading');
+"""
 
 # Records what the backend hands the page, then passes it on to the interface.
 RECORD_RECEIVED = """
@@ -53,8 +57,7 @@ class AppTestCase(unittest.TestCase):
     def setUp(self):
         self.app = harness.launch()
         self.addCleanup(self.end_app)
-        # What the user sees: the interface has rendered the main window's page.
-        self.app.wait_for("return document.body.innerText.includes(arguments[0])", 20, MAIN_TEXT)
+        self.app.wait_for(SHOWN)
 
     def end_app(self):
         self.app.delete()
@@ -268,7 +271,7 @@ class Restart(unittest.TestCase):
         value = f"kept-{time.monotonic_ns()}"
         app = harness.launch()
         try:
-            app.wait_for("return document.body.innerText.includes(arguments[0])", 20, MAIN_TEXT)
+            app.wait_for(SHOWN)
             app.execute("localStorage.setItem('tessmarch.e2e.probe', arguments[0]); return true", value)
             stored = app.execute_async("""
                 const [value, done] = arguments;
@@ -292,7 +295,7 @@ class Restart(unittest.TestCase):
 
         app = harness.launch()
         try:
-            app.wait_for("return document.body.innerText.includes(arguments[0])", 20, MAIN_TEXT)
+            app.wait_for(SHOWN)
             self.assertEqual(app.execute("return localStorage.getItem('tessmarch.e2e.probe')"), value)
             kept = app.execute_async("""
                 const done = arguments[0];

@@ -1,0 +1,219 @@
+"""End-to-end tests of the shell's facilities and quitting: permissions, scripted
+dialogs, file watches, menus and exit requests, in the real program under Xvfb."""
+
+import os
+import signal
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from harness import Harness, wait_until  # noqa: E402
+
+harness = None
+
+RECORD_EXIT_STATUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "record_exit_status")
+
+# What the user sees: the interface has rendered its window, past the boot's loading text.
+SHOWN = """
+    const root = document.getElementById('root');
+    return !!root && root.childElementCount > 0 && !root.querySelector('.boot-loading');
+"""
+
+# Records every event the backend hands the page. Events named in `arguments[0]`
+# are kept from the interface, so that its own reaction (an exit flow) cannot end
+# the program under the test.
+RECORD_EVENTS = """
+    const withheld = arguments[0] || [];
+    window.__e2eEvents = [];
+    const receive = window.__tessmarchReceive;
+    window.__tessmarchReceive = (message) => {
+        const m = JSON.parse(message);
+        if (m.kind === 'event') window.__e2eEvents.push(m);
+        if (m.kind === 'event' && withheld.includes(m.event)) return true;
+        return receive(message);
+    };
+    return true;
+"""
+
+# The recorded events of one name, once there are at least `count` of them.
+EVENTS_NAMED = """
+    const [name, count] = arguments;
+    const found = (window.__e2eEvents || []).filter((m) => m.event === name);
+    return found.length >= count && found;
+"""
+
+
+def setUpModule():
+    global harness
+    harness = Harness(os.environ["TESSMARCH_BIN"])
+    harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
+    harness.env["TESSMARCH_EXIT_STATUS_FILE"] = os.path.join(harness.home, "exit-status")
+    harness.start()
+
+
+def tearDownModule():
+    harness.stop()
+
+
+def script_dialogs(*answers):
+    with open(harness.env["TESSMARCH_DIALOG_SCRIPT"], "w") as script:
+        script.write("".join(f"{a}\n" for a in answers))
+
+
+class FacilityTestCase(unittest.TestCase):
+    binary = None  # the program itself
+
+    def setUp(self):
+        script_dialogs()
+        if self.binary:
+            self.app = harness.client.new_session(self.binary, ["--automation"])
+        else:
+            self.app = harness.launch()
+        self.addCleanup(self.end_app)
+        self.app.wait_for(SHOWN)
+
+    def end_app(self):
+        self.app.delete()
+        harness.wait_for_program_end()
+
+    def assertOk(self, reply, expected):
+        self.assertEqual(reply, {"ok": expected})
+
+    def assertRefused(self, reply, message):
+        self.assertEqual(reply, {"error": message})
+
+    def record_events(self, *withheld):
+        self.app.execute(RECORD_EVENTS, list(withheld))
+
+    def wait_for_events(self, name, count=1):
+        return self.app.wait_for(EVENTS_NAMED, 20, name, count)
+
+    def create_window(self, label):
+        return self.app.invoke("window.create", {
+            "label": label, "url": "index.html?doc=1", "title": label, "width": 600, "height": 600,
+            "center": True, "resizable": True, "decorations": True, "alwaysOnTop": False,
+            "acceptFirstMouse": True, "zoomHotkeysEnabled": False, "preventOverflow": True})
+
+
+class Permissions(FacilityTestCase):
+    def test_an_operation_without_a_grant_is_refused(self):
+        self.assertRefused(self.app.invoke("clipboard.write_html", {"html": "<b>x</b>"}),
+                           "Command clipboard.write_html not allowed by ACL")
+        self.assertRefused(self.app.invoke("log.write", {"message": "x"}), "Command log.write not allowed by ACL")
+        # The menu driver exists in test runs only, and knows only the menu's items.
+        self.assertRefused(self.app.invoke("automation.activate_menu_item", {"id": "no-such-item"}),
+                           "menu item no-such-item not found")
+
+    def test_a_window_of_no_known_kind_keeps_the_commands_but_no_facility(self):
+        self.assertOk(self.create_window("outsider"), None)
+        main = self.app.window_handle()
+        self.app.switch_to(self.app.wait_for_new_window(main))
+        self.app.wait_for("return document.readyState === 'complete' && !!window.__tessmarchReceive")
+        self.assertRefused(self.app.invoke("event.emit", {"event": "e2e:x", "payload": None}),
+                           "Command event.emit not allowed by ACL")
+        self.assertOk(self.app.invoke("get_play_code_expanded"), False)
+        self.app.switch_to(main)
+
+    def test_a_parent_destroys_its_child_window(self):
+        self.record_events()
+        self.assertOk(self.create_window("count-inspector"), None)
+        self.assertOk(self.app.invoke("window.show", {"label": "count-inspector"}), None)
+        self.assertOk(self.app.invoke("window.unminimize", {"label": "count-inspector"}), None)
+        self.assertOk(self.app.invoke("window.destroy", {"label": "count-inspector"}), None)
+        destroyed = self.wait_for_events("window:destroyed")
+        self.assertEqual(destroyed[0]["payload"], {"label": "count-inspector"})
+        self.assertOk(self.app.invoke("window.labels"), ["main"])
+
+
+class Dialogs(FacilityTestCase):
+    def test_open_and_save_dialogs_take_the_scripted_answers(self):
+        chapter = os.path.join(harness.home, "Chapter One.md")
+        copy = os.path.join(harness.home, "Chapter One-conflict-copy.md")
+        script_dialogs(chapter, "cancel", copy, harness.home)
+        markdown = [{"name": "Markdown", "extensions": ["md"]}]
+        self.assertOk(self.app.invoke("dialog.open", {"filters": markdown}), chapter)
+        self.assertOk(self.app.invoke("dialog.open", {"multiple": True}), None)
+        self.assertOk(self.app.invoke("dialog.save", {"defaultPath": copy, "filters": markdown}), copy)
+        self.assertOk(self.app.invoke("dialog.open", {"directory": True, "multiple": True}), [harness.home])
+        # No line left: the dialog counts as cancelled.
+        self.assertOk(self.app.invoke("dialog.save", {}), None)
+
+    def test_message_dialogs_and_the_pages_confirm(self):
+        script_dialogs("Discard", "cancel", "OK", "Cancel", "Maybe")
+        self.assertOk(self.app.invoke("dialog.message", {"message": "Discard changes?",
+                                                         "buttons": ["Keep", "Discard"]}), "Discard")
+        self.assertOk(self.app.invoke("dialog.message", {"message": "Saved.", "kind": "info"}), None)
+        self.assertEqual(self.app.execute("return window.confirm('Reload?')"), True)
+        self.assertEqual(self.app.execute("return window.confirm('Reload?')"), False)
+        self.assertRefused(self.app.invoke("dialog.message", {"message": "Go?", "buttons": ["Yes", "No"]}),
+                           "The dialog script's answer is not a button of the dialog: Maybe")
+
+
+class FileWatching(FacilityTestCase):
+    def test_an_outside_change_and_a_replace_by_rename_are_reported(self):
+        folder = os.path.join(harness.home, "story")
+        os.makedirs(folder, exist_ok=True)
+        document = os.path.join(folder, "draft.md")
+        with open(document, "w") as f:
+            f.write("# Board\n")
+        self.assertRefused(self.app.invoke("fs.watch", {"path": document}), f"forbidden path: {document}")
+        # Reading the document through the backend grants it to the interface.
+        read = self.app.invoke("read_file_snapshot_with_scope", {"handle": {"kind": "path", "path": document}})
+        self.assertEqual(read["ok"]["content"], "# Board\n")
+        self.record_events()
+        watch = self.app.invoke("fs.watch", {"path": document})["ok"]
+
+        with open(document, "a") as f:
+            f.write("## Column\n")
+        first = self.wait_for_events("fs:change")[0]["payload"]
+        self.assertEqual(first, {"id": watch, "path": document, "kind": "modify"})
+
+        # A save through a temporary file renamed onto the document.
+        temporary = os.path.join(folder, ".draft.md.tmp")
+        with open(temporary, "w") as f:
+            f.write("# Board\n## Column\n* Card\n")
+        os.replace(temporary, document)
+        second = self.wait_for_events("fs:change", 2)[1]["payload"]
+        self.assertEqual(second, {"id": watch, "path": document, "kind": "rename"})
+
+        self.assertOk(self.app.invoke("fs.unwatch", {"id": watch}), None)
+        self.assertRefused(self.app.invoke("fs.unwatch", {"id": watch}), f"watch {watch} not found")
+
+
+class Menus(FacilityTestCase):
+    def test_the_save_item_reaches_the_focused_window_as_native_save(self):
+        self.record_events("native-quit")
+        self.assertOk(self.app.invoke("window.set_focus"), None)
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        saved = self.wait_for_events("native-save")
+        self.assertEqual(saved[0]["payload"], None)
+        self.assertEqual(saved[0]["source"], "")
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), None)
+        self.wait_for_events("native-quit")
+
+
+class Quitting(FacilityTestCase):
+    binary = RECORD_EXIT_STATUS
+
+    def test_sigterm_is_vetoed_and_quit_app_ends_with_status_zero(self):
+        status_file = harness.env["TESSMARCH_EXIT_STATUS_FILE"]
+        if os.path.exists(status_file):
+            os.remove(status_file)
+        self.record_events("native-quit")
+        [pid] = harness.running_programs()
+        os.kill(pid, signal.SIGTERM)
+        told = self.wait_for_events("native-quit")
+        self.assertEqual(told[0]["payload"], None)
+        # Still there, and still answering.
+        self.assertEqual(harness.running_programs(), [pid])
+        self.assertOk(self.app.invoke("get_play_code_expanded"), False)
+
+        self.app.invoke_and_end("quit_app")
+        harness.wait_for_program_end()
+        wait_until(lambda: os.path.exists(status_file), 20, "the exit status")
+        with open(status_file) as f:
+            self.assertEqual(f.read().strip(), "0")
+
+
+if __name__ == "__main__":
+    unittest.main()
