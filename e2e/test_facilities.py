@@ -1,6 +1,9 @@
 """End-to-end tests of the shell's facilities and quitting: permissions, scripted
 dialogs, file watches, menus and exit requests, in the real program under Xvfb."""
 
+import base64
+import ctypes
+import ctypes.util
 import os
 import signal
 import sys
@@ -149,6 +152,34 @@ class Dialogs(FacilityTestCase):
                            "The dialog script's answer is not a button of the dialog: Maybe")
 
 
+class Clipboard(FacilityTestCase):
+    def test_text_and_images_go_through_the_desktop_clipboard(self):
+        self.assertOk(self.app.invoke("clipboard.write_text", {"text": "Kapitel \u00e4"}), None)
+        self.assertOk(self.app.invoke("clipboard.read_text"), "Kapitel \u00e4")
+        # Two pixels, opaque red and half-transparent blue.
+        image = {"rgba": base64.b64encode(bytes([255, 0, 0, 255, 0, 0, 255, 128])).decode(), "width": 2, "height": 1}
+        self.assertOk(self.app.invoke("clipboard.write_image", image), None)
+        self.assertOk(self.app.invoke("clipboard.read_image"), image)
+        self.assertRefused(self.app.invoke("clipboard.write_image", {**image, "width": 3}),
+                           "clipboard.write_image: 8 bytes of pixels for a 3x1 image, expected 12")
+
+
+class TextFiles(FacilityTestCase):
+    def test_the_recent_file_lives_in_the_application_folder_and_other_paths_stay_closed(self):
+        record = '{"handle":null,"handles":[]}'
+        self.assertOk(self.app.invoke("fs.write_text_file", {"path": "recent-file.json", "contents": record,
+                                                             "baseDir": "appConfig"}), None)
+        # Where the backend reads it at the next start.
+        stored = os.path.join(harness.env["XDG_DATA_HOME"], "com.vantrequill.tessmarch", "recent-file.json")
+        with open(stored) as f:
+            self.assertEqual(f.read(), record)
+        self.assertOk(self.app.invoke("fs.read_text_file", {"path": "recent-file.json", "baseDir": "appConfig"}),
+                      record)
+        self.assertRefused(self.app.invoke("fs.read_text_file", {"path": "../../config/x", "baseDir": "appConfig"}),
+                           "forbidden path: ../../config/x")
+        self.assertRefused(self.app.invoke("fs.read_text_file", {"path": stored}), f"forbidden path: {stored}")
+
+
 class FileWatching(FacilityTestCase):
     def test_an_outside_change_and_a_replace_by_rename_are_reported(self):
         folder = os.path.join(harness.home, "story")
@@ -190,6 +221,90 @@ class Menus(FacilityTestCase):
         self.assertEqual(saved[0]["source"], "")
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), None)
         self.wait_for_events("native-quit")
+
+    def test_the_window_menu_follows_the_open_windows(self):
+        self.record_events()
+        self.assertOk(self.create_window("doc-e2e-menu"), None)
+        self.assertOk(self.app.invoke("sync_window_menu_entry"), None)
+        entry = {"id": "window.open.doc-e2e-menu"}
+        self.assertOk(self.app.invoke("automation.activate_menu_item", entry), None)
+        self.assertOk(self.app.invoke("window.destroy", {"label": "doc-e2e-menu"}), None)
+        self.wait_for_events("window:destroyed")
+        self.assertRefused(self.app.invoke("automation.activate_menu_item", entry),
+                           "menu item window.open.doc-e2e-menu not found")
+        self.assertOk(self.app.invoke("show_about"), None)
+
+
+class XKeyboard:
+    """Real key presses on the test's X display (XTest), so that they take the
+    desktop's path: window, page, and only then the menu's accelerators."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot open the display {display}")
+
+    def press(self, *names):
+        codes = [self.x11.XKeysymToKeycode(self.display, self.x11.XStringToKeysym(n.encode())) for n in names]
+        for code in codes:
+            self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
+        for code in reversed(codes):
+            self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+# The page's key presses in order, with the native events that arrived in between.
+RECORD_KEYS = """
+    window.__e2eSeen = [];
+    document.addEventListener('keydown', (e) => {
+        if (e.ctrlKey && e.key !== 'Control') window.__e2eSeen.push('page:' + e.key);
+    }, true);
+    const receive = window.__tessmarchReceive;
+    window.__tessmarchReceive = (message) => {
+        const m = JSON.parse(message);
+        if (m.kind === 'event' && m.event.startsWith('native-')) window.__e2eSeen.push(m.event);
+        return receive(message);
+    };
+    const field = document.createElement('textarea');
+    field.id = 'e2e-field';
+    document.body.appendChild(field);
+    return true;
+"""
+
+
+class Keys(FacilityTestCase):
+    def setUp(self):
+        super().setUp()
+        self.keyboard = XKeyboard(harness.env["DISPLAY"])
+        self.addCleanup(self.keyboard.close)
+
+    def test_keys_reach_the_page_before_the_menu(self):
+        self.app.execute(RECORD_KEYS)
+        self.assertOk(self.app.invoke("window.set_focus"), None)
+        self.assertOk(self.app.invoke("clipboard.write_text", {"text": "pasted"}), None)
+        self.app.execute("document.getElementById('e2e-field').focus(); return true")
+        # The text field takes Ctrl+V itself: no Paste item is involved.
+        self.keyboard.press("Control_L", "v")
+        self.app.wait_for("return document.getElementById('e2e-field').value === 'pasted'")
+        # Away from the field the page leaves Ctrl+S alone, and the menu's Save takes it.
+        self.app.execute("document.getElementById('e2e-field').blur(); return true")
+        self.keyboard.press("Control_L", "s")
+        seen = self.app.wait_for("return window.__e2eSeen.includes('native-save') && window.__e2eSeen")
+        self.assertEqual(seen, ["page:v", "page:s", "native-save"])
 
 
 class Quitting(FacilityTestCase):

@@ -93,7 +93,8 @@ class Bridge(AppTestCase):
         self.assertRefused(self.app.invoke("no_such_command"), "Command no_such_command not found")
         self.assertRefused(self.app.invoke("claim_session_exit_prompt"),
                            "command claim_session_exit_prompt missing required key owner")
-        self.assertRefused(self.app.invoke("window.fly"), "Command window.fly not found")
+        # A facility operation that no window is granted is refused before anything runs.
+        self.assertRefused(self.app.invoke("window.fly"), "Command window.fly not allowed by ACL")
         reply = self.app.execute_async("""
             const done = arguments[0];
             window.webkit.messageHandlers.ipc.postMessage('get_play_code_expanded').then(
@@ -183,8 +184,10 @@ class Windows(AppTestCase):
         self.app.wait_for("return innerWidth === 1000 && innerHeight === 700")
         self.assertOk(self.app.invoke("window.set_position", {"x": 120, "y": 90}), None)
         self.app.wait_for_reply("window.outer_position", {}, {"x": 120, "y": 90})
-        self.assertOk(self.app.invoke("window.geometry"),
-                      {"x": 120, "y": 90, "width": 1000, "height": 700, "scaleFactor": 1})
+        geometry = self.app.invoke("window.geometry")["ok"]
+        # The outer frame holds the menu bar above the 1000 x 700 viewport.
+        self.assertGreater(geometry.pop("height"), 700)
+        self.assertEqual(geometry, {"x": 120, "y": 90, "width": 1000, "scaleFactor": 1})
         self.assertOk(self.app.invoke("window.scale_factor"), 1)
         monitors = self.app.invoke("window.available_monitors")["ok"]
         self.assertEqual([(m["x"], m["y"], m["width"], m["height"], m["scaleFactor"]) for m in monitors],
