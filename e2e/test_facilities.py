@@ -204,8 +204,10 @@ class FileWatching(FacilityTestCase):
         with open(temporary, "w") as f:
             f.write("# Board\n## Column\n* Card\n")
         os.replace(temporary, document)
-        second = self.wait_for_events("fs:change", 2)[1]["payload"]
-        self.assertEqual(second, {"id": watch, "path": document, "kind": "rename"})
+        renamed = self.app.wait_for("""
+            return (window.__e2eEvents || []).find((m) => m.event === 'fs:change' && m.payload.kind === 'rename');
+        """)
+        self.assertEqual(renamed["payload"], {"id": watch, "path": document, "kind": "rename"})
 
         self.assertOk(self.app.invoke("fs.unwatch", {"id": watch}), None)
         self.assertRefused(self.app.invoke("fs.unwatch", {"id": watch}), f"watch {watch} not found")

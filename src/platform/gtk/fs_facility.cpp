@@ -1,5 +1,7 @@
 // The file facility: whole-file text within the granted scope or the
 // application's configuration folder, and watches of single granted files.
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/facilities/text_files.hpp"
@@ -84,7 +86,8 @@ Result<json> watch(GtkApp& app, const FacilityCaller& caller, const FacilityArgs
 Result<json> unwatch(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
   auto id = args.number("id");
   if (!id) return id.error();
-  if (*id < 0) return Error(fmt::format("watch {} not found", *id));
+  // Only a whole number can name a watch; anything else must not round onto one.
+  if (*id < 0 || std::floor(*id) != *id) return Error(fmt::format("watch {} not found", *id));
   if (auto stopped = app.file_watches().unwatch(caller.label, static_cast<std::uint64_t>(*id)); !stopped)
     return stopped.error();
   return json(nullptr);

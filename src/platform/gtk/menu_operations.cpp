@@ -1,4 +1,5 @@
-// The About dialog and the other menu operations of the shell.
+// The shell operations behind the menus: the About dialog, bringing a window
+// forward, the Window menu's entries and chosen items.
 #include <fmt/format.h>
 
 #include "platform/gtk/gtk_app.hpp"
