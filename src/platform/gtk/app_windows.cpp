@@ -32,7 +32,7 @@ WebKitSettings* page_settings(bool automation) {
   return settings;
 }
 
-// `extra_height` is what the menu bar takes above the webview: the spec's size is
+// `extra_height` is what the menu bar takes above the webview: the window's configured size is
 // the viewport's.
 void place(GtkWindow* window, const WindowSpec& spec, int extra_height) {
   double width = spec.width;
