@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "story_map_store/detail/utf8.hpp"
+#include "platform/text/utf8.hpp"
 #include "story_map_store/sidecar_names.hpp"
 
 namespace tessmarch::story_map_store {
@@ -110,7 +110,7 @@ Result<std::optional<std::string>> LocalFiles::read(const std::filesystem::path&
     length += *n;
   }
   text.resize(length);
-  if (!detail::is_valid_utf8(text)) return Error(kNotUtf8);
+  if (!text::is_valid_utf8(text)) return Error(kNotUtf8);
   return std::optional<std::string>(std::move(text));
 }
 

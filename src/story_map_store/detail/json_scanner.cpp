@@ -1,6 +1,6 @@
 #include "story_map_store/detail/json_scanner.hpp"
 
-#include "story_map_store/detail/utf8.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace tessmarch::story_map_store::detail {
 namespace {
@@ -183,7 +183,7 @@ bool JsonScanner::string_token(bool& escaped) {
     }
     if (c < 0x20) return fail_bool("control character (\\u0000-\\u001F) found while parsing a string", pos_);
     if (c >= 0x80) {
-      const std::size_t length = detail::utf8_sequence_length(
+      const std::size_t length = text::utf8_sequence_length(
           reinterpret_cast<const unsigned char*>(text_.data()) + pos_, text_.size() - pos_);
       if (length == 0) return fail_bool("invalid unicode code point", pos_);
       pos_ += length;

@@ -1,4 +1,4 @@
-// UTF-8 checks shared by the side-file reader and the envelope check.
+// UTF-8 checks shared by the modules that read or name files.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace tessmarch::story_map_store::detail {
+namespace tessmarch::text {
 
 // Bytes of the well-formed sequence at the start of `s` (`left` bytes available),
 // or 0 when it is not one. Overlong forms and encoded surrogates are not well formed.
@@ -58,4 +58,4 @@ inline bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
-}  // namespace tessmarch::story_map_store::detail
+}  // namespace tessmarch::text
