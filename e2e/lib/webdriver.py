@@ -11,6 +11,33 @@ class WebDriverError(Exception):
     pass
 
 
+# W3C key codes for the keys the tests press.
+class Keys:
+    NULL = "\ue000"
+    BACKSPACE = "\ue003"
+    TAB = "\ue004"
+    ENTER = "\ue007"
+    SHIFT = "\ue008"
+    CONTROL = "\ue009"
+    ALT = "\ue00a"
+    ESCAPE = "\ue00c"
+    END = "\ue010"
+    HOME = "\ue011"
+    LEFT = "\ue012"
+    UP = "\ue013"
+    RIGHT = "\ue014"
+    DOWN = "\ue015"
+    DELETE = "\ue017"
+    F1 = "\ue031"
+
+    MODIFIERS = {"ctrl": CONTROL, "shift": SHIFT, "alt": ALT}
+    NAMED = {"enter": ENTER, "escape": ESCAPE, "tab": TAB, "backspace": BACKSPACE, "delete": DELETE,
+             "home": HOME, "end": END, "left": LEFT, "up": UP, "right": RIGHT, "down": DOWN, "f1": F1}
+
+
+ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
+
+
 class Client:
     def __init__(self, port):
         self.base = f"http://127.0.0.1:{port}"
@@ -96,6 +123,70 @@ class Session:
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for a new window")
             time.sleep(0.05)
+
+    # Elements and real input, as a user gives it.
+    def find(self, css):
+        """The first element matching `css` (a WebDriverError when there is none)."""
+        return self._call("POST", "/element", {"using": "css selector", "value": css})[ELEMENT]
+
+    def find_all(self, css):
+        return [e[ELEMENT] for e in self._call("POST", "/elements", {"using": "css selector", "value": css})]
+
+    def wait_for_element(self, css, timeout=20.0):
+        self.wait_for("return !!document.querySelector(arguments[0])", timeout, css)
+        return self.find(css)
+
+    def click(self, element):
+        return self._call("POST", f"/element/{element}/click", {})
+
+    def send_keys(self, element, text):
+        return self._call("POST", f"/element/{element}/value", {"text": text})
+
+    def rect(self, element):
+        return self._call("GET", f"/element/{element}/rect")
+
+    def perform(self, *sources):
+        """W3C actions: each source is a dict with 'type', 'id' and 'actions'."""
+        try:
+            return self._call("POST", "/actions", {"actions": list(sources)})
+        finally:
+            self._call("DELETE", "/actions")
+
+    def press(self, chord):
+        """Presses a chord such as 'ctrl+z', 'alt+ArrowRight' written as 'alt+right', 'f1' or 'a'."""
+        parts = chord.split("+")
+        keys = [Keys.MODIFIERS.get(p.lower(), Keys.NAMED.get(p.lower(), p)) for p in parts]
+        down = [{"type": "keyDown", "value": k} for k in keys]
+        up = [{"type": "keyUp", "value": k} for k in reversed(keys)]
+        self.perform({"type": "key", "id": "keyboard", "actions": down + up})
+
+    def type_text(self, text):
+        """Types into whatever has the focus, one key at a time."""
+        actions = []
+        for ch in text:
+            actions += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
+        self.perform({"type": "key", "id": "keyboard", "actions": actions})
+
+    def drag(self, source, target, steps=12, target_offset=(0, 0)):
+        """Presses the pointer on `source`, moves in small steps to `target` (an element, offset
+        from its centre) and releases there, the way a hand drags."""
+        sx, sy = self._centre(source)
+        tx, ty = self._centre(target)
+        tx, ty = tx + target_offset[0], ty + target_offset[1]
+        moves = [{"type": "pointerMove", "duration": 30, "origin": "viewport",
+                  "x": int(sx + (tx - sx) * i / steps), "y": int(sy + (ty - sy) * i / steps)}
+                 for i in range(1, steps + 1)]
+        self.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(sx), "y": int(sy)},
+            {"type": "pointerDown", "button": 0},
+            {"type": "pause", "duration": 150},
+            *moves,
+            {"type": "pause", "duration": 150},
+            {"type": "pointerUp", "button": 0}]})
+
+    def _centre(self, element):
+        r = self.rect(element)
+        return r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
 
     # The page's side of the bridge, called the way the interface calls it.
     def invoke(self, cmd, args=None):

@@ -1,0 +1,98 @@
+"""What the writer-level end-to-end tests share: one harness per test module with
+scripted dialogs, the program started on its welcome screen, and the few moves a
+writer makes everywhere (clicking a labelled button, opening and creating files)."""
+
+import os
+import unittest
+
+from harness import ARTIFACTS, Harness
+
+# The interface has rendered its window, past the boot's loading text.
+SHOWN = """
+    const root = document.getElementById('root');
+    return !!root && root.childElementCount > 0 && !root.querySelector('.boot-loading');
+"""
+
+# Clicks the first visible element matching arguments[0] whose text holds arguments[1].
+CLICK_TEXT = """
+    const [selector, text] = arguments;
+    const found = [...document.querySelectorAll(selector)]
+        .find((e) => e.offsetParent !== null && e.textContent.includes(text));
+    if (!found) return false;
+    found.click();
+    return true;
+"""
+
+HAS_TEXT = "return document.body.innerText.includes(arguments[0])"
+
+
+def start_harness():
+    """A harness whose dialogs take their answers from a script file (see script_dialogs)."""
+    harness = Harness(os.environ["TESSMARCH_BIN"])
+    harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
+    harness.start()
+    return harness
+
+
+def script_dialogs(harness, *answers):
+    """The answers of the next dialogs, in order: a path, a button label or "cancel"."""
+    with open(harness.env["TESSMARCH_DIALOG_SCRIPT"], "w") as script:
+        script.write("".join(f"{a}\n" for a in answers))
+
+
+def write_file(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def read_file(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def artifact(name):
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    return os.path.join(ARTIFACTS, name)
+
+
+class WorkspaceTestCase(unittest.TestCase):
+    """Each test starts the program afresh on its welcome screen; set `harness` on the class
+    (in setUpModule) before the tests run."""
+
+    harness = None
+
+    def setUp(self):
+        script_dialogs(self.harness)
+        self.app = self.harness.launch()
+        self.addCleanup(self.end_app)
+        self.app.wait_for(SHOWN)
+
+    def end_app(self):
+        self.app.delete()
+        self.harness.wait_for_program_end()
+
+    def restart(self):
+        self.end_app()
+        self.app = self.harness.launch()
+        self.app.wait_for(SHOWN)
+
+    def click_text(self, text, selector="button", timeout=20.0):
+        self.app.wait_for(CLICK_TEXT, timeout, selector, text)
+
+    def wait_for_text(self, text, timeout=20.0):
+        self.app.wait_for(HAS_TEXT, timeout, text)
+
+    def open_file(self, path):
+        """Opens `path` from the welcome screen's "Open File", through the open dialog."""
+        script_dialogs(self.harness, path)
+        self.click_text("Open File")
+
+    def new_file(self, path):
+        """Creates a document at `path` from the welcome screen's "New File"."""
+        script_dialogs(self.harness, path)
+        self.click_text("New File")
+        self.wait_for_title(os.path.basename(path))
+
+    def wait_for_title(self, text, timeout=20.0):
+        self.app.wait_for("return document.title.includes(arguments[0])", timeout, text)
