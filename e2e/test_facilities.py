@@ -11,16 +11,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import Harness, wait_until  # noqa: E402
+import workspace  # noqa: E402
+from workspace import ProgramTestCase  # noqa: E402
 
 harness = None
 
 RECORD_EXIT_STATUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "record_exit_status")
-
-# What the user sees: the interface has rendered its window, past the boot's loading text.
-SHOWN = """
-    const root = document.getElementById('root');
-    return !!root && root.childElementCount > 0 && !root.querySelector('.boot-loading');
-"""
 
 # Records every event the backend hands the page. Events named in `arguments[0]`
 # are kept from the interface, so that its own reaction (an exit flow) cannot end
@@ -52,6 +48,7 @@ def setUpModule():
     harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
     harness.env["TESSMARCH_EXIT_STATUS_FILE"] = os.path.join(harness.home, "exit-status")
     harness.start()
+    FacilityTestCase.harness = harness
 
 
 def tearDownModule():
@@ -59,32 +56,10 @@ def tearDownModule():
 
 
 def script_dialogs(*answers):
-    with open(harness.env["TESSMARCH_DIALOG_SCRIPT"], "w") as script:
-        script.write("".join(f"{a}\n" for a in answers))
+    workspace.script_dialogs(harness, *answers)
 
 
-class FacilityTestCase(unittest.TestCase):
-    binary = None  # the program itself
-
-    def setUp(self):
-        script_dialogs()
-        if self.binary:
-            self.app = harness.client.new_session(self.binary, ["--automation"])
-        else:
-            self.app = harness.launch()
-        self.addCleanup(self.end_app)
-        self.app.wait_for(SHOWN)
-
-    def end_app(self):
-        self.app.delete()
-        harness.wait_for_program_end()
-
-    def assertOk(self, reply, expected):
-        self.assertEqual(reply, {"ok": expected})
-
-    def assertRefused(self, reply, message):
-        self.assertEqual(reply, {"error": message})
-
+class FacilityTestCase(ProgramTestCase):
     def record_events(self, *withheld):
         self.app.execute(RECORD_EVENTS, list(withheld))
 

@@ -9,15 +9,9 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import ARTIFACTS, Harness  # noqa: E402
+from workspace import SHOWN, ProgramTestCase  # noqa: E402
 
 harness = None
-
-# What the user sees: the interface has rendered its window, past the boot's
-# loading text, whatever the window shows first.
-SHOWN = """
-    const root = document.getElementById('root');
-    return !!root && root.childElementCount > 0 && !root.querySelector('.boot-loading');
-"""
 
 # Records what the backend hands the page, then passes it on to the interface.
 RECORD_RECEIVED = """
@@ -42,6 +36,7 @@ def setUpModule():
     global harness
     harness = Harness(os.environ["TESSMARCH_BIN"])
     harness.start()
+    AppTestCase.harness = harness
 
 
 def tearDownModule():
@@ -53,21 +48,8 @@ def png_size(data):
     return struct.unpack(">II", data[16:24])
 
 
-class AppTestCase(unittest.TestCase):
-    def setUp(self):
-        self.app = harness.launch()
-        self.addCleanup(self.end_app)
-        self.app.wait_for(SHOWN)
-
-    def end_app(self):
-        self.app.delete()
-        harness.wait_for_program_end()
-
-    def assertOk(self, reply, expected):
-        self.assertEqual(reply, {"ok": expected})
-
-    def assertRefused(self, reply, message):
-        self.assertEqual(reply, {"error": message})
+class AppTestCase(ProgramTestCase):
+    pass
 
 
 class MainWindow(AppTestCase):

@@ -56,21 +56,36 @@ def artifact(name):
     return os.path.join(ARTIFACTS, name)
 
 
-class WorkspaceTestCase(unittest.TestCase):
-    """Each test starts the program afresh on its welcome screen; set `harness` on the class
-    (in setUpModule) before the tests run."""
+class ProgramTestCase(unittest.TestCase):
+    """Each test starts the program afresh and waits until its window shows; set `harness`
+    on the class (in setUpModule) before the tests run."""
 
     harness = None
+    binary = None  # another program to start in place of the harness's one
 
     def setUp(self):
-        script_dialogs(self.harness)
-        self.app = self.harness.launch()
+        if "TESSMARCH_DIALOG_SCRIPT" in self.harness.env:
+            script_dialogs(self.harness)
+        if self.binary:
+            self.app = self.harness.client.new_session(self.binary, ["--automation"])
+        else:
+            self.app = self.harness.launch()
         self.addCleanup(self.end_app)
         self.app.wait_for(SHOWN)
 
     def end_app(self):
         self.app.delete()
         self.harness.wait_for_program_end()
+
+    def assertOk(self, reply, expected):
+        self.assertEqual(reply, {"ok": expected})
+
+    def assertRefused(self, reply, message):
+        self.assertEqual(reply, {"error": message})
+
+
+class WorkspaceTestCase(ProgramTestCase):
+    """The program on its welcome screen, with the writer's moves from there."""
 
     def restart(self):
         self.end_app()

@@ -75,16 +75,9 @@ class EnvelopeReader : public detail::JsonScanner {
         JsonValue ignored;
         if (!any_value(1, ignored)) return false;
       }
-      skip_blanks();
-      if (at_end()) return fail_bool("EOF while parsing an object", pos_);
-      if (peek() == ',') {
-        ++pos_;
-        skip_blanks();
-        if (!at_end() && peek() == '}') return fail_bool("trailing comma", pos_);
-        continue;
-      }
-      if (peek() != '}') return fail_bool("expected `,` or `}`", pos_);
-      ++pos_;
+      const Next next = after_item('}');
+      if (next == Next::kMore) continue;
+      if (next == Next::kFault) return false;
       if (!version) return fail_bool(fmt::format("missing field `{}`", kField), pos_ - 1);
       return true;
     }
@@ -95,7 +88,9 @@ class EnvelopeReader : public detail::JsonScanner {
     std::size_t count = 0;
     skip_blanks();
     if (at_end()) return fail_bool("EOF while parsing a list", pos_);
-    if (peek() != ']') {
+    if (peek() == ']') {
+      ++pos_;
+    } else {
       while (true) {
         JsonValue value;
         if (!any_value(1, value)) return false;
@@ -105,19 +100,12 @@ class EnvelopeReader : public detail::JsonScanner {
           version = *number;
         }
         ++count;
-        skip_blanks();
-        if (at_end()) return fail_bool("EOF while parsing a list", pos_);
-        if (peek() == ',') {
-          ++pos_;
-          skip_blanks();
-          if (!at_end() && peek() == ']') return fail_bool("trailing comma", pos_);
-          continue;
-        }
-        if (peek() != ']') return fail_bool("expected `,` or `]`", pos_);
+        const Next next = after_item(']');
+        if (next == Next::kMore) continue;
+        if (next == Next::kFault) return false;
         break;
       }
     }
-    ++pos_;
     if (count != 1)
       return fail_bool(fmt::format("invalid length {}, expected struct Envelope with 1 element", count), pos_ - 1);
     return true;

@@ -36,6 +36,30 @@ bool JsonScanner::colon() {
   return true;
 }
 
+JsonScanner::Next JsonScanner::after_item(char close) {
+  const bool object = close == '}';
+  skip_blanks();
+  if (at_end()) {
+    fail_bool(object ? "EOF while parsing an object" : "EOF while parsing a list", pos_);
+    return Next::kFault;
+  }
+  if (peek() == ',') {
+    ++pos_;
+    skip_blanks();
+    if (!at_end() && text_[pos_] == close) {
+      fail_bool("trailing comma", pos_);
+      return Next::kFault;
+    }
+    return Next::kMore;
+  }
+  if (text_[pos_] != close) {
+    fail_bool(object ? "expected `,` or `}`" : "expected `,` or `]`", pos_);
+    return Next::kFault;
+  }
+  ++pos_;
+  return Next::kClosed;
+}
+
 bool JsonScanner::any_value(std::size_t depth, JsonValue& value) {
   skip_blanks();
   if (at_end()) return fail_bool("EOF while parsing a value", pos_);
@@ -77,17 +101,9 @@ bool JsonScanner::object_value(std::size_t depth) {
     if (!string_token(escaped) || !colon()) return false;
     JsonValue ignored;
     if (!any_value(depth, ignored)) return false;
-    skip_blanks();
-    if (at_end()) return fail_bool("EOF while parsing an object", pos_);
-    if (peek() == ',') {
-      ++pos_;
-      skip_blanks();
-      if (!at_end() && peek() == '}') return fail_bool("trailing comma", pos_);
-      continue;
-    }
-    if (peek() != '}') return fail_bool("expected `,` or `}`", pos_);
-    ++pos_;
-    return true;
+    const Next next = after_item('}');
+    if (next == Next::kMore) continue;
+    return next == Next::kClosed;
   }
 }
 
@@ -102,17 +118,9 @@ bool JsonScanner::array_value(std::size_t depth) {
   while (true) {
     JsonValue ignored;
     if (!any_value(depth, ignored)) return false;
-    skip_blanks();
-    if (at_end()) return fail_bool("EOF while parsing a list", pos_);
-    if (peek() == ',') {
-      ++pos_;
-      skip_blanks();
-      if (!at_end() && peek() == ']') return fail_bool("trailing comma", pos_);
-      continue;
-    }
-    if (peek() != ']') return fail_bool("expected `,` or `]`", pos_);
-    ++pos_;
-    return true;
+    const Next next = after_item(']');
+    if (next == Next::kMore) continue;
+    return next == Next::kClosed;
   }
 }
 

@@ -33,6 +33,10 @@ class JsonScanner {
   bool fail_bool(std::string message, std::size_t offset);
   void skip_blanks();
   bool colon();
+  // What follows a member of an object or an element of a list: a comma, when
+  // more follow, or the closing `close`, which is consumed.
+  enum class Next { kMore, kClosed, kFault };
+  Next after_item(char close);
   // Any JSON value at `depth` (the top level is 0); too deep a nesting is a fault.
   bool any_value(std::size_t depth, JsonValue& value);
   // A string from its opening quote; `escaped` tells whether it held an escape.
