@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace tessmarch::app_config {
+#include "app_config/identity.hpp"
 
-// The origin that serves the embedded interface files.
-inline constexpr char kAppScheme[] = "tessmarch";
-inline constexpr char kAppOrigin[] = "tessmarch://localhost";
+namespace tessmarch::app_config {
 
 // The policy text sent with every page; `script_hashes` are the 'sha256-…'
 // sources of the embedded scripts, in the order given.
