@@ -9,15 +9,29 @@ let diagrams = 0;
 // Mermaid keeps one global configuration; renders take turns so each gets its own theme.
 let queue: Promise<unknown> = Promise.resolve();
 
-export const MERMAID_CONFIG = { startOnLoad: false, securityLevel: 'strict', htmlLabels: false } as const;
+// Without suppressErrorRendering a failed render leaves Mermaid's error diagram in the page body.
+export const MERMAID_CONFIG = { startOnLoad: false, securityLevel: 'strict', htmlLabels: false, suppressErrorRendering: true } as const;
+
+// Mermaid draws in scratch elements at the end of the body; none may outlive its render.
+function removeScratch(id: string): void {
+  for (const scratch of [`d${id}`, `i${id}`, id]) {
+    const element = document.getElementById(scratch);
+    if (element && !element.closest('[data-card-content]')) element.remove();
+  }
+}
 
 export function renderMermaid(code: string, theme: ThemeVariant): Promise<string> {
   library ??= import('mermaid').then((m) => m.default);
   const run = queue.then(async () => {
     const mermaid = await library!;
     mermaid.initialize({ ...MERMAID_CONFIG, theme: theme === 'dark' ? 'dark' : 'default' });
-    const { svg } = await mermaid.render(`kanban-mermaid-${++diagrams}`, code);
-    return sanitizeSvg(svg);
+    const id = `kanban-mermaid-${++diagrams}`;
+    try {
+      const { svg } = await mermaid.render(id, code);
+      return sanitizeSvg(svg);
+    } finally {
+      removeScratch(id);
+    }
   });
   queue = run.catch(() => undefined);
   return run;

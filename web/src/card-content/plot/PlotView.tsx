@@ -2,7 +2,7 @@
 import { Coordinates, Mafs, Plot, Point, Theme } from 'mafs';
 import 'mafs/core.css';
 import { useLayoutEffect, useMemo, useRef, useState } from 'react';
-import { parsePlot } from './plotSpec';
+import { gridStep, parsePlot } from './plotSpec';
 
 const FALLBACK_WIDTH = 320;
 const COLOURS = [Theme.blue, Theme.red, Theme.green, Theme.violet, Theme.orange, Theme.pink];
@@ -27,10 +27,13 @@ function useWidth(): [React.RefObject<HTMLDivElement | null>, number] {
 export default function PlotView(props: { code: string; height?: number; theme?: 'light' | 'dark' }) {
   const spec = useMemo(() => parsePlot(props.code), [props.code]);
   const [ref, width] = useWidth();
+  const height = props.height ?? 240;
+  const xStep = gridStep(spec.xRange[1] - spec.xRange[0], width);
+  const yStep = gridStep(spec.yRange[1] - spec.yRange[0], height);
   return (
     <div className={`kanban-plot-view kanban-plot-${props.theme ?? 'light'}`} ref={ref}>
-      <Mafs width={width} height={props.height ?? 240} viewBox={{ x: spec.xRange, y: spec.yRange }} preserveAspectRatio={false} pan={false}>
-        <Coordinates.Cartesian />
+      <Mafs width={width} height={height} viewBox={{ x: spec.xRange, y: spec.yRange }} preserveAspectRatio={false} pan={false}>
+        <Coordinates.Cartesian xAxis={{ lines: xStep }} yAxis={{ lines: yStep }} />
         {spec.functions.map((fn, i) => (
           <Plot.OfX key={i} color={COLOURS[i % COLOURS.length]} y={(x) => {
             const y = fn.evaluate(x);
