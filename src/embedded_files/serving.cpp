@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "platform/logging/logging.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace tessmarch::embedded_files {
 
 namespace {
 
 constexpr char kEntryPage[] = "/index.html";
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -38,52 +38,6 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-// Length of the valid UTF-8 sequence starting at `i`, or 0 when it is not one.
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(s[k]); };
-  std::uint8_t b0 = byte(i);
-  if (b0 < 0x80) return 1;
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    length = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    length = 3;
-    if (b0 == 0xE0) low = 0xA0;
-    if (b0 == 0xED) high = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    length = 4;
-    if (b0 == 0xF0) low = 0x90;
-    if (b0 == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > s.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    std::uint8_t b = byte(i + k);
-    std::uint8_t lo = k == 1 ? low : 0x80;
-    std::uint8_t hi = k == 1 ? high : 0xBF;
-    if (b < lo || b > hi) return 0;
-  }
-  return length;
-}
-
-std::string replace_invalid_utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    if (std::size_t n = utf8_sequence_length(s, i)) {
-      out.append(s.substr(i, n));
-      i += n;
-    } else {
-      out.append(kReplacement);
-      ++i;
-    }
-  }
-  return out;
-}
-
 std::string_view extension_of(std::string_view path) {
   auto slash = path.rfind('/');
   auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -98,7 +52,7 @@ std::string decoded_request_path(std::string_view path_and_query) {
   auto end = path_and_query.find_first_of("?#");
   auto path = path_and_query.substr(0, end);
   if (!path.empty() && path.back() == '/') path.remove_suffix(1);
-  return replace_invalid_utf8(percent_decode(path));
+  return text::replace_invalid_utf8(percent_decode(path));
 }
 
 std::optional<ServedFile> serve_embedded(const FileLookup& lookup, std::string_view path_and_query) {
