@@ -33,6 +33,8 @@ shell::UriResponse media_unavailable_response(std::string_view origin, int statu
 shell::UriResponse range_not_satisfiable_response(std::string_view origin, std::uint64_t size) {
   auto response = media_response(origin, 416);
   response.headers["content-range"] = "bytes */" + std::to_string(size);
+  // The page is on another origin: without this a reader asking past the end never learns the size.
+  response.headers["access-control-expose-headers"] = "content-range";
   return response;
 }
 

@@ -25,7 +25,7 @@ shell::UriResponse media_response(std::string_view origin, int status, std::vect
 // 503 or 504 with the not-available text and `retry-after: 1`.
 shell::UriResponse media_unavailable_response(std::string_view origin, int status);
 
-// 416 with `content-range: bytes */<size>`.
+// 416 with `content-range: bytes */<size>`, exposed to the page.
 shell::UriResponse range_not_satisfiable_response(std::string_view origin, std::uint64_t size);
 
 // Visible ASCII, blanks and tabs: what a header may carry.

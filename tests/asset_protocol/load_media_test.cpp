@@ -178,6 +178,10 @@ TEST_P(MediaReplies, AnswerAsTheTableSays) {
     EXPECT_EQ(header(reply, "accept-ranges"), "bytes");
     EXPECT_EQ(header(reply, "access-control-expose-headers"), "content-range, accept-ranges, content-length");
   }
+  // A cross-origin reader learns the file's size from a refused range only when it may read the header.
+  if (c.status == 416) {
+    EXPECT_EQ(header(reply, "access-control-expose-headers"), "content-range");
+  }
   if (c.content_type && c.content_type == std::string(kMultipart)) {
     EXPECT_TRUE(header(reply, "content-type").starts_with("multipart/byteranges; boundary=tessmarch-"));
   } else if (c.content_type) {

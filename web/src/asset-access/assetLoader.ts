@@ -5,6 +5,7 @@
 import { errorMessage, invoke, type CommandResult, type DocumentHandle } from '../bridge';
 import { absoluteAssetPath } from '../card-content/mediaPaths';
 import { assetStatusKey } from './assetKeys';
+import { probeAssetUrl, type AssetProbe } from './assetProbe';
 import { assetUrlOfPath, withAssetRevision } from './assetUrl';
 import { collectPreloadReferences, type PreloadBoard } from './preloadReferences';
 import type { AssetLoadState, AssetRequest, ProjectAccessState } from './types';
@@ -12,6 +13,15 @@ import type { AssetLoadState, AssetRequest, ProjectAccessState } from './types';
 export const MAX_PREPARE_ATTEMPTS = 8;
 export const DOWNLOAD_TIMED_OUT = 'Cloud download did not finish in time';
 export const PREPARATION_FAILED = 'Asset preparation failed';
+export const MEDIA_STILL_BUSY = 'This media file is not available yet. Retry when it is available locally.';
+export const MEDIA_UNREADABLE = 'The media file could not be shown';
+/** Loads of one reference after a failure before it counts as broken. */
+export const MAX_LOAD_RETRIES = 30;
+// A file that was served fine to the probe but still failed to show is most likely damaged.
+const MAX_SERVED_RETRIES = 2;
+
+/** What a card does after its media failed to load: try again after a pause, or nothing (the status changed). */
+export type LoadRecovery = { retryInMs: number } | { retryInMs: null };
 
 type PreparedAsset = CommandResult<'prepare_asset'>;
 type StatusListener = (state: AssetLoadState | undefined) => void;
@@ -22,6 +32,8 @@ const SETTLED = new Set<AssetLoadState['status']>(['ready', 'missing', 'offline'
 export interface AssetAccessOptions {
   /** The platform flag: folder grants and downloads exist only there. */
   ios: boolean;
+  /** How a failed load is examined; a HEAD request by default. */
+  probe?: (url: string) => Promise<AssetProbe>;
 }
 
 export type AssetAccess = ReturnType<typeof createAssetAccess>;
@@ -107,6 +119,61 @@ export function createAssetAccess(options: AssetAccessOptions) {
     const started = load(key, request, request.handle).finally(() => inFlight.delete(key));
     inFlight.set(key, started);
     return started;
+  }
+
+  // The backend's own view of a reference whose URL was refused: it grants a file that exists
+  // in the asset folder (one added since the document was opened) and gives its revision.
+  async function confirmWithBackend(key: string, request: AssetRequest, shown: string, probe: AssetProbe): Promise<LoadRecovery> {
+    if (!request.handle) {
+      const refusedAs = probe.kind === 'refused' ? probe.status : 0;
+      store(key, refusedAs === 404 ? { status: 'missing' } : { status: 'failed', error: MEDIA_UNREADABLE });
+      return { retryInMs: null };
+    }
+    let answer: PreparedAsset;
+    try {
+      answer = await invoke('prepare_asset', { handle: request.handle, assetPath: request.assetPath, boardName: request.boardName });
+    } catch (error) {
+      store(key, { status: 'failed', error: errorMessage(error) });
+      return { retryInMs: null };
+    }
+    if (answer.status === 'ready') {
+      const src = withAssetRevision(assetUrlOfPath(answer.absolutePath ?? ''), answer.revision);
+      // The same URL refused twice will not load a third time.
+      if (src === shown) {
+        store(key, { status: 'failed', error: MEDIA_UNREADABLE });
+        return { retryInMs: null };
+      }
+      stored(key, answer);
+      return { retryInMs: null };
+    }
+    if (answer.status === 'downloading') return { retryInMs: 1000 };
+    stored(key, answer);
+    return { retryInMs: null };
+  }
+
+  /**
+   * Called by a card whose ready media failed to load (`attempt` counts the loads so far):
+   * a busy protocol means another try after its pause; a refusal is put to the backend, which
+   * either grants the file or names its status.
+   */
+  async function recoverAssetLoad(key: string, attempt: number): Promise<LoadRecovery> {
+    const current = statuses.get(key);
+    const request = requests.get(key);
+    if (current?.status !== 'ready' || !request) return { retryInMs: null };
+    const probe = await (options.probe ?? probeAssetUrl)(current.src);
+    // Another card or a retry changed the status meanwhile: it is the one to show.
+    if (statuses.get(key) !== current) return { retryInMs: null };
+    if (probe.kind === 'busy') {
+      if (attempt < MAX_LOAD_RETRIES) return { retryInMs: probe.retryAfterMs };
+      store(key, { status: 'failed', error: MEDIA_STILL_BUSY });
+      return { retryInMs: null };
+    }
+    if (probe.kind === 'served') {
+      if (attempt < MAX_SERVED_RETRIES) return { retryInMs: 0 };
+      store(key, { status: 'failed', error: MEDIA_UNREADABLE });
+      return { retryInMs: null };
+    }
+    return confirmWithBackend(key, request, current.src, probe);
   }
 
   function getAssetStatus(key: string): AssetLoadState | undefined {
@@ -216,6 +283,7 @@ export function createAssetAccess(options: AssetAccessOptions) {
     getAssetStatus,
     subscribeAssetStatus,
     retryAssetStatus,
+    recoverAssetLoad,
     retryBlockedAssets,
     resetAssetStatuses,
     resolveAssetFilePath,

@@ -10,6 +10,7 @@ export const {
   getAssetStatus,
   subscribeAssetStatus,
   retryAssetStatus,
+  recoverAssetLoad,
   retryBlockedAssets,
   resetAssetStatuses,
   resolveAssetFilePath,

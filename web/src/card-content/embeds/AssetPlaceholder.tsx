@@ -1,14 +1,15 @@
 // Stands in for an image or embed whose file is not ready to show.
 import { useTranslation } from 'react-i18next';
+import { requestAssetAccessPrompt } from '../../asset-access';
 import type { AssetView } from '../types';
 
 const STATUS_KEY: Record<Exclude<AssetView['status'], 'ready'>, string> = {
   preparing: 'cardContent.asset.preparing',
   unavailable: 'cardContent.asset.unavailable',
-  missing: 'cardContent.asset.missing',
-  offline: 'cardContent.asset.offline',
-  failed: 'cardContent.asset.failed',
-  permissionRequired: 'cardContent.asset.permissionRequired',
+  missing: 'assetState.missing',
+  offline: 'assetState.offline',
+  failed: 'assetState.failed',
+  permissionRequired: 'assetState.permissionRequired',
 };
 
 export interface AssetPlaceholderProps {
@@ -45,7 +46,18 @@ export function AssetPlaceholder({ status, filename, inline, width, height, retr
             retry();
           }}
         >
-          {t('cardContent.asset.retry')}
+          {t('assetState.retry')}
+        </button>
+      )}
+      {status === 'permissionRequired' && (
+        <button
+          type="button"
+          onClick={(event) => {
+            event.stopPropagation();
+            requestAssetAccessPrompt();
+          }}
+        >
+          {t('assetState.allowAccess')}
         </button>
       )}
     </span>

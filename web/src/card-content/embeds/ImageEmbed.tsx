@@ -8,13 +8,15 @@ export const MAX_EMBED_WIDTH = 9999;
 export const MAX_EMBED_HEIGHT = 200;
 
 export function ImageEmbed(props: { filename: string; width: number | null; height: number | null }) {
-  const asset = useAsset(props.filename);
-  const [failed, setFailed] = useState(false);
+  const { view, load: loadId, retry, loadFailed } = useAsset(props.filename);
+  // The load that failed, by source and attempt: a new source or a new attempt shows the image again.
+  const [failedLoad, setFailedLoad] = useState<string | null>(null);
   const [open, setOpen] = useState(false);
-  if (asset.status !== 'ready') {
-    return <AssetPlaceholder status={asset.status} filename={props.filename} width={props.width} height={props.height} retry={asset.retry} />;
-  }
-  if (failed) return <AssetPlaceholder status="missing" filename={props.filename} inline />;
+  const placeholder = { filename: props.filename, width: props.width, height: props.height, retry };
+  if (view.status !== 'ready') return <AssetPlaceholder status={view.status} {...placeholder} />;
+  const load = `${loadId}|${view.src}`;
+  // Waiting for the loader's verdict on the failed load, or for the next attempt.
+  if (failedLoad === load) return <AssetPlaceholder status="preparing" {...placeholder} />;
   const style: React.CSSProperties =
     props.width !== null
       ? { width: Math.min(props.width, MAX_EMBED_WIDTH), height: props.height !== null ? Math.min(props.height, MAX_EMBED_HEIGHT) : undefined, maxWidth: '100%' }
@@ -22,14 +24,19 @@ export function ImageEmbed(props: { filename: string; width: number | null; heig
   return (
     <>
       <img
+        key={load}
         className="kanban-embed-image"
-        src={asset.src}
+        src={view.src}
         alt={props.filename}
         style={style}
-        onError={() => setFailed(true)}
+        data-asset-state="ready"
+        onError={() => {
+          setFailedLoad(load);
+          loadFailed();
+        }}
         onClick={() => setOpen(true)}
       />
-      {open && <Lightbox src={asset.src} alt={props.filename} filePath={asset.filePath} onClose={() => setOpen(false)} />}
+      {open && <Lightbox src={view.src} alt={props.filename} filePath={view.filePath} onClose={() => setOpen(false)} />}
     </>
   );
 }

@@ -11,7 +11,7 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
   const { t } = useTranslation();
   const options = useCardOptions();
   const services = useCardContentServices();
-  const asset = useAsset(props.filename);
+  const { view: asset, load, retry, loadFailed } = useAsset(props.filename);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const [preview, setPreview] = useState<'loading' | 'shown' | 'failed'>('loading');
   const src = asset.status === 'ready' ? asset.src : null;
@@ -36,16 +36,28 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
     setPreview('loading');
     const canvas = canvasRef.current;
     import('./pdfPreview')
-      .then(({ renderFirstPage }) => renderFirstPage(src, canvas))
-      .then(() => live && setPreview('shown'), () => live && setPreview('failed'));
+      .then(async ({ renderFirstPage, PdfLoadError }) => {
+        try {
+          await renderFirstPage(src, canvas);
+          if (live) setPreview('shown');
+        } catch (error) {
+          if (!live) return;
+          // A file the protocol did not serve goes to the loader (busy: load again; absent: its
+          // status); a file that was read but does not draw is a broken PDF.
+          if (error instanceof PdfLoadError) loadFailed();
+          else setPreview('failed');
+        }
+      })
+      .catch(() => live && setPreview('failed'));
     return () => {
       live = false;
     };
-  }, [props.display, src]);
+    // `loadFailed` changes with every attempt, which `load` already names.
+  }, [props.display, src, load]);
 
   if (props.display === 'badge' || asset.status !== 'ready') {
     if (props.display === 'embed' && asset.status !== 'ready') {
-      return <AssetPlaceholder status={asset.status} filename={props.filename} retry={asset.retry} />;
+      return <AssetPlaceholder status={asset.status} filename={props.filename} retry={retry} />;
     }
     return (
       <button
@@ -61,10 +73,18 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
     );
   }
   return (
-    <button type="button" className="kanban-pdf-embed" onClick={open} aria-label={t('cardContent.openPdf', { filename: props.filename })}>
+    <button
+      type="button"
+      className="kanban-pdf-embed"
+      onClick={open}
+      aria-label={t('cardContent.openPdf', { filename: props.filename })}
+      data-pdf-preview={preview}
+      style={{ maxWidth: '100%' }}
+    >
       {preview === 'loading' && <span className="kanban-embed-loading">{t('cardContent.loadingPdf')}</span>}
       {preview === 'failed' && <span className="kanban-embed-error">{t('cardContent.pdfFailed', { filename: props.filename })}</span>}
-      <canvas ref={canvasRef} hidden={preview !== 'shown'} />
+      {/* Drawn at its own resolution, shown no wider than the card. */}
+      <canvas ref={canvasRef} hidden={preview !== 'shown'} style={{ display: preview === 'shown' ? 'block' : undefined, maxWidth: '100%', height: 'auto' }} />
     </button>
   );
 }

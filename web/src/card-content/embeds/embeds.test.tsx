@@ -49,11 +49,10 @@ describe('diagram embeds', () => {
 });
 
 describe('media embeds', () => {
-  it('shows images as unavailable until the window serves media files', () => {
-    const { root } = renderCard('![[city.png]]', doc);
-    const placeholder = root.querySelector('[data-asset-state]')!;
-    expect(placeholder.getAttribute('data-asset-state')).toBe('unavailable');
-    expect(placeholder.textContent).toContain('city.png');
+  it('shows images from the board asset folder through the window asset loader', async () => {
+    renderCard('![[city.png]]', doc);
+    const image = await screen.findByRole('img', { name: 'city.png' });
+    expect(image.getAttribute('src')).toBe('asset://localhost/%2Fw%2Fassets%2Fdoc-novel%2Fboards%2Fboard-act-one%2Fcity.png');
   });
 
   it('loads an image through the asset loader and opens the lightbox', async () => {
@@ -74,9 +73,16 @@ describe('media embeds', () => {
     expect(root.querySelector('[data-asset-state]')).toBeNull();
   });
 
-  it('shows a PDF chip', () => {
-    renderCard('![[notes.pdf]]', { ...doc, pdfDisplay: 'badge' });
-    expect(screen.getByRole('button', { name: 'Open PDF notes.pdf' })).toBeDisabled();
+  it('shows a PDF chip that opens the viewer with the asset URL', async () => {
+    const services = fakeServices();
+    renderCard('![[notes.pdf]]', { ...doc, pdfDisplay: 'badge' }, services);
+    const chip = screen.getByRole('button', { name: 'Open PDF notes.pdf' });
+    await waitFor(() => expect(chip).toBeEnabled());
+    fireEvent.click(chip);
+    expect(services.presentSurface).toHaveBeenCalledWith({
+      kind: 'pdf',
+      payload: expect.objectContaining({ src: expect.stringMatching(/^asset:\/\/localhost\/%2Fw%2Fassets%2F/), filename: 'notes.pdf' }),
+    });
   });
 
   it('refuses opus files and offers a player for ogg', () => {
