@@ -13,10 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
-#include "platform/logging/logging.hpp"
 #include "platform/shell/uri_scheme.hpp"
+#include "support/log_capture.hpp"
 
 namespace tessmarch::asset_protocol::testing {
 
@@ -96,28 +94,6 @@ bool eventually(Pred done, std::chrono::milliseconds limit = 20s) {
   return true;
 }
 
-// Collects what one logging target writes while it lives.
-class LogCapture {
- public:
-  explicit LogCapture(const std::string& target)
-      : logger_(logging::logger(target)), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(256)) {
-    sink_->set_pattern("%l %v");
-    logger_->sinks().push_back(sink_);
-  }
-  ~LogCapture() {
-    auto& sinks = logger_->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  std::vector<std::string> lines() const {
-    auto lines = sink_->last_formatted();
-    for (auto& line : lines)
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return lines;
-  }
-
- private:
-  std::shared_ptr<spdlog::logger> logger_;
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
+using testing_support::LogCapture;
 
 }  // namespace tessmarch::asset_protocol::testing

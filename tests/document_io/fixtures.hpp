@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-
-#include "platform/logging/logging.hpp"
+#include "support/log_capture.hpp"
 
 namespace tessmarch::document_io::testing {
 
@@ -41,28 +39,6 @@ inline std::vector<std::string> entries_of(const std::filesystem::path& folder) 
   return names;
 }
 
-// Collects what one logging target writes while it lives.
-class LogCapture {
- public:
-  explicit LogCapture(const std::string& target)
-      : logger_(logging::logger(target)), sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)) {
-    sink_->set_pattern("%l %v");
-    logger_->sinks().push_back(sink_);
-  }
-  ~LogCapture() {
-    auto& sinks = logger_->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  std::vector<std::string> lines() const {
-    auto lines = sink_->last_formatted();
-    for (auto& line : lines)
-      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    return lines;
-  }
-
- private:
-  std::shared_ptr<spdlog::logger> logger_;
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-};
+using testing_support::LogCapture;
 
 }  // namespace tessmarch::document_io::testing
