@@ -35,9 +35,22 @@ def start_harness():
 
 
 def script_dialogs(harness, *answers):
-    """The answers of the next dialogs, in order: a path, a button label or "cancel"."""
+    """The answers of the dialogs of the program started next, in order: a path, a button
+    label or "cancel". The program counts the script's lines from its start, so answers for a
+    program already running are added with answer_next_dialogs."""
+    harness.dialog_answers = list(answers)
+    _write_dialog_script(harness)
+
+
+def answer_next_dialogs(harness, *answers):
+    """Adds the answers of the running program's next dialogs after those it has had."""
+    harness.dialog_answers = getattr(harness, "dialog_answers", []) + list(answers)
+    _write_dialog_script(harness)
+
+
+def _write_dialog_script(harness):
     with open(harness.env["TESSMARCH_DIALOG_SCRIPT"], "w") as script:
-        script.write("".join(f"{a}\n" for a in answers))
+        script.write("".join(f"{a}\n" for a in harness.dialog_answers))
 
 
 def write_file(path, text):
@@ -89,6 +102,7 @@ class WorkspaceTestCase(ProgramTestCase):
 
     def restart(self):
         self.end_app()
+        script_dialogs(self.harness)
         self.app = self.harness.launch()
         self.app.wait_for(SHOWN)
 
@@ -100,12 +114,12 @@ class WorkspaceTestCase(ProgramTestCase):
 
     def open_file(self, path):
         """Opens `path` from the welcome screen's "Open File", through the open dialog."""
-        script_dialogs(self.harness, path)
+        answer_next_dialogs(self.harness, path)
         self.click_text("Open File")
 
     def new_file(self, path):
         """Creates a document at `path` from the welcome screen's "New File"."""
-        script_dialogs(self.harness, path)
+        answer_next_dialogs(self.harness, path)
         self.click_text("New File")
         self.wait_for_title(os.path.basename(path))
 

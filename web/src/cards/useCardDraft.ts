@@ -2,7 +2,7 @@
 // commit, cancel and discard.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Board, Card } from '../document';
-import type { DocumentSession } from '../document-state';
+import type { DocumentSession, DraftCommit } from '../document-state';
 import type { ConflictChoice } from './draftMerge';
 import { adoptCardChange, hasUncommittedChanges, planCommit, resolveConflict, startDraft, type CaretPlace, type DraftState } from './draftState';
 import { cardFields, type EditTextOptions } from './editText';
@@ -84,11 +84,13 @@ export function useCardDraft(item: Card, options: EditTextOptions, session: Docu
       close();
       return true;
     }
-    // What was typed stays in the editor until the document takes it.
-    if (refused()) return false;
+    // What was typed stays in the editor until the document takes it. A file that changed on disk
+    // while the editor was open does not hold it back: the window keeps it for the writer's choice.
+    const s = session.getState();
+    if (s.readOnly) return false;
     const at = { boardIndex: place.boardIndex, columnIndex: place.columnIndex, itemIndex: place.itemIndex };
-    if (plan.kind === 'delete') session.dispatch({ type: 'DELETE_ITEM', ...at });
-    else session.dispatch({ type: 'EDIT_ITEM', ...at, item: plan.patch });
+    const edit: DraftCommit = plan.kind === 'delete' ? { type: 'DELETE_ITEM', ...at } : { type: 'EDIT_ITEM', ...at, item: plan.patch };
+    session.dispatch(s.fileConflict !== null ? { type: 'KEEP_DRAFT', edit } : edit);
     close();
     return true;
   }, [session, itemId, close]);

@@ -3,6 +3,9 @@
 import type { DocumentHandle, FileRevision } from '../bridge';
 import type { Board, CompanionWindowGeometry, DocumentSettings } from '../document';
 import type { DocumentEditAction } from '../editing';
+
+/** The change an open card editor commits: its edited text, or its removal when emptied. */
+export type DraftCommit = Extract<DocumentEditAction, { type: 'EDIT_ITEM' | 'DELETE_ITEM' }>;
 import type { ActiveSession, FileConflictKind } from './state';
 
 /** The save a `MARK_SAVED` records: what was sent and against which revision. */
@@ -29,6 +32,12 @@ export type DocumentStateAction =
   | { type: 'MARK_SAVED'; revision: FileRevision; source?: SaveSource }
   | { type: 'SET_FILE_CONFLICT'; kind: FileConflictKind | null }
   | { type: 'SET_FILE_OPEN'; fileOpen: boolean }
+  /**
+   * A card editor that was open when the file changed on disk keeps what was typed: its commit
+   * reaches the window's version even in a conflict (nothing is saved until the conflict is
+   * resolved, and every resolution carries the window's version or replaces it on request).
+   */
+  | { type: 'KEEP_DRAFT'; edit: DraftCommit }
   | { type: 'UNDO' }
   | { type: 'REDO' }
   | { type: 'UPDATE_SETTINGS'; settings: Partial<DocumentSettings> }
@@ -57,6 +66,7 @@ const STATE_ACTION_TYPES: ReadonlySet<string> = new Set<DocumentStateAction['typ
   'MARK_SAVED',
   'SET_FILE_CONFLICT',
   'SET_FILE_OPEN',
+  'KEEP_DRAFT',
   'UNDO',
   'REDO',
   'UPDATE_SETTINGS',

@@ -37,6 +37,16 @@ export class AutoSaveTimer {
     }, delayMs);
   }
 
+  /** The same generation's save, due again after `delayMs` unless a newer change takes over. */
+  postpone(generation: number, delayMs: number): void {
+    if (generation !== this.current) return;
+    if (this.timer !== null) clearTimeout(this.timer);
+    this.timer = setTimeout(() => {
+      this.timer = null;
+      this.due(generation);
+    }, delayMs);
+  }
+
   /** Drops the pending save and makes any answer still on its way an old one. */
   cancel(): void {
     this.current++;

@@ -110,6 +110,21 @@ describe('a file holding text the model does not', () => {
     expect(h.toasts).toEqual([BACKED_UP]);
   });
 
+  it('waits for the next second before the next backup, which would otherwise replace that one', async () => {
+    await openIn(h, WITH_PROLOGUE);
+    h.edit('first save');
+    await h.advance(300);
+    const firstSecond = Math.floor(Date.now() / 1000);
+    expect(h.modelWrites()).toHaveLength(1);
+    h.edit('second save');
+    await h.advance(300);
+    expect(Math.floor(Date.now() / 1000)).toBe(firstSecond);
+    expect(h.modelWrites()).toHaveLength(1);
+    await h.advance(500);
+    expect(h.modelWrites()).toHaveLength(2);
+    expect(h.backend.backups.map((b) => b.content.includes(PROLOGUE))).toEqual([true, false]);
+  });
+
   it('is backed up even when the writer chose Save anyway', async () => {
     await failedBackup(WITH_PROLOGUE);
     await click('Save anyway');

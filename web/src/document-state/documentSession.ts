@@ -3,7 +3,7 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { emit, errorMessage, listen, type DocumentHandle, type FileContent, type FileRevision, type SaveOutcome } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
-import { readBoardDocument, serializeBoardDocument, type DocumentReadResult } from '../document';
+import { serializeBoardDocument, type DocumentReadResult } from '../document';
 import { handlePath, sameDocumentHandle } from '../document-handle';
 import { translate } from '../i18n';
 import { rememberRecentDocument } from '../recent-documents';
@@ -17,6 +17,7 @@ import {
   saveDocumentIfUnmodified,
   type Notify,
 } from './fileOperations';
+import { readDocumentMeasured } from './measuredRead';
 import { withOpenMarker } from './openMarker';
 import { documentWindowReducer } from './reducer';
 import { sameRevision } from './revisions';
@@ -89,6 +90,8 @@ export class DocumentSession {
   private diskText = '';
   /** The file holds text the model does not, and no backup of it was made yet. */
   private unplacedText = false;
+  /** No backup before this moment (ms): it would replace the one that holds unplaced text. */
+  private backupHeldUntil = 0;
 
   constructor(options: DocumentSessionOptions = {}) {
     this.notifyOption = options.notify;
@@ -180,6 +183,11 @@ export class DocumentSession {
 
   private autoSaveDue(generation: number): void {
     if (generation !== this.autoSave.generation || !this.armed(this.getState())) return;
+    const held = this.backupHeldUntil - Date.now();
+    if (held > 0) {
+      this.autoSave.postpone(generation, held);
+      return;
+    }
     void this.queue.run(() => this.saveState('auto', generation));
   }
 
@@ -221,6 +229,7 @@ export class DocumentSession {
    * lacks, a backup of the file comes first even when the write skips its own.
    */
   async writeModel(request: SaveRequest, skipBackup: boolean): Promise<SaveOutcome> {
+    const carriesUnplacedText = this.unplacedText;
     if (this.unplacedText && skipBackup) {
       try {
         await createDocumentBackup(request.handle, this.diskText, request.retention);
@@ -228,12 +237,28 @@ export class DocumentSession {
         return { status: 'backupFailed', message: errorMessage(error), revision: request.expected };
       }
     }
+    if (!skipBackup) await this.pastHeldBackup();
     const outcome = await saveDocumentIfUnmodified(request.handle, request.expected, request.content, {
       backupRetention: request.retention,
       skipBackup,
     });
-    if (outcome.status === 'saved') this.modelWritten(request.content);
+    if (outcome.status === 'saved') {
+      if (carriesUnplacedText) this.holdBackupThroughThisSecond();
+      this.modelWritten(request.content);
+    }
     return outcome;
+  }
+
+  // Backups are named by the second they were made in, and a later backup in the same second
+  // replaces an earlier one. The backup that keeps text the model lacks is the only place that
+  // text survives, so the next backup waits for the next second.
+  private holdBackupThroughThisSecond(): void {
+    this.backupHeldUntil = (Math.floor(Date.now() / 1000) + 1) * 1000;
+  }
+
+  private async pastHeldBackup(): Promise<void> {
+    const wait = this.backupHeldUntil - Date.now();
+    if (wait > 0) await new Promise((resolve) => setTimeout(resolve, wait));
   }
 
   /** The file now holds exactly the model: any text it held beside it is in a backup. */
@@ -295,7 +320,7 @@ export class DocumentSession {
   /** Reads (unless given) and opens the document; an editable one is marked open in its file. */
   async openDocument(handle: DocumentHandle, options: OpenOptions = {}): Promise<OpenResult> {
     const snapshot = options.preloaded ?? (await readDocumentSnapshot(handle));
-    const read = readBoardDocument(snapshot.content);
+    const read = readDocumentMeasured(snapshot.content);
     const markedOpenElsewhere = read.document.fileOpen;
     const readOnly = !!options.readOnly || (options.respectOpenMarker !== false && markedOpenElsewhere);
     this.load(handle, snapshot, read, readOnly, !readOnly);
@@ -353,7 +378,7 @@ export class DocumentSession {
       this.dispatch({ type: 'SET_FILE_CONFLICT', kind: 'external-change' });
       return;
     }
-    this.load(handle, snapshot, readBoardDocument(snapshot.content), state.documentReadOnly, state.fileOpen);
+    this.load(handle, snapshot, readDocumentMeasured(snapshot.content), state.documentReadOnly, state.fileOpen);
     this.notify(translate('app.toasts.fileChangedExternally'));
   }
 
@@ -363,7 +388,7 @@ export class DocumentSession {
       const state = this.getState();
       if (!state.documentHandle) return;
       const snapshot = await readDocumentSnapshot(state.documentHandle);
-      this.load(state.documentHandle, snapshot, readBoardDocument(snapshot.content), state.documentReadOnly, state.fileOpen);
+      this.load(state.documentHandle, snapshot, readDocumentMeasured(snapshot.content), state.documentReadOnly, state.fileOpen);
     });
   }
 

@@ -5,6 +5,7 @@ export * from './actions';
 export { documentWindowReducer } from './reducer';
 export { sameRevision } from './revisions';
 export { withOpenMarker, isMarkedOpen } from './openMarker';
+export { DOCUMENT_PARSE_MEASURE, readDocumentMeasured } from './measuredRead';
 export {
   copyFileName,
   copyTimestamp,

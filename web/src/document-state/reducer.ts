@@ -29,7 +29,7 @@ function applyHistory(state: DocumentWindowState, step: HistoryStep | null): Doc
   return { ...state, ...step, ...focus, isDirty: true, selection: null };
 }
 
-function applyEdit(state: DocumentWindowState, action: DocumentEditAction): DocumentWindowState {
+function applyEdit(state: DocumentWindowState, action: DocumentEditAction, inConflict = state.fileConflict !== null): DocumentWindowState {
   const document: BoardDocument = {
     boards: state.boards,
     settings: state.settings,
@@ -41,7 +41,7 @@ function applyEdit(state: DocumentWindowState, action: DocumentEditAction): Docu
     documentKey: handleDocumentKey(state.documentHandle),
     documentHandle: state.documentHandle,
     readOnly: state.readOnly,
-    fileConflict: state.fileConflict !== null,
+    fileConflict: inConflict,
   });
   if (!result.applied) return state;
   const boards = result.document.boards;
@@ -153,6 +153,10 @@ function reduceState(state: DocumentWindowState, action: DocumentStateAction): D
       return { ...state, fileConflict: action.kind === null ? null : { kind: action.kind } };
     case 'SET_FILE_OPEN':
       return state.fileOpen === action.fileOpen ? state : { ...state, fileOpen: action.fileOpen };
+    case 'KEEP_DRAFT':
+      // Refused in a read-only window like any other edit; a conflict does not hold it back.
+      if (action.edit.type !== 'EDIT_ITEM' && action.edit.type !== 'DELETE_ITEM') return state;
+      return applyEdit(state, action.edit, false);
     case 'UNDO':
       if (state.fileConflict) return state;
       return applyHistory(state, stepBack(state.boards, state.undoStack, state.redoStack));

@@ -48,4 +48,27 @@ describe('editing through the window state', () => {
     h.dispatch({ type: 'ADD_ITEM', boardIndex: 0, columnIndex: 0, text: 'more' });
     expect(h.session.getState()).toBe(before);
   });
+
+  it('keeps the commit of a card editor that was open when the file changed, and saves nothing', async () => {
+    await openIn(h, TEXT);
+    const theirs = TEXT.replace('first idea', 'their idea');
+    h.backend.seed(PATH, theirs);
+    h.dispatch({ type: 'SET_FILE_CONFLICT', kind: 'external-change' });
+    h.dispatch({ type: 'ADD_ITEM', boardIndex: 0, columnIndex: 0, text: 'refused' });
+    const edit = { type: 'EDIT_ITEM', boardIndex: 0, columnIndex: 0, itemIndex: 0, item: { text: 'first idea, typed on' } } as const;
+    h.dispatch({ type: 'KEEP_DRAFT', edit });
+    await h.advance(1000);
+    const state = h.session.getState();
+    expect(state.boards[0]!.columns[0]!.items.map((i) => i.text)).toEqual(['first idea, typed on']);
+    expect(state.isDirty).toBe(true);
+    expect(state.fileConflict).toEqual({ kind: 'external-change' });
+    expect(h.backend.text(PATH)).toBe(theirs);
+  });
+
+  it('refuses a kept draft in a read-only window', async () => {
+    await openIn(h, TEXT, { readOnly: true });
+    const before = h.session.getState();
+    h.dispatch({ type: 'KEEP_DRAFT', edit: { type: 'DELETE_ITEM', boardIndex: 0, columnIndex: 0, itemIndex: 0 } });
+    expect(h.session.getState()).toBe(before);
+  });
 });
