@@ -27,10 +27,13 @@ export function AddCardEditor({ columnId, end, onAdd, onClose, paste, insertRequ
   const owner = `add-card:${columnId}`;
   const closed = useRef(false);
 
+  // What the field shows is what the writer typed, even before the last keys have been rendered.
+  const typedText = () => field.current?.value ?? latest.current.text;
+
   const finish = (restoreFocus: boolean) => {
     if (closed.current) return;
     closed.current = true;
-    const typed = latest.current.text.trim();
+    const typed = typedText().trim();
     if (typed !== '') latest.current.onAdd(typed);
     latest.current.onClose(restoreFocus);
   };
@@ -98,7 +101,7 @@ export function AddCardEditor({ columnId, end, onAdd, onClose, paste, insertRequ
     }
     if (event.key === 'Enter' && !event.shiftKey && !event.altKey && !event.metaKey && !event.ctrlKey) {
       event.preventDefault();
-      const typed = text.trim();
+      const typed = typedText().trim();
       if (typed !== '') onAdd(typed);
       setText('');
     }

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
 import { BoardSurface } from './BoardSurface';
@@ -47,6 +47,33 @@ describe('the board surface', () => {
     const regions = screen.getAllByRole('region').map((r) => r.getAttribute('aria-label'));
     expect(regions).toEqual(['Ideas', 'Empty', 'Archive']);
     expect(within(columnNamed('Ideas')).getByText('first idea')).toBeInTheDocument();
+  });
+
+  it('shows only the cards the view bar\'s filter matches', () => {
+    show();
+    fireEvent.click(screen.getByRole('button', { name: 'Filter by tags: switch mode' }));
+    fireEvent.change(screen.getByRole('searchbox', { name: 'Filter cards by text' }), { target: { value: 'second' } });
+    expect(h.session.getState().filter).toBe('second');
+    expect(within(columnNamed('Ideas')).queryByText('first idea')).not.toBeInTheDocument();
+    expect(within(columnNamed('Ideas')).getByText('second idea')).toBeInTheDocument();
+  });
+
+  it('leaves the focus in an add-card editor opened before the board moves focus on the next frame', () => {
+    const frames: FrameRequestCallback[] = [];
+    const raf = vi.spyOn(window, 'requestAnimationFrame').mockImplementation((callback) => frames.push(callback));
+    try {
+      show();
+      (document.activeElement as HTMLElement | null)?.blur();
+      act(() => h.session.dispatch({ type: 'SET_FOCUS', columnIndex: 1, itemIndex: null }));
+      expect(frames.length).toBeGreaterThan(0);
+      fireEvent.click(within(columnNamed('Ideas')).getByRole('button', { name: 'Add card at bottom' }));
+      const field = within(columnNamed('Ideas')).getByRole('textbox', { name: 'Add card at bottom' });
+      expect(field).toHaveFocus();
+      act(() => frames.splice(0).forEach((frame) => frame(0)));
+      expect(field).toHaveFocus();
+    } finally {
+      raf.mockRestore();
+    }
   });
 
   it('adds cards from the add-card editor and keeps it open for the next one', async () => {

@@ -3,11 +3,13 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
+import { FilterBar } from '../filter';
 import { translate } from '../i18n';
 import { matchesShortcut } from '../shortcuts';
 import { ReadViewBody } from '../view-options';
 import { useBoard, useBoardReducers, useSelectionUpkeep } from './boardDispatch';
 import { inDialogOrMenu, inTextEntry, modalOpen } from './boardContext';
+import { cardFocusElement, columnElement } from './focusTargets';
 import { ColumnsContainer } from './ColumnsContainer';
 import { SelectionMenuHost } from './SelectionMenu';
 import { useBoardKeyboard } from './useBoardKeyboard';
@@ -77,6 +79,23 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
             </button>
           ))}
         </div>
+        <FilterBar
+          filter={state.filter}
+          mode={state.filterMode}
+          onFilterChange={(filter) => dispatch({ type: 'SET_FILTER', filter })}
+          onModeChange={(mode) => dispatch({ type: 'SET_FILTER_MODE', mode })}
+          onActivate={() => {
+            if (session.getState().activePanel !== 'main') dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' });
+          }}
+          focusView={() => {
+            const now = session.getState();
+            const target =
+              (now.focusedItemIndex === null ? null : cardFocusElement(now.focusedColumnIndex, now.focusedItemIndex)) ??
+              columnElement(now.focusedColumnIndex) ??
+              document.querySelector<HTMLElement>('[data-board-title]');
+            target?.focus({ preventScroll: true });
+          }}
+        />
       </div>
       {view === 'board' ? (
         readViewOfBoard ? (

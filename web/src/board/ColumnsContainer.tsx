@@ -86,9 +86,12 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
 
   useEffect(() => {
     if (state.activePanel !== 'main' || confirmation) return;
-    const focus = document.activeElement;
-    const elsewhere = focus && focus !== document.body && (area.current?.contains(focus) || focus.closest('[data-board-panel], [data-outline], [role="dialog"], [role="alertdialog"], input, textarea, [contenteditable="true"]'));
-    if (!elsewhere) focusBoardTarget(state.focusedColumnIndex, state.focusedItemIndex);
+    const focusFree = () => {
+      const focus = document.activeElement;
+      return !(focus && focus !== document.body && (area.current?.contains(focus) || focus.closest('[data-board-panel], [data-outline], [role="dialog"], [role="alertdialog"], input, textarea, [contenteditable="true"]')));
+    };
+    // Asked again on the frame that focuses: an editor opened meanwhile keeps the focus.
+    if (focusFree()) focusBoardTarget(state.focusedColumnIndex, state.focusedItemIndex, focusFree);
   }, [state.activePanel, state.focusedColumnIndex, state.focusedItemIndex, confirmation, board.id]);
 
   useEffect(() => {

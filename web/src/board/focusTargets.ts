@@ -11,9 +11,11 @@ export function cardFocusElement(columnIndex: number, itemIndex: number, root: P
   return card.querySelector<HTMLElement>('[data-card-root], [tabindex]') ?? card;
 }
 
-/** Focuses the card (or the column when there is none) on the next frame, once it is drawn. */
-export function focusBoardTarget(columnIndex: number, itemIndex: number | null): void {
+/** Focuses the card (or the column when there is none) on the next frame, once it is drawn;
+ *  `stillWanted` is asked again then, as focus may have moved on meanwhile. */
+export function focusBoardTarget(columnIndex: number, itemIndex: number | null, stillWanted: () => boolean = () => true): void {
   requestAnimationFrame(() => {
+    if (!stillWanted()) return;
     const target = (itemIndex === null ? null : cardFocusElement(columnIndex, itemIndex)) ?? columnElement(columnIndex);
     if (!target) return;
     target.focus({ preventScroll: true });

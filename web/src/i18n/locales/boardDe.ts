@@ -124,6 +124,18 @@ export const boardTextsDe: Same<typeof import('./boardEn').boardTextsEn> = {
       readOnlyCopyFailed: 'Kopie konnte nicht gespeichert werden: {{message}}',
     },
   },
+  filter: {
+    mode: { tags: 'Tags', text: 'Text' },
+    switchModeAria: 'Nach {{mode}} filtern: Modus wechseln',
+    switchToText: 'Nach Text filtern',
+    switchToTags: 'Nach Tags filtern',
+    tagsPlaceholder: 'Nach Tags filtern…',
+    textPlaceholder: 'Karten filtern…',
+    tagsAria: 'Karten nach Tags filtern',
+    textAria: 'Karten nach Text filtern',
+    inputHint: 'Wörter, um nur die Karten zu zeigen, die sie enthalten; ein führendes „-“ blendet Karten aus. Hoch: Tags, Runter: Text, Escape: zurück zum Board.',
+    clearAria: 'Filter leeren',
+  },
   mainArea: {
     noBoardSelected: 'Kein Board ausgewählt',
     views: { label: 'Ansicht', board: 'Board', outline: 'Gliederung', storyMap: 'Story Map' },

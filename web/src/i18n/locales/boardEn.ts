@@ -121,6 +121,18 @@ export const boardTextsEn = {
       readOnlyCopyFailed: 'Could not save a copy: {{message}}',
     },
   },
+  filter: {
+    mode: { tags: 'tags', text: 'text' },
+    switchModeAria: 'Filter by {{mode}}: switch mode',
+    switchToText: 'Filter by text',
+    switchToTags: 'Filter by tags',
+    tagsPlaceholder: 'Filter by tags…',
+    textPlaceholder: 'Filter cards…',
+    tagsAria: 'Filter cards by tags',
+    textAria: 'Filter cards by text',
+    inputHint: 'Words to show only the cards that hold them; a leading "-" hides cards instead. Up: tags, Down: text, Escape: back to the board.',
+    clearAria: 'Clear filter',
+  },
   mainArea: {
     noBoardSelected: 'No board selected',
     views: { label: 'View', board: 'Board', outline: 'Outline', storyMap: 'Story Map' },
