@@ -1,7 +1,7 @@
 // What cards need from the window around them: clipboards, media files, links to other
 // documents and the AI workspace. Each field may be missing; the card then offers less.
 import { createContext, useContext, type ReactNode } from 'react';
-import type { DocumentHandle } from '../bridge';
+import { readClipboardText as readShellClipboardText, writeClipboardText as writeShellClipboardText, type DocumentHandle } from '../bridge';
 import type { Card } from '../document';
 import type { ReferenceTarget } from '../document';
 import type { ClipboardImageAnswer } from '../workspace-commands';
@@ -56,9 +56,28 @@ async function browserWriteText(text: string): Promise<void> {
   await navigator.clipboard.writeText(text);
 }
 
+// The webview does not let a page read the system clipboard, so the shell's comes first.
+async function systemClipboardText(): Promise<string | null> {
+  try {
+    const text = await readShellClipboardText();
+    if (text) return text;
+  } catch {
+    // No shell around the page: the browser's clipboard is all there is.
+  }
+  return browserClipboardText();
+}
+
+async function systemWriteText(text: string): Promise<void> {
+  try {
+    await writeShellClipboardText(text);
+  } catch {
+    await browserWriteText(text);
+  }
+}
+
 export const defaultCardServices: CardServices = {
-  readClipboardText: browserClipboardText,
-  writeClipboardText: browserWriteText,
+  readClipboardText: systemClipboardText,
+  writeClipboardText: systemWriteText,
   makePasteFileName: (extension) => makePasteFileName(extension),
 };
 

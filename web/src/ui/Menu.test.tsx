@@ -70,6 +70,24 @@ describe('context menu', () => {
     expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus();
   });
 
+  it('gives focus only once the pop-over is placed, since a hidden entry cannot take it', () => {
+    const real = HTMLElement.prototype.focus;
+    const seen: string[] = [];
+    const focus = vi.spyOn(HTMLElement.prototype, 'focus').mockImplementation(function (this: HTMLElement, options) {
+      const menu = this.closest<HTMLElement>('[role="menu"]');
+      if (menu) seen.push(menu.style.visibility);
+      real.call(this, options);
+    });
+    try {
+      open();
+      expect(seen.length).toBeGreaterThan(0);
+      expect(seen).not.toContain('hidden');
+      expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus();
+    } finally {
+      focus.mockRestore();
+    }
+  });
+
   it('opens a sub-page and returns focus to its entry on the way back', async () => {
     const { user } = open();
     screen.getByRole('menuitem', { name: /Paste cards/ }).focus();

@@ -89,7 +89,10 @@ export function Menu(props: MenuProps) {
   }, [place]);
 
   // Focus follows the page: its marked entry, its first entry, or back to the entry that opened a page.
+  // A hidden element cannot take focus, so this waits until the pop-over has been placed.
+  const shown = sheet || position !== null;
   useLayoutEffect(() => {
+    if (!shown) return;
     const list = items();
     const back = returnFocusTo.current;
     returnFocusTo.current = null;
@@ -99,7 +102,7 @@ export function Menu(props: MenuProps) {
       list.find((el) => !el.dataset.back) ??
       list[0];
     target?.focus();
-  }, [page.id, items]);
+  }, [page.id, items, shown]);
 
   // The opening click must not close the menu, so outside presses count from the next frame on.
   useEffect(() => {
