@@ -33,12 +33,12 @@ GtkApp::~GtkApp() {
     dropped.clear();  // outside the lock: a dropped responder may post once more
   }
   if (drain_source_) g_source_remove(drain_source_);
-  for (auto& [_, reply] : pending_replies_) {
-    webkit_script_message_reply_return_error_message(reply, "The application is quitting");
-    webkit_script_message_reply_unref(reply);
+  for (auto& [_, pending] : pending_replies_) {
+    webkit_script_message_reply_return_error_message(pending.reply, "The application is quitting");
+    webkit_script_message_reply_unref(pending.reply);
+    g_object_unref(pending.context);
   }
   for (auto& [_, request] : pending_requests_) g_object_unref(request);
-  if (js_context_) g_object_unref(js_context_);
   if (web_context_) g_object_unref(web_context_);
   if (loop_) g_main_loop_unref(loop_);
 }
@@ -54,7 +54,6 @@ Result<void> GtkApp::start(shell::AppContext context) {
   auto web = make_web_context(*this, options_.automation);
   if (!web) return web.error();
   web_context_ = *web;
-  js_context_ = jsc_context_new();
   facilities_ = std::make_unique<Facilities>(*this, options_.automation);
   file_watches_ = std::make_unique<FileWatches>(*this);
   return ok();

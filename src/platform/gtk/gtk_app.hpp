@@ -130,7 +130,6 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   ChannelRegistry channels_;
 
   WebKitWebContext* web_context_ = nullptr;
-  JSCContext* js_context_ = nullptr;
   WebKitAutomationSession* automation_session_ = nullptr;
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
@@ -141,8 +140,15 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   mutable std::mutex infos_mutex_;
   std::vector<shell::WindowInfo> infos_;
 
+  // A call waiting for its answer, which is made in the JavaScript context the call
+  // came from: answers made in a context of our own crashed WebKit's allocator once
+  // they were large.
+  struct PendingReply {
+    WebKitScriptMessageReply* reply;
+    JSCContext* context;
+  };
   // Calls and scheme requests waiting for their answer, by id; main thread only.
-  std::map<std::uint64_t, WebKitScriptMessageReply*> pending_replies_;
+  std::map<std::uint64_t, PendingReply> pending_replies_;
   std::map<std::uint64_t, WebKitURISchemeRequest*> pending_requests_;
   std::uint64_t next_pending_id_ = 1;
 

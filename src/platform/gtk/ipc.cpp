@@ -13,7 +13,8 @@ void GtkApp::handle_ipc(AppWindow& window, JSCValue* value, WebKitScriptMessageR
   // The reply object stays on the main thread; answers from other threads find it
   // by id once they are posted here.
   auto id = next_pending_id_++;
-  pending_replies_.emplace(id, webkit_script_message_reply_ref(reply));
+  pending_replies_.emplace(id, PendingReply{webkit_script_message_reply_ref(reply),
+                                            JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))});
 
   char* text = jsc_value_to_json(value, 0);
   auto message = parse_ipc_message(text ? text : "");
@@ -43,11 +44,11 @@ void GtkApp::handle_ipc(AppWindow& window, JSCValue* value, WebKitScriptMessageR
 void GtkApp::finish_reply(std::uint64_t id, shell::InvokeReply answer) {
   auto it = pending_replies_.find(id);
   if (it == pending_replies_.end()) return;
-  auto* reply = it->second;
+  auto [reply, context] = it->second;
   pending_replies_.erase(it);
   if (answer.ok) {
     auto text = to_page_json(answer.value);
-    if (auto* value = jsc_value_new_from_json(js_context_, text.c_str())) {
+    if (auto* value = jsc_value_new_from_json(context, text.c_str())) {
       webkit_script_message_reply_return_value(reply, value);
       g_object_unref(value);
     } else {
@@ -57,6 +58,7 @@ void GtkApp::finish_reply(std::uint64_t id, shell::InvokeReply answer) {
     webkit_script_message_reply_return_error_message(reply, rejection_text(answer.value).c_str());
   }
   webkit_script_message_reply_unref(reply);
+  g_object_unref(context);
 }
 
 }  // namespace tessmarch::gtk
