@@ -210,6 +210,9 @@ class BoardMainRoad(WorkspaceTestCase):
     def build_save_close_and_reopen(self):
         self.new_file(self.path)
         self.app.wait_for("return document.querySelectorAll('[data-column-root]').length > 0")
+        # The header may settle its layout a frame after the board is drawn.
+        self.app.wait_for("const e = document.querySelector('.header-file'); return !!e && e.innerText.trim() === arguments[0]",
+                          20, "Story.md")
         self.assertEqual(self.app.execute("return document.querySelector('.header-file').innerText.trim()"),
                          "Story.md", "the header names the document")
         self.wait_for_status("Saved")

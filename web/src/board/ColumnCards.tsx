@@ -1,16 +1,17 @@
 // The cards of a column with the slots between them, the overflow group of a hard limit and
 // windowed rendering of long columns.
-import { Fragment, useEffect, useMemo, useState, type RefObject } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Card, Column } from '../document';
 import type { BoardAction } from './boardDispatch';
 import { BoardCard } from './BoardCard';
-import { useCardRenderer, type CardViewProps } from './cardView';
+import { useCardRenderer, type CardRenderer, type CardViewProps } from './cardView';
 import { DropSlot } from './DropSlot';
 import type { ColumnLimit } from './model/columnFacts';
 import type { DropDestination } from './model/dropResolution';
 import { computeWindow, fullWindow, WINDOWING_THRESHOLD } from './model/windowing';
 import { useCardHeights } from './useCardHeights';
+import { useNearViewport } from './useNearViewport';
 
 export interface ColumnCardsProps {
   column: Column;
@@ -32,9 +33,59 @@ export interface ColumnCardsProps {
 const isSlot = (d: DropDestination | null, columnIndex: number, index: number, groupId: string | null) =>
   !!d && d.nestIntoItemId === null && d.columnIndex === columnIndex && d.itemIndex === index && d.targetGroupId === groupId;
 
+interface ColumnCardItemProps extends Omit<CardViewProps, 'visiblePosition'> {
+  columnId: string;
+  visiblePosition: number;
+  nestTarget: boolean;
+  dragDisabled: boolean;
+  /** The slot before the card, and the one after it when it closes a group, are the target. */
+  slotActive: boolean;
+  closesGroup: boolean;
+  closingSlotActive: boolean;
+  renderCard: CardRenderer;
+  /** The windowed column's height measurement of this card. */
+  measureRef?: (node: HTMLElement | null) => void;
+}
+
+/** One card of the column with the slot before it; drawn again only when something it shows
+ * changes, not on every change of the column around it. */
+const ColumnCardItem = memo(function ColumnCardItem(props: ColumnCardItemProps) {
+  const { columnId, nestTarget, dragDisabled, slotActive, closesGroup, closingSlotActive, renderCard, measureRef, ...view } = props;
+  const element = useRef<HTMLDivElement | null>(null);
+  const ref = useCallback(
+    (node: HTMLDivElement | null) => {
+      element.current = node;
+      measureRef?.(node);
+    },
+    [measureRef],
+  );
+  const targets = useNearViewport(element);
+  const { card, itemIndex } = view;
+  return (
+    <>
+      <DropSlot columnId={columnId} index={itemIndex} groupId={card.groupId} active={slotActive} target={targets} />
+      <div role="listitem" ref={ref}>
+        <BoardCard
+          card={card}
+          columnIndex={view.columnIndex}
+          itemIndex={itemIndex}
+          focused={view.focused}
+          selected={view.selected}
+          nestTarget={nestTarget}
+          dragDisabled={dragDisabled}
+          targets={targets}
+        >
+          {renderCard(view as CardViewProps)}
+        </BoardCard>
+      </div>
+      {closesGroup ? <DropSlot columnId={columnId} index={itemIndex + 1} groupId={card.groupId} indented active={closingSlotActive} target={targets} /> : null}
+    </>
+  );
+});
+
 export function ColumnCards(props: ColumnCardsProps) {
   const { t } = useTranslation();
-  const { column, columnIndex, visible, limit, dropIndicator } = props;
+  const { column, columnIndex, visible, limit, dropIndicator, cardContext } = props;
   const renderCard = useCardRenderer();
   const [overflowOpen, setOverflowOpen] = useState(false);
   const folded = limit?.kind === 'hard' && visible.length > limit.count ? visible.slice(limit.count) : [];
@@ -70,6 +121,8 @@ export function ColumnCards(props: ColumnCardsProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [windowed, shown, column.items, scroll, focusedId, measured, version]);
 
+  // Each card's place among the shown cards, found once rather than searched per card.
+  const positions = useMemo(() => new Map(visible.map((index, k) => [index, k])), [visible]);
   const cardAt = (index: number): Card => column.items[index]!;
   const lastShown = shown.length > 0 ? cardAt(shown[shown.length - 1]!) : null;
 
@@ -81,41 +134,30 @@ export function ColumnCards(props: ColumnCardsProps) {
       const focused = props.focusedItemIndex === index;
       const selected = props.selectedIds.has(card.id);
       return (
-        <Fragment key={card.id}>
-          <DropSlot columnId={column.id} index={index} groupId={card.groupId} active={isSlot(dropIndicator, columnIndex, index, card.groupId)} />
-          <div role="listitem" ref={windowed ? measure(card.id) : undefined}>
-            <BoardCard
-              card={card}
-              columnIndex={columnIndex}
-              itemIndex={index}
-              focused={focused}
-              selected={selected}
-              nestTarget={dropIndicator?.nestIntoItemId === card.id}
-              dragDisabled={props.dragDisabled}
-            >
-              {renderCard({
-                card,
-                boardIndex: props.boardIndex,
-                columnIndex,
-                itemIndex: index,
-                focused,
-                selected,
-                dispatch: props.dispatch,
-                visiblePosition: visible.indexOf(index) + 1,
-                ...props.cardContext,
-              })}
-            </BoardCard>
-          </div>
-          {closesGroup ? (
-            <DropSlot
-              columnId={column.id}
-              index={index + 1}
-              groupId={card.groupId}
-              indented
-              active={isSlot(dropIndicator, columnIndex, index + 1, card.groupId)}
-            />
-          ) : null}
-        </Fragment>
+        <ColumnCardItem
+          key={card.id}
+          columnId={column.id}
+          card={card}
+          boardIndex={props.boardIndex}
+          columnIndex={columnIndex}
+          itemIndex={index}
+          focused={focused}
+          selected={selected}
+          nestTarget={dropIndicator?.nestIntoItemId === card.id}
+          dragDisabled={props.dragDisabled}
+          slotActive={isSlot(dropIndicator, columnIndex, index, card.groupId)}
+          closesGroup={closesGroup}
+          closingSlotActive={closesGroup && isSlot(dropIndicator, columnIndex, index + 1, card.groupId)}
+          dispatch={props.dispatch}
+          visiblePosition={(positions.get(index) ?? 0) + 1}
+          widthPreset={cardContext.widthPreset}
+          collapsed={cardContext.collapsed}
+          filterTags={cardContext.filterTags}
+          selectionActive={cardContext.selectionActive}
+          touchMode={cardContext.touchMode}
+          renderCard={renderCard}
+          measureRef={windowed ? measure(card.id) : undefined}
+        />
       );
     });
 

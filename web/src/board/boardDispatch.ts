@@ -1,6 +1,6 @@
 // One dispatch for the board: the window's reducer takes document and window actions; the card
 // selection and the read view have reducers of their own over the same window state.
-import { useEffect } from 'react';
+import { useCallback, useEffect } from 'react';
 import { useStore } from 'zustand';
 import { useDocumentSession, type DocumentSession, type DocumentWindowAction, type DocumentWindowState } from '../document-state';
 // The reducer alone: the feature's index brings the read view's rendering, which the window's
@@ -50,7 +50,9 @@ export interface BoardContext {
 export function useBoard(): BoardContext {
   const session = useDocumentSession();
   const state = useStore(session.store);
-  return { state, session, dispatch: (action) => dispatchBoard(session, action) };
+  // The same function on every render, so the cards it is handed to can skip drawing again.
+  const dispatch = useCallback((action: BoardAction) => dispatchBoard(session, action), [session]);
+  return { state, session, dispatch };
 }
 
 

@@ -32,17 +32,31 @@ export function useCardHeights(enabled: boolean) {
     };
   }, [enabled]);
 
-  /** A ref callback for the card with this id. */
-  const measure = useCallback((id: string) => (node: HTMLElement | null) => {
-    for (const [element, known] of elements.current) {
-      if (known === id && element !== node) {
-        observer.current?.unobserve(element);
-        elements.current.delete(element);
-      }
+  /** A ref callback for the card with this id; the same one on every render, so React only
+   * calls it when the card's element comes or goes. */
+  const callbacks = useRef(new Map<string, (node: HTMLElement | null) => void>());
+  const nodes = useRef(new Map<string, HTMLElement>());
+  const measure = useCallback((id: string) => {
+    let callback = callbacks.current.get(id);
+    if (!callback) {
+      callback = (node: HTMLElement | null) => {
+        const before = nodes.current.get(id);
+        if (before && before !== node) {
+          observer.current?.unobserve(before);
+          elements.current.delete(before);
+          nodes.current.delete(id);
+        }
+        if (!node) {
+          callbacks.current.delete(id);
+          return;
+        }
+        nodes.current.set(id, node);
+        elements.current.set(node, id);
+        observer.current?.observe(node);
+      };
+      callbacks.current.set(id, callback);
     }
-    if (!node) return;
-    elements.current.set(node, id);
-    observer.current?.observe(node);
+    return callback;
   }, []);
 
   return { heights: heights.current, measured: heights.current.size > 0, version, measure };

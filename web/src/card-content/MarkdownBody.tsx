@@ -23,6 +23,7 @@ function CardAnchor({ node: _node, href, children, ...rest }: React.ComponentPro
 
 /** The embeds of a card parsed as a whole, by the index its asset markers carry. */
 const EmbedsContext = createContext<readonly EmbedSegment[]>([]);
+const NO_EMBEDS: readonly EmbedSegment[] = [];
 
 function AssetMarker(props: { 'data-index'?: string }) {
   const segment = useContext(EmbedsContext)[Number(props['data-index'])];
@@ -74,13 +75,19 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
   useEffect(() => {
     if (foldKeys.current && foldScope) store.retainKeys(foldScope, foldKeys.current);
   });
+  // Parsing is the costly part of a card: a card drawn again with the same text and pipeline
+  // keeps its parsed tree (what it reads from context still updates).
+  const body = useMemo(
+    () => (
+      <Markdown {...config} components={COMPONENTS}>
+        {text}
+      </Markdown>
+    ),
+    [config, text],
+  );
   return (
-    <EmbedsContext.Provider value={embeds ?? []}>
-      <FoldScopeContext.Provider value={foldScope}>
-        <Markdown {...config} components={COMPONENTS}>
-          {text}
-        </Markdown>
-      </FoldScopeContext.Provider>
+    <EmbedsContext.Provider value={embeds ?? NO_EMBEDS}>
+      <FoldScopeContext.Provider value={foldScope}>{body}</FoldScopeContext.Provider>
     </EmbedsContext.Provider>
   );
 }

@@ -73,6 +73,17 @@ function keepCaretVisible(el: HTMLTextAreaElement): void {
   if (next !== scroller.scrollTop) scroller.scrollTop = next;
 }
 
+/**
+ * Fits the field's height to its text. A longer text only needs the field's own scroll height;
+ * emptying the height to measure it would make the page lay out and repaint the whole column
+ * twice on every key, even when the height ends up the same.
+ */
+function fitHeight(el: HTMLTextAreaElement, mayShrink: boolean): void {
+  if (mayShrink) el.style.height = 'auto';
+  const height = `${el.scrollHeight}px`;
+  if (el.style.height !== height) el.style.height = height;
+}
+
 /** Focus that moves here keeps an inline editor open. */
 function keepsEditorOpen(target: EventTarget | null, own: HTMLElement | null): boolean {
   if (!(target instanceof Element)) return false;
@@ -127,11 +138,12 @@ export const CardEditor = forwardRef<CardEditorApi, CardEditorProps>(function Ca
     element: () => field.current,
   }));
 
+  const fittedText = useRef<string | null>(null);
   useLayoutEffect(() => {
     const el = field.current;
     if (!el) return;
-    el.style.height = 'auto';
-    el.style.height = `${el.scrollHeight}px`;
+    fitHeight(el, fittedText.current === null || props.text.length < fittedText.current.length);
+    fittedText.current = props.text;
     const selection = pendingSelection.current;
     if (selection) {
       pendingSelection.current = null;

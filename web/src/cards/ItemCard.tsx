@@ -1,14 +1,16 @@
 // One card or group head as it stands in a column: its face, focus and keys, its menus, its
 // editor, pastes and drops, and internal links.
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { useShallow } from 'zustand/react/shallow';
 import { useCardContentServices } from '../card-content';
 import { resolveCardSyntax, type Card, type CardViewOptions } from '../document';
 import { handlePath } from '../document-handle';
-import { useApp } from '../document-state';
+import { useDocumentSession, type DocumentWindowState } from '../document-state';
 import { isApplePlatform, type Translate } from '../shortcuts';
 import { ConfirmDialog, Menu, type MenuAnchor } from '../ui';
-import { effectiveCardViewOptions } from '../view-options/options';
+import { columnCardViewOverrides } from '../view-options/options';
 import { PLATFORM } from '../windows/platform';
 import { cardClipboardHasCards, useLongPress } from '../workspace-commands';
 import { CardEditingSurface } from './CardEditingSurface';
@@ -60,33 +62,59 @@ export interface ItemCardProps {
 
 const TOUCH = PLATFORM === 'ios' || PLATFORM === 'android';
 
-export function ItemCard(props: ItemCardProps) {
+/** What a card reads of the window state. Only these values draw it again, so a change
+ * elsewhere on the board (focus, another card, a keystroke in another card's editor) does not. */
+const cardView = (boardIndex: number, columnIndex: number, previews: boolean) => (s: DocumentWindowState) => {
+  const board = s.boards[boardIndex];
+  const column = board?.columns[columnIndex];
+  return {
+    boardName: board?.name ?? '',
+    columnId: column?.id ?? null,
+    columnIsArchive: !!column?.isArchive,
+    // The column's own options, which keep their identity while the board is edited.
+    columnOverrides: board && column ? columnCardViewOverrides(board, column) : undefined,
+    columnSyntax: board && column ? resolveCardSyntax({}, column, board, s.settings) : s.settings.cardSyntax,
+    settings: s.settings,
+    readOnly: s.readOnly || s.fileConflict !== null,
+    documentHandle: s.documentHandle,
+    // Held modifiers matter only to cards that show previews.
+    peekModifierPressed: previews && s.peekModifierPressed,
+  };
+};
+
+function ItemCardFrame(props: ItemCardProps) {
   const { item, boardIndex, columnIndex } = props;
   const { t } = useTranslation();
   const tr: Translate = (key, values) => String(t(key, values as never));
-  const { state, session } = useApp();
+  const session = useDocumentSession();
+  const compact = props.widthPreset === 'narrow' || props.widthPreset === 'very_narrow' || !!props.isCollapsed || !!item.contentCollapsed;
+  const view = useStore(session.store, useShallow(cardView(boardIndex, columnIndex, compact)));
   const services = useCardServices();
   const contentServices = useCardContentServices();
   const apple = isApplePlatform();
   const root = useRef<HTMLDivElement>(null);
   const pendingPaste = useRef<PastePayload | null>(null);
 
-  const board = state.boards[boardIndex];
-  const column = board?.columns[columnIndex];
-  const settings = state.settings;
+  const settings = view.settings;
+  const columnNow = () => session.getState().boards[boardIndex]?.columns[columnIndex];
   const options = useMemo(
     () => ({ dateFormat: settings.dateTimeFormat, namespace: settings.playMode.namespace }),
     [settings.dateTimeFormat, settings.playMode.namespace],
   );
-  const viewOptions = props.cardViewOptions ?? (board && column ? effectiveCardViewOptions(settings, board, column) : settings.cardViewOptions);
-  const readOnly = state.readOnly || state.fileConflict !== null;
-  const syntax = board && column ? resolveCardSyntax(item, column, board, settings) : (item.syntax ?? settings.cardSyntax);
-  const compact = props.widthPreset === 'narrow' || props.widthPreset === 'very_narrow' || !!props.isCollapsed || !!item.contentCollapsed;
+  const { columnOverrides } = view;
+  // The document's card view options with the column's over them.
+  const columnOptions = useMemo(
+    () => (columnOverrides ? { ...settings.cardViewOptions, ...columnOverrides } : settings.cardViewOptions),
+    [settings.cardViewOptions, columnOverrides],
+  );
+  const viewOptions = props.cardViewOptions ?? columnOptions;
+  const readOnly = view.readOnly;
+  const syntax = item.syntax !== undefined ? item.syntax : view.columnSyntax;
   const touch = TOUCH || !!props.touchSelectionMode;
   const inDialog = compact || TOUCH || !!props.reading?.dialog;
   const rawMode = props.reading?.raw ?? viewOptions.rawMode;
-  const documentPath = handlePath(state.documentHandle);
-  const media = { handle: state.documentHandle, boardName: board?.name ?? '' };
+  const documentPath = handlePath(view.documentHandle);
+  const media = { handle: view.documentHandle, boardName: view.boardName };
 
   const editing = useCardDraft(item, options, session);
   const [menu, setMenu] = useState<MenuAnchor | null>(null);
@@ -94,6 +122,11 @@ export function ItemCard(props: ItemCardProps) {
   const [leitner, setLeitner] = useState<LeitnerState>({ revealed: false, choice: 'correct' });
   const [focused, setFocused] = useState(false);
   const isEditing = editing.draft !== null;
+  // The whole board only while the card's menu is open; the document's cards only while the
+  // editor, whose tag completion lists their tags, is open.
+  const board = useStore(session.store, (s) => (menu ? s.boards[boardIndex] : undefined));
+  const editingBoards = useStore(session.store, (s) => (isEditing ? s.boards : undefined));
+  const tags = useMemo(() => (editingBoards ? documentTags(editingBoards, settings.tags) : []), [editingBoards, settings.tags]);
   const leitnerActive = item.blur === 'leitner' && focused;
 
   const notify = (text: string) => session.notify(text);
@@ -156,7 +189,7 @@ export function ItemCard(props: ItemCardProps) {
 
   const place = () => findCardPlace(session.getState().boards, item.id);
 
-  const preview = useCardPreview(item.id, compact && !isEditing && !menu, state.peekModifierPressed, TOUCH);
+  const preview = useCardPreview(item.id, compact && !isEditing && !menu, view.peekModifierPressed, TOUCH);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.target !== root.current || isEditing) return;
@@ -164,7 +197,7 @@ export function ItemCard(props: ItemCardProps) {
       apple,
       isGroupHead: item.kind === 'group',
       isGroupMember: item.groupId !== null,
-      inArchive: !!column?.isArchive,
+      inArchive: view.columnIsArchive,
       leitner: { active: leitnerActive, revealed: leitner.revealed },
     });
     if (!command) return;
@@ -175,7 +208,7 @@ export function ItemCard(props: ItemCardProps) {
       itemId: item.id,
       boardIndex,
       columnIndex,
-      columnId: column?.id ?? null,
+      columnId: view.columnId,
       root: root.current,
       deps,
       startEdit: (caret) => startEdit(caret),
@@ -201,7 +234,7 @@ export function ItemCard(props: ItemCardProps) {
 
   const openAt = (point: { x: number; y: number }) => {
     const selection = readSelection(session.getState().selection);
-    const members = column?.items.filter((c) => c.groupId === item.id).map((c) => c.id) ?? [];
+    const members = columnNow()?.items.filter((c) => c.groupId === item.id).map((c) => c.id) ?? [];
     const groupIsSelection = item.kind === 'group' && members.length > 0 && !!selection && members.every((id) => selection.itemIds.has(id));
     if (groupIsSelection) sendWindowEvent('kanban-open-selection-menu', { boardIndex, anchorPoint: point });
     else openMenu({ kind: 'point', ...point });
@@ -221,7 +254,7 @@ export function ItemCard(props: ItemCardProps) {
     const toast = await dropFilesOnCard(files, {
       services,
       media,
-      canWriteMedia: !readOnly && state.documentHandle !== null,
+      canWriteMedia: !readOnly && view.documentHandle !== null,
       currentText: () => place()?.card.text ?? null,
       store: (text) => {
         const now = place();
@@ -256,7 +289,7 @@ export function ItemCard(props: ItemCardProps) {
       touch={TOUCH}
       apple={apple}
       position={props.visiblePosition}
-      tags={documentTags(state.boards, settings.tags)}
+      tags={tags}
       t={tr}
       pendingPaste={pendingPaste}
     />
@@ -315,14 +348,14 @@ export function ItemCard(props: ItemCardProps) {
             options={viewOptions}
             compact={compact}
             settings={settings}
-            boardName={board?.name ?? ''}
-            handle={state.documentHandle}
+            boardName={view.boardName}
+            handle={view.documentHandle}
             documentPath={documentPath}
             now={session.now()}
             raw={rawMode ? { editText: cardEditText(item, options), onActivate: () => startEdit('end') } : null}
             onTagClick={(tag, append) => {
               session.dispatch({ type: 'SET_FILTER_MODE', mode: 'tags' });
-              session.dispatch({ type: 'SET_FILTER', filter: append ? `${state.filter} ${tag}`.trim() : tag });
+              session.dispatch({ type: 'SET_FILTER', filter: append ? `${session.getState().filter} ${tag}`.trim() : tag });
             }}
             onInternalLink={(target) =>
               void followInternalLink(target, {
@@ -379,8 +412,8 @@ export function ItemCard(props: ItemCardProps) {
             options={viewOptions}
             compact={false}
             settings={settings}
-            boardName={board?.name ?? ''}
-            handle={state.documentHandle}
+            boardName={view.boardName}
+            handle={view.documentHandle}
             documentPath={documentPath}
             now={session.now()}
             onTagClick={() => undefined}
@@ -409,6 +442,7 @@ export function ItemCard(props: ItemCardProps) {
 
   function selectedCards(): Card[] | null {
     const ids = selectedIds();
+    const column = columnNow();
     if (!ids || !column) return null;
     const set = new Set(ids);
     return column.items.filter((c) => set.has(c.id));
@@ -423,3 +457,5 @@ export function ItemCard(props: ItemCardProps) {
     setLeitner({ revealed: false, choice: 'correct' });
   }
 }
+
+export const ItemCard = memo(ItemCardFrame);

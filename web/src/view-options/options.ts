@@ -28,8 +28,11 @@ function own<T>(map: Record<string, T>, key: string): T | undefined {
   return Object.prototype.hasOwnProperty.call(map, key) ? map[key] : undefined;
 }
 
-export function columnCardViewOverrides(board: Board, column: Column): Partial<CardViewOptions> {
-  return own(board.settings.columnCardViewOptions, column.name) ?? {};
+const NO_OVERRIDES: Readonly<Partial<CardViewOptions>> = Object.freeze({});
+
+/** The column's own card view options; the same object as long as they are unchanged. */
+export function columnCardViewOverrides(board: Pick<Board, 'settings'>, column: Pick<Column, 'name'>): Readonly<Partial<CardViewOptions>> {
+  return own(board.settings.columnCardViewOptions, column.name) ?? NO_OVERRIDES;
 }
 
 export function columnReadViewOverrides(board: Board, column: Column): Partial<ReadViewOptions> {
