@@ -3,6 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { announceDraftEditor, onOtherDraftEditor } from './draftSync';
+import { finishNameOnKey } from './nameFieldKeys';
 
 export interface AddColumnSlotProps {
   boardId: string;
@@ -46,17 +47,7 @@ function NameField({ boardId, width, onDone }: { boardId: string; width: number;
       placeholder={t('columnsContainer.columnNamePlaceholder')}
       {...(name.trim() !== '' ? { [FILE_DRAFT_EDITOR_ATTRIBUTE]: '' } : {})}
       onChange={(e) => setName(e.target.value)}
-      onKeyDown={(e) => {
-        if (e.nativeEvent.isComposing) return;
-        if (e.key === 'Enter') {
-          e.preventDefault();
-          finish(true);
-        } else if (e.key === 'Escape') {
-          e.preventDefault();
-          e.stopPropagation();
-          finish(false);
-        }
-      }}
+      onKeyDown={(e) => finishNameOnKey(e, finish)}
       onBlur={() => finish(true)}
     />
   );

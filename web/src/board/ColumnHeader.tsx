@@ -3,6 +3,7 @@
 import { useLayoutEffect, useRef, useState, type HTMLAttributes, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
+import { finishNameOnKey } from './nameFieldKeys';
 
 export interface ColumnTool {
   id: string;
@@ -56,14 +57,7 @@ function RenameField({ initial, onCommit, onCancel }: { initial: string; onCommi
       onChange={(e) => setValue(e.target.value)}
       onKeyDown={(e) => {
         if (e.nativeEvent.isComposing) return;
-        if (e.key === 'Enter') {
-          e.preventDefault();
-          finish(true);
-        } else if (e.key === 'Escape') {
-          e.preventDefault();
-          e.stopPropagation();
-          finish(false);
-        }
+        finishNameOnKey(e, finish);
         e.stopPropagation();
       }}
       onBlur={() => finish(true)}
