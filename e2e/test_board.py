@@ -110,7 +110,7 @@ class BoardMainRoad(WorkspaceTestCase):
         return self.app.wait_for(CARD, 20, text)[ELEMENT]
 
     def point(self, element, dy=None):
-        r = self.app.rect(element)
+        r = self.app.settled_rect(element)
         y = r["y"] + (r["height"] / 2 if dy is None else dy)
         return int(r["x"] + r["width"] / 2), int(y)
 

@@ -254,7 +254,7 @@ class CardTestCase(WorkspaceTestCase):
     # What the writer does, with the pointer and the keys.
     def point(self, element, down=20):
         """A point of the element: its middle, `down` pixels below its top (or its centre)."""
-        r = self.app.rect(element)
+        r = self.app.settled_rect(element)
         return int(r["x"] + r["width"] / 2), int(r["y"] + min(r["height"] / 2, down))
 
     def pointer(self, element, *buttons_pressed, down=20):

@@ -137,6 +137,8 @@ class Session:
         return self.find(css)
 
     def click(self, element):
+        """Clicks the element once it stands still, as a hand waits for a menu to stop moving."""
+        self.settled_rect(element)
         return self._call("POST", f"/element/{element}/click", {})
 
     def send_keys(self, element, text):
@@ -144,6 +146,23 @@ class Session:
 
     def rect(self, element):
         return self._call("GET", f"/element/{element}/rect")
+
+    def settled_rect(self, element, timeout=10.0):
+        """The element's box once it is the same over two drawn frames: pop-overs place themselves
+        after their first frame and move again when their size changes."""
+        box = self.execute_async("""
+            const [element, timeout, done] = arguments;
+            const until = performance.now() + timeout;
+            const box = () => { const r = element.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; };
+            let last = box();
+            const check = () => requestAnimationFrame(() => requestAnimationFrame(() => {
+                const now = box();
+                if (now.every((v, i) => v === last[i]) || performance.now() > until) done(now);
+                else { last = now; check(); }
+            }));
+            check();
+        """, {ELEMENT: element}, timeout * 1000)
+        return dict(zip(("x", "y", "width", "height"), box))
 
     def perform(self, *sources):
         """W3C actions: each source is a dict with 'type', 'id' and 'actions'."""
@@ -185,7 +204,7 @@ class Session:
             {"type": "pointerUp", "button": 0}]})
 
     def _centre(self, element):
-        r = self.rect(element)
+        r = self.settled_rect(element)
         return r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
 
     # The page's side of the bridge, called the way the interface calls it.
