@@ -332,7 +332,7 @@ export function Column(props: ColumnProps) {
           setRenaming(null);
           rootRef.current?.focus();
         }}
-        onOpenActions={(anchor) => openMenuAt(buildToolsMenu(column.name, tools, t), { kind: 'element', element: anchor })}
+        onOpenActions={(anchor, folded) => openMenuAt(buildToolsMenu(column.name, folded, t), { kind: 'element', element: anchor })}
         dragHandle={{ ...sortable.attributes, ...sortable.listeners, tabIndex: undefined, role: undefined }}
         dragHandleRef={sortable.setActivatorNodeRef}
       />

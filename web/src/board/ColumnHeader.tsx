@@ -1,9 +1,11 @@
 // A column's header: the drag handle with the name, the card and word counts, the rename field
-// and the tool buttons (folded into one menu when the column is very narrow).
+// and the tool buttons (folded into one menu when the column is very narrow, and otherwise those
+// that do not fit beside the start of the name).
 import { useLayoutEffect, useRef, useState, type HTMLAttributes, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { finishNameOnKey } from './nameFieldKeys';
+import { useHeaderToolFit } from './useHeaderToolFit';
 
 export interface ColumnTool {
   id: string;
@@ -27,7 +29,8 @@ export interface ColumnHeaderProps {
   onStartRename: () => void;
   onCommitRename: (text: string) => void;
   onCancelRename: () => void;
-  onOpenActions: (anchor: HTMLElement) => void;
+  /** Opens the menu of the tools that are not in the header. */
+  onOpenActions: (anchor: HTMLElement, tools: ColumnTool[]) => void;
   dragHandle: HTMLAttributes<HTMLElement>;
   dragHandleRef?: (node: HTMLElement | null) => void;
 }
@@ -105,8 +108,16 @@ function ToolButton({ tool }: { tool: ColumnTool }) {
 
 export function ColumnHeader(props: ColumnHeaderProps) {
   const { t } = useTranslation();
+  const header = useRef<HTMLDivElement>(null);
+  const fit = useHeaderToolFit(
+    header,
+    props.tools.map((tool) => tool.id),
+    `${props.name}\n${props.countText}\n${props.visibleCount}\n${props.renaming ? 'renaming' : ''}\n${props.narrowText}`,
+  );
+  const inline = props.compact ? [] : props.tools.slice(0, fit);
+  const folded = props.compact ? props.tools : props.tools.slice(fit);
   return (
-    <div className={props.narrowText ? 'board-column-header board-column-header-small' : 'board-column-header'}>
+    <div ref={header} className={props.narrowText ? 'board-column-header board-column-header-small' : 'board-column-header'}>
       <div ref={props.dragHandleRef} className="board-column-title" {...props.dragHandle} onDoubleClick={props.onStartRename} data-column-drag-handle="">
         {props.renaming ? (
           <RenameField initial={props.renaming.initial} onCommit={props.onCommitRename} onCancel={props.onCancelRename} />
@@ -121,20 +132,22 @@ export function ColumnHeader(props: ColumnHeaderProps) {
         </span>
       </div>
       <div className="board-column-tools" role="toolbar" aria-label={t('column.tools.label')}>
-        {props.compact ? (
+        {inline.map((tool) => (
+          <ToolButton key={tool.id} tool={tool} />
+        ))}
+        {folded.length > 0 ? (
           <button
             type="button"
             className="board-column-tool"
             aria-label={t('column.tools.actions')}
             title={t('column.tools.actions')}
             aria-haspopup="menu"
-            onClick={(e) => props.onOpenActions(e.currentTarget)}
+            data-header-actions=""
+            onClick={(e) => props.onOpenActions(e.currentTarget, folded)}
           >
             <span aria-hidden="true">⋯</span>
           </button>
-        ) : (
-          props.tools.map((tool) => <ToolButton key={tool.id} tool={tool} />)
-        )}
+        ) : null}
       </div>
     </div>
   );

@@ -1,5 +1,5 @@
-// The option menus of a column's width and count buttons, and the one menu that holds every tool
-// of a very narrow column.
+// The option menus of a column's width and count buttons, and the menu of the tools that are not
+// in the header (all of them in a very narrow column).
 import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES, type Board, type Column } from '../document';
 import type { MenuPage } from '../ui';
 import type { BoardAction } from './boardDispatch';

@@ -114,6 +114,16 @@ describe('context menu', () => {
     expect(screen.getByRole('menuitemradio', { name: 'Default' })).toHaveAttribute('aria-checked', 'true');
   });
 
+  it('gives every row of a group with swatches the same mark and swatch slots, so labels line up', () => {
+    open();
+    const rows = screen.getAllByRole('menuitemradio');
+    const slots = rows.map((row) => [...row.children].map((child) => child.className));
+    expect(slots).toEqual([
+      ['tm-menu-check', 'tm-menu-swatch tm-menu-swatch-none', 'tm-menu-choice-label'],
+      ['tm-menu-check', 'tm-menu-swatch', 'tm-menu-choice-label'],
+    ]);
+  });
+
   it('does nothing for a disabled entry and closes on Escape and Tab', async () => {
     const { user, onSelect, onClose } = open();
     await user.click(screen.getByRole('menuitem', { name: 'Cut' }));

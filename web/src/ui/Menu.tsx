@@ -274,6 +274,8 @@ function EntryView({ entry, onRun }: { entry: MenuEntryItem; onRun: (entry: Menu
 }
 
 function ChoiceGroupView({ group, onClose }: { group: MenuChoiceGroup; onClose: () => void }) {
+  // A choice without a swatch keeps an empty one in a group with swatches, so the labels line up.
+  const swatches = group.choices.some((choice) => choice.swatch);
   return (
     <div role="group" aria-label={group.label} className="tm-menu-choices">
       <div className="tm-menu-choices-label" aria-hidden="true">
@@ -298,8 +300,12 @@ function ChoiceGroupView({ group, onClose }: { group: MenuChoiceGroup; onClose: 
           }}
         >
           <span className="tm-menu-check" aria-hidden="true">{choice.checked ? '✓' : ''}</span>
-          {choice.swatch ? <span className="tm-menu-swatch" aria-hidden="true" style={{ background: choice.swatch }} /> : null}
-          {choice.label}
+          {choice.swatch ? (
+            <span className="tm-menu-swatch" aria-hidden="true" style={{ background: choice.swatch }} />
+          ) : swatches ? (
+            <span className="tm-menu-swatch tm-menu-swatch-none" aria-hidden="true" />
+          ) : null}
+          <span className="tm-menu-choice-label">{choice.label}</span>
         </button>
       ))}
       {group.hint ? <div className="tm-menu-hint">{group.hint}</div> : null}
