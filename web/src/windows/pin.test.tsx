@@ -67,8 +67,12 @@ describe('bringWindowToFront', () => {
     answerShell(fake);
     fake.fail('window.show', 'hidden');
     fake.fail('window.unminimize', 'nope');
+    // The lift's undo runs on a timer that must not reach the next test's bridge.
+    vi.useFakeTimers();
     await bringWindowToFront('main');
+    await vi.runAllTimersAsync();
     expect(fake.callsTo('window.set_focus')).toEqual([{ label: 'main' }]);
+    expect(fake.callsTo('window.set_always_on_top').at(-1)).toEqual({ label: 'main', alwaysOnTop: false });
   });
 });
 
