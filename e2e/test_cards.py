@@ -1,8 +1,9 @@
 """End-to-end tests of item cards in the real window: a hand-written document opened from the
 welcome screen, its cards edited inline and in the edit dialog with real typing, the editor's own
 undo by key and by the native menu, cancelling and discarding a draft, pastes routed into the
-editor, and the card menu with its duplicate and card-clipboard actions, each checked on the board
-and in the file the Save menu item writes."""
+editor, the card menu with its duplicate and card-clipboard actions, each checked on the board
+and in the file the Save menu item writes, and the keyboard focus while cards are grouped and the
+grouping undone and redone."""
 
 import difflib
 import os
@@ -11,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
-from webdriver import ELEMENT  # noqa: E402
+from webdriver import ELEMENT, Keys  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -182,6 +183,16 @@ BOARD_TEXTS = """
 EDITOR_STATE = f"""
     const field = document.querySelector('{EDITOR}');
     return field ? {{value: field.value, focused: document.activeElement === field}} : null;
+"""
+
+# The cards the board marks focused and the card (or other element) with the keyboard focus.
+FOCUS_SHOWN = """
+    const text = (card) => card.innerText.replace(/\\s+/g, ' ').trim();
+    const marked = [...document.querySelectorAll('.board-card[data-focused="true"]')]
+        .map((card) => text(card.querySelector('[data-card-root]')));
+    const active = document.activeElement;
+    const root = active && active.closest('[data-card-root]');
+    return {marked, focused: root === active ? text(root) : (active ? active.tagName : null)};
 """
 
 QUESTION = """
@@ -496,6 +507,67 @@ class CardMenu(CardTestCase):
         self.wait_for_board([["Opening scene The harbour at dawn.", "Second scene #draft", "Third scene"],
                              ["Middle part", "!! Late part", "Opening scene The harbour at dawn."], [], []])
         self.assertSavedChanges([([], ["* Opening scene\n", "  The harbour at dawn.\n"])])
+
+
+class FocusThroughGroupUndoAndRedo(CardTestCase):
+    """Grouping, undo and redo move cards under the board's focused place: exactly one card shows
+    the focus, and it is the one with the keyboard focus."""
+
+    def ctrl_click(self, element):
+        x, y = self.point(element)
+        self.app.perform(
+            {"type": "key", "id": "keyboard", "actions": [
+                {"type": "keyDown", "value": Keys.CONTROL}, {"type": "pause", "duration": 0},
+                {"type": "pause", "duration": 0}, {"type": "pause", "duration": 0},
+                {"type": "keyUp", "value": Keys.CONTROL}]},
+            {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+                {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
+                {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0},
+                {"type": "pause", "duration": 0}]})
+
+    def assertOneFocus(self, step):
+        script = f"const s = (() => {{ {FOCUS_SHOWN} }})(); return s.marked.length === 1 && s.focused === s.marked[0];"
+        try:
+            self.app.wait_for(script, 10)
+        except AssertionError:
+            self.fail(f"{step}: the focus shows as {self.app.execute(FOCUS_SHOWN)}")
+        # Whatever the board moves on its next frames keeps it so.
+        self.app.execute_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+        shown = self.app.execute(FOCUS_SHOWN)
+        self.assertEqual(len(shown["marked"]), 1, f"{step}: {shown}")
+        self.assertEqual(shown["focused"], shown["marked"][0], f"{step}: {shown}")
+        return shown["focused"]
+
+    def wait_for_group(self, present):
+        self.app.wait_for("return !!document.querySelector('.board-card-group') === arguments[0]", 10, present)
+
+    def test_one_card_shows_the_focus_and_has_it(self):
+        self.ctrl_click(self.card("Second scene"))
+        self.ctrl_click(self.card("Third scene"))
+        self.wait_for_text("2 selected")
+        self.app.press("ctrl+g")
+        self.wait_for_text("2 cards grouped")
+        self.wait_for_group(True)
+        self.assertOneFocus("grouped")
+
+        steps = (
+            ("undone by key", lambda: self.app.press(UNDO), False),
+            ("redone by key", lambda: self.app.press(REDO), True),
+            ("undone from the Edit menu", lambda: self.menu_item("app-undo"), False),
+            ("redone from the Edit menu", lambda: self.menu_item("app-redo"), True),
+        )
+        for step, move, grouped in steps:
+            move()
+            self.wait_for_group(grouped)
+            focused = self.assertOneFocus(step)
+            # The arrow keys go on from the card that shows the focus (down from the top card).
+            key = "down" if focused.startswith("Opening scene") else "up"
+            self.app.press(key)
+            moved = f"const s = (() => {{ {FOCUS_SHOWN} }})(); return s.marked.length === 1 && s.focused === s.marked[0] && s.focused !== arguments[0];"
+            try:
+                self.app.wait_for(moved, 10, focused)
+            except AssertionError:
+                self.fail(f"{step}, then {key} from {focused!r}: the focus shows as {self.app.execute(FOCUS_SHOWN)}")
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import { COLUMNS_AREA_ATTRIBUTE } from './boardContext';
 import { Column } from './Column';
 import { ColumnConfirmDialog } from './ColumnConfirmDialog';
 import { DragPreview } from './DragPreview';
-import { focusBoardTarget } from './focusTargets';
+import { focusBoardTarget, focusMayMove } from './focusTargets';
 import { widthPixels } from './model/columnFacts';
 import { confirmationAction, type ColumnConfirmation } from './model/columnCommands';
 import { columnDragId } from './model/dropTargets';
@@ -84,15 +84,21 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
     dispatch({ type: 'SET_FOCUS', columnIndex: state.focusedColumnIndex, itemIndex: visible[0] ?? null });
   }, [focusedColumn, state.focusedColumnIndex, state.focusedItemIndex, state.filter, state.filterMode, state.collapsedGroups, dispatch]);
 
+  // The card at the focused place: an edit that moves cards (a group made, undone or redone)
+  // can put another card there, and the keyboard focus must follow it.
+  const focusedCardId = state.focusedItemIndex === null ? null : (focusedColumn?.items[state.focusedItemIndex]?.id ?? null);
   useEffect(() => {
     if (state.activePanel !== 'main' || confirmation) return;
-    const focusFree = () => {
-      const focus = document.activeElement;
-      return !(focus && focus !== document.body && (area.current?.contains(focus) || focus.closest('[data-board-panel], [data-outline], [role="dialog"], [role="alertdialog"], input, textarea, [contenteditable="true"]')));
+    const columnIndex = state.focusedColumnIndex;
+    const itemIndex = state.focusedItemIndex;
+    const mayMove = () => {
+      const now = session.getState();
+      if (now.activePanel !== 'main' || now.focusedColumnIndex !== columnIndex || now.focusedItemIndex !== itemIndex) return false;
+      return focusMayMove(area.current, columnIndex, itemIndex);
     };
     // Asked again on the frame that focuses: an editor opened meanwhile keeps the focus.
-    if (focusFree()) focusBoardTarget(state.focusedColumnIndex, state.focusedItemIndex, focusFree);
-  }, [state.activePanel, state.focusedColumnIndex, state.focusedItemIndex, confirmation, board.id]);
+    if (mayMove()) focusBoardTarget(columnIndex, itemIndex, mayMove);
+  }, [session, state.activePanel, state.focusedColumnIndex, state.focusedItemIndex, focusedCardId, confirmation, board.id]);
 
   useEffect(() => {
     const el = area.current?.querySelector<HTMLElement>(`[data-board-column][data-column-index="${state.focusedColumnIndex}"]`);

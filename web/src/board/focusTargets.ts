@@ -11,6 +11,18 @@ export function cardFocusElement(columnIndex: number, itemIndex: number, root: P
   return card.querySelector<HTMLElement>('[data-card-root], [tabindex]') ?? card;
 }
 
+/** Whether the keyboard focus may go to the board's focused place: it sits nowhere, or on a card
+ *  or column of the board other than that place (which then shows the focus twice). Editors,
+ *  fields, buttons, menus, dialogs and the side panels keep it. */
+export function focusMayMove(area: HTMLElement | null, columnIndex: number, itemIndex: number | null): boolean {
+  const focus = document.activeElement;
+  if (!focus || focus === document.body) return true;
+  if (!area?.contains(focus) || focus.closest('[data-board-panel], [data-outline], [role="dialog"], [role="alertdialog"], input, textarea, [contenteditable="true"]')) return false;
+  if (!focus.matches('[data-card-root], [data-board-column]')) return false;
+  const target = (itemIndex === null ? null : cardFocusElement(columnIndex, itemIndex, area)) ?? columnElement(columnIndex, area);
+  return focus !== target;
+}
+
 /** Focuses the card (or the column when there is none) on the next frame, once it is drawn;
  *  `stillWanted` is asked again then, as focus may have moved on meanwhile. */
 export function focusBoardTarget(columnIndex: number, itemIndex: number | null, stillWanted: () => boolean = () => true): void {
