@@ -309,6 +309,13 @@ class CardTestCase(WorkspaceTestCase):
         self.double_click(card)
         self.app.wait_for(f"return document.activeElement && document.activeElement.matches('{EDITOR}')")
 
+    def discard_draft(self):
+        """Escape on a changed draft, then "Discard Changes" in the question it asks."""
+        self.app.press(DISMISS_CARD_EDIT)
+        self.app.wait_for(QUESTION)
+        self.click_text("Discard Changes", '[role="alertdialog"] button')
+        self.wait_editor_closed()
+
     def menu_item(self, item_id):
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": item_id}), None)
 
@@ -400,10 +407,7 @@ class EditorUndo(CardTestCase):
         self.assertIn("Third scene at night", self.board()[0])
 
         # Dismissing the draft leaves the card as it was.
-        self.app.press(DISMISS_CARD_EDIT)
-        self.app.wait_for(QUESTION)
-        self.click_text("Discard Changes", '[role="alertdialog"] button')
-        self.wait_editor_closed()
+        self.discard_draft()
         self.wait_for_board([["Opening scene The harbour at dawn.", "Second scene #draft", "Third scene at night"],
                              ["Middle part", "!! Late part"], [], []])
 
@@ -465,10 +469,7 @@ class CancelAndDiscard(CardTestCase):
         self.app.type_text("!")
         self.wait_for_editor("Second scene again!\n#draft")
 
-        self.app.press(DISMISS_CARD_EDIT)
-        self.app.wait_for(QUESTION)
-        self.click_text("Discard Changes", '[role="alertdialog"] button')
-        self.wait_editor_closed()
+        self.discard_draft()
         self.wait_for_board([["Opening scene The harbour at dawn.", "Second scene #draft", "Third scene"],
                              ["Middle part", "!! Late part"], [], []])
         self.menu_item("app-save")
