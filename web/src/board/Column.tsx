@@ -7,6 +7,7 @@ import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { sortColumnItems } from '../editing';
 import { filterTagSet, visibleItemIndices } from '../filter';
+import { ArchiveIcon, BookOpenIcon, ChevronsDownUpIcon, HashIcon, MoveHorizontalIcon, ShareIcon, SortIcon, SparklesIcon, TrashIcon, XIcon } from '../icons';
 import { isTextEntryElement } from '../shortcuts';
 import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody } from '../view-options';
@@ -153,7 +154,7 @@ export function Column(props: ColumnProps) {
     {
       id: 'width',
       label: t('column.tools.width'),
-      glyph: '↔',
+      icon: MoveHorizontalIcon,
       disabled: locked,
       onClick: () => {
         const next = nextWidthPreset(widthSetting);
@@ -164,48 +165,48 @@ export function Column(props: ColumnProps) {
     {
       id: 'collapse',
       label: t('column.tools.collapseAll'),
-      glyph: '⇕',
+      icon: ChevronsDownUpIcon,
       pressed: state.collapsedColumns[column.id] === true,
       onClick: () => dispatch({ type: 'TOGGLE_COLUMN_CARD_COLLAPSE', columnId: column.id }),
     },
-    { id: 'aiDraft', label: t('column.tools.aiDraft'), glyph: '✦', disabled: true, onClick: () => undefined },
+    { id: 'aiDraft', label: t('column.tools.aiDraft'), icon: SparklesIcon, disabled: true, onClick: () => undefined },
     {
       id: 'read',
       label: t('column.tools.readMode'),
-      glyph: '📖',
+      icon: BookOpenIcon,
       pressed: readMode,
       onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'column', columnId: column.id } }),
     },
     {
       id: 'count',
       label: t('column.tools.countMode'),
-      glyph: '#',
+      icon: HashIcon,
       disabled: locked,
       onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: nextCountMode(countMode) } } }),
       onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
     },
-    { id: 'export', label: t('column.tools.export'), glyph: '⇪', disabled: true, onClick: () => undefined },
+    { id: 'export', label: t('column.tools.export'), icon: ShareIcon, disabled: true, onClick: () => undefined },
   ];
-  if (!column.isArchive) tools.push({ id: 'sort', label: t('column.tools.sort'), glyph: '⇅', disabled: !canSort, onClick: () => dispatch({ type: 'SORT_COLUMN_ITEMS', ...at }) });
+  if (!column.isArchive) tools.push({ id: 'sort', label: t('column.tools.sort'), icon: SortIcon, disabled: !canSort, onClick: () => dispatch({ type: 'SORT_COLUMN_ITEMS', ...at }) });
   if (done && !column.isArchive && visibleIds.length > 0 && !locked)
     tools.push({
       id: 'archiveDone',
       label: t('column.tools.archiveDone'),
-      glyph: '⤓',
+      icon: ArchiveIcon,
       onClick: () => props.onRequestConfirmation({ kind: 'archive-visible-done', ...at, columnName: column.name, count: visibleIds.length, itemIds: visibleIds }),
     });
   if (column.isArchive && visibleIds.length > 0 && !locked)
     tools.push({
       id: 'clearArchive',
       label: t('column.tools.clearArchive'),
-      glyph: '🗑',
+      icon: TrashIcon,
       onClick: () => props.onRequestConfirmation({ kind: 'clear-visible-archive', ...at, columnName: column.name, count: visibleIds.length, itemIds: visibleIds }),
     });
   if (!column.isArchive && column.items.length === 0 && !locked)
     tools.push({
       id: 'deleteEmpty',
       label: t('column.tools.deleteEmpty'),
-      glyph: '✕',
+      icon: XIcon,
       onClick: () => props.onRequestConfirmation({ kind: 'delete-empty-column', ...at, columnName: column.name, count: 0, itemIds: [] }),
     });
 

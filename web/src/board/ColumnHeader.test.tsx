@@ -1,12 +1,13 @@
 import { fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../i18n';
+import { HashIcon } from '../icons';
 import { ColumnHeader, type ColumnTool } from './ColumnHeader';
 
 initTranslations('en');
 
 const TOOL_IDS = ['width', 'collapse', 'aiDraft', 'read', 'count', 'export', 'sort'];
-const tools: ColumnTool[] = TOOL_IDS.map((id) => ({ id, label: `Tool ${id}`, glyph: '•', onClick: vi.fn() }));
+const tools: ColumnTool[] = TOOL_IDS.map((id) => ({ id, label: `Tool ${id}`, icon: HashIcon, onClick: vi.fn() }));
 
 // jsdom lays nothing out, so the header's boxes are given: tool buttons 19 px, the actions
 // button 21 px, the count 8 px, the whole name 90 px in a 13.6 px font, 8 px padding, 4 px gaps.

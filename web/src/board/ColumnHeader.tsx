@@ -3,6 +3,7 @@
 // that do not fit beside the start of the name).
 import { useLayoutEffect, useRef, useState, type HTMLAttributes, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { EllipsisIcon, type LucideIcon } from '../icons';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { finishNameOnKey } from './nameFieldKeys';
 import { useHeaderToolFit } from './useHeaderToolFit';
@@ -10,7 +11,7 @@ import { useHeaderToolFit } from './useHeaderToolFit';
 export interface ColumnTool {
   id: string;
   label: string;
-  glyph: string;
+  icon: LucideIcon;
   onClick: (anchor: HTMLElement) => void;
   /** Right-click, long press, ArrowDown or Shift+F10 open the tool's options. */
   onOptions?: (anchor: HTMLElement) => void;
@@ -101,7 +102,7 @@ function ToolButton({ tool }: { tool: ColumnTool }) {
           : undefined
       }
     >
-      <span aria-hidden="true">{tool.glyph}</span>
+      <tool.icon className="board-column-tool-icon" aria-hidden="true" />
     </button>
   );
 }
@@ -145,7 +146,7 @@ export function ColumnHeader(props: ColumnHeaderProps) {
             data-header-actions=""
             onClick={(e) => props.onOpenActions(e.currentTarget, folded)}
           >
-            <span aria-hidden="true">⋯</span>
+            <EllipsisIcon className="board-column-tool-icon" aria-hidden="true" />
           </button>
         ) : null}
       </div>

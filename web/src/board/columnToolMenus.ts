@@ -1,5 +1,6 @@
 // The option menus of a column's width and count buttons, and the menu of the tools that are not
 // in the header (all of them in a very narrow column).
+import { createElement } from 'react';
 import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES, type Board, type Column } from '../document';
 import type { MenuPage } from '../ui';
 import type { BoardAction } from './boardDispatch';
@@ -118,7 +119,7 @@ export function buildToolsMenu(columnName: string, tools: ColumnTool[], t: Trans
         items: tools.map((tool) => ({
           id: tool.id,
           label: tool.label,
-          icon: tool.glyph,
+          icon: createElement(tool.icon, { size: 16, 'aria-hidden': true }),
           disabled: tool.disabled,
           onSelect: () => tool.onClick(document.activeElement as HTMLElement),
         })),

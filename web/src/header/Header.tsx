@@ -7,6 +7,7 @@ import { readToolbarIconColors, toolbarIconColor } from '../board/model/toolbarI
 import { errorMessage } from '../bridge';
 import { handlePath } from '../document-handle';
 import type { HeaderMode } from '../document-state/viewPreferences';
+import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, PanelTopIcon } from '../icons';
 import { isInlineEditOpen } from '../exit-flow';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
@@ -176,8 +177,9 @@ export function Header({ mapActive = false }: HeaderProps) {
           title: t(`header.toolbar.groups.${g.id}`),
           items: g.tools.map((tool) => ({
             id: tool.id,
-            label: tool.label,
-            icon: tool.icon,
+            label: tool.menuLabel ?? tool.label,
+            icon: <tool.icon size={16} aria-hidden="true" />,
+            shortcut: tool.shortcut,
             disabled: tool.disabled,
             // A control with options offers them as its page; a plain one runs its click.
             ...(tool.options ? { page: tool.options() } : { onSelect: () => tool.onClick?.({ altKey: false } as React.MouseEvent<HTMLButtonElement>) }),
@@ -202,17 +204,17 @@ export function Header({ mapActive = false }: HeaderProps) {
       {layout === 'hidden' ? (
         <div className="header-floating">
           <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} aria-haspopup="menu" onClick={(e) => setMenu({ page: allCommandsMenu(), element: e.currentTarget })}>
-            <span aria-hidden="true">☰</span>
+            <MenuIcon className="header-tool-icon" aria-hidden="true" />
           </button>
         </div>
       ) : (
         <div ref={row} className="header-row" data-actions-collapsed={collapsed ? 'true' : undefined}>
           <button type="button" className="header-tool header-home" aria-label={t('common.returnToStartScreen')} title={t('common.returnToStartScreen')} onClick={() => startHome()}>
-            <span aria-hidden="true">⌂</span>
+            <HouseIcon className="header-tool-icon" aria-hidden="true" />
           </button>
           {layout === 'toolbar' && navigator.navigatesInternally && navigator.canGoBack ? (
             <button type="button" className="header-tool" aria-label={t('common.back')} onClick={() => void navigator.goBack()}>
-              <span aria-hidden="true">←</span>
+              <ArrowLeftIcon className="header-tool-icon" aria-hidden="true" />
             </button>
           ) : null}
           {layout === 'expanded' ? (
@@ -245,10 +247,10 @@ export function Header({ mapActive = false }: HeaderProps) {
               ))}
           </div>
           <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} aria-haspopup="menu" onClick={(e) => setMenu({ page: allCommandsMenu(), element: e.currentTarget })}>
-            <span aria-hidden="true">⋯</span>
+            <EllipsisIcon className="header-tool-icon" aria-hidden="true" />
           </button>
           <button type="button" className="header-tool" aria-label={t('header.layout.title')} title={t('header.layout.title')} aria-haspopup="menu" onClick={(e) => setMenu({ page: layoutMenu(), element: e.currentTarget })}>
-            <span aria-hidden="true">{layout === 'expanded' ? '▤' : '▭'}</span>
+            {layout === 'expanded' ? <PanelTopIcon className="header-tool-icon" aria-hidden="true" /> : <PanelTopDashedIcon className="header-tool-icon" aria-hidden="true" />}
           </button>
         </div>
       )}

@@ -1,13 +1,21 @@
 // One toolbar control: a click action and, for some, an options menu opened by a long press,
 // a right-click, ArrowDown or Shift+F10.
 import { useRef, useState, type ReactNode } from 'react';
+import type { LucideIcon } from '../icons';
 import { Menu, type MenuPage } from '../ui';
 import { useLongPress } from '../workspace-commands';
 
 export interface HeaderTool {
   id: string;
+  /** The accessible name and tooltip of the button. */
   label: string;
-  icon: string;
+  /** The entry's text in the toolbar menu, when it differs from the button's name. */
+  menuLabel?: string;
+  /** The key label the toolbar menu shows beside the entry. */
+  shortcut?: string;
+  /** The key for the button's `aria-keyshortcuts`. */
+  ariaKeys?: string;
+  icon: LucideIcon;
   onClick?: (event: React.MouseEvent<HTMLButtonElement>) => void;
   options?: () => MenuPage;
   disabled?: boolean;
@@ -37,6 +45,7 @@ export function ToolButton({ tool, compact }: { tool: HeaderTool; compact: boole
         title={tool.label}
         aria-pressed={tool.pressed}
         aria-haspopup={tool.options ? 'menu' : undefined}
+        aria-keyshortcuts={tool.ariaKeys || undefined}
         disabled={tool.disabled}
         data-header-tool={tool.id}
         onClick={(event) => {
@@ -63,7 +72,7 @@ export function ToolButton({ tool, compact }: { tool: HeaderTool; compact: boole
         onPointerUp={tool.options ? longPress.onPointerUp : undefined}
         onPointerCancel={tool.options ? longPress.onPointerCancel : undefined}
       >
-        <span aria-hidden="true">{tool.icon}</span>
+        <tool.icon className="header-tool-icon" aria-hidden="true" />
         {tool.text ? <span className="header-tool-text">{tool.text}</span> : null}
         {tool.badge}
       </button>

@@ -4,10 +4,31 @@ import type { DocumentSession, DocumentWindowState } from '../document-state';
 import type { FocusMode } from '../document-state/viewPreferences';
 import { sortBoardItems } from '../editing';
 import { openHelp } from '../help';
+import {
+  AppWindowIcon,
+  BookOpenIcon,
+  ChevronsDownUpIcon,
+  FilesIcon,
+  FocusIcon,
+  HashIcon,
+  HelpIcon,
+  MoonIcon,
+  MoveHorizontalIcon,
+  RefreshIcon,
+  SearchIcon,
+  SettingsIcon,
+  ShareIcon,
+  SortIcon,
+  SunIcon,
+  TextLargerIcon,
+  TextResetIcon,
+  TextSmallerIcon,
+} from '../icons';
 import { openDocumentWindow, openNewWindow } from '../windows';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
 import { nextCountMode, nextWidthPreset } from '../board/model/columnFacts';
 import { setTheme } from '../workspace/theme';
+import { shortcutAriaKeys, shortcutLabel } from '../shortcuts';
 import type { MenuPage } from '../ui';
 import type { HeaderTool } from './ToolButton';
 
@@ -66,20 +87,20 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
     file.push({
       id: 'newWindow',
       label: t(ctx.optionHeld && hasDocument ? 'header.toolbar.openReadOnlyWindow' : 'header.toolbar.newWindow'),
-      icon: '⧉',
+      icon: AppWindowIcon,
       onClick: (event) => {
         if (event.altKey && state.documentHandle) void openDocumentWindow(state.documentHandle, { readOnly: true });
         else void openNewWindow();
       },
     });
-  if (!external && hasDocument) file.push({ id: 'documents', label: t('header.toolbar.documents'), icon: '☰', onClick: ctx.openDrawer });
-  if (hasDocument) file.push({ id: 'reload', label: t('header.toolbar.reload'), icon: '⟳', onClick: ctx.reload });
+  if (!external && hasDocument) file.push({ id: 'documents', label: t('header.toolbar.documents'), icon: FilesIcon, onClick: ctx.openDrawer });
+  if (hasDocument) file.push({ id: 'reload', label: t('header.toolbar.reload'), icon: RefreshIcon, onClick: ctx.reload });
   if (onBoard) {
     const mode = storedQuickExportMode();
     file.push({
       id: 'export',
       label: t('header.toolbar.exportCopy'),
-      icon: '⇪',
+      icon: ShareIcon,
       // The exports themselves come with the export feature; until then they are offered, disabled.
       disabled: true,
       options: (): MenuPage => ({
@@ -104,12 +125,12 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   }
 
   const edit: HeaderTool[] = [];
-  if (board) edit.push({ id: 'find', label: t('header.toolbar.findReplace'), icon: '⌕', onClick: () => window.dispatchEvent(new CustomEvent('open-find-replace')) });
+  if (board) edit.push({ id: 'find', label: t('header.toolbar.findReplace'), icon: SearchIcon, onClick: () => window.dispatchEvent(new CustomEvent('open-find-replace')) });
   if (onBoard)
     edit.push({
       id: 'sort',
       label: t('header.toolbar.sort'),
-      icon: '⇅',
+      icon: SortIcon,
       disabled: locked || sortBoardItems(board!) === board,
       onClick: () => dispatch({ type: 'SORT_BOARD_ITEMS', boardIndex: state.activeBoard }),
     });
@@ -119,9 +140,9 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
     const scale = state.settings.textScale;
     const setScale = (change: 'down' | 'reset' | 'up') => dispatch({ type: 'UPDATE_SETTINGS', settings: { textScale: textScaleAfter(scale, change) } });
     display.push(
-      { id: 'textSmaller', label: t('header.toolbar.textSmaller'), icon: 'A−', disabled: locked || scale <= TEXT_SCALE.min, onClick: () => setScale('down') },
-      { id: 'textReset', label: t('header.toolbar.textReset'), icon: 'A', disabled: locked || scale === 1, onClick: () => setScale('reset') },
-      { id: 'textLarger', label: t('header.toolbar.textLarger'), icon: 'A+', disabled: locked || scale >= TEXT_SCALE.max, onClick: () => setScale('up') },
+      { id: 'textSmaller', label: t('header.toolbar.textSmaller'), icon: TextSmallerIcon, disabled: locked || scale <= TEXT_SCALE.min, onClick: () => setScale('down') },
+      { id: 'textReset', label: t('header.toolbar.textReset'), icon: TextResetIcon, disabled: locked || scale === 1, onClick: () => setScale('reset') },
+      { id: 'textLarger', label: t('header.toolbar.textLarger'), icon: TextLargerIcon, disabled: locked || scale >= TEXT_SCALE.max, onClick: () => setScale('up') },
     );
   }
   if (onBoard) {
@@ -131,7 +152,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
       {
         id: 'columnWidth',
         label: t('header.toolbar.columnWidth'),
-        icon: '↔',
+        icon: MoveHorizontalIcon,
         disabled: locked,
         onClick: () => dispatch({ type: 'SET_BOARD_COLUMN_WIDTH_DEFAULT', boardIndex: state.activeBoard, preset: nextWidthPreset(widthDefault) }),
         options: () => ({
@@ -161,14 +182,14 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
       {
         id: 'collapse',
         label: t('header.toolbar.collapse'),
-        icon: '⇕',
+        icon: ChevronsDownUpIcon,
         pressed: state.collapsedBoards[board!.id] === true,
         onClick: () => dispatch({ type: 'TOGGLE_BOARD_CARD_COLLAPSE', boardId: board!.id }),
       },
       {
         id: 'counts',
         label: t('header.toolbar.counts'),
-        icon: '#',
+        icon: HashIcon,
         disabled: locked,
         onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: nextCountMode(counts.cardCountMode) } } }),
         options: () => ({
@@ -198,7 +219,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
       {
         id: 'readView',
         label: t('header.toolbar.readView'),
-        icon: '📖',
+        icon: BookOpenIcon,
         pressed: state.readView.active && state.readView.scope.kind === 'board',
         onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'board' } }),
       },
@@ -209,7 +230,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
     display.push({
       id: 'dimming',
       label: t('header.toolbar.dimming'),
-      icon: '◐',
+      icon: FocusIcon,
       pressed: mode !== 'off',
       onClick: () => setFocusMode(session, FOCUS_MODES[(FOCUS_MODES.indexOf(mode) + 1) % FOCUS_MODES.length]!),
       options: () => ({
@@ -236,14 +257,22 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
     {
       id: 'theme',
       label: t('header.toolbar.theme'),
-      icon: state.theme === 'dark' ? '☾' : '☀',
+      icon: state.theme === 'dark' ? MoonIcon : SunIcon,
       onClick: () => setTheme(session, state.theme === 'dark' ? 'light' : 'dark'),
     },
   ];
   if (hasDocument) {
     preferences.push(
-      { id: 'settings', label: t('header.toolbar.settings'), icon: '⚙', onClick: () => window.dispatchEvent(new CustomEvent('open-settings')) },
-      { id: 'help', label: t('header.toolbar.help'), icon: '?', onClick: () => openHelp() },
+      { id: 'settings', label: t('header.toolbar.settings'), icon: SettingsIcon, onClick: () => window.dispatchEvent(new CustomEvent('open-settings')) },
+      {
+        id: 'help',
+        label: t('header.toolbar.help'),
+        menuLabel: t('help.openHelp'),
+        shortcut: shortcutLabel(t, 'openCloseHelp'),
+        ariaKeys: shortcutAriaKeys(t, 'openCloseHelp'),
+        icon: HelpIcon,
+        onClick: () => openHelp(),
+      },
     );
   }
   return [

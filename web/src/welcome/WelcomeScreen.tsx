@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { listen, type DocumentHandle } from '../bridge';
 import { handleFileName } from '../document-handle';
+import { EllipsisIcon, LockIcon, MoonIcon, PenLineIcon, SunIcon } from '../icons';
 import { useDocumentSession } from '../document-state';
 import { readRecentDocuments } from '../recent-documents';
 import { isTypingEvent } from '../shortcuts';
@@ -152,10 +153,10 @@ export function WelcomeScreen() {
           title={themeLabel}
           onClick={() => setTheme(session, theme === 'dark' ? 'light' : 'dark')}
         >
-          <span aria-hidden="true">{theme === 'dark' ? '☀' : '☾'}</span>
+          {theme === 'dark' ? <SunIcon className="welcome-glyph" aria-hidden="true" /> : <MoonIcon className="welcome-glyph" aria-hidden="true" />}
         </button>
         <div className="welcome-icon" aria-hidden="true">
-          ✎
+          <PenLineIcon size={28} aria-hidden="true" />
         </div>
         <h1 className="welcome-title">{t('common.appName')}</h1>
         <p className="welcome-subtitle">{t('welcome.subtitle')}</p>
@@ -189,7 +190,7 @@ export function WelcomeScreen() {
                 setMenuOpen(true);
               }}
             >
-              …
+              <EllipsisIcon className="welcome-glyph" aria-hidden="true" />
             </button>
           </div>
           <button
@@ -219,7 +220,7 @@ export function WelcomeScreen() {
             title={t(readOnlyMode ? 'welcome.readOnlyEnabledTitle' : 'welcome.readOnlyDisabledTitle')}
             onClick={() => setReadOnlyMode((on) => !on)}
           >
-            <span aria-hidden="true">🔒</span> {t('welcome.readOnlyTitle')}
+            <LockIcon className="welcome-glyph" aria-hidden="true" /> {t('welcome.readOnlyTitle')}
           </button>
         </div>
         {mostRecent && widthClass === 'regular' && (

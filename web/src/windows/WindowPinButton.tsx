@@ -1,4 +1,5 @@
 import { useTranslation } from 'react-i18next';
+import { PinIcon } from '../icons';
 import { usePinnedWindow } from './usePinnedWindow';
 
 export interface WindowPinButtonProps {
@@ -9,15 +10,6 @@ export interface WindowPinButtonProps {
   menuItem?: boolean;
   // Contribute the palette command while mounted (see pinPaletteCommand).
   paletteCommand?: boolean;
-}
-
-function PinIcon({ className }: { className: string }) {
-  return (
-    <svg className={className} viewBox="0 0 24 24" fill="none" stroke="currentColor" strokeWidth="2" aria-hidden="true">
-      <path d="M12 17v5" />
-      <path d="M9 10.8V4h6v6.8l3 3.2v2H6v-2z" />
-    </svg>
-  );
 }
 
 export function WindowPinButton({
@@ -40,7 +32,7 @@ export function WindowPinButton({
             onClick();
           }
         }}>
-        <PinIcon className={iconClassName} />
+        <PinIcon className={iconClassName} aria-hidden="true" />
         <span>{label}</span>
       </div>
     );
@@ -48,7 +40,7 @@ export function WindowPinButton({
   return (
     <button type="button" className={`${className}${pinned ? ' is-active' : ''}`} aria-pressed={pinned}
       aria-label={label} title={label} onClick={onClick}>
-      <PinIcon className={iconClassName} />
+      <PinIcon className={iconClassName} aria-hidden="true" />
       {showLabel && <span>{label}</span>}
     </button>
   );

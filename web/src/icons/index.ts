@@ -1,0 +1,35 @@
+// The interface's one icon set. Each icon comes from its own module, so the bundle carries only
+// the icons named here; they draw in `currentColor`, so a control's colour is its icon's colour.
+export type { LucideIcon } from 'lucide-react';
+export { default as AppWindowIcon } from 'lucide-react/icons/app-window';
+export { default as ArchiveIcon } from 'lucide-react/icons/archive';
+export { default as ArrowLeftIcon } from 'lucide-react/icons/arrow-left';
+export { default as BookOpenIcon } from 'lucide-react/icons/book-open';
+export { default as ChevronsDownUpIcon } from 'lucide-react/icons/chevrons-down-up';
+export { default as EllipsisIcon } from 'lucide-react/icons/ellipsis';
+export { default as FilesIcon } from 'lucide-react/icons/files';
+export { default as FocusIcon } from 'lucide-react/icons/focus';
+export { default as HashIcon } from 'lucide-react/icons/hash';
+export { default as HelpIcon } from 'lucide-react/icons/circle-question-mark';
+export { default as HouseIcon } from 'lucide-react/icons/house';
+export { default as LockIcon } from 'lucide-react/icons/lock';
+export { default as MenuIcon } from 'lucide-react/icons/menu';
+export { default as MessageSquareTextIcon } from 'lucide-react/icons/message-square-text';
+export { default as MoonIcon } from 'lucide-react/icons/moon';
+export { default as MoveHorizontalIcon } from 'lucide-react/icons/move-horizontal';
+export { default as PanelTopIcon } from 'lucide-react/icons/panel-top';
+export { default as PanelTopDashedIcon } from 'lucide-react/icons/panel-top-dashed';
+export { default as PenLineIcon } from 'lucide-react/icons/pen-line';
+export { default as PinIcon } from 'lucide-react/icons/pin';
+export { default as RefreshIcon } from 'lucide-react/icons/refresh-cw';
+export { default as SearchIcon } from 'lucide-react/icons/search';
+export { default as SettingsIcon } from 'lucide-react/icons/settings';
+export { default as ShareIcon } from 'lucide-react/icons/share';
+export { default as SortIcon } from 'lucide-react/icons/arrow-down-wide-narrow';
+export { default as SparklesIcon } from 'lucide-react/icons/sparkles';
+export { default as SunIcon } from 'lucide-react/icons/sun';
+export { default as TextLargerIcon } from 'lucide-react/icons/a-arrow-up';
+export { default as TextResetIcon } from 'lucide-react/icons/type';
+export { default as TextSmallerIcon } from 'lucide-react/icons/a-arrow-down';
+export { default as TrashIcon } from 'lucide-react/icons/trash-2';
+export { default as XIcon } from 'lucide-react/icons/x';
