@@ -9,6 +9,7 @@ import { handlePath } from '../document-handle';
 import type { HeaderMode } from '../document-state/viewPreferences';
 import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, PanelTopIcon } from '../icons';
 import { isInlineEditOpen } from '../exit-flow';
+import { useBlocksHelp } from '../help';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { prepareToLeave } from '../workspace/documentSwitch';
@@ -64,6 +65,8 @@ export function Header({ mapActive = false }: HeaderProps) {
   const path = handlePath(state.documentHandle);
   const status = saveStatusOf(state);
   const size = state.headerControlsSize;
+  // Help stays shut while the way home or a reload or overwrite question is asked.
+  useBlocksHelp(home !== null || dialog !== null);
 
   useLayoutEffect(() => {
     const r = row.current;

@@ -98,6 +98,22 @@ describe('the header flows', () => {
     expect(h.session.getState().documentHandle).toBeNull();
   });
 
+  it('every toolbar control draws an icon and keeps its name', () => {
+    render(
+      <AppProvider session={h.session}>
+        <Header />
+      </AppProvider>,
+    );
+    const names = ['Return to start screen', 'Reload from disk', 'Find & Replace', 'Sort cards', 'Smaller text', 'Column width', 'Counts', 'Read View', 'Dimming', 'Switch theme', 'Settings', 'Help', 'All toolbar commands', 'Header layout'];
+    for (const name of names) {
+      const button = screen.getByRole('button', { name });
+      expect(button.querySelector('svg'), name).not.toBeNull();
+      expect(button).toHaveAttribute('title', name);
+      expect(button.textContent, name).toBe('');
+    }
+    expect(screen.getByRole('button', { name: 'Help' })).toHaveAttribute('aria-keyshortcuts', 'F1');
+  });
+
   it('the header shows the file, its status and, in conflict, the banner', () => {
     render(
       <AppProvider session={h.session}>
