@@ -118,6 +118,20 @@ describe('the board surface', () => {
     expect(names()).toEqual(['Ideas', 'Empty', 'Ideas 2', 'Archive']);
   });
 
+  it.each([
+    { heading: 'Ideas', enabled: true },
+    { heading: 'Ideas ::count_view', enabled: false },
+    { heading: 'Ideas ::no_count_view', enabled: false },
+  ])('the count button of "$heading" is enabled: $enabled', async ({ heading, enabled }) => {
+    h.dispose();
+    h = createHarness();
+    await openIn(h, DOC.replace('## Ideas', `## ${heading}`));
+    show();
+    const button = within(columnNamed('Ideas')).getByRole('button', { name: 'Count mode' });
+    if (enabled) expect(button).toBeEnabled();
+    else expect(button).toBeDisabled();
+  });
+
   it('refuses editing tools in a read-only window', async () => {
     h.dispose();
     h = createHarness();

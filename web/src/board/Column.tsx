@@ -181,7 +181,8 @@ export function Column(props: ColumnProps) {
       id: 'count',
       label: t('column.tools.countMode'),
       icon: HashIcon,
-      disabled: locked,
+      // A `::count_view` or `::no_count_view` on the heading decides the counts instead.
+      disabled: locked || column.countView !== undefined,
       onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: nextCountMode(countMode) } } }),
       onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
     },
