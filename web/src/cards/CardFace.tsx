@@ -1,9 +1,10 @@
-// What a card shows when it is not being edited: its rendered text, the importance badge and a
-// row with the due date and tags.
+// What a card shows when it is not being edited: its rendered text, the importance badge, a
+// row with the due date and tags, and its comments behind their toggle.
 import { useTranslation } from 'react-i18next';
 import type { DocumentHandle } from '../bridge';
 import { CardContent } from '../card-content';
 import { formatDueDate, normalizeTag, type Card, type CardSyntax, type CardViewOptions, type DocumentSettings } from '../document';
+import { CardComments } from './CardComments';
 import { tagStyle, visibleTags } from './tagDisplay';
 
 export interface LeitnerControls {
@@ -112,6 +113,7 @@ export function CardFace(props: CardFaceProps) {
           ))}
         </div>
       ) : null}
+      <CardComments card={item} />
       {props.leitner ? <LeitnerBar controls={props.leitner} /> : null}
     </div>
   );

@@ -85,6 +85,25 @@ describe('editing a card inline', () => {
   });
 });
 
+describe('the comments of a card', () => {
+  it('lists the inline and line comments with their line numbers while the toggle is on', async () => {
+    const h = renderCards(boardMarkdown('* Opening // needs a hook\n  The door opens\n  ::vn/comment/line/2/"too quiet"\n* No comments here'));
+    expect(within(h.card(2)).queryByRole('button', { name: /comment/ })).toBeNull();
+    const toggle = within(h.card(1)).getByRole('button', { name: 'Show or hide 2 comments' });
+    expect(toggle).toHaveAttribute('aria-pressed', 'false');
+    expect(within(h.card(1)).queryByRole('list', { name: 'Comments' })).toBeNull();
+    await h.user.click(toggle);
+    const list = within(h.card(1)).getByRole('list', { name: 'Comments' });
+    expect(within(list).getAllByRole('listitem').map((i) => i.textContent)).toEqual(['Line 1needs a hook', 'Line 2too quiet']);
+    expect(toggle).toHaveAttribute('aria-pressed', 'true');
+    // The toggle neither edits nor changes the card.
+    expect(screen.queryByRole('textbox', { name: 'Card text' })).toBeNull();
+    expect(h.session.getState().isDirty).toBe(false);
+    await h.user.click(toggle);
+    expect(within(h.card(1)).queryByRole('list', { name: 'Comments' })).toBeNull();
+  });
+});
+
 describe('a change underneath an open draft', () => {
   it('merges a different field silently', async () => {
     const h = renderCards(boardMarkdown('* One'));

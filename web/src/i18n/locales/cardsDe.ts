@@ -18,6 +18,13 @@ export const cardsDe: Texts<typeof cardsEn> = {
     importance: 'Wichtigkeit {{level}}',
     lineComment: 'Zeile {{line}}',
     cardComment: 'Karte',
+    comments: {
+      toggle_one: '{{count}} Kommentar ein- oder ausblenden',
+      toggle_other: '{{count}} Kommentare ein- oder ausblenden',
+      listLabel: 'Kommentare',
+      empty: '(leerer Kommentar)',
+      unclosed: 'Nicht geschlossener Blockkommentar. Ergänze */, um ihn zu beenden.',
+    },
     tagSuggestions: 'Tag-Vorschläge',
     editorMenu: 'Editoraktionen',
     listLabel: 'Karten von {{board}}',

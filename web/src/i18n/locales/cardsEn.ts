@@ -14,6 +14,13 @@ export const cardsEn = {
     importance: 'Importance {{level}}',
     lineComment: 'Line {{line}}',
     cardComment: 'Card',
+    comments: {
+      toggle_one: 'Show or hide {{count}} comment',
+      toggle_other: 'Show or hide {{count}} comments',
+      listLabel: 'Comments',
+      empty: '(empty comment)',
+      unclosed: 'Unclosed block comment. Add */ to end it.',
+    },
     tagSuggestions: 'Tag suggestions',
     editorMenu: 'Editor actions',
     listLabel: 'Cards of {{board}}',
