@@ -1,8 +1,16 @@
 import { describe, expect, it } from 'vitest';
-import { listCardComments } from './commentListing';
+import type { LineComments } from '../document';
+import { listCardComments, type ListedComment } from './commentListing';
+
+interface Case {
+  name: string;
+  text: string;
+  lineComments: LineComments;
+  listed: ListedComment[];
+}
 
 describe('the comments a card lists', () => {
-  it.each([
+  it.each<Case>([
     { name: 'none', text: 'Plain text with a https://example.com/path', lineComments: {}, listed: [] },
     {
       name: 'inline and line comments in line order',
