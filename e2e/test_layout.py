@@ -1,7 +1,8 @@
 """End-to-end tests of layout in the real window: a narrow column's header keeps the start of its
 name readable and every tool within reach (those that do not fit behind the column's actions
-button), and the choice rows of a menu group line up, their check marks in one column and their
-labels starting at one x, in the light and the dark theme."""
+button), the choice rows of a menu group line up, their check marks in one column and their
+labels starting at one x, in the light and the dark theme, the header's controls draw their icons
+in the toolbar icon colour, and a card lists its comments behind its toggle."""
 
 import os
 import sys
@@ -30,7 +31,7 @@ boards:
 
 ## To Do
 
-* Opening scene
+* Opening scene // needs a hook
 
 ## In Progress
 
@@ -131,6 +132,22 @@ CHOICE_ROWS = """
 """
 
 
+# Every icon control of the header: its name, its icon's drawn box and stroke colour, and the
+# button's own colour and size class.
+HEADER_ICONS = """
+    const header = document.querySelector('header.app-header');
+    return [...header.querySelectorAll('button.header-tool')].map((button) => {
+        const icon = button.querySelector('svg');
+        const box = icon ? icon.getBoundingClientRect() : null;
+        const path = icon && icon.querySelector('path, circle, rect, line, polyline');
+        return {label: button.getAttribute('aria-label'), text: button.textContent.trim(),
+                width: box && box.width, height: box && box.height,
+                stroke: path && getComputedStyle(path).stroke, colour: getComputedStyle(button).color,
+                iconColour: getComputedStyle(header).getPropertyValue('--toolbar-icon-color').trim()};
+    });
+"""
+
+
 def setUpModule():
     global harness
     harness = start_harness()
@@ -147,6 +164,12 @@ def luminance(css_colour):
     channels = [float(p) / 255 for p in parts[:3]]
     linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
     return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def css_rgb(hex_colour):
+    """"#rrggbb" as the rgb() form a computed style gives."""
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return f"rgb({r}, {g}, {b})"
 
 
 def contrast(a, b):
@@ -327,6 +350,41 @@ class ChoiceRows(LayoutTestCase):
                         self.assertRowsLineUp(menu, theme)
                     finally:
                         self.close_menu()
+
+
+class HeaderIcons(LayoutTestCase):
+    def test_the_header_draws_each_control_as_an_icon_in_the_toolbar_colour(self):
+        for theme in ("light", "dark"):
+            self.set_theme(theme == "dark")
+            with self.subTest(theme=theme):
+                header = self.app.wait_for_element("header.app-header")
+                self.app.settled_rect(header)
+                tools = self.app.execute(HEADER_ICONS)
+                labels = [t["label"] for t in tools]
+                for name in ("Return to start screen", "Reload from disk", "Find & Replace", "Read View",
+                             "Switch theme", "Settings", "Help", "All toolbar commands"):
+                    self.assertIn(name, labels, f"the header lost a control: {labels}")
+                for tool in tools:
+                    where = f"{tool['label']} ({theme}): {tool}"
+                    self.assertEqual(tool["text"], "", f"a control still shows a text glyph: {where}")
+                    self.assertEqual((tool["width"], tool["height"]), (18, 18), f"the icon is not drawn at its size: {where}")
+                    self.assertEqual(tool["stroke"], tool["colour"], f"the icon does not take its control's colour: {where}")
+                    self.assertEqual(tool["colour"], css_rgb(tool["iconColour"]), f"the control is not in the toolbar icon colour: {where}")
+                self.app.screenshot(artifact("header-icons.png" if theme == "light" else "header-icons-dark.png"))
+
+    def test_a_card_lists_its_comments_while_its_toggle_is_on(self):
+        card = f"{COLUMN.format('To Do')} [data-card-root]"
+        toggle = self.app.wait_for_element(f"{card} button[aria-label='Show or hide 1 comment']")
+        self.assertIsNone(self.app.execute("return document.querySelector(arguments[0])", f"{card} [aria-label='Comments']"))
+        self.app.click(toggle)
+        listed = self.app.wait_for(
+            "const l = document.querySelector(arguments[0]);"
+            "return l && [...l.querySelectorAll('li')].map((i) => [...i.children].map((c) => c.textContent).join(' '));",
+            10, f"{card} ul[aria-label='Comments']")
+        self.assertEqual(listed, ["Line 1 needs a hook"])
+        self.app.screenshot(artifact("layout-card-comments.png"))
+        self.app.click(toggle)
+        self.app.wait_for("return !document.querySelector(arguments[0])", 10, f"{card} ul[aria-label='Comments']")
 
 
 if __name__ == "__main__":
