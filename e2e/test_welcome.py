@@ -198,6 +198,8 @@ class WelcomeTestCase(WorkspaceTestCase):
             ".map((e) => e.textContent.trim())", selector)
 
     def is_read_only(self):
+        # The header comes with the first document, a moment after the board: its status tells.
+        self.app.wait_for("return !!document.querySelector('header [role=\"status\"]')")
         return self.app.execute("return document.body.innerText.includes('Read Only')")
 
 
