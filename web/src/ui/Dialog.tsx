@@ -1,6 +1,7 @@
-// A modal dialog: a dimmed backdrop, focus kept inside, Escape to close, focus given back after.
-import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
+// A modal dialog on Radix's dialog primitive: the page behind it inert and still, focus kept
+// inside, Escape to close, the marked element focused first and focus given back after.
+import * as RadixDialog from '@radix-ui/react-dialog';
+import { useRef, type KeyboardEvent, type ReactNode } from 'react';
 import { focusableWithin, isTextField } from './textFields';
 import './ui.css';
 
@@ -19,99 +20,91 @@ export interface DialogProps {
   closeOnBackdrop?: boolean;
   /** Enter, outside text fields, runs this instead of the focused button. */
   onEnter?: () => void;
+  /** Ids for the title and description, for callers that name them. */
+  titleId?: string;
+  descriptionId?: string;
+}
+
+/** Focuses the element marked for initial focus, else the first focusable one, else the dialog. */
+export function focusInitial(root: HTMLElement): void {
+  const marked = root.querySelector<HTMLElement>('[data-initial-focus]');
+  (marked ?? focusableWithin(root)[0] ?? root).focus();
+}
+
+/** Gives focus back to where it was, unless something else has taken it meanwhile. */
+export function returnFocus(previous: Element | null): void {
+  const active = document.activeElement;
+  if (active && active !== document.body && active.isConnected) return;
+  if (previous instanceof HTMLElement && previous.isConnected) previous.focus();
 }
 
 export function Dialog(props: DialogProps) {
   const { onClose } = props;
-  const panel = useRef<HTMLDivElement>(null);
-  const titleId = useId();
-  const descriptionId = useId();
+  const previous = useRef<Element | null>(typeof document === 'undefined' ? null : document.activeElement);
   const pressStartedOnBackdrop = useRef(false);
-
-  useLayoutEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const root = panel.current;
-    if (root) {
-      const marked = root.querySelector<HTMLElement>('[data-initial-focus]');
-      (marked ?? focusableWithin(root)[0] ?? root).focus();
-    }
-    return () => {
-      if (previous?.isConnected) previous.focus();
-    };
-  }, []);
-
-  useEffect(() => {
-    const original = document.body.style.overflow;
-    document.body.style.overflow = 'hidden';
-    return () => {
-      document.body.style.overflow = original;
-    };
-  }, []);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Enter' && props.onEnter && !isTextField(event.target)) {
       event.preventDefault();
       event.stopPropagation();
       props.onEnter();
-      return;
-    }
-    if (event.key === 'Escape') {
-      if (event.nativeEvent.isComposing) return;
-      if (isTextField(event.target) && !props.escapeFromFields) return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-      return;
-    }
-    if (event.key !== 'Tab' || !panel.current) return;
-    const list = focusableWithin(panel.current);
-    if (list.length === 0) {
-      event.preventDefault();
-      return;
-    }
-    const first = list[0]!;
-    const last = list[list.length - 1]!;
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
     }
   };
 
-  return createPortal(
-    <div
-      className="tm-dialog-backdrop"
-      onPointerDown={(e) => (pressStartedOnBackdrop.current = e.target === e.currentTarget)}
-      onPointerUp={(e) => {
-        if (props.closeOnBackdrop && pressStartedOnBackdrop.current && e.target === e.currentTarget) onClose();
-        pressStartedOnBackdrop.current = false;
-      }}
-    >
-      <div
-        ref={panel}
-        role={props.role ?? 'dialog'}
-        aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={props.description ? descriptionId : undefined}
-        tabIndex={-1}
-        className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
-        onKeyDown={onKeyDown}
-      >
-        <h2 id={titleId} className="tm-dialog-title">
-          {props.title}
-        </h2>
-        {props.description ? (
-          <p id={descriptionId} className="tm-dialog-description">
-            {props.description}
-          </p>
-        ) : null}
-        {props.children}
-        {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
-      </div>
-    </div>,
-    document.body,
+  const onEscapeKeyDown = (event: globalThis.KeyboardEvent) => {
+    if (event.isComposing || (isTextField(event.target) && !props.escapeFromFields)) {
+      event.preventDefault();
+      return;
+    }
+    // Handled here, so the Escape does not also reach the board behind the dialog.
+    event.preventDefault();
+    event.stopPropagation();
+    onClose();
+  };
+
+  return (
+    <RadixDialog.Root open onOpenChange={(open) => (open ? undefined : onClose())}>
+      <RadixDialog.Portal>
+        <RadixDialog.Overlay
+          className="tm-dialog-backdrop"
+          onPointerDown={(e) => (pressStartedOnBackdrop.current = e.target === e.currentTarget)}
+          onPointerUp={(e) => {
+            if (props.closeOnBackdrop && pressStartedOnBackdrop.current && e.target === e.currentTarget) onClose();
+            pressStartedOnBackdrop.current = false;
+          }}
+        >
+          <RadixDialog.Content
+            role={props.role ?? 'dialog'}
+            className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
+            onOpenAutoFocus={(event) => {
+              event.preventDefault();
+              focusInitial(event.currentTarget as HTMLElement);
+            }}
+            onCloseAutoFocus={(event) => {
+              event.preventDefault();
+              returnFocus(previous.current);
+            }}
+            onEscapeKeyDown={onEscapeKeyDown}
+            // Only the backdrop closes the dialog, and only when asked to: presses in menus and
+            // other layers above it are not answers.
+            onPointerDownOutside={(e) => e.preventDefault()}
+            onInteractOutside={(e) => e.preventDefault()}
+            onKeyDown={onKeyDown}
+          >
+            <RadixDialog.Title id={props.titleId} className="tm-dialog-title">
+              {props.title}
+            </RadixDialog.Title>
+            {props.description ? (
+              <RadixDialog.Description id={props.descriptionId} className="tm-dialog-description">
+                {props.description}
+              </RadixDialog.Description>
+            ) : null}
+            {props.children}
+            {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
+          </RadixDialog.Content>
+        </RadixDialog.Overlay>
+      </RadixDialog.Portal>
+    </RadixDialog.Root>
   );
 }
 

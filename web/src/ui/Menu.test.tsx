@@ -70,12 +70,12 @@ describe('context menu', () => {
     expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus();
   });
 
-  it('gives focus only once the pop-over is placed, since a hidden entry cannot take it', () => {
+  it('gives an entry focus only once the pop-over is placed, since a hidden entry cannot take it', () => {
     const real = HTMLElement.prototype.focus;
     const seen: string[] = [];
     const focus = vi.spyOn(HTMLElement.prototype, 'focus').mockImplementation(function (this: HTMLElement, options) {
       const menu = this.closest<HTMLElement>('[role="menu"]');
-      if (menu) seen.push(menu.style.visibility);
+      if (menu && this.matches('[data-menu-item]')) seen.push(menu.style.visibility);
       real.call(this, options);
     });
     try {
