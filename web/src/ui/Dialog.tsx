@@ -75,6 +75,7 @@ export function Dialog(props: DialogProps) {
         >
           <RadixDialog.Content
             role={props.role ?? 'dialog'}
+            aria-modal="true"
             className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
             onOpenAutoFocus={(event) => {
               event.preventDefault();
