@@ -1,7 +1,8 @@
 // A modal dialog on Radix's dialog primitive: the page behind it inert and still, focus kept
 // inside, Escape to close, the marked element focused first and focus given back after.
 import * as RadixDialog from '@radix-ui/react-dialog';
-import { useRef, type KeyboardEvent, type ReactNode } from 'react';
+import { useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
+import { focusOrigin } from './focusReturn';
 import { focusableWithin, isTextField } from './textFields';
 import './ui.css';
 
@@ -31,6 +32,12 @@ export function focusInitial(root: HTMLElement): void {
   (marked ?? focusableWithin(root)[0] ?? root).focus();
 }
 
+/** What focus goes back to when a dialog opened now closes: a dialog opened from a menu
+ *  returns to the menu's card or control. */
+export function useFocusOrigin(): Element | null {
+  return useState(() => (typeof document === 'undefined' ? null : focusOrigin(document.activeElement)))[0];
+}
+
 /** Gives focus back to where it was, unless something else has taken it meanwhile. */
 export function returnFocus(previous: Element | null): void {
   const active = document.activeElement;
@@ -40,7 +47,7 @@ export function returnFocus(previous: Element | null): void {
 
 export function Dialog(props: DialogProps) {
   const { onClose } = props;
-  const previous = useRef<Element | null>(typeof document === 'undefined' ? null : document.activeElement);
+  const previous = useFocusOrigin();
   const pressStartedOnBackdrop = useRef(false);
 
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -83,7 +90,7 @@ export function Dialog(props: DialogProps) {
             }}
             onCloseAutoFocus={(event) => {
               event.preventDefault();
-              returnFocus(previous.current);
+              returnFocus(previous);
             }}
             onEscapeKeyDown={onEscapeKeyDown}
             // Only the backdrop closes the dialog, and only when asked to: presses in menus and

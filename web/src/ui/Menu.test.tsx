@@ -249,6 +249,27 @@ describe('confirmation dialog', () => {
     expect(onConfirm).not.toHaveBeenCalled();
   });
 
+  it('opened from a menu entry, gives focus back to the card the menu belonged to', async () => {
+    function CardWithMenu() {
+      const [menu, setMenu] = useState(true);
+      const [asking, setAsking] = useState(false);
+      const [card, setCard] = useState<HTMLElement | null>(null);
+      return (
+        <>
+          <div ref={setCard} tabIndex={0} aria-label="Card" />
+          {menu && card ? <Menu page={page(() => setAsking(true))} anchor={{ kind: 'point', x: 10, y: 10 }} presentation="popover" returnFocus={card} onClose={() => setMenu(false)} /> : null}
+          {asking ? <ConfirmDialog title="Delete Card?" message="Sure?" cancelLabel="Cancel" confirmLabel="Delete" onCancel={() => setAsking(false)} onConfirm={() => setAsking(false)} /> : null}
+        </>
+      );
+    }
+    render(<CardWithMenu />);
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('menuitem', { name: 'Delete' }));
+    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.getByLabelText('Card')).toHaveFocus());
+  });
+
   it('hides the page behind it while open and gives focus back when it closes', async () => {
     function Asker() {
       const [asking, setAsking] = useState(false);

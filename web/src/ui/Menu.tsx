@@ -8,6 +8,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef, useState, type Keyboar
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { PLATFORM } from '../windows/platform';
+import { registerMenuReturn } from './focusReturn';
 import { BackRow, ChoiceGroupRows, EntryRow } from './MenuEntries';
 import { MenuGrip } from './MenuGrip';
 import { isChoiceGroup, pageEntries, resolvePage, type MenuAnchor, type MenuCloseReason, type MenuEntryItem, type MenuPage } from './menuTypes';
@@ -192,13 +193,18 @@ export function Menu(props: MenuProps) {
 
   // Focus lost with the menu goes back to the card or control it belongs to; after a press
   // elsewhere it stays where that press put it.
+  const returnTarget = useCallback(
+    () => props.returnFocus ?? (anchor.kind === 'element' ? anchor.element : null) ?? focusedBefore.current,
+    [props.returnFocus, anchor],
+  );
+  useEffect(() => (panel ? registerMenuReturn(panel, returnTarget) : undefined), [panel, returnTarget]);
   const onCloseAutoFocus = (event: Event) => {
     event.preventDefault();
     if (closedBy.current === 'outside') return;
     const active = document.activeElement;
     if (active && active !== document.body && active.isConnected) return;
-    const fallback = props.returnFocus ?? (anchor.kind === 'element' ? anchor.element : null) ?? focusedBefore.current;
-    if (fallback instanceof HTMLElement && fallback.isConnected) fallback.focus({ preventScroll: true });
+    const target = returnTarget();
+    if (target instanceof HTMLElement && target.isConnected) target.focus({ preventScroll: true });
   };
 
   const hidden = !shown;
@@ -237,6 +243,7 @@ export function Menu(props: MenuProps) {
           aria-labelledby={undefined}
           className={sheet ? 'tm-menu tm-menu-sheet' : 'tm-menu'}
           style={style}
+          data-menu-panel=""
           data-keeps-card-editor-open={props.keepsEditorOpen ? 'true' : undefined}
           onCloseAutoFocus={onCloseAutoFocus}
           onEscapeKeyDown={onEscapeKeyDown}

@@ -5,7 +5,7 @@ import { useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
-import { focusInitial, isTextField, returnFocus } from '../ui';
+import { focusInitial, isTextField, returnFocus, useFocusOrigin } from '../ui';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
@@ -96,7 +96,7 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
   const placement = surfacePlacement(request.kind, widthClass) === 'centeredModal' ? 'centeredModal' : 'fullScreen';
   const title = surfaceTitle(request, t as T, boardName);
   const resizable = request.kind === 'storyGraph' && placement === 'centeredModal';
-  const previous = useRef<Element | null>(document.activeElement);
+  const previous = useFocusOrigin();
   return (
     <RadixDialog.Root open onOpenChange={(open) => (open ? undefined : onClose())}>
       <RadixDialog.Portal>
@@ -118,7 +118,7 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
             }}
             onCloseAutoFocus={(event) => {
               event.preventDefault();
-              returnFocus(previous.current);
+              returnFocus(previous);
             }}
             // Escape in a text field or a menu belongs to them.
             onEscapeKeyDown={(event) => {
