@@ -1,9 +1,8 @@
-// A modal dialog on Radix's dialog primitive: the page behind it inert and still, focus kept
-// inside, Escape to close, the marked element focused first and focus given back after.
-import * as RadixDialog from '@radix-ui/react-dialog';
-import { useRef, useState, type KeyboardEvent, type ReactNode } from 'react';
-import { focusOrigin } from './focusReturn';
-import { focusableWithin, isTextField } from './textFields';
+// A dialog with a title, an optional description, its body and a row of answers, on the one
+// modal layer.
+import { type KeyboardEvent, type ReactNode } from 'react';
+import { DialogDescription, DialogTitle, ModalSurface } from './ModalSurface';
+import { isTextField } from './textFields';
 import './ui.css';
 
 export interface DialogProps {
@@ -21,35 +20,9 @@ export interface DialogProps {
   closeOnBackdrop?: boolean;
   /** Enter, outside text fields, runs this instead of the focused button. */
   onEnter?: () => void;
-  /** Ids for the title and description, for callers that name them. */
-  titleId?: string;
-  descriptionId?: string;
-}
-
-/** Focuses the element marked for initial focus, else the first focusable one, else the dialog. */
-export function focusInitial(root: HTMLElement): void {
-  const marked = root.querySelector<HTMLElement>('[data-initial-focus]');
-  (marked ?? focusableWithin(root)[0] ?? root).focus();
-}
-
-/** What focus goes back to when a dialog opened now closes: a dialog opened from a menu
- *  returns to the menu's card or control. */
-export function useFocusOrigin(): Element | null {
-  return useState(() => (typeof document === 'undefined' ? null : focusOrigin(document.activeElement)))[0];
-}
-
-/** Gives focus back to where it was, unless something else has taken it meanwhile. */
-export function returnFocus(previous: Element | null): void {
-  const active = document.activeElement;
-  if (active && active !== document.body && active.isConnected) return;
-  if (previous instanceof HTMLElement && previous.isConnected) previous.focus();
 }
 
 export function Dialog(props: DialogProps) {
-  const { onClose } = props;
-  const previous = useFocusOrigin();
-  const pressStartedOnBackdrop = useRef(false);
-
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Enter' && props.onEnter && !isTextField(event.target)) {
       event.preventDefault();
@@ -57,62 +30,21 @@ export function Dialog(props: DialogProps) {
       props.onEnter();
     }
   };
-
-  const onEscapeKeyDown = (event: globalThis.KeyboardEvent) => {
-    if (event.isComposing || (isTextField(event.target) && !props.escapeFromFields)) {
-      event.preventDefault();
-      return;
-    }
-    // Handled here, so the Escape does not also reach the board behind the dialog.
-    event.preventDefault();
-    event.stopPropagation();
-    onClose();
-  };
-
   return (
-    <RadixDialog.Root open onOpenChange={(open) => (open ? undefined : onClose())}>
-      <RadixDialog.Portal>
-        <RadixDialog.Overlay
-          className="tm-dialog-backdrop"
-          onPointerDown={(e) => (pressStartedOnBackdrop.current = e.target === e.currentTarget)}
-          onPointerUp={(e) => {
-            if (props.closeOnBackdrop && pressStartedOnBackdrop.current && e.target === e.currentTarget) onClose();
-            pressStartedOnBackdrop.current = false;
-          }}
-        >
-          <RadixDialog.Content
-            role={props.role ?? 'dialog'}
-            aria-modal="true"
-            className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
-            onOpenAutoFocus={(event) => {
-              event.preventDefault();
-              focusInitial(event.currentTarget as HTMLElement);
-            }}
-            onCloseAutoFocus={(event) => {
-              event.preventDefault();
-              returnFocus(previous);
-            }}
-            onEscapeKeyDown={onEscapeKeyDown}
-            // Only the backdrop closes the dialog, and only when asked to: presses in menus and
-            // other layers above it are not answers.
-            onPointerDownOutside={(e) => e.preventDefault()}
-            onInteractOutside={(e) => e.preventDefault()}
-            onKeyDown={onKeyDown}
-          >
-            <RadixDialog.Title id={props.titleId} className="tm-dialog-title">
-              {props.title}
-            </RadixDialog.Title>
-            {props.description ? (
-              <RadixDialog.Description id={props.descriptionId} className="tm-dialog-description">
-                {props.description}
-              </RadixDialog.Description>
-            ) : null}
-            {props.children}
-            {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
-          </RadixDialog.Content>
-        </RadixDialog.Overlay>
-      </RadixDialog.Portal>
-    </RadixDialog.Root>
+    <ModalSurface
+      role={props.role}
+      onClose={props.onClose}
+      overlayClassName="tm-dialog-backdrop"
+      closeOnBackdrop={props.closeOnBackdrop}
+      escapeFromFields={props.escapeFromFields}
+      className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
+      onKeyDown={onKeyDown}
+    >
+      <DialogTitle className="tm-dialog-title">{props.title}</DialogTitle>
+      {props.description ? <DialogDescription className="tm-dialog-description">{props.description}</DialogDescription> : null}
+      {props.children}
+      {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
+    </ModalSurface>
   );
 }
 

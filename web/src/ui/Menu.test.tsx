@@ -9,7 +9,7 @@ import type { MenuCloseReason, MenuPage } from './menuTypes';
 
 initTranslations('en');
 
-function page(onSelect = vi.fn()): MenuPage {
+function page(onSelect: (what: string) => void = vi.fn()): MenuPage {
   return {
     id: 'root',
     title: 'Scene one',

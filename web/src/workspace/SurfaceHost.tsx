@@ -1,11 +1,10 @@
 // The primary surface drawn inside the window, over the whole page, while surfaces are presented
 // in the window.
-import * as RadixDialog from '@radix-ui/react-dialog';
 import { useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
-import { focusInitial, isTextField, returnFocus, useFocusOrigin } from '../ui';
+import { DialogTitle, ModalSurface } from '../ui';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
@@ -96,58 +95,32 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
   const placement = surfacePlacement(request.kind, widthClass) === 'centeredModal' ? 'centeredModal' : 'fullScreen';
   const title = surfaceTitle(request, t as T, boardName);
   const resizable = request.kind === 'storyGraph' && placement === 'centeredModal';
-  const previous = useFocusOrigin();
   return (
-    <RadixDialog.Root open onOpenChange={(open) => (open ? undefined : onClose())}>
-      <RadixDialog.Portal>
-        <RadixDialog.Overlay
-          className={`surface-backdrop is-${placement}`}
-          onClick={(event) => {
-            if (placement === 'centeredModal' && event.target === event.currentTarget) onClose();
-          }}
-        >
-          <RadixDialog.Content
-            className={`surface-container is-${placement}`}
-            aria-modal="true"
-            aria-label={title}
-            aria-describedby={undefined}
-            style={resizable && size ? { width: size.width, height: size.height } : undefined}
-            onOpenAutoFocus={(event) => {
-              event.preventDefault();
-              focusInitial(event.currentTarget as HTMLElement);
-            }}
-            onCloseAutoFocus={(event) => {
-              event.preventDefault();
-              returnFocus(previous);
-            }}
-            // Escape in a text field or a menu belongs to them.
-            onEscapeKeyDown={(event) => {
-              const target = event.target as Element | null;
-              if (event.isComposing || isTextField(target) || target?.closest?.('[role="menu"]')) event.preventDefault();
-            }}
-            onPointerDownOutside={(event) => event.preventDefault()}
-            onInteractOutside={(event) => event.preventDefault()}
-          >
-            <header className="surface-header">
-              <RadixDialog.Title className="surface-title">{title}</RadixDialog.Title>
-              {request.kind !== 'composition' && (
-                <button type="button" onClick={() => window.dispatchEvent(new Event(OPEN_SAVE_WORKSPACE_EVENT))}>
-                  {t('session.saveWorkspaceTitle')}
-                </button>
-              )}
-              <button type="button" className="surface-close" onClick={onClose}>
-                {t('common.close')}
-              </button>
-            </header>
-            {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
-            <p className="surface-loading" role="status">
-              {t(LOADING_KEYS[request.kind])}
-            </p>
-            {resizable && <ResizeHandle size={size} onSize={setSize} />}
-          </RadixDialog.Content>
-        </RadixDialog.Overlay>
-      </RadixDialog.Portal>
-    </RadixDialog.Root>
+    <ModalSurface
+      onClose={onClose}
+      overlayClassName={`surface-backdrop is-${placement}`}
+      closeOnBackdrop={placement === 'centeredModal'}
+      className={`surface-container is-${placement}`}
+      aria-label={title}
+      style={resizable && size ? { width: size.width, height: size.height } : undefined}
+    >
+      <header className="surface-header">
+        <DialogTitle className="surface-title">{title}</DialogTitle>
+        {request.kind !== 'composition' && (
+          <button type="button" onClick={() => window.dispatchEvent(new Event(OPEN_SAVE_WORKSPACE_EVENT))}>
+            {t('session.saveWorkspaceTitle')}
+          </button>
+        )}
+        <button type="button" className="surface-close" onClick={onClose}>
+          {t('common.close')}
+        </button>
+      </header>
+      {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
+      <p className="surface-loading" role="status">
+        {t(LOADING_KEYS[request.kind])}
+      </p>
+      {resizable && <ResizeHandle size={size} onSize={setSize} />}
+    </ModalSurface>
   );
 }
 
