@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../i18n';
-import { ConfirmDialog } from './Dialog';
+import { ConfirmDialog, Dialog } from './Dialog';
 import { Menu } from './Menu';
 import type { MenuCloseReason, MenuPage } from './menuTypes';
 
@@ -268,6 +268,29 @@ describe('confirmation dialog', () => {
     expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
     await user.click(screen.getByRole('button', { name: 'Cancel' }));
     await waitFor(() => expect(screen.getByLabelText('Card')).toHaveFocus());
+  });
+
+  it('lets a menu opened over it take the focus and gives it back to the field after', async () => {
+    function EditDialog() {
+      const [menu, setMenu] = useState(false);
+      return (
+        <>
+          <Dialog title="Edit card 1" onClose={() => undefined}>
+            <textarea aria-label="Card text" onContextMenu={() => setMenu(true)} />
+          </Dialog>
+          {menu ? <Menu page={page()} anchor={{ kind: 'point', x: 10, y: 10 }} presentation="popover" keepsEditorOpen onClose={() => setMenu(false)} /> : null}
+        </>
+      );
+    }
+    render(<EditDialog />);
+    const field = screen.getByRole('textbox', { name: 'Card text' });
+    expect(field).toHaveFocus();
+    fireEvent.contextMenu(field);
+    await waitFor(() => expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus());
+    await userEvent.setup().keyboard('{Escape}');
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    expect(screen.getByRole('dialog', { name: 'Edit card 1' })).toBeInTheDocument();
+    await waitFor(() => expect(field).toHaveFocus());
   });
 
   it('hides the page behind it while open and gives focus back when it closes', async () => {
