@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, contrast, start_harness, write_file  # noqa: E402
 
 harness = None
 
@@ -158,23 +158,10 @@ def tearDownModule():
     harness.stop()
 
 
-def luminance(css_colour):
-    """Relative luminance of an rgb()/rgba() colour."""
-    parts = css_colour[css_colour.index("(") + 1:css_colour.index(")")].replace("/", " ").replace(",", " ").split()
-    channels = [float(p) / 255 for p in parts[:3]]
-    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
-
-
 def css_rgb(hex_colour):
     """"#rrggbb" as the rgb() form a computed style gives."""
     r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
     return f"rgb({r}, {g}, {b})"
-
-
-def contrast(a, b):
-    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
-    return (la + 0.05) / (lb + 0.05)
 
 
 class LayoutTestCase(WorkspaceTestCase):
@@ -218,17 +205,6 @@ class LayoutTestCase(WorkspaceTestCase):
     def close_menu(self):
         self.app.press("escape")
         self.app.wait_for("return !document.querySelector('[role=\"menu\"]')")
-
-    def set_theme(self, dark):
-        """Clicks "Switch theme" until the window shows the theme asked for."""
-        is_dark = "return document.documentElement.classList.contains('dark')"
-        for _ in range(3):
-            if self.app.execute(is_dark) == dark:
-                return
-            before = self.app.execute("return document.documentElement.className")
-            self.app.click(self.app.find("button[aria-label='Switch theme']"))
-            self.app.wait_for("return document.documentElement.className !== arguments[0]", 10, before)
-        self.assertEqual(self.app.execute(is_dark), dark, "the theme did not switch")
 
 
 class NarrowColumnHeader(LayoutTestCase):

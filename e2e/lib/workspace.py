@@ -64,6 +64,19 @@ def read_file(path):
         return f.read()
 
 
+def luminance(css_colour):
+    """Relative luminance of an rgb()/rgba() colour."""
+    parts = css_colour[css_colour.index("(") + 1:css_colour.index(")")].replace("/", " ").replace(",", " ").split()
+    channels = [float(p) / 255 for p in parts[:3]]
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
 def artifact(name):
     os.makedirs(ARTIFACTS, exist_ok=True)
     return os.path.join(ARTIFACTS, name)
@@ -125,3 +138,14 @@ class WorkspaceTestCase(ProgramTestCase):
 
     def wait_for_title(self, text, timeout=20.0):
         self.app.wait_for("return document.title.includes(arguments[0])", timeout, text)
+
+    def set_theme(self, dark):
+        """Clicks "Switch theme" in the header until the window shows the theme asked for."""
+        is_dark = "return document.documentElement.classList.contains('dark')"
+        for _ in range(3):
+            if self.app.execute(is_dark) == dark:
+                return
+            before = self.app.execute("return document.documentElement.className")
+            self.app.click(self.app.find("button[aria-label='Switch theme']"))
+            self.app.wait_for("return document.documentElement.className !== arguments[0]", 10, before)
+        self.assertEqual(self.app.execute(is_dark), dark, "the theme did not switch")

@@ -1,6 +1,7 @@
 // The bar above a document window's main area that says its assets need folder access, and the
 // dialog that asks for the folder.
 import { useTranslation } from 'react-i18next';
+import { DialogDescription, DialogTitle, ModalSurface } from '../ui';
 import type { ProjectAssetAccess } from './projectAccess';
 import './assetAccess.css';
 
@@ -25,30 +26,23 @@ export function AssetAccessBanner({ access, documentFileName }: AssetAccessBanne
   if (access.dialogOpen) {
     const folderName = access.expectedFolderName ?? documentFileName;
     return (
-      <div
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="asset-access-title"
-        aria-describedby="asset-access-message"
-        className="asset-access-dialog"
-        onKeyDown={(event) => {
-          if (event.key === 'Escape') access.hideDialog();
-        }}
-      >
-        <h2 id="asset-access-title">{t('assetAccess.dialogTitle')}</h2>
-        <div id="asset-access-message">
-          <p>{t('assetAccess.dialogMessage', { fileName: documentFileName, folderName })}</p>
-          {access.invalidSelection && <p className="asset-access-invalid">{t('assetAccess.dialogInvalidSelection')}</p>}
-        </div>
+      <ModalSurface role="alertdialog" className="asset-access-dialog" onClose={access.hideDialog}>
+        <DialogTitle id="asset-access-title">{t('assetAccess.dialogTitle')}</DialogTitle>
+        <DialogDescription asChild id="asset-access-message">
+          <div>
+            <p>{t('assetAccess.dialogMessage', { fileName: documentFileName, folderName })}</p>
+            {access.invalidSelection && <p className="asset-access-invalid">{t('assetAccess.dialogInvalidSelection')}</p>}
+          </div>
+        </DialogDescription>
         <div className="asset-access-actions">
           <button type="button" onClick={access.hideDialog}>
             {t('assetAccess.notNow')}
           </button>
-          <button type="button" className="primary" autoFocus onClick={() => void access.chooseFolder()}>
+          <button type="button" className="primary" data-initial-focus="" onClick={() => void access.chooseFolder()}>
             {t('assetAccess.choose')}
           </button>
         </div>
-      </div>
+      </ModalSurface>
     );
   }
   if (access.state !== 'missing') return null;

@@ -385,6 +385,7 @@ function ItemCardFrame(props: ItemCardProps) {
       {menu && board ? (
         <Menu
           anchor={menu}
+          returnFocus={root.current}
           onClose={() => setMenu(null)}
           page={buildCardMenu({
             t: tr,

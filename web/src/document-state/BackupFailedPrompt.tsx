@@ -2,6 +2,7 @@
 // without a backup.
 import { useStore } from 'zustand';
 import { useTranslation } from 'react-i18next';
+import { DialogDescription, DialogTitle, ModalSurface } from '../ui';
 import type { DocumentSession } from './documentSession';
 import { chooseBackupFailureAction, type BackupFailureChoice } from './saveChoices';
 
@@ -10,19 +11,16 @@ export function BackupFailedPrompt({ session }: { session: DocumentSession }) {
   const prompt = useStore(session.promptStore, (s) => s.prompt);
   if (!prompt) return null;
   const choose = (choice: BackupFailureChoice) => void chooseBackupFailureAction(session, choice);
+  // Escape keeps the file as it is, the safe answer.
   return (
-    <div
-      role="alertdialog"
-      aria-modal="true"
-      aria-labelledby="backup-failed-title"
-      aria-describedby="backup-failed-message"
-      className="backup-failed-prompt"
-    >
-      <h2 id="backup-failed-title">{t('app.backupFailed.title')}</h2>
-      <div id="backup-failed-message">
-        <p>{t('app.backupFailed.message')}</p>
-        <p>{prompt.message}</p>
-      </div>
+    <ModalSurface role="alertdialog" className="backup-failed-prompt" onClose={() => prompt.busy || choose('cancel')}>
+      <DialogTitle id="backup-failed-title">{t('app.backupFailed.title')}</DialogTitle>
+      <DialogDescription asChild id="backup-failed-message">
+        <div>
+          <p>{t('app.backupFailed.message')}</p>
+          <p>{prompt.message}</p>
+        </div>
+      </DialogDescription>
       <div className="backup-failed-prompt-actions">
         <button type="button" disabled={prompt.busy} onClick={() => choose('cancel')}>
           {t('app.backupFailed.cancel')}
@@ -30,10 +28,10 @@ export function BackupFailedPrompt({ session }: { session: DocumentSession }) {
         <button type="button" disabled={prompt.busy} onClick={() => choose('saveCopy')}>
           {t('app.backupFailed.saveCopy')}
         </button>
-        <button type="button" className="primary" autoFocus disabled={prompt.busy} onClick={() => choose('saveAnyway')}>
+        <button type="button" className="primary" data-initial-focus="" disabled={prompt.busy} onClick={() => choose('saveAnyway')}>
           {t('app.backupFailed.saveAnyway')}
         </button>
       </div>
-    </div>
+    </ModalSurface>
   );
 }

@@ -1,7 +1,8 @@
-// A modal dialog: a dimmed backdrop, focus kept inside, Escape to close, focus given back after.
-import { useEffect, useId, useLayoutEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
-import { createPortal } from 'react-dom';
-import { focusableWithin, isTextField } from './textFields';
+// A dialog with a title, an optional description, its body and a row of answers, on the one
+// modal layer.
+import { type KeyboardEvent, type ReactNode } from 'react';
+import { DialogDescription, DialogTitle, ModalSurface } from './ModalSurface';
+import { isTextField } from './textFields';
 import './ui.css';
 
 export interface DialogProps {
@@ -22,96 +23,28 @@ export interface DialogProps {
 }
 
 export function Dialog(props: DialogProps) {
-  const { onClose } = props;
-  const panel = useRef<HTMLDivElement>(null);
-  const titleId = useId();
-  const descriptionId = useId();
-  const pressStartedOnBackdrop = useRef(false);
-
-  useLayoutEffect(() => {
-    const previous = document.activeElement instanceof HTMLElement ? document.activeElement : null;
-    const root = panel.current;
-    if (root) {
-      const marked = root.querySelector<HTMLElement>('[data-initial-focus]');
-      (marked ?? focusableWithin(root)[0] ?? root).focus();
-    }
-    return () => {
-      if (previous?.isConnected) previous.focus();
-    };
-  }, []);
-
-  useEffect(() => {
-    const original = document.body.style.overflow;
-    document.body.style.overflow = 'hidden';
-    return () => {
-      document.body.style.overflow = original;
-    };
-  }, []);
-
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     if (event.key === 'Enter' && props.onEnter && !isTextField(event.target)) {
       event.preventDefault();
       event.stopPropagation();
       props.onEnter();
-      return;
-    }
-    if (event.key === 'Escape') {
-      if (event.nativeEvent.isComposing) return;
-      if (isTextField(event.target) && !props.escapeFromFields) return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-      return;
-    }
-    if (event.key !== 'Tab' || !panel.current) return;
-    const list = focusableWithin(panel.current);
-    if (list.length === 0) {
-      event.preventDefault();
-      return;
-    }
-    const first = list[0]!;
-    const last = list[list.length - 1]!;
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
     }
   };
-
-  return createPortal(
-    <div
-      className="tm-dialog-backdrop"
-      onPointerDown={(e) => (pressStartedOnBackdrop.current = e.target === e.currentTarget)}
-      onPointerUp={(e) => {
-        if (props.closeOnBackdrop && pressStartedOnBackdrop.current && e.target === e.currentTarget) onClose();
-        pressStartedOnBackdrop.current = false;
-      }}
+  return (
+    <ModalSurface
+      role={props.role}
+      onClose={props.onClose}
+      overlayClassName="tm-dialog-backdrop"
+      closeOnBackdrop={props.closeOnBackdrop}
+      escapeFromFields={props.escapeFromFields}
+      className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
+      onKeyDown={onKeyDown}
     >
-      <div
-        ref={panel}
-        role={props.role ?? 'dialog'}
-        aria-modal="true"
-        aria-labelledby={titleId}
-        aria-describedby={props.description ? descriptionId : undefined}
-        tabIndex={-1}
-        className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
-        onKeyDown={onKeyDown}
-      >
-        <h2 id={titleId} className="tm-dialog-title">
-          {props.title}
-        </h2>
-        {props.description ? (
-          <p id={descriptionId} className="tm-dialog-description">
-            {props.description}
-          </p>
-        ) : null}
-        {props.children}
-        {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
-      </div>
-    </div>,
-    document.body,
+      <DialogTitle className="tm-dialog-title">{props.title}</DialogTitle>
+      {props.description ? <DialogDescription className="tm-dialog-description">{props.description}</DialogDescription> : null}
+      {props.children}
+      {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}
+    </ModalSurface>
   );
 }
 

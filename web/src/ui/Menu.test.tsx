@@ -1,14 +1,15 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { describe, expect, it, vi } from 'vitest';
+import { useState } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../i18n';
-import { ConfirmDialog } from './Dialog';
+import { ConfirmDialog, Dialog } from './Dialog';
 import { Menu } from './Menu';
-import type { MenuPage } from './menuTypes';
+import type { MenuCloseReason, MenuPage } from './menuTypes';
 
 initTranslations('en');
 
-function page(onSelect = vi.fn()): MenuPage {
+function page(onSelect: (what: string) => void = vi.fn()): MenuPage {
   return {
     id: 'root',
     title: 'Scene one',
@@ -70,12 +71,12 @@ describe('context menu', () => {
     expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus();
   });
 
-  it('gives focus only once the pop-over is placed, since a hidden entry cannot take it', () => {
+  it('gives an entry focus only once the pop-over is placed, since a hidden entry cannot take it', () => {
     const real = HTMLElement.prototype.focus;
     const seen: string[] = [];
     const focus = vi.spyOn(HTMLElement.prototype, 'focus').mockImplementation(function (this: HTMLElement, options) {
       const menu = this.closest<HTMLElement>('[role="menu"]');
-      if (menu) seen.push(menu.style.visibility);
+      if (menu && this.matches('[data-menu-item]')) seen.push(menu.style.visibility);
       real.call(this, options);
     });
     try {
@@ -90,12 +91,35 @@ describe('context menu', () => {
 
   it('opens a sub-page and returns focus to its entry on the way back', async () => {
     const { user } = open();
-    screen.getByRole('menuitem', { name: /Paste cards/ }).focus();
+    act(() => screen.getByRole('menuitem', { name: /Paste cards/ }).focus());
     await user.keyboard('{ArrowRight}');
     expect(screen.getByRole('menuitem', { name: 'Paste at top' })).toHaveFocus();
     expect(screen.getByRole('menuitem', { name: '← Back' })).toBeInTheDocument();
     await user.keyboard('{Escape}');
     expect(screen.getByRole('menuitem', { name: /Paste cards/ })).toHaveFocus();
+    await user.keyboard('{Enter}');
+    expect(screen.getByRole('menuitem', { name: 'Paste at top' })).toHaveFocus();
+    await user.keyboard('{ArrowLeft}');
+    expect(screen.getByRole('menuitem', { name: /Paste cards/ })).toHaveFocus();
+    expect(screen.queryByRole('menuitem', { name: '← Back' })).not.toBeInTheDocument();
+  });
+
+  it.each([
+    { name: 'a letter picks the next entry starting with it', keys: [['p', 0]], focused: 'Paste cards' },
+    { name: 'letters within 700 ms build one prefix', keys: [['d', 0], ['e', 600], ['l', 1200]], focused: 'Delete' },
+    { name: 'the same letter again moves on to the next entry with it', keys: [['d', 0], ['d', 100]], focused: 'Delete' },
+    { name: 'after a pause a letter starts afresh', keys: [['d', 0], ['e', 800]], focused: 'Edit text' },
+    { name: 'a letter no label starts with leaves focus', keys: [['x', 0]], focused: 'Edit text' },
+    { name: 'letters with Ctrl held are no search', keys: [['p', 0, 'ctrl']], focused: 'Edit text' },
+  ])('typeahead: $name', ({ keys, focused }) => {
+    open();
+    const now = vi.spyOn(Date, 'now');
+    for (const [key, at, modifier] of keys as Array<[string, number, string?]>) {
+      now.mockReturnValue(10_000 + at);
+      fireEvent.keyDown(document.activeElement!, { key, ctrlKey: modifier === 'ctrl' });
+    }
+    expect(document.activeElement).toHaveAttribute('data-label', focused);
+    now.mockRestore();
   });
 
   it('runs an entry by its own shortcut and closes', () => {
@@ -135,6 +159,79 @@ describe('context menu', () => {
   });
 });
 
+// The menu as a caller holds it: mounted while open, with a card that had focus before.
+function Holder({ onClose, presentation, movable }: { onClose: (reason: MenuCloseReason) => void; presentation?: 'popover' | 'sheet'; movable?: boolean }) {
+  const [open, setOpen] = useState(true);
+  const [card, setCard] = useState<HTMLElement | null>(null);
+  return (
+    <>
+      <div ref={setCard} tabIndex={0} aria-label="Card" />
+      <button type="button">Elsewhere</button>
+      {open && card ? (
+        <Menu
+          page={page()}
+          anchor={{ kind: 'point', x: 10, y: 10 }}
+          presentation={presentation ?? 'popover'}
+          movable={movable}
+          returnFocus={card}
+          onClose={(reason) => {
+            onClose(reason);
+            setOpen(false);
+          }}
+        />
+      ) : null}
+    </>
+  );
+}
+
+describe('closing a context menu', () => {
+  afterEach(() => vi.restoreAllMocks());
+
+  it('gives focus back to its card after Escape', async () => {
+    const onClose = vi.fn();
+    render(<Holder onClose={onClose} />);
+    await waitFor(() => expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus());
+    await userEvent.setup().keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledWith('escape');
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    await waitFor(() => expect(screen.getByLabelText('Card')).toHaveFocus());
+  });
+
+  it('closes on a press outside, from the frame after it opened, leaving focus where the press put it', async () => {
+    const onClose = vi.fn();
+    render(<Holder onClose={onClose} />);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    const elsewhere = screen.getByRole('button', { name: 'Elsewhere' });
+    await userEvent.setup().click(elsewhere);
+    expect(onClose).toHaveBeenCalledWith('outside');
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    expect(screen.getByLabelText('Card')).not.toHaveFocus();
+  });
+
+  it('shows a sheet over a backdrop that closes it', async () => {
+    const onClose = vi.fn();
+    render(<Holder onClose={onClose} presentation="sheet" />);
+    const backdrop = document.querySelector<HTMLElement>('[data-menu-backdrop]')!;
+    expect(screen.getByRole('menu')).toHaveClass('tm-menu-sheet');
+    fireEvent.pointerDown(backdrop);
+    expect(onClose).toHaveBeenCalledWith('backdrop');
+  });
+
+  it('moves by its grip with the arrow keys, 24 pixels a step', async () => {
+    render(<Holder onClose={vi.fn()} movable />);
+    const wrapper = () => screen.getByRole('menu').parentElement!;
+    // Beside the point, 12 pixels to its right, and kept 12 pixels from the window's top edge.
+    await waitFor(() => expect(wrapper().style.transform).toBe('translate(22px, 12px)'));
+    const grip = screen.getByRole('button', { name: 'Move menu' });
+    act(() => grip.focus());
+    fireEvent.keyDown(grip, { key: 'ArrowRight' });
+    fireEvent.keyDown(grip, { key: 'ArrowDown' });
+    await waitFor(() => expect(wrapper().style.transform).toBe('translate(46px, 36px)'));
+    expect(grip).toHaveFocus();
+  });
+});
+
 describe('confirmation dialog', () => {
   it('starts on the safe answer and answers Escape with cancel', async () => {
     const onCancel = vi.fn();
@@ -150,5 +247,74 @@ describe('confirmation dialog', () => {
     await user.keyboard('{Escape}');
     expect(onCancel).toHaveBeenCalled();
     expect(onConfirm).not.toHaveBeenCalled();
+  });
+
+  it('opened from a menu entry, gives focus back to the card the menu belonged to', async () => {
+    function CardWithMenu() {
+      const [menu, setMenu] = useState(true);
+      const [asking, setAsking] = useState(false);
+      const [card, setCard] = useState<HTMLElement | null>(null);
+      return (
+        <>
+          <div ref={setCard} tabIndex={0} aria-label="Card" />
+          {menu && card ? <Menu page={page(() => setAsking(true))} anchor={{ kind: 'point', x: 10, y: 10 }} presentation="popover" returnFocus={card} onClose={() => setMenu(false)} /> : null}
+          {asking ? <ConfirmDialog title="Delete Card?" message="Sure?" cancelLabel="Cancel" confirmLabel="Delete" onCancel={() => setAsking(false)} onConfirm={() => setAsking(false)} /> : null}
+        </>
+      );
+    }
+    render(<CardWithMenu />);
+    const user = userEvent.setup();
+    await user.click(screen.getByRole('menuitem', { name: 'Delete' }));
+    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    await user.click(screen.getByRole('button', { name: 'Cancel' }));
+    await waitFor(() => expect(screen.getByLabelText('Card')).toHaveFocus());
+  });
+
+  it('lets a menu opened over it take the focus and gives it back to the field after', async () => {
+    function EditDialog() {
+      const [menu, setMenu] = useState(false);
+      return (
+        <>
+          <Dialog title="Edit card 1" onClose={() => undefined}>
+            <textarea aria-label="Card text" onContextMenu={() => setMenu(true)} />
+          </Dialog>
+          {menu ? <Menu page={page()} anchor={{ kind: 'point', x: 10, y: 10 }} presentation="popover" keepsEditorOpen onClose={() => setMenu(false)} /> : null}
+        </>
+      );
+    }
+    render(<EditDialog />);
+    const field = screen.getByRole('textbox', { name: 'Card text' });
+    expect(field).toHaveFocus();
+    fireEvent.contextMenu(field);
+    await waitFor(() => expect(screen.getByRole('menuitem', { name: 'Edit text' })).toHaveFocus());
+    await userEvent.setup().keyboard('{Escape}');
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
+    expect(screen.getByRole('dialog', { name: 'Edit card 1' })).toBeInTheDocument();
+    await waitFor(() => expect(field).toHaveFocus());
+  });
+
+  it('hides the page behind it while open and gives focus back when it closes', async () => {
+    function Asker() {
+      const [asking, setAsking] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setAsking(true)}>
+            Remove
+          </button>
+          {asking ? (
+            <ConfirmDialog title="Delete Card?" message="Sure?" cancelLabel="Cancel" confirmLabel="Delete" onCancel={() => setAsking(false)} onConfirm={() => setAsking(false)} />
+          ) : null}
+        </>
+      );
+    }
+    render(<Asker />);
+    const user = userEvent.setup();
+    const trigger = screen.getByRole('button', { name: 'Remove' });
+    await user.click(trigger);
+    expect(screen.getByRole('alertdialog')).toHaveAttribute('aria-modal', 'true');
+    expect(screen.queryByRole('button', { name: 'Remove' })).not.toBeInTheDocument();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('alertdialog')).not.toBeInTheDocument();
+    await waitFor(() => expect(trigger).toHaveFocus());
   });
 });

@@ -1,22 +1,21 @@
-// The one context-menu frame: a header, sections of entries, sub-pages and choice groups,
-// keyboard navigation, and placement beside an element or at a point.
+// The one context-menu frame: a header, sections of entries, sub-pages and choice groups, on
+// Radix's menu primitive. Radix gives the roles, activation, moving between entries with the
+// arrows (wrapping), the Escape key and the stack of layers. Ours are the placement (beside the
+// anchor with its own fall-backs, or a bottom sheet), the typeahead with its 700 ms rule, the
+// pages, the entries' shortcuts, the Tab rule and where focus goes on opening and closing.
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
 import { PLATFORM } from '../windows/platform';
-import {
-  isChoiceGroup,
-  pageEntries,
-  resolvePage,
-  type MenuAnchor,
-  type MenuChoiceGroup,
-  type MenuCloseReason,
-  type MenuEntryItem,
-  type MenuPage,
-} from './menuTypes';
-import { placePopover, pointRect, type Placement, type Rect } from './placement';
-import { isTextField } from './textFields';
+import { registerMenuReturn } from './focusReturn';
+import { BackRow, ChoiceGroupRows, EntryRow } from './MenuEntries';
+import { MenuGrip } from './MenuGrip';
+import { isChoiceGroup, pageEntries, resolvePage, type MenuAnchor, type MenuCloseReason, type MenuEntryItem, type MenuPage } from './menuTypes';
+import type { Placement, Size } from './placement';
+import { focusableWithin, isTextField } from './textFields';
 import { EMPTY_TYPEAHEAD, typeahead } from './typeahead';
+import { useMenuPlacement } from './useMenuPlacement';
 import './ui.css';
 
 export interface MenuProps {
@@ -33,15 +32,17 @@ export interface MenuProps {
   vetoOutsidePress?: (target: EventTarget | null) => boolean;
   /** Leaves focus on the anchor: pointer presses inside the menu do not take it. */
   keepAnchorFocus?: boolean;
+  /** A grip at the top moves the menu. */
+  movable?: boolean;
+  /** A fixed size in place of the measured one: that width and at least that height. */
+  size?: Size;
+  /** Where focus goes when the menu closes and leaves it nowhere; by default the anchor element
+   *  or what had focus before the menu opened. */
+  returnFocus?: HTMLElement | null;
 }
 
 const ITEM_SELECTOR = '[data-menu-item]:not([aria-disabled="true"])';
-
-function anchorRect(anchor: MenuAnchor): Rect {
-  if (anchor.kind === 'point') return pointRect(anchor.x, anchor.y);
-  const r = anchor.element.getBoundingClientRect();
-  return { left: r.left, top: r.top, width: r.width, height: r.height };
-}
+const LETTER = /\p{L}|\p{N}/u;
 
 function sheetByDefault(): boolean {
   return PLATFORM === 'ios' || PLATFORM === 'android';
@@ -50,47 +51,38 @@ function sheetByDefault(): boolean {
 export function Menu(props: MenuProps) {
   const { page: root, anchor, onClose } = props;
   const { t } = useTranslation();
-  const panel = useRef<HTMLDivElement>(null);
+  const [panel, setPanel] = useState<HTMLDivElement | null>(null);
+  const [backdrop, setBackdrop] = useState<HTMLDivElement | null>(null);
   const [path, setPath] = useState<string[]>([]);
-  const [position, setPosition] = useState<{ left: number; top: number; maxHeight: number } | null>(null);
   const returnFocusTo = useRef<string | null>(null);
   const typed = useRef(EMPTY_TYPEAHEAD);
+  const closedBy = useRef<MenuCloseReason | null>(null);
+  const focusedBefore = useRef<Element | null>(typeof document === 'undefined' ? null : document.activeElement);
   const page = resolvePage(root, path);
   const sheet = props.presentation === 'sheet' || (props.presentation !== 'popover' && sheetByDefault());
+  const { position, shift, setShift } = useMenuPlacement({
+    panel,
+    anchor,
+    sheet,
+    backdrop,
+    placement: props.placement ?? 'right-start',
+    offset: props.offset ?? 12,
+    size: props.size,
+  });
 
-  const items = useCallback(() => [...(panel.current?.querySelectorAll<HTMLElement>(ITEM_SELECTOR) ?? [])], []);
+  const close = useCallback(
+    (reason: MenuCloseReason) => {
+      closedBy.current = reason;
+      onClose(reason);
+    },
+    [onClose],
+  );
 
-  const place = useCallback(() => {
-    const el = panel.current;
-    if (!el || sheet) return;
-    const box = el.getBoundingClientRect();
-    setPosition(
-      placePopover({
-        anchor: anchorRect(anchor),
-        size: { width: box.width, height: box.height },
-        viewport: { width: window.innerWidth, height: window.innerHeight },
-        placement: props.placement ?? 'right-start',
-        offset: props.offset ?? 12,
-      }),
-    );
-  }, [anchor, props.placement, props.offset, sheet]);
-
-  useLayoutEffect(() => {
-    place();
-    window.addEventListener('resize', place);
-    window.addEventListener('scroll', place, true);
-    const observer = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(() => place());
-    if (observer && panel.current) observer.observe(panel.current);
-    return () => {
-      window.removeEventListener('resize', place);
-      window.removeEventListener('scroll', place, true);
-      observer?.disconnect();
-    };
-  }, [place]);
+  const items = useCallback(() => [...(panel?.querySelectorAll<HTMLElement>(ITEM_SELECTOR) ?? [])], [panel]);
 
   // Focus follows the page: its marked entry, its first entry, or back to the entry that opened a page.
-  // A hidden element cannot take focus, so this waits until the pop-over has been placed.
-  const shown = sheet || position !== null;
+  // A hidden element cannot take focus, so this waits until the menu has been placed.
+  const shown = position !== null;
   useLayoutEffect(() => {
     if (!shown) return;
     const list = items();
@@ -101,26 +93,26 @@ export function Menu(props: MenuProps) {
       list.find((el) => el.dataset.autofocus === 'true' && !el.dataset.back) ??
       list.find((el) => !el.dataset.back) ??
       list[0];
-    target?.focus();
+    target?.focus({ preventScroll: true });
   }, [page.id, items, shown]);
 
   // The opening click must not close the menu, so outside presses count from the next frame on.
+  // They are seen in the capture phase, before the pressed element's own handlers.
   useEffect(() => {
     const onPress = (event: PointerEvent) => {
-      if (panel.current?.contains(event.target as Node)) return;
+      const target = event.target as Node | null;
+      if (panel?.contains(target) || backdrop?.contains(target)) return;
       if (props.vetoOutsidePress?.(event.target)) return;
-      onClose('outside');
+      close('outside');
     };
     const frame = requestAnimationFrame(() => document.addEventListener('pointerdown', onPress, true));
     return () => {
       cancelAnimationFrame(frame);
       document.removeEventListener('pointerdown', onPress, true);
     };
-  }, [onClose, props.vetoOutsidePress]);
+  }, [close, panel, backdrop, props.vetoOutsidePress]);
 
-  const openPage = (entry: MenuEntryItem) => {
-    setPath((p) => [...p, entry.id]);
-  };
+  const openPage = (entry: MenuEntryItem) => setPath((p) => [...p, entry.id]);
   const goBack = () => {
     returnFocusTo.current = path[path.length - 1] ?? null;
     setPath((p) => p.slice(0, -1));
@@ -130,46 +122,24 @@ export function Menu(props: MenuProps) {
     if (entry.disabled) return;
     if (entry.page) return openPage(entry);
     entry.onSelect?.();
-    if (!entry.keepOpen) onClose('select');
+    if (!entry.keepOpen) close('select');
   };
 
-  const onKeyDown = (event: ReactKeyboardEvent<HTMLDivElement>) => {
-    const native = event.nativeEvent;
-    if (native.isComposing) return;
+  // Runs before Radix's own handlers on the entries, which a handled key never reaches.
+  const onKeyDownCapture = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    if (event.nativeEvent.isComposing) return;
+    const target = event.target as HTMLElement;
+    if (target.closest('[data-menu-grip]')) return;
     const own = pageEntries(page).find((e) => !e.disabled && e.matchesKey?.(event));
     if (own) {
       event.preventDefault();
       event.stopPropagation();
       return run(own);
     }
-    if (event.key === 'Escape') {
-      event.preventDefault();
-      event.stopPropagation();
-      return path.length > 0 ? goBack() : onClose('escape');
-    }
-    if (event.key === 'Tab') {
-      if (panel.current?.querySelector('form')) return;
-      event.preventDefault();
-      return onClose('tab');
-    }
-    if (event.altKey || event.ctrlKey || event.metaKey || isTextField(event.target)) return;
-    const list = items();
-    const current = list.indexOf(document.activeElement as HTMLElement);
-    const focusAt = (index: number) => list[(index + list.length) % list.length]?.focus();
-    const focusedEntry = pageEntries(page).find((e) => e.id === (document.activeElement as HTMLElement | null)?.dataset.entryId);
+    if (event.key === 'Tab') return onTab(event);
+    if (event.altKey || event.ctrlKey || event.metaKey || isTextField(target)) return;
+    const focusedEntry = pageEntries(page).find((e) => e.id === target.dataset.entryId);
     switch (event.key) {
-      case 'ArrowDown':
-        event.preventDefault();
-        return focusAt(current + 1);
-      case 'ArrowUp':
-        event.preventDefault();
-        return focusAt(current < 0 ? -1 : current - 1);
-      case 'Home':
-        event.preventDefault();
-        return focusAt(0);
-      case 'End':
-        event.preventDefault();
-        return focusAt(list.length - 1);
       case 'ArrowLeft':
         if (path.length > 0) {
           event.preventDefault();
@@ -182,133 +152,141 @@ export function Menu(props: MenuProps) {
           openPage(focusedEntry);
         }
         return;
+      case 'Enter':
+      case ' ':
+        // Activation goes through the entry's click, which keeps Space out of Radix's typeahead.
+        if (target.matches('[data-menu-item]')) {
+          event.preventDefault();
+          target.click();
+        }
+        return;
     }
-    if (event.key.length === 1 && /\p{L}|\p{N}/u.test(event.key)) {
-      const labels = list.map((el) => el.dataset.label ?? el.textContent ?? '');
-      const result = typeahead(typed.current, event.key, Date.now(), labels, current);
-      typed.current = result.state;
-      if (result.index !== null) {
-        event.preventDefault();
-        list[result.index]?.focus();
-      }
-    }
+    if (event.key.length !== 1) return;
+    // Radix searches with rules of its own; every typed character is ours.
+    event.preventDefault();
+    if (!LETTER.test(event.key)) return;
+    const list = items();
+    const labels = list.map((el) => el.dataset.label ?? el.textContent ?? '');
+    const result = typeahead(typed.current, event.key, Date.now(), labels, list.indexOf(document.activeElement as HTMLElement));
+    typed.current = result.state;
+    if (result.index !== null) list[result.index]?.focus({ preventScroll: true });
   };
 
-  const style = sheet
-    ? undefined
-    : position
-      ? { left: position.left, top: position.top, maxHeight: position.maxHeight }
-      : { visibility: 'hidden' as const, left: 0, top: 0 };
+  const onTab = (event: ReactKeyboardEvent<HTMLDivElement>) => {
+    event.preventDefault();
+    const form = panel?.querySelector('form');
+    if (!form) return close('tab');
+    // Inside a search area only leaving its last control (or its first, backwards) closes the menu.
+    const controls = focusableWithin(form);
+    const at = controls.indexOf(document.activeElement as HTMLElement);
+    const next = at < 0 ? -1 : at + (event.shiftKey ? -1 : 1);
+    if (next < 0 || next >= controls.length) return close('tab');
+    controls[next]!.focus();
+  };
 
-  const body = (
-    <div
-      ref={panel}
-      role="menu"
-      aria-label={t('contextMenu.label')}
-      className={sheet ? 'tm-menu tm-menu-sheet' : 'tm-menu'}
-      style={style}
-      data-keeps-card-editor-open={props.keepsEditorOpen ? 'true' : undefined}
-      onKeyDown={onKeyDown}
-      onPointerDown={props.keepAnchorFocus ? (e) => e.preventDefault() : undefined}
-      onContextMenu={(e) => e.preventDefault()}
-    >
-      <div className="tm-menu-header">
-        <div className="tm-menu-title">{page.title}</div>
-        {page.context ? <div className="tm-menu-context">{page.context}</div> : null}
-      </div>
-      {path.length > 0 ? (
-        <button type="button" role="menuitem" className="tm-menu-entry" data-menu-item="" data-back="true" data-label={t('contextMenu.back')} onClick={goBack}>
-          {`← ${t('contextMenu.back')}`}
-        </button>
-      ) : null}
-      {page.note ? <div className="tm-menu-note">{page.note}</div> : null}
-      {page.sections.map((section) => (
-        <div key={section.id} role="group" aria-label={section.title} className="tm-menu-section">
-          {section.title ? <div className="tm-menu-section-title" aria-hidden="true">{section.title}</div> : null}
-          {section.items.map((item) =>
-            isChoiceGroup(item) ? <ChoiceGroupView key={item.id} group={item} onClose={() => onClose('select')} /> : <EntryView key={item.id} entry={item} onRun={run} />,
-          )}
-        </div>
-      ))}
-      {page.footer ? (
-        <div className="tm-menu-footer">
-          <EntryView entry={page.footer} onRun={run} />
-        </div>
-      ) : null}
-    </div>
+  const onEscapeKeyDown = (event: KeyboardEvent) => {
+    event.preventDefault();
+    if (event.isComposing) return;
+    if (path.length > 0) goBack();
+    else close('escape');
+  };
+
+  // Focus lost with the menu goes back to the card or control it belongs to; after a press
+  // elsewhere it stays where that press put it.
+  const returnTarget = useCallback(
+    () => props.returnFocus ?? (anchor.kind === 'element' ? anchor.element : null) ?? focusedBefore.current,
+    [props.returnFocus, anchor],
   );
+  useEffect(() => (panel ? registerMenuReturn(panel, returnTarget) : undefined), [panel, returnTarget]);
+  const onCloseAutoFocus = (event: Event) => {
+    event.preventDefault();
+    if (closedBy.current === 'outside') return;
+    const active = document.activeElement;
+    if (active && active !== document.body && active.isConnected) return;
+    const target = returnTarget();
+    if (target instanceof HTMLElement && target.isConnected) target.focus({ preventScroll: true });
+  };
 
-  if (!sheet) return createPortal(body, document.body);
-  return createPortal(
-    <div className="tm-menu-backdrop" data-menu-backdrop="" onPointerDown={(e) => e.target === e.currentTarget && onClose('backdrop')}>
-      {body}
-    </div>,
-    document.body,
-  );
-}
+  const hidden = !shown;
+  const style = {
+    maxHeight: position?.maxHeight,
+    width: position?.width ?? props.size?.width,
+    minHeight: props.size ? Math.min(props.size.height, position?.maxHeight ?? Infinity) : undefined,
+    visibility: hidden ? ('hidden' as const) : undefined,
+  };
 
-function EntryView({ entry, onRun }: { entry: MenuEntryItem; onRun: (entry: MenuEntryItem) => void }) {
   return (
-    <button
-      type="button"
-      role="menuitem"
-      className={entry.destructive ? 'tm-menu-entry tm-menu-destructive' : 'tm-menu-entry'}
-      data-menu-item=""
-      data-entry-id={entry.id}
-      data-label={entry.label}
-      data-autofocus={entry.autoFocus ? 'true' : undefined}
-      aria-disabled={entry.disabled ? 'true' : undefined}
-      aria-haspopup={entry.page ? 'menu' : undefined}
-      aria-keyshortcuts={entry.shortcut}
-      onClick={() => onRun(entry)}
-    >
-      {entry.icon ? <span className="tm-menu-icon" aria-hidden="true">{entry.icon}</span> : null}
-      <span className="tm-menu-label">
-        {entry.label}
-        {entry.detail ? <span className="tm-menu-detail">{entry.detail}</span> : null}
-      </span>
-      {entry.shortcut ? <span className="tm-menu-shortcut" aria-hidden="true">{entry.shortcut}</span> : null}
-      {entry.page ? <span className="tm-menu-chevron" aria-hidden="true">›</span> : null}
-    </button>
-  );
-}
-
-function ChoiceGroupView({ group, onClose }: { group: MenuChoiceGroup; onClose: () => void }) {
-  // A choice without a swatch keeps an empty one in a group with swatches, so the labels line up.
-  const swatches = group.choices.some((choice) => choice.swatch);
-  return (
-    <div role="group" aria-label={group.label} className="tm-menu-choices">
-      <div className="tm-menu-choices-label" aria-hidden="true">
-        {group.label}
-        {group.detail ? <span className="tm-menu-detail">{group.detail}</span> : null}
-      </div>
-      {group.choices.map((choice) => (
-        <button
-          key={choice.id}
-          type="button"
-          role="menuitemradio"
-          aria-checked={choice.checked}
-          aria-disabled={choice.disabled ? 'true' : undefined}
-          className="tm-menu-choice"
-          data-menu-item=""
-          data-entry-id={`${group.id}:${choice.id}`}
-          data-label={choice.label}
-          onClick={() => {
-            if (choice.disabled) return;
-            choice.onSelect();
-            onClose();
-          }}
+    <DropdownMenu.Root open modal={false} onOpenChange={(open) => (open ? undefined : close('outside'))}>
+      {/* Radix places the menu below this point, shifted by the offsets our placement worked out. */}
+      {createPortal(
+        <DropdownMenu.Trigger asChild>
+          <span className="tm-menu-origin" aria-hidden="true" tabIndex={-1} />
+        </DropdownMenu.Trigger>,
+        document.body,
+      )}
+      {sheet
+        ? createPortal(
+            <div ref={setBackdrop} className="tm-menu-backdrop" data-menu-backdrop="" onPointerDown={(e) => e.target === e.currentTarget && close('backdrop')} />,
+            document.body,
+          )
+        : null}
+      <DropdownMenu.Portal>
+        <DropdownMenu.Content
+          ref={setPanel}
+          loop
+          side="bottom"
+          align="start"
+          sideOffset={position?.top ?? 0}
+          alignOffset={position?.left ?? 0}
+          avoidCollisions={false}
+          aria-label={t('contextMenu.label')}
+          aria-labelledby={undefined}
+          className={sheet ? 'tm-menu tm-menu-sheet' : 'tm-menu'}
+          style={style}
+          data-menu-panel=""
+          data-keeps-card-editor-open={props.keepsEditorOpen ? 'true' : undefined}
+          onCloseAutoFocus={onCloseAutoFocus}
+          onEscapeKeyDown={onEscapeKeyDown}
+          onPointerDownOutside={(e) => e.preventDefault()}
+          onFocusOutside={(e) => e.preventDefault()}
+          onInteractOutside={(e) => e.preventDefault()}
+          onKeyDownCapture={onKeyDownCapture}
+          onPointerDown={props.keepAnchorFocus ? (e) => e.preventDefault() : undefined}
+          onContextMenu={(e) => e.preventDefault()}
         >
-          <span className="tm-menu-check" aria-hidden="true">{choice.checked ? '✓' : ''}</span>
-          {choice.swatch ? (
-            <span className="tm-menu-swatch" aria-hidden="true" style={{ background: choice.swatch }} />
-          ) : swatches ? (
-            <span className="tm-menu-swatch tm-menu-swatch-none" aria-hidden="true" />
-          ) : null}
-          <span className="tm-menu-choice-label">{choice.label}</span>
-        </button>
-      ))}
-      {group.hint ? <div className="tm-menu-hint">{group.hint}</div> : null}
-    </div>
+          {props.movable ? <MenuGrip label={t('contextMenu.move')} shift={shift} onShift={setShift} /> : null}
+          <div className="tm-menu-header">
+            <div className="tm-menu-title">{page.title}</div>
+            {page.context ? <div className="tm-menu-context">{page.context}</div> : null}
+          </div>
+          {/* Keys typed into a field of the menu stay the field's: Radix would search with them. */}
+          <div className="tm-menu-body" onKeyDown={(e) => isTextField(e.target) && e.stopPropagation()}>
+            {path.length > 0 ? <BackRow label={t('contextMenu.back')} onBack={goBack} keepFocus={props.keepAnchorFocus} /> : null}
+            {page.note ? <div className="tm-menu-note">{page.note}</div> : null}
+            {page.sections.map((section) => (
+              <DropdownMenu.Group key={section.id} aria-label={section.title} className="tm-menu-section">
+                {section.title ? (
+                  <div className="tm-menu-section-title" aria-hidden="true">
+                    {section.title}
+                  </div>
+                ) : null}
+                {section.items.map((item) =>
+                  isChoiceGroup(item) ? (
+                    <ChoiceGroupRows key={item.id} group={item} onChosen={() => close('select')} keepFocus={props.keepAnchorFocus} />
+                  ) : (
+                    <EntryRow key={item.id} entry={item} onRun={run} keepFocus={props.keepAnchorFocus} />
+                  ),
+                )}
+              </DropdownMenu.Group>
+            ))}
+            {page.footer ? (
+              <div className="tm-menu-footer">
+                <EntryRow entry={page.footer} onRun={run} keepFocus={props.keepAnchorFocus} />
+              </div>
+            ) : null}
+          </div>
+        </DropdownMenu.Content>
+      </DropdownMenu.Portal>
+    </DropdownMenu.Root>
   );
 }

@@ -70,3 +70,30 @@ export function placePopover(request: PlacementRequest): PlacementResult {
   const maxHeight = Math.max(MIN_AVAILABLE_HEIGHT, viewport.height - top - margin);
   return { left, top, maxHeight };
 }
+
+export interface Insets {
+  top: number;
+  right: number;
+  bottom: number;
+  left: number;
+}
+
+export const SHEET_MAX_WIDTH_REM = 22;
+
+/** A bottom sheet: full width up to its limit, centred, resting on the bottom padding. */
+export function placeSheet(viewport: Size, padding: Insets, height: number, maxWidth: number): PlacementResult & { width: number } {
+  const inner = Math.max(0, viewport.width - padding.left - padding.right);
+  const width = Math.min(inner, maxWidth);
+  const maxHeight = Math.max(0, viewport.height - padding.top - padding.bottom);
+  const left = padding.left + (inner - width) / 2;
+  const top = viewport.height - padding.bottom - Math.min(height, maxHeight);
+  return { left, top, maxHeight, width };
+}
+
+/** Where a moved pop-over goes: its placed position shifted, kept inside the bounds. */
+export function shiftWithin(at: { left: number; top: number }, shift: { x: number; y: number }, size: Size, viewport: Size, bounds: Insets): { left: number; top: number } {
+  return {
+    left: clamp(at.left + shift.x, bounds.left, viewport.width - bounds.right - size.width),
+    top: clamp(at.top + shift.y, bounds.top, viewport.height - bounds.bottom - size.height),
+  };
+}

@@ -167,6 +167,14 @@ describe('a file marked open elsewhere', () => {
     expect(env.backend.text('/docs/held.md')).toBe(HELD);
   });
 
+  it('starts on Cancel and answers Escape with it', async () => {
+    const user = await ask();
+    expect(screen.getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('alertdialog')).not.toBeInTheDocument();
+    expect(env.backend.text('/docs/held.md')).toBe(HELD);
+  });
+
   it('opens read-only on request and never writes the file', async () => {
     const user = await ask();
     await user.click(screen.getByRole('button', { name: 'Open Read-Only' }));

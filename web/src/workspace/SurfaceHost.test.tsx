@@ -65,6 +65,24 @@ describe('surfaces inside the window', () => {
     await waitFor(() => expect(opener).toHaveFocus());
   });
 
+  it('keeps Tab inside the surface, hides the page behind it and closes on Escape', async () => {
+    const user = await mount('internal');
+    const opener = screen.getByRole('button', { name: 'Show diagram' });
+    await user.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Mermaid Diagram' });
+    expect(dialog).toHaveAttribute('aria-modal', 'true');
+    expect(screen.getByRole('button', { name: 'Save workspace' })).toHaveFocus();
+    // The opener is out of reach while the surface is open.
+    expect(screen.queryByRole('button', { name: 'Show diagram' })).not.toBeInTheDocument();
+    await user.tab();
+    expect(screen.getByRole('button', { name: 'Close' })).toHaveFocus();
+    await user.tab();
+    expect(screen.getByRole('button', { name: 'Save workspace' })).toHaveFocus();
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+    await waitFor(() => expect(opener).toHaveFocus());
+  });
+
   it('closes the surface when the window lets go of its document', async () => {
     const user = await mount('internal');
     await user.click(screen.getByRole('button', { name: 'Show diagram' }));

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
+import { DialogTitle, ModalSurface } from '../ui';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
@@ -95,37 +96,31 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
   const title = surfaceTitle(request, t as T, boardName);
   const resizable = request.kind === 'storyGraph' && placement === 'centeredModal';
   return (
-    <div
-      className={`surface-backdrop is-${placement}`}
-      onClick={(event) => {
-        if (placement === 'centeredModal' && event.target === event.currentTarget) onClose();
-      }}
+    <ModalSurface
+      onClose={onClose}
+      overlayClassName={`surface-backdrop is-${placement}`}
+      closeOnBackdrop={placement === 'centeredModal'}
+      className={`surface-container is-${placement}`}
+      aria-label={title}
+      style={resizable && size ? { width: size.width, height: size.height } : undefined}
     >
-      <div
-        className={`surface-container is-${placement}`}
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        style={resizable && size ? { width: size.width, height: size.height } : undefined}
-      >
-        <header className="surface-header">
-          <h2 className="surface-title">{title}</h2>
-          {request.kind !== 'composition' && (
-            <button type="button" onClick={() => window.dispatchEvent(new Event(OPEN_SAVE_WORKSPACE_EVENT))}>
-              {t('session.saveWorkspaceTitle')}
-            </button>
-          )}
-          <button type="button" className="surface-close" onClick={onClose}>
-            {t('common.close')}
+      <header className="surface-header">
+        <DialogTitle className="surface-title">{title}</DialogTitle>
+        {request.kind !== 'composition' && (
+          <button type="button" onClick={() => window.dispatchEvent(new Event(OPEN_SAVE_WORKSPACE_EVENT))}>
+            {t('session.saveWorkspaceTitle')}
           </button>
-        </header>
-        {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
-        <p className="surface-loading" role="status">
-          {t(LOADING_KEYS[request.kind])}
-        </p>
-        {resizable && <ResizeHandle size={size} onSize={setSize} />}
-      </div>
-    </div>
+        )}
+        <button type="button" className="surface-close" onClick={onClose}>
+          {t('common.close')}
+        </button>
+      </header>
+      {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
+      <p className="surface-loading" role="status">
+        {t(LOADING_KEYS[request.kind])}
+      </p>
+      {resizable && <ResizeHandle size={size} onSize={setSize} />}
+    </ModalSurface>
   );
 }
 

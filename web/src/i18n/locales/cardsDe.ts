@@ -7,6 +7,7 @@ export const cardsDe: Texts<typeof cardsEn> = {
   contextMenu: {
     label: 'Kontextaktionen',
     back: 'Zurück',
+    move: 'Menü verschieben',
   },
   itemCard: {
     cardPosition: 'Karte {{position}}',

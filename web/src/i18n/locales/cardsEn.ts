@@ -3,6 +3,7 @@ export const cardsEn = {
   contextMenu: {
     label: 'Context actions',
     back: 'Back',
+    move: 'Move menu',
   },
   itemCard: {
     cardPosition: 'Card {{position}}',
