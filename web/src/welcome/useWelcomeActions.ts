@@ -84,9 +84,13 @@ export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolea
           const handle = await pickDocument();
           if (!handle) return;
           const snapshot = await readDocumentSnapshot(handle);
-          await rememberRecentDocument(handle).catch(() => undefined);
-          await reloadRecent().catch(() => undefined);
+          // The recent list is kept up to date beside the opening, which does not wait for it.
+          const recorded = rememberRecentDocument(handle)
+            .catch(() => undefined)
+            .then(() => reloadRecent())
+            .catch(() => undefined);
           await load(handle, snapshot, readOnlyMode);
+          await recorded;
         } catch (error) {
           showToast(translate('header.toasts.openFileFailed', { message: errorMessage(error) }));
         }

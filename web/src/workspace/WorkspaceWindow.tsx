@@ -2,6 +2,7 @@
 // with one.
 import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
@@ -38,6 +39,7 @@ export function WorkspaceWindow({
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
+  usePreloadBoardSurface();
 
   // A window opened with its document shows nothing until that document has been read.
   const [opening, setOpening] = useState(!!initialHandle);
@@ -45,6 +47,8 @@ export function WorkspaceWindow({
   useEffect(() => {
     if (started.current || !initialHandle) return;
     started.current = true;
+    // The board's code loads while the document is read.
+    void preloadBoardSurface().catch(() => undefined);
     void openFirstDocument(session, initialHandle, {
       readOnly: initialReadOnly,
       restoreState: initialRestoreState,
