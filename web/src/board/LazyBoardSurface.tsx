@@ -17,11 +17,14 @@ export function preloadBoardSurface(): Promise<unknown> {
 
 const Surface = lazy(() => preloadBoardSurface().then(() => loading!).then((m) => ({ default: m.BoardSurface })));
 
-/** Loads the board's code after the page has drawn and gone idle. */
-export function usePreloadBoardSurface(): void {
+/** Loads the board's code (and `also`) after the page has drawn and gone idle. */
+export function usePreloadBoardSurface(also?: () => Promise<unknown>): void {
   useEffect(() => {
     const idle = (globalThis as { requestIdleCallback?: (run: () => void, options?: { timeout: number }) => number }).requestIdleCallback;
-    const start = () => void preloadBoardSurface().catch(() => undefined);
+    const start = () => {
+      void preloadBoardSurface().catch(() => undefined);
+      void also?.().catch(() => undefined);
+    };
     if (idle) {
       const id = idle(start, { timeout: 1000 });
       const cancel = (globalThis as { cancelIdleCallback?: (id: number) => void }).cancelIdleCallback;
@@ -29,6 +32,7 @@ export function usePreloadBoardSurface(): void {
     }
     const timer = setTimeout(start, 200);
     return () => clearTimeout(timer);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 }
 

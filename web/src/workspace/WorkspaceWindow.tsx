@@ -7,6 +7,7 @@ import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
 import { ExitFlowHost } from '../exit-flow';
+import { preloadHeader } from '../header';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
 import { openFirstDocument } from './openFlow';
@@ -39,7 +40,7 @@ export function WorkspaceWindow({
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
-  usePreloadBoardSurface();
+  usePreloadBoardSurface(preloadHeader);
 
   // A window opened with its document shows nothing until that document has been read.
   const [opening, setOpening] = useState(!!initialHandle);
@@ -49,6 +50,7 @@ export function WorkspaceWindow({
     started.current = true;
     // The board's code loads while the document is read.
     void preloadBoardSurface().catch(() => undefined);
+    void preloadHeader().catch(() => undefined);
     void openFirstDocument(session, initialHandle, {
       readOnly: initialReadOnly,
       restoreState: initialRestoreState,
