@@ -25,11 +25,27 @@ const texts = Array.from({ length: CARDS }, (_, i) => `${SAMPLES[i % SAMPLES.len
 const parser = unified().use(remarkParse);
 
 // The bare parse of the same texts is the baseline; the ratio shows what the card pipeline adds.
+// Cards drawn again with a text they showed before reuse what was made for it, as the board's do.
 describe(`${CARDS} cards of mixed Markdown`, () => {
   bench('baseline: remark parse', () => {
     for (const text of texts) parser.parse(text);
   }, options);
   bench('card content render', () => {
     for (const text of texts) renderToStaticMarkup(createElement(CardContent, { text, options: { syntax: 'markdown' } }));
+  }, options);
+});
+
+// Texts never drawn before (a new number in each round): the whole pipeline runs for every card.
+let round = 0;
+const fresh = () => {
+  round += 1;
+  return texts.map((text) => `${text} ${round}`);
+};
+describe(`${CARDS} cards of mixed Markdown, each drawn for the first time`, () => {
+  bench('baseline: remark parse', () => {
+    for (const text of fresh()) parser.parse(text);
+  }, options);
+  bench('card content render', () => {
+    for (const text of fresh()) renderToStaticMarkup(createElement(CardContent, { text, options: { syntax: 'markdown' } }));
   }, options);
 });

@@ -82,7 +82,7 @@ export function Column(props: ColumnProps) {
     () => visibleItemIndices(column, state.filter, state.filterMode, state.collapsedGroups),
     [column, state.filter, state.filterMode, state.collapsedGroups],
   );
-  const limit = columnLimit(column.name);
+  const limit = useMemo(() => columnLimit(column.name), [column.name]);
   const widthSetting = columnWidthOf(board, columnIndex);
   const width = dragWidth ?? widthPixels(widthSetting, props.availableWidth);
   const compact = width <= COMPACT_HEADER_WIDTH;
@@ -103,6 +103,17 @@ export function Column(props: ColumnProps) {
     const chars = texts.reduce((n, text) => n + countCharacters(text), 0);
     return formatCount(countMode, words, chars, { words: t('column.wordsAbbrev'), chars: t('column.charsAbbrev') });
   }, [countMode, countScope, visible, column.items, t]);
+
+  const widthPresetName = typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting;
+  const collapsedCards = state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true;
+  const selectionActive = selection !== null;
+  const touchMode = selection?.touchMode ?? false;
+  // The same object while nothing in it changes, so the card list can skip drawing again.
+  const cardContext = useMemo(
+    () => ({ widthPreset: widthPresetName, collapsed: collapsedCards, filterTags, selectionActive, touchMode }),
+    [widthPresetName, collapsedCards, filterTags, selectionActive, touchMode],
+  );
+  const indicatorHere = props.dropIndicator?.columnIndex === columnIndex && props.dropIndicator.boardIndex === boardIndex ? props.dropIndicator : null;
 
   const commands = useColumnCommands({
     state,
@@ -134,7 +145,10 @@ export function Column(props: ColumnProps) {
 
   const visibleIds = visible.map((i) => column.items[i]!.id);
   const done = doneColumnIndex(board) === columnIndex;
-  const canSort = !locked && !column.isArchive && sortColumnItems(column.items, new Date()) !== column.items;
+  // Sorting a long column is not free: it is tried once per change of its cards, not per draw
+  // (a drag draws every column on each move of the pointer).
+  const sortable_ = useMemo(() => sortColumnItems(column.items, new Date()) !== column.items, [column.items]);
+  const canSort = !locked && !column.isArchive && sortable_;
   const at = { boardIndex, columnIndex };
 
   const openMenuAt = (page: MenuPage, anchor: MenuAnchor) => setMenu({ page, anchor });
@@ -350,19 +364,13 @@ export function Column(props: ColumnProps) {
             columnIndex={columnIndex}
             visible={visible}
             limit={limit}
-            dropIndicator={props.dropIndicator?.columnIndex === columnIndex && props.dropIndicator.boardIndex === boardIndex ? props.dropIndicator : null}
+            dropIndicator={indicatorHere}
             focusedItemIndex={focusedHere ? state.focusedItemIndex : null}
             selectedIds={selectedIds}
             dragDisabled={locked}
             scrollRef={scrollRef}
             dispatch={dispatch}
-            cardContext={{
-              widthPreset: typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting,
-              collapsed: state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true,
-              filterTags: filterTags,
-              selectionActive: selection !== null,
-              touchMode: selection?.touchMode ?? false,
-            }}
+            cardContext={cardContext}
           />
         )}
         {addButton('bottom')}

@@ -83,7 +83,9 @@ const ColumnCardItem = memo(function ColumnCardItem(props: ColumnCardItemProps) 
   );
 });
 
-export function ColumnCards(props: ColumnCardsProps) {
+/** Drawn again only when something it is given changes: a drag redraws the columns around it on
+ * every move of the pointer. */
+export const ColumnCards = memo(function ColumnCards(props: ColumnCardsProps) {
   const { t } = useTranslation();
   const { column, columnIndex, visible, limit, dropIndicator, cardContext } = props;
   const renderCard = useCardRenderer();
@@ -196,4 +198,4 @@ export function ColumnCards(props: ColumnCardsProps) {
       ) : null}
     </div>
   );
-}
+});

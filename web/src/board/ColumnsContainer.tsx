@@ -20,6 +20,7 @@ import { readSelection, selectedCount } from './model/selection';
 import { useBoardSensors } from './sensors';
 import { boardCollision, useBoardDrag } from './useBoardDrag';
 import { usePanning } from './usePanning';
+import { markFrameAfter } from '../timing/userTiming';
 
 
 export interface ColumnsContainerProps {
@@ -74,6 +75,8 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
   const sensors = useBoardSensors();
   const drag = useBoardDrag(area, () => session.getState(), boardIndex, dispatch);
   usePanning(area, true);
+  // For the benchmarks: when a document's board first stands on the page, and its first frame.
+  useLayoutEffect(() => markFrameAfter('tessmarch:board-committed', 'tessmarch:board-frame', 'tessmarch:board-painted'), [state.documentHandle]);
 
   // Focus stays on something the board shows.
   const focusedColumn = board.columns[state.focusedColumnIndex];

@@ -1,9 +1,40 @@
 // The board surface loaded on first use: the welcome screen starts without the board's card
-// rendering and editing code.
-import { lazy, Suspense } from 'react';
+// rendering and editing code, and fetches it once the page is idle, so a document chosen then
+// does not wait for it.
+import { lazy, Suspense, useEffect } from 'react';
 import type { BoardSurfaceProps } from './BoardSurface';
 
-const Surface = lazy(() => import('./BoardSurface').then((m) => ({ default: m.BoardSurface })));
+let loading: Promise<typeof import('./BoardSurface')> | null = null;
+
+/** Starts loading the board's code (once); opening a document then finds it ready. */
+export function preloadBoardSurface(): Promise<unknown> {
+  loading ??= import('./BoardSurface').catch((error: unknown) => {
+    loading = null;
+    throw error;
+  });
+  return loading;
+}
+
+const Surface = lazy(() => preloadBoardSurface().then(() => loading!).then((m) => ({ default: m.BoardSurface })));
+
+/** Loads the board's code (and `also`) after the page has drawn and gone idle. */
+export function usePreloadBoardSurface(also?: () => Promise<unknown>): void {
+  useEffect(() => {
+    const idle = (globalThis as { requestIdleCallback?: (run: () => void, options?: { timeout: number }) => number }).requestIdleCallback;
+    const start = () => {
+      void preloadBoardSurface().catch(() => undefined);
+      void also?.().catch(() => undefined);
+    };
+    if (idle) {
+      const id = idle(start, { timeout: 1000 });
+      const cancel = (globalThis as { cancelIdleCallback?: (id: number) => void }).cancelIdleCallback;
+      return () => cancel?.(id);
+    }
+    const timer = setTimeout(start, 200);
+    return () => clearTimeout(timer);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+}
 
 export function BoardSurface(props: BoardSurfaceProps) {
   return (

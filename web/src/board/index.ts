@@ -1,6 +1,6 @@
 // The board: columns with their cards, selection, drag and drop and the board surface. The surface
 // itself loads on first use; the rules below are light.
-export { BoardSurface } from './LazyBoardSurface';
+export { BoardSurface, preloadBoardSurface, usePreloadBoardSurface } from './LazyBoardSurface';
 export type { BoardSurfaceProps, MainView } from './BoardSurface';
 export { dispatchBoard, useBoard, useBoardReducers, useSelectionUpkeep, installBoardReducers, editingLocked, type BoardAction } from './boardDispatch';
 export * from './model/selection';

@@ -12,7 +12,11 @@ import type { Pluggable } from 'unified';
 import { InlineValue } from './InlineValue';
 import { MarkdownImage } from './MarkdownImage';
 import { ASSET_MARKER_TAG, INLINE_VALUE_TAG } from './markdown/cardMarkdownNodes';
+import { renderDirectMarkdown, type DirectComponents } from './markdown/directMarkdown';
 import { cardMarkdownOptions } from './markdown/pipeline';
+import { cachedRender } from './markdown/renderedCache';
+import type { CardElementOptions } from './markdown/rehypeCardElements';
+import { timed } from '../timing/userTiming';
 import { useKatexStyles } from './useKatexStyles';
 
 function CardAnchor({ node: _node, href, children, ...rest }: React.ComponentProps<'a'> & { node?: unknown }) {
@@ -42,6 +46,12 @@ const COMPONENTS = {
   [FOLD_SUMMARY_TAG]: FoldSummary,
 } as unknown as Components;
 
+/** The card text drawn directly; without source offsets the same text always draws the same. */
+function directBody(text: string, elements: CardElementOptions): React.ReactNode | null {
+  const draw = () => renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents);
+  return elements.sourceOffset ? draw() : cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw);
+}
+
 export interface MarkdownBodyProps {
   text: string;
   /** Where this text starts in the card text, for source offsets. */
@@ -66,10 +76,11 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
       ? (at: number, isEnd: boolean) => base + (mapOffset ? mapOffset(offset + at, isEnd) : offset + at)
       : undefined;
     const pipeline = cardMarkdownOptions({ compact: options.compact, renderId, sourceOffset });
-    if (!cues) return pipeline;
+    const elements = { compact: options.compact ?? false, sourceOffset };
+    if (!cues) return { pipeline, elements, direct: true };
     const onFoldKeys = (keys: string[]) => void (foldKeys.current = keys);
     const cuePlugin: Pluggable = [remarkStoryCues, { cues, onFoldKeys }];
-    return { ...pipeline, remarkPlugins: [...(pipeline.remarkPlugins ?? []), cuePlugin] };
+    return { pipeline: { ...pipeline, remarkPlugins: [...(pipeline.remarkPlugins ?? []), cuePlugin] }, elements, direct: false };
   }, [options.compact, options.trackSource, options.sourceOffset, renderId, offset, mapOffset, cues]);
   // Folds the card no longer has are forgotten once it has rendered.
   useEffect(() => {
@@ -78,11 +89,14 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
   // Parsing is the costly part of a card: a card drawn again with the same text and pipeline
   // keeps its parsed tree (what it reads from context still updates).
   const body = useMemo(
-    () => (
-      <Markdown {...config} components={COMPONENTS}>
-        {text}
-      </Markdown>
-    ),
+    () =>
+      timed('markdown', () =>
+        (config.direct ? directBody(text, config.elements) : null) ?? (
+          <Markdown {...config.pipeline} components={COMPONENTS}>
+            {text}
+          </Markdown>
+        ),
+      ),
     [config, text],
   );
   return (

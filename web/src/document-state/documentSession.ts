@@ -23,6 +23,7 @@ import { documentWindowReducer } from './reducer';
 import { sameRevision } from './revisions';
 import { canWriteDocument, initialDocumentWindowState, type DocumentWindowState } from './state';
 import { TaskQueue } from './taskQueue';
+import { timingMark } from '../timing/userTiming';
 
 export const MANUAL_SAVE_REQUEST_EVENT = 'tessmarch:manual-save-request';
 export const NATIVE_SAVE_EVENT = 'native-save';
@@ -330,6 +331,7 @@ export class DocumentSession {
   }
 
   load(handle: DocumentHandle, snapshot: FileContent, read: DocumentReadResult, readOnly: boolean, fileOpen: boolean): void {
+    timingMark('tessmarch:load-file');
     this.dispatch({
       type: 'LOAD_FILE',
       handle,

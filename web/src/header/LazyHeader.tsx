@@ -2,7 +2,18 @@
 import { lazy, Suspense } from 'react';
 import type { HeaderProps } from './Header';
 
-const Loaded = lazy(() => import('./Header').then((m) => ({ default: m.Header })));
+let loading: Promise<typeof import('./Header')> | null = null;
+
+/** Starts loading the header's code (once), so the first document does not wait for it. */
+export function preloadHeader(): Promise<unknown> {
+  loading ??= import('./Header').catch((error: unknown) => {
+    loading = null;
+    throw error;
+  });
+  return loading;
+}
+
+const Loaded = lazy(() => preloadHeader().then(() => loading!).then((m) => ({ default: m.Header })));
 
 export function Header(props: HeaderProps) {
   return (

@@ -5,6 +5,8 @@ import { errorMessage, type DocumentHandle, type FileContent } from '../bridge';
 import { createNewDocument, readDocumentSnapshot, type DocumentSession } from '../document-state';
 import { translate } from '../i18n';
 import { rememberRecentDocument } from '../recent-documents';
+import { preloadBoardSurface } from '../board';
+import { preloadHeader } from '../header';
 import { openDocumentWindow } from '../windows';
 import { loadReadDocument } from '../workspace/openFlow';
 import { pickDocument } from '../workspace/pickDocument';
@@ -35,6 +37,9 @@ export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolea
   const exclusive = useCallback(async (work: () => Promise<void>) => {
     if (running.current) return;
     running.current = true;
+    // A document is on its way: the views that show it load meanwhile, if they have not yet.
+    void preloadBoardSurface().catch(() => undefined);
+    void preloadHeader().catch(() => undefined);
     setBusy(true);
     try {
       await work();
@@ -84,9 +89,13 @@ export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolea
           const handle = await pickDocument();
           if (!handle) return;
           const snapshot = await readDocumentSnapshot(handle);
-          await rememberRecentDocument(handle).catch(() => undefined);
-          await reloadRecent().catch(() => undefined);
+          // The recent list is kept up to date beside the opening, which does not wait for it.
+          const recorded = rememberRecentDocument(handle)
+            .catch(() => undefined)
+            .then(() => reloadRecent())
+            .catch(() => undefined);
           await load(handle, snapshot, readOnlyMode);
+          await recorded;
         } catch (error) {
           showToast(translate('header.toasts.openFileFailed', { message: errorMessage(error) }));
         }

@@ -2,10 +2,12 @@
 // with one.
 import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
 import { ExitFlowHost } from '../exit-flow';
+import { preloadHeader } from '../header';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
 import { openFirstDocument } from './openFlow';
@@ -38,6 +40,7 @@ export function WorkspaceWindow({
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
+  usePreloadBoardSurface(preloadHeader);
 
   // A window opened with its document shows nothing until that document has been read.
   const [opening, setOpening] = useState(!!initialHandle);
@@ -45,6 +48,9 @@ export function WorkspaceWindow({
   useEffect(() => {
     if (started.current || !initialHandle) return;
     started.current = true;
+    // The board's code loads while the document is read.
+    void preloadBoardSurface().catch(() => undefined);
+    void preloadHeader().catch(() => undefined);
     void openFirstDocument(session, initialHandle, {
       readOnly: initialReadOnly,
       restoreState: initialRestoreState,

@@ -56,6 +56,11 @@ function transform(parent: Root | Element, options: CardElementOptions, inTable:
   }) as typeof parent.children;
 }
 
+/** The adjustments applied to a tree in place. */
+export function cardElementsTransform(tree: Root, options: CardElementOptions): void {
+  transform(tree, options, false);
+}
+
 export function rehypeCardElements(options: CardElementOptions) {
-  return () => (tree: Root) => transform(tree, options, false);
+  return () => (tree: Root) => cardElementsTransform(tree, options);
 }

@@ -1,0 +1,56 @@
+// The direct path draws what the general pipeline draws, for every text it takes.
+import { createElement } from 'react';
+import { renderToStaticMarkup } from 'react-dom/server';
+import Markdown from 'react-markdown';
+import { describe, expect, it } from 'vitest';
+import { directPathMayApply, normalizeUri, renderDirectMarkdown } from './directMarkdown';
+import { cardMarkdownOptions } from './pipeline';
+
+const general = (text: string, compact: boolean, sourceOffset?: (at: number) => number) =>
+  renderToStaticMarkup(createElement(Markdown, { ...cardMarkdownOptions({ compact, renderId: 't', sourceOffset }), children: text }));
+
+const direct = (text: string, compact: boolean, sourceOffset?: (at: number) => number) => {
+  const body = renderDirectMarkdown(text, { compact, sourceOffset }, {});
+  return body === null ? null : renderToStaticMarkup(body);
+};
+
+const TEXTS = [
+  'Scene 1: the tide turns\n  Mara counts gulls.\n  She **never** tells anyone why.',
+  '# Scene {#s}\n\nShe said **no** and *left*. The ==key== was H~2~O, x^2^.\n\n- [x] draft\n- [ ] revise',
+  'Term\n: what it means\n\nA [link](https://example.org "t") and `code` and ~~gone~~.',
+  'Mark <mark>marked</mark> <u>word</u> and <b>raw</b>.\n\n<div>block</div>\n\n> quoted\n> text',
+  '## Plan\n\n1. one\n2. two\n\nInline value {{ #^mk-abc.title }} and an image ![[cover.png|200]].',
+  '3. three\n4. four\n\n- a\n\n- b\n\n  more\n- c',
+  'line one  \nline two\\\n   three\n\n***\n\n```js extra\nlet a = 1;\n```\n\n    indented',
+  '[bad](javascript:alert(1)) [file](file:///etc/passwd) [anchor](#plan) [web](https://x.org/a b) ![pic](https://x.org/é.png "T")',
+  'www.example.com and mail@example.org and https://a.org/x.',
+  '- [ ] \n- [x]\n  - nested\n\n> - quoted list\n>   text',
+  '`a\nb` **bold *inner* _x_** __u__ `` ` ``',
+  '<!-- comment -->\n\ntext <br> after\n\n&amp; &copy; &#35;',
+  '',
+];
+
+describe('card Markdown drawn directly', () => {
+  it.each(TEXTS.flatMap((text) => [false, true].map((compact) => ({ text, compact }))))('%#: the same markup as the general pipeline', ({ text, compact }) => {
+    expect(direct(text, compact)).toBe(general(text, compact));
+    const offsets = (at: number) => at + 100;
+    expect(direct(text, compact, offsets)).toBe(general(text, compact, offsets));
+  });
+
+  it.each([
+    { name: 'a table', text: '| a |\n|---|\n| b |' },
+    { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org' },
+  ])('leaves $name to the general pipeline', ({ text }) => {
+    expect(direct(text, false)).toBeNull();
+  });
+
+  it('never takes mathematics or footnotes', () => {
+    expect(directPathMayApply('cost $5')).toBe(false);
+    expect(directPathMayApply('a[^1]')).toBe(false);
+    expect(directPathMayApply('plain prose')).toBe(true);
+  });
+
+  it('encodes what a URL may not carry', () => {
+    expect(normalizeUri('https://x.org/a b%20c/é?q=<1>')).toBe('https://x.org/a%20b%20c/%C3%A9?q=%3C1%3E');
+  });
+});

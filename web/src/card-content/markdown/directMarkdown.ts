@@ -1,0 +1,373 @@
+// Card Markdown drawn straight from its syntax tree. Most cards are prose with a little emphasis,
+// a list or a link; for them the general path (a new processor per render, an HTML tree built by
+// generic handlers, a pass for URLs, a generic conversion to React) costs several times the parse
+// itself. This path parses once with a shared processor, and with the GFM extensions only when
+// the text has something they could match, then builds the same element tree the general path
+// would. Anything it does not know (tables, footnotes, mathematics, references) answers null, and
+// the caller renders that card the general way.
+import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
+import type { Nodes, Parent, Root } from 'mdast';
+import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
+import remarkGfm from 'remark-gfm';
+import remarkParse from 'remark-parse';
+import { unified, type Processor } from 'unified';
+import { filterUrl } from '../urlFilter';
+import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
+import { remarkCardSyntax } from './remarkCardSyntax';
+
+type AnyProcessor = Processor<Root, Root, Root, undefined, undefined>;
+
+let lean: AnyProcessor | null = null;
+let withGfm: AnyProcessor | null = null;
+
+// What GFM can match: tables, strikethrough, footnotes, task items and literal autolinks.
+const GFM_TRIGGER = /[|~@]|\[\^|\[[\s xX]\]|www\.|https?:\/\//i;
+
+function processorFor(text: string): AnyProcessor {
+  if (GFM_TRIGGER.test(text)) {
+    withGfm ??= unified().use(remarkParse).use(remarkGfm, { singleTilde: false }).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
+    return withGfm;
+  }
+  lean ??= unified().use(remarkParse).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
+  return lean;
+}
+
+/** Texts this path never takes: mathematics and footnotes need the general pipeline. */
+export function directPathMayApply(text: string): boolean {
+  return !text.includes('$') && !text.includes('[^');
+}
+
+class Unsupported extends Error {}
+
+type HastChild = ElementContent | { type: 'raw'; value: string };
+
+const text = (value: string): HastText => ({ type: 'text', value });
+
+function element(tagName: string, properties: Properties, children: HastChild[]): Element {
+  return { type: 'element', tagName, properties, children: children as ElementContent[] };
+}
+
+// Spaces and tabs around line endings go, as in the general path.
+function trimLines(value: string): string {
+  if (!/[\r\n]/.test(value)) return value;
+  const search = /\r?\n|\r/g;
+  const lines: string[] = [];
+  let last = 0;
+  let match = search.exec(value);
+  while (match) {
+    lines.push(trimLine(value.slice(last, match.index), last > 0, true), match[0]);
+    last = match.index + match[0].length;
+    match = search.exec(value);
+  }
+  lines.push(trimLine(value.slice(last), last > 0, false));
+  return lines.join('');
+}
+
+function trimLine(value: string, start: boolean, end: boolean): string {
+  let from = 0;
+  let to = value.length;
+  if (start) while (value.charCodeAt(from) === 9 || value.charCodeAt(from) === 32) from++;
+  if (end) while (value.charCodeAt(to - 1) === 9 || value.charCodeAt(to - 1) === 32) to--;
+  return to > from ? value.slice(from, to) : '';
+}
+
+function trimSpaceStart(value: string): string {
+  let from = 0;
+  while (value.charCodeAt(from) === 9 || value.charCodeAt(from) === 32) from++;
+  return value.slice(from);
+}
+
+const alphanumeric = (code: number) => (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
+const SAFE_ASCII = /[!#$&-;=?-Z_a-z~]/;
+
+/** A URL with the characters a link may not carry percent-encoded, as the Markdown tools do. */
+export function normalizeUri(value: string): string {
+  const result: string[] = [];
+  let start = 0;
+  let skip = 0;
+  for (let index = 0; index < value.length; index++) {
+    const code = value.charCodeAt(index);
+    let replace = '';
+    if (code === 37 && alphanumeric(value.charCodeAt(index + 1)) && alphanumeric(value.charCodeAt(index + 2))) skip = 2;
+    else if (code < 128) {
+      if (!SAFE_ASCII.test(String.fromCharCode(code))) replace = String.fromCharCode(code);
+    } else if (code > 55295 && code < 57344) {
+      const next = value.charCodeAt(index + 1);
+      if (code < 56320 && next > 56319 && next < 57344) {
+        replace = String.fromCharCode(code, next);
+        skip = 1;
+      } else replace = '\uFFFD';
+    } else replace = String.fromCharCode(code);
+    if (replace) {
+      result.push(value.slice(start, index), encodeURIComponent(replace));
+      start = index + skip + 1;
+    }
+    if (skip) {
+      index += skip;
+      skip = 0;
+    }
+  }
+  return result.join('') + value.slice(start);
+}
+
+function wrap(nodes: HastChild[], loose = false): HastChild[] {
+  const result: HastChild[] = [];
+  if (loose) result.push(text('\n'));
+  nodes.forEach((node, i) => {
+    if (i) result.push(text('\n'));
+    result.push(node);
+  });
+  if (loose && nodes.length > 0) result.push(text('\n'));
+  return result;
+}
+
+interface WithData {
+  data?: { hName?: string; hProperties?: Properties; hChildren?: ElementContent[] };
+  position?: Nodes['position'];
+}
+
+function applyData(from: WithData, to: HastChild): HastChild {
+  const data = from.data;
+  if (!data) return to;
+  let result = to;
+  if (typeof data.hName === 'string') {
+    if (result.type === 'element') result.tagName = data.hName;
+    else result = element(data.hName, {}, 'children' in result ? (result.children as HastChild[]) : [result]);
+  }
+  if (result.type === 'element' && data.hProperties) Object.assign(result.properties, structuredClone(data.hProperties));
+  if (result.type === 'element' && data.hChildren !== undefined && data.hChildren !== null) result.children = data.hChildren;
+  return result;
+}
+
+type Point = { line?: number; column?: number; offset?: number };
+
+const pointOf = (p: Point | undefined) =>
+  p && typeof p.line === 'number' && p.line > 0 && typeof p.column === 'number' && p.column > 0
+    ? { line: p.line, column: p.column, offset: typeof p.offset === 'number' && p.offset > -1 ? p.offset : undefined }
+    : undefined;
+
+/** The node's place in the source, where it has a usable one. */
+function positionOf(from: WithData): unknown {
+  if (!from.position) return undefined;
+  const start = pointOf(from.position.start);
+  const end = pointOf(from.position.end);
+  return start && end ? { start, end } : undefined;
+}
+
+function patched<T extends HastChild>(from: WithData, to: T): HastChild {
+  const position = positionOf(from);
+  if (position) (to as { position?: unknown }).position = position;
+  return applyData(from, to);
+}
+
+function all(parent: Parent): HastChild[] {
+  const values: HastChild[] = [];
+  parent.children.forEach((child, index) => {
+    const result = one(child as Nodes, parent);
+    if (result === null) return;
+    if (index && parent.children[index - 1]!.type === 'break') {
+      const head = Array.isArray(result) ? null : result;
+      if (head?.type === 'text') head.value = trimSpaceStart(head.value);
+      else if (head?.type === 'element' && head.children[0]?.type === 'text') head.children[0].value = trimSpaceStart(head.children[0].value);
+    }
+    if (Array.isArray(result)) values.push(...result);
+    else values.push(result);
+  });
+  return values;
+}
+
+function listItemLoose(node: { spread?: boolean | null; children: unknown[] }): boolean {
+  return node.spread === null || node.spread === undefined ? node.children.length > 1 : node.spread;
+}
+
+function listLoose(node: Parent): boolean {
+  if (node.type !== 'list') return false;
+  let loose = (node as { spread?: boolean | null }).spread || false;
+  for (let i = 0; !loose && i < node.children.length; i++) loose = listItemLoose(node.children[i] as Parent);
+  return loose;
+}
+
+function listItem(node: Nodes & Parent, parent: Parent | null): HastChild {
+  const results = all(node);
+  const loose = parent ? listLoose(parent) : listItemLoose(node);
+  const properties: Properties = {};
+  const children: HastChild[] = [];
+  const checked = (node as { checked?: boolean | null }).checked;
+  if (typeof checked === 'boolean') {
+    const head = results[0];
+    let paragraph: Element;
+    if (head && head.type === 'element' && head.tagName === 'p') paragraph = head;
+    else {
+      paragraph = element('p', {}, []);
+      results.unshift(paragraph);
+    }
+    if (paragraph.children.length > 0) paragraph.children.unshift(text(' '));
+    paragraph.children.unshift(element('input', { type: 'checkbox', checked, disabled: true }, []));
+    properties.className = ['task-list-item'];
+  }
+  results.forEach((child, index) => {
+    const isParagraph = child.type === 'element' && child.tagName === 'p';
+    if (loose || index !== 0 || !isParagraph) children.push(text('\n'));
+    if (isParagraph && !loose) children.push(...(child.children as HastChild[]));
+    else children.push(child);
+  });
+  const tail = results[results.length - 1];
+  if (tail && (loose || tail.type !== 'element' || tail.tagName !== 'p')) children.push(text('\n'));
+  return patched(node, element('li', properties, children));
+}
+
+function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null {
+  switch (node.type) {
+    case 'text':
+      return patched(node, text(trimLines(node.value)));
+    case 'paragraph':
+      return patched(node, element('p', {}, all(node)));
+    case 'emphasis':
+      return patched(node, element('em', {}, all(node)));
+    case 'strong':
+      return patched(node, element('strong', {}, all(node)));
+    case 'delete':
+      return patched(node, element('del', {}, all(node)));
+    case 'heading':
+      return patched(node, element(`h${node.depth}`, {}, all(node)));
+    case 'blockquote':
+      return patched(node, element('blockquote', {}, wrap(all(node), true)));
+    case 'thematicBreak':
+      return patched(node, element('hr', {}, []));
+    case 'break':
+      return [patched(node, element('br', {}, [])), text('\n')];
+    case 'inlineCode': {
+      const value = text(node.value.replace(/\r?\n|\r/g, ' '));
+      const position = positionOf(node);
+      if (position) (value as { position?: unknown }).position = position;
+      return patched(node, element('code', {}, [value]));
+    }
+    case 'code': {
+      const language = node.lang ? node.lang.split(/\s+/) : [];
+      const properties: Properties = language.length > 0 ? { className: [`language-${language[0]}`] } : {};
+      const code = patched(node, element('code', properties, [text(node.value ? `${node.value}\n` : '')]));
+      const pre = element('pre', {}, [code]);
+      const position = positionOf(node);
+      if (position) (pre as { position?: unknown }).position = position;
+      return pre;
+    }
+    case 'link': {
+      const properties: Properties = { href: normalizeUri(node.url) };
+      if (node.title !== null && node.title !== undefined) properties.title = node.title;
+      return patched(node, element('a', properties, all(node)));
+    }
+    case 'image': {
+      const properties: Properties = { src: normalizeUri(node.url) };
+      if (node.alt !== null && node.alt !== undefined) properties.alt = node.alt;
+      if (node.title !== null && node.title !== undefined) properties.title = node.title;
+      return patched(node, element('img', properties, []));
+    }
+    case 'list': {
+      const results = all(node);
+      const properties: Properties = {};
+      if (typeof node.start === 'number' && node.start !== 1) properties.start = node.start;
+      if (results.some((c) => c.type === 'element' && c.tagName === 'li' && Array.isArray(c.properties.className) && c.properties.className.includes('task-list-item')))
+        properties.className = ['contains-task-list'];
+      return patched(node, element(node.ordered ? 'ol' : 'ul', properties, wrap(results, true)));
+    }
+    case 'listItem':
+      return listItem(node, parent);
+    case 'html':
+      return patched(node, { type: 'raw', value: node.value });
+    default:
+      return unknown(node);
+  }
+}
+
+// The card's own nodes carry the element they become; nothing else is known here.
+const CARD_NODES = new Set(['cardHighlight', 'cardSubscript', 'cardSuperscript', 'cardHtmlPair', 'cardInlineValue', 'cardDefinitionList', 'cardDefinitionTerm', 'cardDefinition']);
+
+function unknown(node: Nodes): HastChild {
+  if (!CARD_NODES.has(node.type)) throw new Unsupported(node.type);
+  const data = (node as WithData).data ?? {};
+  const result: HastChild =
+    'value' in node && !(Object.hasOwn(data, 'hProperties') || Object.hasOwn(data, 'hChildren'))
+      ? text(String((node as { value: unknown }).value))
+      : element('div', {}, 'children' in node ? all(node as Parent) : []);
+  return patched(node as WithData, result);
+}
+
+// Element tree to React, as the general path's conversion does it for these elements.
+
+export type DirectComponents = Partial<Record<string, ComponentType<Record<string, unknown>>>>;
+
+const hyphenate = (name: string, prefix: number) =>
+  name.slice(0, prefix) + name.slice(prefix).replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
+
+const PLAIN_PROPS = new Set(['id', 'href', 'title', 'src', 'alt', 'type', 'checked', 'disabled', 'start']);
+
+function reactProps(properties: Properties, key: string | undefined): Record<string, unknown> {
+  const props: Record<string, unknown> = {};
+  if (key !== undefined) props.key = key;
+  for (const name in properties) {
+    const value = properties[name];
+    if (value === null || value === undefined || (typeof value === 'number' && Number.isNaN(value))) continue;
+    if (name === 'className') props.className = Array.isArray(value) ? value.join(' ') : String(value);
+    else if (PLAIN_PROPS.has(name)) props[name] = value;
+    else if (/^data[A-Z]/.test(name) && typeof value !== 'boolean') props[hyphenate(name, 4)] = String(value);
+    else throw new Unsupported(name);
+  }
+  return props;
+}
+
+function reactChildren(children: readonly RootContent[], components: DirectComponents): ReactNode[] {
+  const out: ReactNode[] = [];
+  const counts = new Map<string, number>();
+  for (const child of children) {
+    if (child.type === 'text') out.push(child.value);
+    else if (child.type === 'element') {
+      const count = counts.get(child.tagName) ?? 0;
+      counts.set(child.tagName, count + 1);
+      out.push(reactElement(child, components, `${child.tagName}-${count}`));
+    }
+  }
+  return out;
+}
+
+function reactElement(node: Element, components: DirectComponents, key: string | undefined): ReactNode {
+  const props = reactProps(node.properties, key);
+  const children = reactChildren(node.children, components);
+  const type = components[node.tagName] ?? node.tagName;
+  if (children.length > 1) props.children = children;
+  else if (children.length === 1) props.children = children[0];
+  return createElement(type as string, props);
+}
+
+function withoutRaw(parent: HastRoot | Element): void {
+  parent.children = parent.children.filter((c) => (c as HastChild).type !== 'raw') as typeof parent.children;
+  for (const child of parent.children) if (child.type === 'element') withoutRaw(child);
+}
+
+function filterUrls(parent: HastRoot | Element): void {
+  for (const child of parent.children) {
+    if (child.type !== 'element') continue;
+    if (child.tagName === 'a' && 'href' in child.properties) child.properties.href = filterUrl(String(child.properties.href ?? ''));
+    if (child.tagName === 'img' && 'src' in child.properties) child.properties.src = filterUrl(String(child.properties.src ?? ''));
+    filterUrls(child);
+  }
+}
+
+/**
+ * The card text as React elements, or null when this path does not cover it. `options` are the
+ * card element adjustments of the general path (heading scale, compact paragraphs, offsets).
+ */
+export function renderDirectMarkdown(source: string, options: CardElementOptions, components: DirectComponents): ReactNode | null {
+  if (!directPathMayApply(source)) return null;
+  const processor = processorFor(source);
+  try {
+    const tree = processor.runSync(processor.parse(source)) as Root;
+    const root: HastRoot = { type: 'root', children: wrap(all(tree)) as RootContent[] };
+    cardElementsTransform(root, options);
+    withoutRaw(root);
+    filterUrls(root);
+    return createElement(Fragment, null, ...reactChildren(root.children, components));
+  } catch (error) {
+    if (error instanceof Unsupported) return null;
+    throw error;
+  }
+}
