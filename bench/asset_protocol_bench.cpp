@@ -97,11 +97,11 @@ class Tally {
   shell::UriResponder responder(std::string path = "") {
     return shell::UriResponder([this, path](shell::UriResponse reply) {
       std::lock_guard lock(mutex_);
-      bytes_ += reply.body.size();
       if (reply.status == 503 && !path.empty()) {
         refused_.push_back(path);
-      } else if (reply.status != 200 && reply.status != 206) {
-        failed_ = true;
+      } else {
+        bytes_ += reply.body.size();
+        if (reply.status != 200 && reply.status != 206) failed_ = true;
       }
       ++count_;
       done_.notify_all();
