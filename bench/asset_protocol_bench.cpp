@@ -13,6 +13,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -88,17 +89,27 @@ headless::HeadlessApp& bench_app() {
   return headless;
 }
 
-// Counts replies and their bytes; waits until all arrived.
+// Counts replies and their bytes; waits until all arrived. A request turned away
+// at admission (503, its permit not yet given back by a reply just delivered) is
+// noted for asking again, as the page does after its retry-after.
 class Tally {
  public:
-  shell::UriResponder responder() {
-    return shell::UriResponder([this](shell::UriResponse reply) {
+  shell::UriResponder responder(std::string path = "") {
+    return shell::UriResponder([this, path](shell::UriResponse reply) {
       std::lock_guard lock(mutex_);
-      bytes_ += reply.body.size();
-      if (reply.status != 200 && reply.status != 206) failed_ = true;
+      if (reply.status == 503 && !path.empty()) {
+        refused_.push_back(path);
+      } else {
+        bytes_ += reply.body.size();
+        if (reply.status != 200 && reply.status != 206) failed_ = true;
+      }
       ++count_;
       done_.notify_all();
     });
+  }
+  std::vector<std::string> take_refused() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(refused_, {});
   }
   void wait_for(std::size_t count) {
     std::unique_lock lock(mutex_);
@@ -113,13 +124,15 @@ class Tally {
   std::size_t count_ = 0;
   std::size_t bytes_ = 0;
   bool failed_ = false;
+  std::vector<std::string> refused_;
 };
 
-void request(headless::HeadlessApp& app, const std::string& path, Tally& tally, const std::string& range = "") {
+void request(headless::HeadlessApp& app, const std::string& path, Tally& tally, const std::string& range = "",
+             bool retry_refused = false) {
   shell::UriRequest call;
   call.uri = asset_url(path);
   if (!range.empty()) call.headers["range"] = range;
-  app.deliver_uri_request("asset", std::move(call), tally.responder());
+  app.deliver_uri_request("asset", std::move(call), tally.responder(retry_refused ? path : ""));
 }
 
 void BM_BaselinePreadImages(benchmark::State& state) {
@@ -154,10 +167,16 @@ void BM_ProtocolServesImagesInWaves(benchmark::State& state) {
   const auto& images = fixture().images;
   for (auto _ : state) {
     Tally tally;
-    for (std::size_t sent = 0; sent < images.size();) {
-      const auto wave_end = std::min(images.size(), sent + kAdmitted);
-      for (; sent < wave_end; ++sent) request(app, images[sent], tally);
+    std::size_t sent = 0;
+    for (std::size_t next = 0; next < images.size();) {
+      const auto wave_end = std::min(images.size(), next + kAdmitted);
+      for (; next < wave_end; ++next, ++sent) request(app, images[next], tally, "", true);
       tally.wait_for(sent);
+      for (auto refused = tally.take_refused(); !refused.empty(); refused = tally.take_refused()) {
+        for (const auto& path : refused) request(app, path, tally, "", true);
+        sent += refused.size();
+        tally.wait_for(sent);
+      }
     }
     if (tally.failed() || tally.bytes() != kImages * kImageBytes) state.SkipWithError("images not served");
   }

@@ -1,7 +1,7 @@
 // Cost of saving and reading documents against the bare file work of the same
-// bytes: a conditional save with backup (read, hash, flushed backup, flushed
-// replacement) against one write and flush, and a read with its revision against
-// a read plus SHA-256.
+// bytes: a conditional save with backup (read, hash, the old file linked as the
+// backup, flushed replacement) and without, against one write and flush, and a
+// read with its revision against a read plus SHA-256.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,7 +67,7 @@ void BM_BaselineBareWriteFlush(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-void BM_WriteFileIfUnmodifiedWithBackup(benchmark::State& state) {
+void save_alternating(benchmark::State& state, bool skip_backup) {
   BenchFolder folder;
   const std::string texts[2] = {document_of(state.range(0), 'a'), document_of(state.range(0), 'b')};
   const auto path = folder.path("Novel.md");
@@ -76,7 +76,7 @@ void BM_WriteFileIfUnmodifiedWithBackup(benchmark::State& state) {
   int next = 1;
   for (auto _ : state) {
     // Alternating texts: every save really backs up and writes.
-    auto outcome = document_io::write_if_unmodified_at(path, expected, texts[next], {10, false});
+    auto outcome = document_io::write_if_unmodified_at(path, expected, texts[next], {10, skip_backup});
     if (!outcome || outcome->status != document_io::SaveOutcome::Status::kSaved) {
       state.SkipWithError("save failed");
       break;
@@ -86,6 +86,11 @@ void BM_WriteFileIfUnmodifiedWithBackup(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
+
+void BM_WriteFileIfUnmodifiedWithBackup(benchmark::State& state) { save_alternating(state, false); }
+
+// What the backup itself adds is the difference to this.
+void BM_WriteFileIfUnmodifiedSkippingBackup(benchmark::State& state) { save_alternating(state, true); }
 
 void BM_BaselineReadAndHash(benchmark::State& state) {
   BenchFolder folder;
@@ -110,8 +115,7 @@ void BM_ReadWithRevision(benchmark::State& state) {
   const auto path = folder.path("Novel.md");
   write_plain(path, document_of(state.range(0), 'a'));
   for (auto _ : state) {
-    auto text = document_io::read_file_content(path);
-    benchmark::DoNotOptimize(document_io::compute_revision(path, *text));
+    benchmark::DoNotOptimize(document_io::read_content_with_revision(path));
   }
 }
 
@@ -122,13 +126,7 @@ void BM_ReadWithRevisionThroughTheReadGate(benchmark::State& state) {
   runtime::Runtime rt;
   document_io::DocumentGates gates;
   for (auto _ : state) {
-    auto read = gates.read(rt, [&]() -> Result<document_io::FileContent> {
-      auto text = document_io::read_file_content(path);
-      if (!text) return text.error();
-      auto revision = document_io::compute_revision(path, *text);
-      if (!revision) return revision.error();
-      return document_io::FileContent{std::move(*text), std::move(*revision)};
-    });
+    auto read = gates.read(rt, [&] { return document_io::read_content_with_revision(path); });
     benchmark::DoNotOptimize(read);
   }
 }
@@ -136,8 +134,10 @@ void BM_ReadWithRevisionThroughTheReadGate(benchmark::State& state) {
 // Each baseline is followed by what it measures, in this order.
 BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BaselineReadAndHash)->Arg(kSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWithRevision)->Arg(kSmall)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWithRevisionThroughTheReadGate)->Arg(kSmall)->Unit(benchmark::kMillisecond);

@@ -126,10 +126,27 @@ shell::UriResponse load_media_response(const shell::UriRequest& request, std::st
   auto size = size_of_open(*fd);
   if (!size) return failure(origin, path, size.error());
 
-  const auto head_bytes = std::min<std::uint64_t>(*size, kSniffBytes);
-  auto head = read_up_to(fs, *fd, head_bytes, head_bytes);
-  if (!head) return failure(origin, path, head.error());
-  const std::string media_type(media_type_for(*head, path));
+  const auto range_header = request.headers.find("range");
+  const bool whole_file = request.method == "GET" && range_header == request.headers.end();
+  if (whole_file && *size > kMaxWholeFileBytes) return media_response(origin, 413);
+
+  // A whole file is read once and sniffed from its start; otherwise only the start
+  // is read here.
+  Bytes head;
+  if (whole_file) {
+    // One byte past the limit tells a file that grew since its size was read.
+    auto whole = read_up_to(fs, *fd, kMaxWholeFileBytes + 1, *size);
+    if (!whole) return failure(origin, path, whole.error());
+    if (whole->size() > kMaxWholeFileBytes) return media_response(origin, 413);
+    head = std::move(*whole);
+  } else {
+    const auto head_bytes = std::min<std::uint64_t>(*size, kSniffBytes);
+    auto start = read_up_to(fs, *fd, head_bytes, head_bytes);
+    if (!start) return failure(origin, path, start.error());
+    head = std::move(*start);
+  }
+  const std::string media_type(
+      media_type_for(std::span<const std::uint8_t>(head).first(std::min(head.size(), kSniffBytes)), path));
 
   auto reply = media_response(origin, 200);
   // The revision in the URL changes with the file, so a success needs no directive.
@@ -145,7 +162,7 @@ shell::UriResponse load_media_response(const shell::UriRequest& request, std::st
     return reply;
   }
 
-  if (auto range_header = request.headers.find("range"); range_header != request.headers.end()) {
+  if (!whole_file) {
     auto ranges = satisfiable_ranges(range_header->second, *size);
     if (!ranges) return range_not_satisfiable_response(origin, *size);
     reply.status = 206;
@@ -170,17 +187,7 @@ shell::UriResponse load_media_response(const shell::UriRequest& request, std::st
     return reply;
   }
 
-  if (*size > kMaxWholeFileBytes) return media_response(origin, 413);
-  if (*size <= kSniffBytes) {
-    reply.body = std::move(*head);
-  } else {
-    if (auto sought = seek_to(*fd, 0); !sought) return failure(origin, path, sought.error());
-    // One byte past the limit tells a file that grew since its size was read.
-    auto whole = read_up_to(fs, *fd, kMaxWholeFileBytes + 1, *size);
-    if (!whole) return failure(origin, path, whole.error());
-    if (whole->size() > kMaxWholeFileBytes) return media_response(origin, 413);
-    reply.body = std::move(*whole);
-  }
+  reply.body = std::move(head);
   reply.headers["content-length"] = std::to_string(reply.body.size());
   return reply;
 }

@@ -1,9 +1,8 @@
 #include "asset_protocol/protocol.hpp"
 
 #include <exception>
-#include <future>
+#include <mutex>
 #include <utility>
-#include <variant>
 
 #include <fmt/format.h>
 
@@ -22,28 +21,105 @@ AssetProtocolSettings with_defaults(AssetProtocolSettings settings) {
   return settings;
 }
 
-// The gate text when the wait or the read could not finish, or the reply.
-std::variant<shell::UriResponse, std::string> load_under_gate(const std::shared_ptr<AssetProtocol>& protocol,
-                                                              runtime::Runtime& rt, const shell::AccessScope& scope,
-                                                              const shell::UriRequest& request) {
-  const auto deadline = runtime::FairSemaphore::Clock::now() + protocol->deadline();
-  auto permit = protocol->reads().acquire_until(deadline);
-  if (!permit) return std::string(document_io::kReadsStillWaiting);
+// One request from admission to its single reply. Whoever answers first (the read,
+// or the deadline) delivers; the other finds it answered.
+struct MediaCall {
+  MediaCall(shell::UriRequest r, shell::UriResponder out, runtime::FairSemaphore::Permit in, std::string o)
+      : request(std::move(r)), responder(std::move(out)), admission(std::move(in)), origin(std::move(o)) {}
 
-  // The job owns its permit and what it reads from: a read still hanging after the
-  // deadline keeps the gate busy until the file system answers, and nothing else.
-  auto handle = rt.spawn_blocking([protocol, &scope, request, permit = std::move(*permit)]() mutable {
-    auto held = std::move(permit);
-    return load_media_response(request, protocol->origin(), scope, protocol->files());
-  });
-  if (!runtime::wait_until(handle, deadline)) return std::string(document_io::kReadTimedOut);
-  try {
-    return handle.get();
-  } catch (const std::exception& e) {
-    return fmt::format(fmt::runtime(document_io::kReadFailed), e.what());
-  } catch (...) {
-    return fmt::format(fmt::runtime(document_io::kReadFailed), "unknown failure");
+  shell::UriRequest request;
+  shell::UriResponder responder;
+  runtime::FairSemaphore::Permit admission;
+  std::string origin;
+
+  std::mutex mutex;
+  bool answered = false;
+  std::shared_ptr<runtime::FairSemaphore::Ticket> ticket;  // its place in the read gate's line
+  runtime::DeadlineTimer::Id deadline = 0;
+
+  bool claim() {
+    std::lock_guard lock(mutex);
+    return !std::exchange(answered, true);
   }
+  // Held until the reply is out, so at most the admitted number are in progress.
+  void deliver(shell::UriResponse reply) {
+    responder.respond(std::move(reply));
+    admission.release();
+  }
+  void give_up(const std::string& why) {
+    logging::logger(kLogTarget)->warn(fmt::runtime(kMediaRequestDidNotFinish), request.uri, why);
+    deliver(media_unavailable_response(origin, 504));
+  }
+};
+
+using Call = std::shared_ptr<MediaCall>;
+
+// A read job that ends hands its gate permit to the next request in line; that
+// request then runs on the same blocking thread, without a hand-off.
+struct NextRead {
+  Call call;
+  std::optional<runtime::FairSemaphore::Permit> permit;
+};
+thread_local NextRead* t_next_read = nullptr;
+
+void read_and_answer(AssetProtocol& protocol, const shell::AccessScope& scope, MediaCall& call) {
+  {
+    // Answered at its deadline already: no file work for nobody.
+    std::lock_guard lock(call.mutex);
+    if (call.answered) return;
+  }
+  std::optional<shell::UriResponse> reply;
+  std::string failure;
+  try {
+    reply = load_media_response(call.request, protocol.origin(), scope, protocol.files());
+  } catch (const std::exception& e) {
+    failure = fmt::format(fmt::runtime(document_io::kReadFailed), e.what());
+  } catch (...) {
+    failure = fmt::format(fmt::runtime(document_io::kReadFailed), "unknown failure");
+  }
+  if (!call.claim()) return;  // the deadline passed while reading; the reply is dropped
+  protocol.deadlines().cancel(call.deadline);
+  if (reply) {
+    call.deliver(std::move(*reply));
+  } else {
+    call.give_up(failure);
+  }
+}
+
+void start_read(const std::shared_ptr<AssetProtocol>& protocol, runtime::Runtime& rt,
+                const shell::AccessScope& scope, Call call, runtime::FairSemaphore::Permit permit);
+
+// The blocking job: the permit it was started with belongs to it until the read
+// ends, whatever became of the request meanwhile.
+void run_reads(const std::shared_ptr<AssetProtocol>& protocol, const shell::AccessScope& scope, Call call,
+               runtime::FairSemaphore::Permit permit) {
+  for (;;) {
+    NextRead next;
+    t_next_read = &next;
+    {
+      auto held = std::move(permit);
+      read_and_answer(*protocol, scope, *call);
+      call.reset();
+    }
+    t_next_read = nullptr;
+    if (!next.call) return;
+    call = std::move(next.call);
+    permit = std::move(*next.permit);
+  }
+}
+
+void start_read(const std::shared_ptr<AssetProtocol>& protocol, runtime::Runtime& rt,
+                const shell::AccessScope& scope, Call call, runtime::FairSemaphore::Permit permit) {
+  if (t_next_read && !t_next_read->call) {
+    t_next_read->call = std::move(call);
+    t_next_read->permit = std::move(permit);
+    return;
+  }
+  // The pool takes copyable work; the permit travels behind a shared pointer.
+  auto held = std::make_shared<runtime::FairSemaphore::Permit>(std::move(permit));
+  rt.blocking().post([protocol, &scope, call = std::move(call), held]() mutable {
+    run_reads(protocol, scope, std::move(call), std::move(*held));
+  });
 }
 
 }  // namespace
@@ -59,39 +135,38 @@ void serve_media_request(const std::shared_ptr<AssetProtocol>& protocol, runtime
                          std::optional<runtime::FairSemaphore::Permit> admission) {
   if (!admission) return responder.respond(media_unavailable_response(protocol->origin(), 503));
 
-  std::variant<shell::UriResponse, std::string> outcome;
-  try {
-    outcome = load_under_gate(protocol, rt, scope, request);
-  } catch (const std::exception& e) {
-    // Starting the read failed (no thread, no memory): still exactly one reply.
-    outcome = fmt::format(fmt::runtime(document_io::kReadFailed), e.what());
-  }
-  if (auto* text = std::get_if<std::string>(&outcome)) {
-    logging::logger(kLogTarget)->warn(fmt::runtime(kMediaRequestDidNotFinish), request.uri, *text);
-    responder.respond(media_unavailable_response(protocol->origin(), 504));
-  } else {
-    responder.respond(std::move(std::get<shell::UriResponse>(outcome)));
-  }
-  // Held until the reply is out, so at most the admitted number are in progress.
-  admission->release();
+  auto call = std::make_shared<MediaCall>(std::move(request), std::move(responder), std::move(*admission),
+                                          protocol->origin());
+  // One deadline for the wait in line and the read. The timer holds the request
+  // weakly: one that is answered and gone needs nothing more.
+  auto* reads = &protocol->reads();
+  const auto deadline = runtime::DeadlineTimer::Clock::now() + protocol->deadline();
+  call->deadline = protocol->deadlines().at(deadline, [reads, weak = std::weak_ptr<MediaCall>(call)] {
+    auto late = weak.lock();
+    if (!late) return;
+    bool still_in_line;
+    {
+      std::lock_guard lock(late->mutex);
+      if (late->answered) return;
+      late->answered = true;
+      still_in_line = late->ticket && reads->cancel(late->ticket);
+    }
+    late->give_up(still_in_line ? document_io::kReadsStillWaiting : document_io::kReadTimedOut);
+  });
+  auto ticket = reads->acquire_async([protocol, &rt, &scope, call](runtime::FairSemaphore::Permit permit) {
+    start_read(protocol, rt, scope, call, std::move(permit));
+  });
+  std::lock_guard lock(call->mutex);
+  call->ticket = std::move(ticket);
 }
 
 void handle_asset_protocol_request(const std::shared_ptr<AssetProtocol>& protocol, shell::AppHandle& app,
                                    shell::UriRequest request, shell::UriResponder responder) {
   const auto& scope = app.shell().access_scopes().asset_protocol();
   auto admission = protocol->admission().try_acquire();
-  auto* rt = &app.runtime();
-  // The pool takes copyable work; the request travels behind a shared pointer.
-  struct Call {
-    shell::UriRequest request;
-    shell::UriResponder responder;
-    std::optional<runtime::FairSemaphore::Permit> admission;
-  };
-  auto call = std::make_shared<Call>(Call{std::move(request), std::move(responder), std::move(admission)});
-  rt->workers().post([protocol, rt, &scope, call] {
-    serve_media_request(protocol, *rt, scope, std::move(call->request), std::move(call->responder),
-                        std::move(call->admission));
-  });
+  // Never waits: a request either joins the read gate's line or is turned away.
+  serve_media_request(protocol, app.runtime(), scope, std::move(request), std::move(responder),
+                      std::move(admission));
 }
 
 void register_asset_protocol(shell::ShellBuilder& builder, AssetProtocolSettings settings) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/files/file_system.hpp"
+#include "platform/runtime/deadline_timer.hpp"
 #include "platform/runtime/fair_semaphore.hpp"
 #include "platform/runtime/runtime.hpp"
 #include "platform/shell/access_scopes.hpp"
@@ -45,25 +46,30 @@ class AssetProtocol {
   files::FileSystem& files() const { return *files_; }
   runtime::FairSemaphore& admission() { return admission_; }
   runtime::FairSemaphore& reads() { return reads_; }
+  runtime::DeadlineTimer& deadlines() { return deadlines_; }
 
  private:
   AssetProtocolSettings settings_;
   files::FileSystem* files_;
   runtime::FairSemaphore admission_;
   runtime::FairSemaphore reads_;
+  // Last: stopped first, while what its calls touch still stands.
+  runtime::DeadlineTimer deadlines_;
 };
 
 // Called by the shell for every request, on a thread of its choosing. Takes an
-// admission permit without waiting, starts serve_media_request on the async
-// workers and returns at once; the reply comes later through `responder`.
+// admission permit without waiting, hands the request to serve_media_request and
+// returns at once; the reply comes later through `responder`.
 void handle_asset_protocol_request(const std::shared_ptr<AssetProtocol>& protocol, shell::AppHandle& app,
                                    shell::UriRequest request, shell::UriResponder responder);
 
-// The task: 503 without an admission permit; else the gate and the read under one
-// deadline (504 with the not-available text when either passes it, or when the read
-// fails to complete), else the read's own reply. The admission permit is given back
-// after the reply is delivered. Runs on a worker thread; the file work runs on the
-// blocking pool, which owns the gate permit until the read ends.
+// 503 without an admission permit; else the gate and the read under one deadline
+// (504 with the not-available text when either passes it, or when the read fails
+// to complete), else the read's own reply. The admission permit is given back after
+// the reply is delivered. Never blocks: the request takes its place in the read
+// gate's line, the read runs on the blocking pool, which owns the gate permit until
+// the read ends, and a timer answers at the deadline. The reply comes from the
+// thread that finishes the read, or from the timer's.
 void serve_media_request(const std::shared_ptr<AssetProtocol>& protocol, runtime::Runtime& rt,
                          const shell::AccessScope& scope, shell::UriRequest request, shell::UriResponder responder,
                          std::optional<runtime::FairSemaphore::Permit> admission);

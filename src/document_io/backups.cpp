@@ -1,6 +1,9 @@
 #include "document_io/backups.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -103,33 +106,105 @@ Result<fsys::path> prepare_backup_folder(const fsys::path& document_path, files:
   return backup;
 }
 
-Result<void> write_backup_file_for_path(const fsys::path& document_path, std::string_view content,
-                                        std::uint64_t retention, files::FileSystem& fs, const UnixClock& clock) {
+namespace {
+
+struct BackupPlace {
+  fsys::path folder;
+  std::string stem;
+  std::string name;
+  fsys::path file() const { return folder / name; }
+};
+
+// The backup's folder (made, after the legacy migration) and name.
+Result<BackupPlace> backup_place(const fsys::path& document_path, files::FileSystem& fs, const UnixClock& clock) {
   auto stem = file_stem_of(document_path);
   if (!stem || !is_valid_utf8(*stem)) return Error(kCannotDetermineFileStem);
   auto folder = prepare_backup_folder(document_path, fs);
   if (!folder) return folder.error();
   if (auto made = files::make_dirs(fs, *folder); !made) return files::to_error(made.error());
+  auto name = backup_file_name(*stem, clock());
+  return BackupPlace{std::move(*folder), std::move(*stem), std::move(name)};
+}
 
-  const auto name = backup_file_name(*stem, clock());
-  // Flushed like the document itself, and a link planted under the backup's name
-  // is replaced rather than written through.
-  if (auto written = detail::replace_file(fs, *folder / name, content, files::Follow::kNoLinks); !written)
-    return files::to_error(written.error());
-
-  auto older = list_backup_files(fs, *folder, *stem);
-  older.erase(std::remove(older.begin(), older.end(), name), older.end());
+void prune_backups(files::FileSystem& fs, const BackupPlace& place, std::uint64_t retention) {
+  auto older = list_backup_files(fs, place.folder, place.stem);
+  older.erase(std::remove(older.begin(), older.end(), place.name), older.end());
   std::sort(older.begin(), older.end());
   const auto keep_older = static_cast<std::size_t>(clamp_backup_retention(retention) - 1);
-  if (older.size() > keep_older) {
-    for (std::size_t i = 0; i < older.size() - keep_older; ++i) {
-      // Only files: a folder that happens to carry a backup's name is not ours.
-      auto st = fs.stat(*folder / older[i], files::Follow::kNoLinks);
-      if (!st || st->kind == files::FileKind::kDirectory) continue;
-      (void)fs.remove(*folder / older[i]);
-    }
+  if (older.size() <= keep_older) return;
+  for (std::size_t i = 0; i < older.size() - keep_older; ++i) {
+    // Only files: a folder that happens to carry a backup's name is not ours.
+    auto st = fs.stat(place.folder / older[i], files::Follow::kNoLinks);
+    if (!st || st->kind == files::FileKind::kDirectory) continue;
+    (void)fs.remove(place.folder / older[i]);
   }
+}
+
+Result<void> copy_as_backup(files::FileSystem& fs, const BackupPlace& place, std::string_view content) {
+  // Flushed like the document itself, and a link planted under the backup's name
+  // is replaced rather than written through.
+  if (auto written = detail::replace_file(fs, place.file(), content, files::Follow::kNoLinks); !written)
+    return files::to_error(written.error());
   return ok();
+}
+
+bool same_unchanged_file(const files::FileStat& a, const files::FileStat& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && a.mtime_seconds == b.mtime_seconds &&
+         a.mtime_nanoseconds == b.mtime_nanoseconds;
+}
+
+// Gives the document's file the backup's name, through a temporary name so that
+// an earlier backup of the same second is replaced in one step. False, with
+// nothing left behind, when the file system cannot link or the file is no longer
+// the one that was read.
+bool link_as_backup(files::FileSystem& fs, const fsys::path& document_path, const files::FileStat& examined,
+                    const BackupPlace& place) {
+  static std::atomic<unsigned> counter{0};
+  const auto temp = place.folder / fmt::format(".{}.tessmarch-{}-{}.link", place.name, ::getpid(),
+                                               counter.fetch_add(1));
+  if (!fs.link(document_path, temp)) return false;
+  auto linked = fs.stat(temp, files::Follow::kNoLinks);
+  if (!linked || !same_unchanged_file(*linked, examined) || !fs.rename(temp, place.file())) {
+    (void)fs.remove(temp);
+    return false;
+  }
+  // A rename onto a name of the same file changes nothing and leaves the
+  // temporary name; it goes too.
+  if (files::exists_no_follow(fs, temp)) (void)fs.remove(temp);
+  return true;
+}
+
+}  // namespace
+
+Result<void> write_backup_file_for_path(const fsys::path& document_path, std::string_view content,
+                                        std::uint64_t retention, files::FileSystem& fs, const UnixClock& clock) {
+  auto place = backup_place(document_path, fs, clock);
+  if (!place) return place.error();
+  if (auto copied = copy_as_backup(fs, *place, content); !copied) return copied;
+  prune_backups(fs, *place, retention);
+  return ok();
+}
+
+Result<std::optional<fsys::path>> keep_backup_of_file(const fsys::path& document_path,
+                                                      const files::FileStat& examined, std::string_view content,
+                                                      std::uint64_t retention, files::FileSystem& fs,
+                                                      const UnixClock& clock) {
+  auto place = backup_place(document_path, fs, clock);
+  if (!place) return place.error();
+  std::optional<fsys::path> linked;
+  if (link_as_backup(fs, document_path, examined, *place)) {
+    linked = place->file();
+  } else if (auto copied = copy_as_backup(fs, *place, content); !copied) {
+    return copied.error();
+  }
+  prune_backups(fs, *place, retention);
+  return linked;
+}
+
+files::IoResult<void> flush_linked_backup(files::FileSystem& fs, const fsys::path& backup_file) {
+  // The file's bytes are the document's as it stood; only the new name needs to
+  // reach the device before the document is replaced.
+  return fs.sync_dir(backup_file.parent_path());
 }
 
 Result<void> reveal_backup_folder_of(const DocumentHandle& handle, platform::Launcher& launcher,

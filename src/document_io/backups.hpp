@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,20 @@ Result<std::filesystem::path> prepare_backup_folder(const std::filesystem::path&
 Result<void> write_backup_file_for_path(const std::filesystem::path& document_path, std::string_view content,
                                         std::uint64_t retention, files::FileSystem& fs = files::real_file_system(),
                                         const UnixClock& clock = system_unix_seconds);
+
+// The backup a save keeps just before it replaces the document by a rename: the
+// document's file itself gets the backup's name (a hard link), so its bytes are
+// not written again. `examined` is what the save's read found; when the file is no
+// longer that one, or the file system cannot link (another file system, no hard
+// links), `content` is written as the backup instead. Answers the linked backup,
+// which flush_linked_backup makes durable before the rename, or nullopt when the
+// backup was written (and flushed). Pruned as write_backup_file_for_path.
+Result<std::optional<std::filesystem::path>> keep_backup_of_file(
+    const std::filesystem::path& document_path, const files::FileStat& examined, std::string_view content,
+    std::uint64_t retention, files::FileSystem& fs = files::real_file_system(),
+    const UnixClock& clock = system_unix_seconds);
+// Flushes a linked backup's folder entry to the device.
+files::IoResult<void> flush_linked_backup(files::FileSystem& fs, const std::filesystem::path& backup_file);
 
 // Creates the document's `_backup` (after the legacy migration) and shows it in
 // the file manager.

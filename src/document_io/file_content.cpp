@@ -2,9 +2,13 @@
 
 #include "document_io/detail/atomic_write.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include <fmt/format.h>
 
 namespace tessmarch::document_io {
 
@@ -31,19 +35,30 @@ IoResult<fsys::path> write_target(FileSystem& fs, const fsys::path& path) {
   return files::io_error(ELOOP);
 }
 
-IoResult<void> write_replacing(FileSystem& fs, const fsys::path& path, std::span<const char> data) {
+IoResult<void> write_replacing(FileSystem& fs, const fsys::path& path, std::span<const char> data,
+                               const detail::BeforeRename& before_rename = {}) {
   auto target = write_target(fs, path);
   if (!target) return target.error();
-  return detail::replace_file(fs, *target, data, files::Follow::kLinks);
+  return detail::replace_file(fs, *target, data, files::Follow::kLinks, before_rename);
 }
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* end = p + bytes.size();
+namespace {
+
+// Where the valid UTF-8 at `p` ends: `end` when all of it is valid, the start of a
+// sequence cut off by `end`, or, with `invalid` set, the first bad byte.
+const unsigned char* utf8_valid_until(const unsigned char* p, const unsigned char* end, bool& invalid) {
+  invalid = false;
   while (p < end) {
-    // Documents are mostly ASCII: skip eight such bytes at a time.
+    // Documents are mostly ASCII: skip such bytes 32 and 8 at a time.
+    while (end - p >= 32) {
+      std::uint64_t w[4];
+      std::memcpy(w, p, 32);
+      if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) != 0) break;
+      p += 32;
+    }
+    if (p == end) break;
     if (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
@@ -70,15 +85,74 @@ bool is_valid_utf8(std::string_view bytes) {
       if (c == 0xF0) lo = 0x90;  // overlong
       if (c == 0xF4) hi = 0x8F;  // beyond U+10FFFF
     } else {
-      return false;
+      invalid = true;
+      return p;
     }
-    if (end - p <= extra) return false;
-    if (p[1] < lo || p[1] > hi) return false;
-    for (int i = 2; i <= extra; ++i)
-      if (p[i] < 0x80 || p[i] > 0xBF) return false;
+    // Checked as far as the bytes go; the rest may come with the next piece.
+    const auto present = std::min<std::ptrdiff_t>(extra, end - p - 1);
+    if (present >= 1 && (p[1] < lo || p[1] > hi)) {
+      invalid = true;
+      return p;
+    }
+    for (std::ptrdiff_t i = 2; i <= present; ++i) {
+      if (p[i] < 0x80 || p[i] > 0xBF) {
+        invalid = true;
+        return p;
+      }
+    }
+    if (present < extra) return p;
     p += extra + 1;
   }
-  return true;
+  return p;
+}
+
+// Pieces small enough to stay in the cache between the read, the UTF-8 check and
+// the hash, so the text crosses memory once.
+constexpr std::size_t kPiece = 128 * 1024;
+
+// Reads a regular file as UTF-8 text, feeding each piece to `hash` when given.
+Result<std::string> read_text(const fsys::path& path, FileSystem& fs, Sha256* hash, files::FileStat* examined) {
+  auto st = fs.stat(path, files::Follow::kLinks);
+  if (!st) return files::to_error(st.error());
+  // Checked before opening: opening a pipe or device could block or have effects.
+  if (st->kind != files::FileKind::kRegular) return Error(kNotARegularFile);
+  auto fd = fs.open(path, files::OpenMode{});
+  if (!fd) return files::to_error(fd.error());
+  files::FdGuard guard(fs, *fd);
+  if (examined) *examined = *st;
+
+  std::string text;
+  // One byte beyond the size lets the read that finds the end go without regrowing.
+  text.reserve(static_cast<std::size_t>(st->size) + 1);
+  std::size_t used = 0;
+  std::size_t checked = 0;
+  for (;;) {
+    auto room = text.capacity() - used;
+    const auto want = room == 0 ? kPiece : std::min(room, kPiece);
+    // Grown a piece at a time: only the piece about to be read is cleared.
+    text.resize(used + want);
+    auto n = fs.read(guard.get(), std::span<char>(text.data() + used, want));
+    if (!n) return files::to_error(n.error());
+    if (*n == 0) break;
+    const std::string_view piece(text.data() + used, *n);
+    if (hash) hash->update(piece);
+    used += *n;
+    const auto* base = reinterpret_cast<const unsigned char*>(text.data());
+    bool invalid = false;
+    checked = static_cast<std::size_t>(utf8_valid_until(base + checked, base + used, invalid) - base);
+    if (invalid) return Error(kInvalidUtf8);
+  }
+  text.resize(used);
+  if (checked != used) return Error(kInvalidUtf8);
+  return text;
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  bool invalid = false;
+  return utf8_valid_until(p, p + bytes.size(), invalid) == p + bytes.size() && !invalid;
 }
 
 std::string lossy_utf8(std::string_view bytes) {
@@ -99,21 +173,32 @@ std::string lossy_utf8(std::string_view bytes) {
 }
 
 Result<std::string> read_file_content(const fsys::path& path, FileSystem& fs) {
+  return read_text(path, fs, nullptr, nullptr);
+}
+
+Result<std::string> read_file_content(const fsys::path& path, FileSystem& fs, files::FileStat& examined) {
+  return read_text(path, fs, nullptr, &examined);
+}
+
+Result<FileContent> read_content_with_revision(const fsys::path& path, FileSystem& fs, files::FileStat* examined) {
+  Sha256 hash;
+  auto text = read_text(path, fs, &hash, examined);
+  if (!text) return Error(fmt::format(kReadFileContentFailed, path.string(), text.error().message));
+  // Size and time as the file reports them after the read, as compute_revision takes them.
   auto st = fs.stat(path, files::Follow::kLinks);
-  if (!st) return files::to_error(st.error());
-  // Checked before opening: opening a pipe or device could block or have effects.
-  if (st->kind != files::FileKind::kRegular) return Error(kNotARegularFile);
-  auto fd = fs.open(path, files::OpenMode{});
-  if (!fd) return files::to_error(fd.error());
-  files::FdGuard guard(fs, *fd);
-  auto text = files::read_all(fs, guard.get(), static_cast<std::size_t>(st->size));
-  if (!text) return files::to_error(text.error());
-  if (!is_valid_utf8(*text)) return Error(kInvalidUtf8);
-  return std::move(*text);
+  if (!st) return Error(fmt::format(kComputeRevisionFailed, path.string(), st.error().message));
+  FileRevision revision{mtime_ms_of(st->mtime_seconds, st->mtime_nanoseconds), st->size, hash.hex_digest()};
+  return FileContent{std::move(*text), std::move(revision)};
 }
 
 Result<void> write_file_content(const fsys::path& path, std::string_view text, FileSystem& fs) {
   if (auto done = write_replacing(fs, path, text); !done) return files::to_error(done.error());
+  return ok();
+}
+
+Result<void> write_file_content(const fsys::path& path, std::string_view text, FileSystem& fs,
+                                const std::function<IoResult<void>()>& before_replace) {
+  if (auto done = write_replacing(fs, path, text, before_replace); !done) return files::to_error(done.error());
   return ok();
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "document_io/file_revision.hpp"
 #include "platform/files/file_system.hpp"
 #include "platform/result.hpp"
 
@@ -20,6 +22,18 @@ inline constexpr char kInvalidUtf8[] = "stream did not contain valid UTF-8";
 // kNotARegularFile, kInvalidUtf8.
 Result<std::string> read_file_content(const std::filesystem::path& path,
                                       files::FileSystem& fs = files::real_file_system());
+// As above, and `examined` gets what the file's examination before the read found.
+Result<std::string> read_file_content(const std::filesystem::path& path, files::FileSystem& fs,
+                                      files::FileStat& examined);
+
+// read_file_content and compute_revision in one pass over the bytes: each piece
+// read is checked and hashed while it is in the cache. Errors come formatted as
+// the document commands answer them ("read_file_content failed for {}: {}",
+// "compute_revision failed for {}: {}"). `examined`, when given, gets what the
+// examination before the read found.
+Result<FileContent> read_content_with_revision(const std::filesystem::path& path,
+                                               files::FileSystem& fs = files::real_file_system(),
+                                               files::FileStat* examined = nullptr);
 
 // Replaces the file's content in one step: a temporary file in the same folder is
 // written, flushed to the device, renamed over the target and the folder flushed.
@@ -30,6 +44,10 @@ Result<std::string> read_file_content(const std::filesystem::path& path,
 // the new content in place with an error.
 Result<void> write_file_content(const std::filesystem::path& path, std::string_view text,
                                 files::FileSystem& fs = files::real_file_system());
+// As above; `before_replace` runs when the new content is flushed, just before it
+// takes the file's place, and its failure abandons the write (the error answered).
+Result<void> write_file_content(const std::filesystem::path& path, std::string_view text, files::FileSystem& fs,
+                                const std::function<files::IoResult<void>()>& before_replace);
 
 // Creates a new file holding the text, flushed to the device. Refused with the
 // system's error when anything exists at the path; nothing is changed then. A

@@ -37,6 +37,23 @@ void from_json(const nlohmann::json& j, FileRevision& revision);
 
 std::string sha256_hex(std::string_view bytes);
 
+// SHA-256 fed piece by piece, so a read can hash each piece while it is still in
+// the cache.
+class Sha256 {
+ public:
+  Sha256();
+  ~Sha256();
+  Sha256(const Sha256&) = delete;
+  Sha256& operator=(const Sha256&) = delete;
+  void update(std::string_view bytes);
+  // 64 lower-case hexadecimal digits; the hash is finished by this.
+  std::string hex_digest();
+
+ private:
+  struct Context;
+  Context* context_;
+};
+
 // Milliseconds since 1970 of a file time; nullopt before 1970, capped at u64 max.
 std::optional<std::uint64_t> mtime_ms_of(std::int64_t seconds, std::int64_t nanoseconds);
 

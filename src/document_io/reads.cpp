@@ -45,10 +45,8 @@ Result<FileContent> read_document_job(const shell::AppHandle& app, const Documen
                                       files::FileSystem& fs) {
   auto path = resolve_handle(handle);
   allow_path_in_scopes(app, path);
-  auto content = read_file_content(path, fs);
-  if (!content) return Error(fmt::format(kReadFileContentFailed, path.string(), content.error().message));
-  auto revision = compute_revision(path, *content, fs);
-  if (!revision) return Error(fmt::format(kComputeRevisionFailed, path.string(), revision.error().message));
+  auto read = read_content_with_revision(path, fs);
+  if (!read) return read.error();
   if (auto assets = asset_access::allow_document_assets_in_scopes(app, path); !assets) return assets.error();
 
   auto* file_access = app.shell().access_scopes().file_access();
@@ -57,7 +55,7 @@ Result<FileContent> read_document_job(const shell::AppHandle& app, const Documen
     // The folder entry itself only, so the interface can watch it; not its files.
     if (auto allowed = file_access->allow_exact(*folder); !allowed) return allowed.error();
   }
-  return FileContent{std::move(*content), std::move(*revision)};
+  return std::move(*read);
 }
 
 Result<FileContent> read_file_snapshot(const shell::AppHandle& app, const DocumentHandle& handle,

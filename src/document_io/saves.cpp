@@ -1,5 +1,8 @@
 #include "document_io/saves.hpp"
 
+#include <functional>
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "document_io/file_content.hpp"
@@ -39,32 +42,51 @@ Result<FileRevision> written_revision(const fsys::path& path, std::string_view c
   return revision;
 }
 
+// A backup kept as a further name of the old file is flushed just before the new
+// content takes the document's place; until then the save can still be refused.
+struct LinkedBackup {
+  std::optional<fsys::path> file;
+  std::optional<std::string> failure;
+
+  std::function<files::IoResult<void>()> flusher(files::FileSystem& fs) {
+    if (!file) return {};
+    return [this, &fs]() -> files::IoResult<void> {
+      auto flushed = flush_linked_backup(fs, *file);
+      if (!flushed) failure = flushed.error().message;
+      return flushed;
+    };
+  }
+};
+
 }  // namespace
 
 Result<SaveOutcome> write_if_unmodified_at(const fsys::path& path, const FileRevision& expected,
                                            std::string_view content, const SaveOptions& options,
                                            files::FileSystem& fs, const UnixClock& clock) {
-  auto current_text = read_file_content(path, fs);
-  if (!current_text)
-    return Error(fmt::format(kReadFileContentFailed, path.string(), current_text.error().message));
-  auto current = compute_revision(path, *current_text, fs);
-  if (!current) return Error(fmt::format(kComputeRevisionFailed, path.string(), current.error().message));
+  files::FileStat examined;
+  auto read = read_content_with_revision(path, fs, &examined);
+  if (!read) return read.error();
+  const auto& current_text = read->content;
+  auto& current = read->revision;
 
-  if (!same_revision(*current, expected)) {
+  if (!same_revision(current, expected)) {
     logging::logger("app_lib")->warn("write_file_if_unmodified conflict path={} expected={} current={}",
-                                     path.string(), revision_log_text(expected), revision_log_text(*current));
-    return SaveOutcome{SaveOutcome::Status::kConflict, std::move(*current), {}};
+                                     path.string(), revision_log_text(expected), revision_log_text(current));
+    return SaveOutcome{SaveOutcome::Status::kConflict, std::move(current), {}};
   }
-  if (*current_text == content) return SaveOutcome{SaveOutcome::Status::kSaved, std::move(*current), {}};
+  if (current_text == content) return SaveOutcome{SaveOutcome::Status::kSaved, std::move(current), {}};
 
+  LinkedBackup backup;
   if (!options.skip_backup) {
     // The backup holds what is on disk now, not what is about to be written.
-    if (auto backed_up = write_backup_file_for_path(path, *current_text, retention_of(options), fs, clock);
-        !backed_up)
-      return SaveOutcome{SaveOutcome::Status::kBackupFailed, std::move(*current), backed_up.error().message};
+    auto kept = keep_backup_of_file(path, examined, current_text, retention_of(options), fs, clock);
+    if (!kept) return SaveOutcome{SaveOutcome::Status::kBackupFailed, std::move(current), kept.error().message};
+    backup.file = std::move(*kept);
   }
-  if (auto written = write_file_content(path, content, fs); !written)
+  if (auto written = write_file_content(path, content, fs, backup.flusher(fs)); !written) {
+    if (backup.failure) return SaveOutcome{SaveOutcome::Status::kBackupFailed, std::move(current), *backup.failure};
     return Error(fmt::format(kWriteFileContentFailed, path.string(), written.error().message));
+  }
   auto revision = written_revision(path, content, fs);
   if (!revision) return revision.error();
   return SaveOutcome{SaveOutcome::Status::kSaved, std::move(*revision), {}};
@@ -76,13 +98,19 @@ Result<FileRevision> write_with_scope_at(const fsys::path& path, std::string_vie
     if (auto created = write_new_file_content(path, content, fs); !created) return created.error();
     return written_revision(path, content, fs);
   }
-  auto existing = read_file_content(path, fs);
+  files::FileStat examined;
+  auto existing = read_file_content(path, fs, examined);
   if (!existing) return existing.error();
+  LinkedBackup backup;
   if (!options.skip_backup && *existing != content) {
-    if (auto backed_up = write_backup_file_for_path(path, *existing, retention_of(options), fs, clock); !backed_up)
-      return Error(backup_failed_message(backed_up.error().message));
+    auto kept = keep_backup_of_file(path, examined, *existing, retention_of(options), fs, clock);
+    if (!kept) return Error(backup_failed_message(kept.error().message));
+    backup.file = std::move(*kept);
   }
-  if (auto written = write_file_content(path, content, fs); !written) return written.error();
+  if (auto written = write_file_content(path, content, fs, backup.flusher(fs)); !written) {
+    if (backup.failure) return Error(backup_failed_message(*backup.failure));
+    return written.error();
+  }
   return written_revision(path, content, fs);
 }
 

@@ -51,6 +51,28 @@ TEST(ReadFileContent, RefusesWhatIsNotARegularUtf8File) {
   EXPECT_EQ(text_of(read_file_content(dir.path("missing.md"))), "error: No such file or directory");
 }
 
+// Large documents are read, checked and hashed piece by piece: a character cut by
+// a piece's end, a bad byte far in, and the revision equal to one of the whole text.
+TEST(ReadContentWithRevision, LargeTextsAcrossPieces) {
+  TempDir dir;
+  const std::string ascii(3 * 128 * 1024, 'a');
+  std::string mixed;
+  while (mixed.size() < 600 * 1024) mixed += "Stra\xC3\x9F" "e \xF0\x9F\x93\x96 caf\xC3\xA9\n";
+  for (const auto& text : {ascii, ascii + "b", mixed, std::string(128 * 1024 - 1, 'a') + "\xE2\x82\xAC"}) {
+    dir.write("big.md", text);
+    auto read = read_content_with_revision(dir.path("big.md"));
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_TRUE(read->content == text);
+    EXPECT_EQ(read->revision, *compute_revision(dir.path("big.md"), text));
+    EXPECT_TRUE(read_file_content(dir.path("big.md")).has_value());
+  }
+  dir.write("bad.md", ascii + "\xE9" + ascii);
+  EXPECT_EQ(read_content_with_revision(dir.path("bad.md")).error().message,
+            "read_file_content failed for " + dir.path("bad.md").string() + ": stream did not contain valid UTF-8");
+  dir.write("cut.md", ascii + "\xE2\x82");
+  EXPECT_EQ(text_of(read_file_content(dir.path("cut.md"))), "error: stream did not contain valid UTF-8");
+}
+
 TEST(Utf8, RefusesOverlongFormsSurrogatesAndTruncation) {
   EXPECT_TRUE(is_valid_utf8("Stra\xC3\x9F" "e \xF0\x9F\x93\x96"));
   for (std::string bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80"})

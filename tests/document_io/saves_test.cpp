@@ -2,6 +2,8 @@
 // save leaves on disk.
 #include "document_io/saves.hpp"
 
+#include <sys/stat.h>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,109 @@ TEST_F(SaveTest, AFailureAtAnyStepLeavesTheOldOrTheNewTextNeverAMix) {
       EXPECT_EQ(testing::entries_of(dir_.root()), (std::vector<std::string>{"Novel.md", "_backup"}));
     }
   }
+}
+
+struct Identity {
+  ino_t inode;
+  unsigned mode;
+  long mtime;
+};
+Identity identity_of(const fs::path& path) {
+  struct ::stat st {};
+  ::stat(path.c_str(), &st);
+  return {st.st_ino, st.st_mode & 07777u, st.st_mtim.tv_sec};
+}
+
+// The old file itself becomes the backup: its bytes are not written again, and it
+// keeps its mode and time. Another name of the same file is left as it was.
+TEST_F(SaveTest, TheBackupIsTheOldFileItself) {
+  ::chmod(doc_.c_str(), 0640);
+  testing::set_mtime(doc_, 1'600'000'000);
+  fs::create_hard_link(doc_, dir_.path("Other name.md"));
+  const auto old_file = identity_of(doc_);
+  FaultInjectingFileSystem recorder;
+  auto outcome = write_if_unmodified_at(doc_, revision_of(old_), new_, {}, recorder, kClock);
+  ASSERT_TRUE(outcome);
+  ASSERT_EQ(outcome->status, SaveOutcome::Status::kSaved);
+
+  const auto backup = dir_.path("_backup/Novel-2024-05-05T134501.md");
+  EXPECT_EQ(dir_.read("_backup/Novel-2024-05-05T134501.md"), old_);
+  const auto kept = identity_of(backup);
+  EXPECT_EQ(kept.inode, old_file.inode);
+  EXPECT_EQ(kept.mode, 0640u);
+  EXPECT_EQ(kept.mtime, 1'600'000'000);
+  EXPECT_NE(identity_of(doc_).inode, old_file.inode);
+  EXPECT_EQ(dir_.read("Novel.md"), new_);
+  EXPECT_EQ(dir_.read("Other name.md"), old_);
+  EXPECT_EQ(testing::entries_of(dir_.path("_backup")), (std::vector<std::string>{"Novel-2024-05-05T134501.md"}));
+  // Only the new document's bytes are written.
+  std::size_t writes = 0;
+  for (const auto& call : recorder.calls()) writes += call.op == FileOp::kWrite;
+  EXPECT_EQ(writes, 1u);
+}
+
+// Where no link can be made (another file system, none supported), the backup is
+// a copy of the text that was read.
+TEST_F(SaveTest, WhereTheFileCannotBeLinkedTheBackupIsACopy) {
+  for (int error : {EXDEV, EPERM, ENOTSUP, EMLINK}) {
+    SCOPED_TRACE(files::io_error(error).message);
+    dir_.write("Novel.md", old_);
+    fs::remove_all(dir_.path("_backup"));
+    const auto old_file = identity_of(doc_);
+    FaultInjectingFileSystem fake;
+    fake.fail(FileOp::kLink, error, 0);
+    auto outcome = write_if_unmodified_at(doc_, revision_of(old_), new_, {}, fake, kClock);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, SaveOutcome::Status::kSaved);
+    EXPECT_EQ(dir_.read("_backup/Novel-2024-05-05T134501.md"), old_);
+    EXPECT_NE(identity_of(dir_.path("_backup/Novel-2024-05-05T134501.md")).inode, old_file.inode);
+    EXPECT_EQ(dir_.read("Novel.md"), new_);
+    EXPECT_EQ(testing::entries_of(dir_.path("_backup")), (std::vector<std::string>{"Novel-2024-05-05T134501.md"}));
+  }
+}
+
+// A file changed in place after the read is not taken as the backup: the backup
+// holds exactly the bytes the save read.
+TEST_F(SaveTest, AFileChangedSinceTheReadIsCopiedNotLinked) {
+  FaultInjectingFileSystem fake;
+  fake.on_call([&](const FaultInjectingFileSystem::Call& call) {
+    if (call.op == FileOp::kLink) std::ofstream(doc_, std::ios::app) << "late line\n";
+  });
+  auto outcome = write_if_unmodified_at(doc_, revision_of(old_), new_, {}, fake, kClock);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, SaveOutcome::Status::kSaved);
+  EXPECT_EQ(dir_.read("_backup/Novel-2024-05-05T134501.md"), old_);
+  EXPECT_EQ(testing::entries_of(dir_.path("_backup")), (std::vector<std::string>{"Novel-2024-05-05T134501.md"}));
+}
+
+TEST_F(SaveTest, ALinkedBackupThatCannotBeFlushedWritesNothing) {
+  FaultInjectingFileSystem fake;
+  fake.fail(FileOp::kSyncDir, EIO, 1, "_backup");
+  auto outcome = write_if_unmodified_at(doc_, revision_of(old_), new_, {}, fake, kClock);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, SaveOutcome::Status::kBackupFailed);
+  EXPECT_EQ(outcome->message, "Input/output error");
+  EXPECT_TRUE(same_revision(outcome->revision, revision_of(old_)));
+  EXPECT_EQ(dir_.read("Novel.md"), old_);
+  EXPECT_EQ(testing::entries_of(dir_.root()), (std::vector<std::string>{"Novel.md", "_backup"}));
+
+  fake.clear();
+  fake.fail(FileOp::kSyncDir, EIO, 1, "_backup");
+  auto plain = write_with_scope_at(doc_, new_, {}, fake, kClock);
+  ASSERT_FALSE(plain);
+  EXPECT_EQ(plain.error().message, "Backup failed: Input/output error");
+  EXPECT_EQ(dir_.read("Novel.md"), old_);
+}
+
+// Two saves in one second: the later backup takes the name, in one step.
+TEST_F(SaveTest, TwoSavesInOneSecondKeepTheLaterBackup) {
+  auto first = write_if_unmodified_at(doc_, revision_of(old_), new_, {}, files::real_file_system(), kClock);
+  ASSERT_TRUE(first);
+  auto second = write_if_unmodified_at(doc_, first->revision, "# Third\n", {}, files::real_file_system(), kClock);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->status, SaveOutcome::Status::kSaved);
+  EXPECT_EQ(dir_.read("_backup/Novel-2024-05-05T134501.md"), new_);
+  EXPECT_EQ(testing::entries_of(dir_.path("_backup")), (std::vector<std::string>{"Novel-2024-05-05T134501.md"}));
 }
 
 TEST_F(SaveTest, PlainSaveCreatesAMissingDocumentWithoutBackup) {

@@ -6,9 +6,11 @@
 #include <future>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/deadline_timer.hpp"
 #include "platform/runtime/runtime.hpp"
 
 namespace tessmarch::runtime {
@@ -110,6 +112,69 @@ TEST(FairSemaphore, CountsSeveralPermits) {
   EXPECT_FALSE(gate.try_acquire());
   permits.pop_back();
   EXPECT_TRUE(gate.try_acquire());
+}
+
+}  // namespace
+}  // namespace tessmarch::runtime
+
+namespace tessmarch::runtime {
+namespace {
+
+// Places taken without waiting share the one line with waiting callers: turns in
+// arrival order, a cancelled place never granted, the permit handed on as it is
+// given back.
+TEST(FairSemaphoreWithoutWaiting, SharesTheLineInArrivalOrder) {
+  FairSemaphore gate(1);
+  std::vector<std::string> order;
+  std::vector<FairSemaphore::Permit> kept;
+  auto take = [&](std::string name) {
+    return gate.acquire_async([&, name](FairSemaphore::Permit permit) {
+      order.push_back(name);
+      kept.push_back(std::move(permit));
+    });
+  };
+  take("first");
+  ASSERT_EQ(order, std::vector<std::string>{"first"});
+  take("second");
+  auto third = take("third");
+  take("fourth");
+  EXPECT_EQ(gate.waiting(), 3u);
+  EXPECT_TRUE(gate.cancel(third));
+  EXPECT_FALSE(gate.cancel(third));
+
+  kept.front().release();  // to "second"
+  ASSERT_EQ(order, (std::vector<std::string>{"first", "second"}));
+  kept.back().release();  // to "fourth"
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "fourth"}));
+  EXPECT_EQ(gate.waiting(), 0u);
+  kept.back().release();
+  EXPECT_EQ(gate.available(), 1u);
+}
+
+TEST(DeadlineTimer, RunsDueCallsInOrderAndNeverCancelledOnes) {
+  DeadlineTimer timer;
+  std::mutex mutex;
+  std::vector<int> fired;
+  auto record = [&](int n) {
+    return [&, n] {
+      std::lock_guard lock(mutex);
+      fired.push_back(n);
+    };
+  };
+  const auto now = DeadlineTimer::Clock::now();
+  timer.at(now + 60ms, record(3));
+  auto dropped = timer.at(now + 10ms, record(0));
+  timer.at(now + 20ms, record(1));
+  // Earlier than anything planned: wakes the timer.
+  timer.at(now + 5ms, record(2));
+  EXPECT_TRUE(timer.cancel(dropped));
+  ASSERT_TRUE(eventually([&] {
+    std::lock_guard lock(mutex);
+    return fired.size() == 3;
+  }));
+  EXPECT_GE(DeadlineTimer::Clock::now(), now + 60ms);
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(fired, (std::vector<int>{2, 1, 3}));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ IoResult<int> create_temp(FileSystem& fs, const fsys::path& target, bool existed
 }  // namespace
 
 IoResult<void> replace_file(FileSystem& fs, const fsys::path& target, std::span<const char> data,
-                            files::Follow examine) {
+                            files::Follow examine, const BeforeRename& before_rename) {
   auto existing = fs.stat(target, examine);
   if (existing && existing->kind == files::FileKind::kDirectory) return files::io_error(EISDIR);
   // A link seen without following it is replaced by the file, not written through.
@@ -71,6 +71,12 @@ IoResult<void> replace_file(FileSystem& fs, const fsys::path& target, std::span<
   if (auto closed = guard.close(); !closed) {
     (void)fs.remove(temp);
     return closed.error();
+  }
+  if (before_rename) {
+    if (auto ready = before_rename(); !ready) {
+      (void)fs.remove(temp);
+      return ready.error();
+    }
   }
   if (auto renamed = fs.rename(temp, target); !renamed) {
     (void)fs.remove(temp);

@@ -164,4 +164,9 @@ IoResult<std::filesystem::path> FaultInjectingFileSystem::canonical(const std::f
   return inner_->canonical(path);
 }
 
+IoResult<void> FaultInjectingFileSystem::link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (int e = enter(FileOp::kLink, to)) return io_error(e);
+  return inner_->link(from, to);
+}
+
 }  // namespace tessmarch::files

@@ -48,6 +48,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   IoResult<std::vector<std::string>> list_dir(const std::filesystem::path& folder) override;
   IoResult<std::filesystem::path> read_link(const std::filesystem::path& link) override;
   IoResult<std::filesystem::path> canonical(const std::filesystem::path& path) override;
+  IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
  private:
   struct Fault {

@@ -22,6 +22,7 @@ std::string_view op_name(FileOp op) {
     case FileOp::kListDir: return "list_dir";
     case FileOp::kReadLink: return "read_link";
     case FileOp::kCanonical: return "canonical";
+    case FileOp::kLink: return "link";
   }
   return "unknown";
 }

@@ -69,6 +69,9 @@ struct FileStat {
   std::int64_t mtime_nanoseconds = 0;
   std::uint32_t uid = 0;
   std::uint32_t gid = 0;
+  // Which file this is: equal device and inode name the same file.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
 };
 
 enum class Follow { kLinks, kNoLinks };
@@ -90,6 +93,7 @@ enum class FileOp {
   kListDir,
   kReadLink,
   kCanonical,
+  kLink,
 };
 std::string_view op_name(FileOp op);
 
@@ -132,6 +136,10 @@ class FileSystem {
   virtual IoResult<std::filesystem::path> read_link(const std::filesystem::path& link) = 0;
   // The absolute path with every link, "." and ".." resolved; the path must exist.
   virtual IoResult<std::filesystem::path> canonical(const std::filesystem::path& path) = 0;
+  // Gives the file at `from` (a link there followed) the further name `to`; EEXIST
+  // when anything is at `to`, EXDEV across file systems, EPERM or ENOTSUP where
+  // the file system has no hard links.
+  virtual IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 
 // The process's POSIX file system.

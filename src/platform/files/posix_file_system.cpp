@@ -38,6 +38,8 @@ class PosixFileSystem final : public FileSystem {
     out.mtime_nanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
     out.uid = st.st_uid;
     out.gid = st.st_gid;
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
     return out;
   }
 
@@ -162,6 +164,11 @@ class PosixFileSystem final : public FileSystem {
     std::unique_ptr<char, void (*)(void*)> resolved(::realpath(path.c_str(), nullptr), std::free);
     if (!resolved) return last_error();
     return std::filesystem::path(resolved.get());
+  }
+
+  IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) return last_error();
+    return {};
   }
 };
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,16 @@ class FairSemaphore {
   }
   std::optional<Permit> try_acquire();
 
+  // Takes a place in the same line without waiting: `granted` gets the permit when
+  // it is this caller's turn, at once when one is free, otherwise on the thread
+  // that gives a permit back. The place stands until then, also when the ticket
+  // is dropped; cancel() with the ticket leaves the line.
+  using Grant = std::function<void(Permit)>;
+  class Ticket;
+  std::shared_ptr<Ticket> acquire_async(Grant granted);
+  // True when the ticket left the line before its turn came (`granted` never runs).
+  bool cancel(const std::shared_ptr<Ticket>& ticket);
+
   std::size_t available() const;
   // How many callers stand in line now.
   std::size_t waiting() const;
@@ -55,13 +66,24 @@ class FairSemaphore {
   struct Waiter {
     std::condition_variable wake;
     bool granted = false;
+    Grant on_grant;  // set for a place taken without waiting
+    std::shared_ptr<void> kept;  // such a place keeps itself while in line
   };
-  struct State {
+  struct State : std::enable_shared_from_this<State> {
     std::mutex mutex;
     std::size_t available = 0;
     std::list<Waiter*> line;
     void give_back();
   };
+
+ public:
+  class Ticket {
+    friend class FairSemaphore;
+    Waiter waiter;
+    std::list<Waiter*>::iterator place;
+  };
+
+ private:
   std::shared_ptr<State> state_;
 };
 
