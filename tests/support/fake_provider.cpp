@@ -231,7 +231,14 @@ void FakeProvider::handle(int fd) {
         return false;
       if (i > 0 && persona.between_pieces.count() > 0 && !linger(fd, index, persona.between_pieces, nullptr))
         return false;
-      const auto& piece = persona.pieces[i];
+      std::string piece = persona.pieces[i];
+      if (persona.stamp) {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+        for (auto at = piece.find("@STAMP@"); at != std::string::npos; at = piece.find("@STAMP@"))
+          piece.replace(at, 7, std::to_string(now));
+      }
       std::string wire = persona.framing == Framing::kChunked ? hex(piece.size()) + "\r\n" + piece + "\r\n" : piece;
       if (piece.empty() && persona.framing == Framing::kChunked) continue;  // an empty chunk would end the body
       if (!write_all(fd, index, wire)) return false;

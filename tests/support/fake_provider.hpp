@@ -37,6 +37,9 @@ struct Persona {
   Ending ending = Ending::kFinish;
   // Before writing piece number `hold_before`, wait for release().
   std::optional<std::size_t> hold_before;
+  // Each "@STAMP@" in a piece becomes the wall-clock time of its write, in
+  // microseconds since the epoch, so a reader in another process can time it.
+  bool stamp = false;
 };
 
 struct RecordedRequest {

@@ -99,6 +99,19 @@ Persona by_name(std::string_view name) {
     p.ending = Ending::kHang;
     return p;
   }
+  if (name.starts_with("stamped-")) {
+    const auto rest = std::string(name.substr(8));
+    const auto dash = rest.find('-');
+    const auto n = std::stoul(rest.substr(0, dash));
+    const auto gap = dash == std::string::npos ? 0 : std::stoul(rest.substr(dash + 1));
+    std::vector<std::string> events;
+    for (std::size_t i = 0; i < n; ++i) events.push_back(openai_text("@@STAMP@"));
+    events.push_back("data: [DONE]\n\n");
+    auto p = streaming(std::move(events));
+    p.stamp = true;
+    p.between_pieces = std::chrono::milliseconds(gap);
+    return p;
+  }
   if (name.starts_with("bench-")) {
     const auto n = std::stoul(std::string(name.substr(6)));
     std::vector<std::string> events;

@@ -33,7 +33,8 @@ std::string openai_text(std::string_view text);
 
 // Personas the standalone fake serves by the first segment of the request path:
 // "openai", "anthropic", "slow" (a delta every 100 ms for a minute),
-// "hang" (two deltas, then silence), "bench-<n>" (n deltas at once, then [DONE]).
+// "hang" (two deltas, then silence), "bench-<n>" (n deltas at once, then [DONE]),
+// "stamped-<n>-<gap ms>" (n deltas whose text is the time of their write, "@<µs>").
 Persona by_name(std::string_view name);
 
 }  // namespace tessmarch::testing_support::personas
