@@ -384,12 +384,15 @@ TEST_F(Generation, ACancelMidStreamStopsAtOnce) {
   RecordingChannel channel;
   auto run = start(runtime_, "mid", local(), channel.channel());
   ASSERT_TRUE(channel.wait_for_count(2));
+  const auto cancelled_at = std::chrono::steady_clock::now();
   cancel_request("mid");
   EXPECT_EQ(wait(run).error(), Error("cancelled", "Generation was cancelled."));
   auto events = channel.events();
   EXPECT_EQ(events.front(), ev_waiting());
   EXPECT_EQ(events.back(), ev_error("cancelled", "Generation was cancelled."));
-  EXPECT_TRUE(fake_.wait_for([](const auto& r) { return r.size() == 1 && r[0].hung_up; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(fake_.wait_for([](const auto& r) { return r.size() == 1 && r[0].hung_up; }, std::chrono::seconds(10)));
+  // The server was left waiting with its stream open: only the cancel can have ended it.
+  EXPECT_GE(*fake_.requests()[0].hung_up_at, cancelled_at);
   EXPECT_TRUE(early_cancels().with([](EarlyCancels& e) { return e.empty(); }).value());
 }
 

@@ -110,7 +110,10 @@ void FakeProvider::accept_loop() {
 void FakeProvider::mark(std::size_t index, bool hung_up) {
   {
     std::lock_guard lock(mutex_);
-    if (hung_up) requests_[index].hung_up = true;
+    if (hung_up) {
+      requests_[index].hung_up = true;
+      requests_[index].hung_up_at = Clock::now();
+    }
     requests_[index].finished = true;
   }
   changed_.notify_all();
@@ -194,6 +197,7 @@ void FakeProvider::handle(int fd) {
     body.append(buffer, static_cast<std::size_t>(n));
   }
   request.body = std::move(body);
+  request.received = Clock::now();
 
   Router router;
   {

@@ -49,6 +49,8 @@ struct RecordedRequest {
   std::string body;
   bool hung_up = false;   // the client closed before the script was done
   bool finished = false;  // the connection has ended
+  std::chrono::steady_clock::time_point received;  // when the request was read
+  std::optional<std::chrono::steady_clock::time_point> hung_up_at;
 };
 
 class FakeProvider {

@@ -229,7 +229,8 @@ void StreamLoop::Core::run() {
     const auto now = Clock::now();
     end_where([&](Transfer& t) { return overdue(t, now); });
 
-    std::chrono::milliseconds wait{1000};
+    // With nothing open the thread sleeps until a start or a stop wakes it.
+    std::chrono::milliseconds wait = active.empty() ? std::chrono::milliseconds(60'000) : std::chrono::milliseconds(1000);
     for (const auto& t : active) {
       if (auto d = next_deadline(*t)) {
         auto left_ms = std::chrono::ceil<std::chrono::milliseconds>(*d - Clock::now());
