@@ -448,3 +448,30 @@ TEST_F(Generation, EmitProgressFailsOnARefusedSendAndKeepsTheThrottle) {
 
 }  // namespace
 }  // namespace tessmarch::ai
+
+namespace tessmarch::ai {
+namespace {
+
+// A registry whose lock was poisoned stays so for the process, hence its own process.
+TEST(GenerationDeathTest, AnUnusableRegistryAnswersAtOnceWithoutAnEvent) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        try {
+          (void)active_requests().with([](ActiveRequests&) -> int { throw std::runtime_error("broken"); });
+        } catch (const std::runtime_error&) {
+        }
+        runtime::Runtime rt;
+        RecordingChannel channel;
+        auto run = start(rt, "unusable", {"c", ProviderKind::kOllama, "http://127.0.0.1:9"}, channel.channel());
+        auto outcome = wait(run);
+        cancel_request("unusable");  // must neither crash nor block
+        const bool as_expected = !outcome && outcome.error() == Error("bad_response", "Request registry unavailable.") &&
+                                 channel.events().empty();
+        std::_Exit(as_expected ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace tessmarch::ai
