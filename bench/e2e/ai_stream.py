@@ -26,14 +26,15 @@ sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 from fake_provider import FakeProvider  # noqa: E402
 from workspace import SHOWN, start_harness  # noqa: E402
 
-# Receives the channel's deltas and notes their arrival in wall-clock milliseconds
-# (Date.now: the system clock the fake stamps with, to the millisecond).
+# Receives the channel's deltas and notes their arrival in wall-clock milliseconds:
+# Date.now is the system clock the fake stamps with, but whole milliseconds, so
+# each arrival is taken at the middle of its millisecond.
 START = """
     const [baseUrl, channel] = arguments;
     window.__bench = {arrivals: [], reply: null, started: Date.now()};
     const receive = window.__tessmarchReceive;
     window.__tessmarchReceive = (message) => {
-        const now = Date.now();
+        const now = Date.now() + 0.5;
         const m = JSON.parse(message);
         if (m.kind === 'channel' && m.id === channel) {
             if (m.payload.type === 'delta') window.__bench.arrivals.push([m.payload.text, now]);
