@@ -348,10 +348,11 @@ TEST_F(Generation, ReasoningProgressRepeatsOnceTheIntervalPassed) {
   std::vector<std::string> events{openai_chunk(R"({"reasoning":"ab"})"), openai_chunk(R"({"reasoning":"cd"})"),
                                   openai_chunk(R"({"content":"Y"})"), "data: [DONE]\n\n"};
   auto p = personas::streaming(events);
-  p.between_pieces = std::chrono::milliseconds(150);
+  // Far apart against the interval, so that a stalled reader cannot merge them.
+  p.between_pieces = std::chrono::milliseconds(300);
   fake_.serve(p);
   auto limits = quiet_limits();
-  limits.progress_interval = std::chrono::milliseconds(50);
+  limits.progress_interval = std::chrono::milliseconds(20);
   RecordingChannel channel;
   auto run = start(runtime_, "repeat", local(), channel.channel(), limits);
   ASSERT_TRUE(wait(run).has_value());
