@@ -50,6 +50,23 @@ void run_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
   }
 }
 
+// As run_command, for a body that takes the responder and answers it later itself.
+template <class Args, class Body>
+void run_deferred_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
+  try {
+    Args args{};
+    decode(ArgReader(call.command, call.payload, call.window_label.value_or("")), args);
+    CommandContext ctx(app, call.command, call.window_label);
+    body(ctx, std::move(args), std::move(call.responder));
+  } catch (const ArgError& e) {
+    call.responder.reject(e.error);
+  } catch (const std::exception& e) {
+    report_command_failure(call, e.what());
+  } catch (...) {
+    report_command_failure(call, "unknown exception");
+  }
+}
+
 }  // namespace detail
 
 template <class Args>
@@ -67,6 +84,20 @@ CommandEntry async_command(std::string_view name,
   return {name, CommandKind::kAsync, [body](shell::AppHandle app, shell::Invoke call) {
             auto owned = std::make_shared<shell::Invoke>(std::move(call));
             app.runtime().workers().post([app, owned, body] { detail::run_command<Args>(app, *owned, body); });
+          }};
+}
+
+// An asynchronous command whose work outlives its task: the body starts on the
+// worker pool, keeps the call's responder and answers it from wherever the work
+// ends (a streamed generation answers after its final event), so no worker waits
+// meanwhile. A responder dropped unanswered still answers an error.
+template <class Args>
+CommandEntry deferred_command(std::string_view name,
+                              void (*body)(CommandContext&, Args&&, shell::Responder)) {
+  return {name, CommandKind::kAsync, [body](shell::AppHandle app, shell::Invoke call) {
+            auto owned = std::make_shared<shell::Invoke>(std::move(call));
+            app.runtime().workers().post(
+                [app, owned, body] { detail::run_deferred_command<Args>(app, *owned, body); });
           }};
 }
 

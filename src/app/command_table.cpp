@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "app/commands/ai_commands.hpp"
 #include "app/commands/asset_commands.hpp"
 #include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
@@ -68,6 +69,9 @@ const CommandTable& command_table() {
       async_command<ProjectAccessArgs>("request_project_directory_access", request_project_directory_access),
       async_command<ProjectAccessArgs>("retain_project_access", retain_project_access),
       async_command<ProjectAccessArgs>("release_project_access", release_project_access),
+      // AI
+      deferred_command<AiGenerateArgs>("ai_generate", ai_generate),
+      sync_command<AiCancelArgs>("ai_cancel", ai_cancel),
   }};
   return table;
 }
@@ -115,8 +119,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"ai_probe_connection", kAsync},
     {"ai_list_models", kAsync},
     {"ai_model_limits", kAsync},
-    {"ai_generate", kAsync},
-    {"ai_cancel", kSync},
     {"ai_store_key", kSync},
     {"ai_delete_key", kSync},
     {"ai_key_status", kSync},

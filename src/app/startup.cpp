@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "ai/limits.hpp"
 #include "app/dispatcher.hpp"
 #include "app/run_events.hpp"
 #include "app/session_exit_prompt_state.hpp"
@@ -30,6 +31,7 @@ void configure_shell(shell::ShellBuilder& builder) {
   builder.manage(std::make_shared<SessionExitPromptState>());
   builder.manage(std::make_shared<asset_access::ProjectScopeState>());
   builder.manage(std::make_shared<audio::AudioState>());
+  builder.manage(std::make_shared<ai::LimitsState>());
 
   asset_protocol::register_asset_protocol(builder);
 

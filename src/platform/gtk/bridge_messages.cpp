@@ -46,8 +46,13 @@ std::string event_message(std::string_view event, const nlohmann::json& payload,
   return to_page_json({{"kind", "event"}, {"event", event}, {"payload", payload}, {"source", source}});
 }
 
-std::string channel_message(std::uint64_t id, const nlohmann::json& payload) {
-  return to_page_json({{"kind", "channel"}, {"id", id}, {"payload", payload}});
+std::string channel_message(std::uint64_t id, const nlohmann::ordered_json& payload) {
+  // Ordered, so that a stream record reaches the page with "type" first.
+  nlohmann::ordered_json message;
+  message["kind"] = "channel";
+  message["id"] = id;
+  message["payload"] = payload;
+  return message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::string rejection_text(const nlohmann::json& error) {

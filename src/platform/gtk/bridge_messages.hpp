@@ -30,7 +30,7 @@ std::set<std::uint64_t> channel_ids_in(const nlohmann::json& args);
 
 // The single argument handed to `window.__tessmarchReceive`, as JSON text.
 std::string event_message(std::string_view event, const nlohmann::json& payload, std::string_view source);
-std::string channel_message(std::uint64_t id, const nlohmann::json& payload);
+std::string channel_message(std::uint64_t id, const nlohmann::ordered_json& payload);
 
 // A rejected call reaches the page as message text; an error record (such as the AI
 // commands' {code, message}) travels as its JSON text.

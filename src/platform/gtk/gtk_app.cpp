@@ -178,7 +178,8 @@ Result<void> GtkApp::emit_from(std::string_view source, std::optional<std::strin
   return ok();
 }
 
-Result<void> GtkApp::send_channel(std::string_view label, std::uint64_t channel_id, const nlohmann::json& message) {
+Result<void> GtkApp::send_channel(std::string_view label, std::uint64_t channel_id,
+                                  const nlohmann::ordered_json& message) {
   if (!channels_.is_bound(label, channel_id))
     return Error(fmt::format("channel {} is not open in window {}", channel_id, label));
   post([this, label = std::string(label), channel_id, text = channel_message(channel_id, message)] {

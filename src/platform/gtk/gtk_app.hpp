@@ -52,7 +52,7 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
   Result<void> emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) override;
   Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
-                            const nlohmann::json& message) override;
+                            const nlohmann::ordered_json& message) override;
   void exit(int code) override;
   void request_exit() override;
   Result<void> destroy_window(std::string_view label) override;

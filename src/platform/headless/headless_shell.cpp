@@ -148,10 +148,18 @@ Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event
 }
 
 Result<void> HeadlessApp::send_channel(std::string_view label, std::uint64_t channel_id,
-                                       const nlohmann::json& message) {
+                                       const nlohmann::ordered_json& message) {
   std::lock_guard lock(mutex_);
+  if (std::find(closed_channel_windows_.begin(), closed_channel_windows_.end(), label) !=
+      closed_channel_windows_.end())
+    return Error(fmt::format("channel {} is not open in window {}", channel_id, label));
   channel_messages_.push_back({std::string(label), channel_id, message});
   return ok();
+}
+
+void HeadlessApp::close_channels(std::string_view label) {
+  std::lock_guard lock(mutex_);
+  closed_channel_windows_.emplace_back(label);
 }
 
 void HeadlessApp::handle_exit_request(std::optional<int> code) {

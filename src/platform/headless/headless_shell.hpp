@@ -25,7 +25,7 @@ struct SentEvent {
 struct SentChannelMessage {
   std::string label;
   std::uint64_t channel_id = 0;
-  nlohmann::json message;
+  nlohmann::ordered_json message;
 };
 
 class HeadlessApp;
@@ -62,8 +62,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
   Result<void> emit_to(std::string_view label, std::string_view event,
                        const nlohmann::json& payload) override;
+  // Refused once the window's channels were closed.
   Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
-                            const nlohmann::json& message) override;
+                            const nlohmann::ordered_json& message) override;
   void exit(int code) override;
   void request_exit() override;
   Result<void> destroy_window(std::string_view label) override;
@@ -109,6 +110,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
+  // As the real shell does when a window's page is replaced or the window goes:
+  // every later send to a channel of that window is refused.
+  void close_channels(std::string_view label);
   std::optional<int> exit_code() const;
   const std::optional<shell::Menu>& built_menu() const { return menu_; }
   bool has_facility(shell::Facility facility) const;
@@ -144,6 +148,7 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<shell::AboutInfo> abouts_;
   std::vector<SentEvent> events_;
   std::vector<SentChannelMessage> channel_messages_;
+  std::vector<std::string> closed_channel_windows_;
   std::optional<int> exit_code_;
   bool running_ = false;
 };

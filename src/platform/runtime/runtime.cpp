@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/http/stream_loop.hpp"
+
 namespace tessmarch::runtime {
 
 namespace {
@@ -16,5 +18,17 @@ Runtime::Runtime()
                  .keep_alive = std::chrono::seconds(10)}),
       workers_({.name = "tm-worker", .min_threads = core_count(), .max_threads = 256,
                 .keep_alive = std::chrono::seconds(10)}) {}
+
+Runtime::~Runtime() = default;
+
+Result<http::StreamLoop*> Runtime::streams() {
+  std::lock_guard lock(streams_mutex_);
+  if (!streams_) {
+    auto created = http::StreamLoop::create();
+    if (!created) return created.error();
+    streams_ = std::move(created).value();
+  }
+  return streams_.get();
+}
 
 }  // namespace tessmarch::runtime

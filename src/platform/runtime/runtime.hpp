@@ -5,18 +5,27 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
+#include <mutex>
 
+#include "platform/result.hpp"
 #include "platform/runtime/thread_pool.hpp"
+
+namespace tessmarch::http {
+class StreamLoop;
+}
 
 namespace tessmarch::runtime {
 
 class Runtime {
  public:
   Runtime();
-  ~Runtime() = default;  // blocking pool outlives the workers that wait on it
+  ~Runtime();  // blocking pool outlives the workers that wait on it
 
   ThreadPool& workers() { return workers_; }
   ThreadPool& blocking() { return blocking_; }
+  // The HTTP I/O thread, started on first use; the error says why it could not start.
+  Result<http::StreamLoop*> streams();
 
   template <class Fn>
   auto spawn_blocking(Fn&& fn) {
@@ -25,6 +34,10 @@ class Runtime {
 
  private:
   ThreadPool blocking_;
+  // Between the two pools: it ends after the workers that start exchanges on it,
+  // and its sinks answer calls before anything else of the shell goes away.
+  std::mutex streams_mutex_;
+  std::unique_ptr<http::StreamLoop> streams_;
   ThreadPool workers_;
 };
 

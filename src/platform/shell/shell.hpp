@@ -37,9 +37,11 @@ class Shell {
   virtual Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) = 0;
   virtual Result<void> emit_to(std::string_view label, std::string_view event,
                                const nlohmann::json& payload) = 0;
-  // Sends one message on a channel that the interface passed as an argument.
+  // Sends one message on a channel that the interface passed as an argument; its
+  // members keep their order. Fails when the window or the page that passed the
+  // channel is gone. Callable from any thread.
   virtual Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
-                                    const nlohmann::json& message) = 0;
+                                    const nlohmann::ordered_json& message) = 0;
 
   // Asks the event loop to end with `code`; the run-event handler sees the code.
   virtual void exit(int code) = 0;
