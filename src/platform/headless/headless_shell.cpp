@@ -135,20 +135,20 @@ std::optional<shell::InvokeReply> HeadlessApp::call(std::string command, nlohman
   return got ? reply : std::nullopt;
 }
 
-Result<void> HeadlessApp::emit_to_all(std::string_view event, const nlohmann::json& payload) {
+Result<void> HeadlessApp::emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({"*", std::string(event), payload});
   return ok();
 }
 
-Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({std::string(label), std::string(event), payload});
   return ok();
 }
 
 Result<void> HeadlessApp::send_channel(std::string_view label, std::uint64_t channel_id,
-                                       const nlohmann::json& message) {
+                                       const nlohmann::ordered_json& message) {
   std::lock_guard lock(mutex_);
   channel_messages_.push_back({std::string(label), channel_id, message});
   return ok();

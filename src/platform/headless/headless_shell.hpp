@@ -19,13 +19,13 @@ namespace tessmarch::headless {
 struct SentEvent {
   std::string target;  // a window label, or "*" for every window
   std::string event;
-  nlohmann::json payload;
+  nlohmann::ordered_json payload;
 };
 
 struct SentChannelMessage {
   std::string label;
   std::uint64_t channel_id = 0;
-  nlohmann::json message;
+  nlohmann::ordered_json message;
 };
 
 class HeadlessApp;
@@ -59,11 +59,11 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   int run(shell::RunEventHandler on_run_event) override;
 
   // shell::Shell
-  Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
+  Result<void> emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) override;
   Result<void> emit_to(std::string_view label, std::string_view event,
-                       const nlohmann::json& payload) override;
+                       const nlohmann::ordered_json& payload) override;
   Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
-                            const nlohmann::json& message) override;
+                            const nlohmann::ordered_json& message) override;
   void exit(int code) override;
   void request_exit() override;
   Result<void> destroy_window(std::string_view label) override;

@@ -32,14 +32,14 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  // Events go to the interface as JSON; `source` is the sender's label, empty for
-  // the backend. Callable from any thread.
-  virtual Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) = 0;
+  // Events go to the interface as JSON, members in the order they were built;
+  // `source` is the sender's label, empty for the backend. Callable from any thread.
+  virtual Result<void> emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) = 0;
   virtual Result<void> emit_to(std::string_view label, std::string_view event,
-                               const nlohmann::json& payload) = 0;
+                               const nlohmann::ordered_json& payload) = 0;
   // Sends one message on a channel that the interface passed as an argument.
   virtual Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
-                                    const nlohmann::json& message) = 0;
+                                    const nlohmann::ordered_json& message) = 0;
 
   // Asks the event loop to end with `code`; the run-event handler sees the code.
   virtual void exit(int code) = 0;
