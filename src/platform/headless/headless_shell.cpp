@@ -240,8 +240,8 @@ void HeadlessApp::add_window(std::string label, std::string title) {
   windows_.push_back({std::move(label), std::move(title), true, windows_.empty()});
 }
 
-void HeadlessApp::choose_menu_item(std::string_view id) {
-  if (on_menu_event_) on_menu_event_(handle_, id);
+void HeadlessApp::choose_menu_item(std::string_view id, std::optional<std::string> window) {
+  if (on_menu_event_) on_menu_event_(handle_, shell::MenuEvent{std::string(id), std::move(window)});
 }
 
 std::vector<SentEvent> HeadlessApp::sent_events() const {

@@ -105,7 +105,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<std::string> presented_windows() const;
   std::vector<shell::AboutInfo> shown_abouts() const;
   void set_run_event_handler(shell::RunEventHandler handler) { on_run_event_ = std::move(handler); }
-  void choose_menu_item(std::string_view id);
+  // As a click on the item in the bar of `window`; nullopt as a shell that cannot
+  // tell whose bar it was.
+  void choose_menu_item(std::string_view id, std::optional<std::string> window = std::nullopt);
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
