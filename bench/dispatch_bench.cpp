@@ -18,7 +18,9 @@ struct OwnerArgs {
   std::string owner;
 };
 void decode(const app::ArgReader& r, OwnerArgs& a) { a.owner = r.text("owner"); }
-Result<json> owner_length(app::CommandContext&, const OwnerArgs& a) { return json(a.owner.size()); }
+Result<nlohmann::ordered_json> owner_length(app::CommandContext&, const OwnerArgs& a) {
+  return nlohmann::ordered_json(a.owner.size());
+}
 
 const app::CommandTable& bench_table() {
   static const app::CommandTable table{{app::sync_command<OwnerArgs>("owner_sync", owner_length),

@@ -302,5 +302,28 @@ class TextOutsideTheBoards(DocumentFlowCase):
                         f"no backup keeps the text outside the boards: {kept}")
 
 
+class SaveFromTheMenu(DocumentFlowCase):
+    """The File menu's Save belongs to the window whose menu bar holds it."""
+
+    def test_it_saves_that_windows_document_while_another_window_has_the_focus(self):
+        self.open_document(write_file_of(self.path, board_text(["The storm breaks"], front_matter="auto_save: false")),
+                           "The storm breaks")
+        self.add_card("Ideas", "The keeper wakes")
+        self.assertNotIn("The keeper wakes", read_file(self.path))
+
+        other = "doc-e2e-focus"
+        self.assertOk(self.app.invoke("window.create", {
+            "label": other, "url": "index.html?doc=1", "title": other, "width": 600, "height": 600,
+            "center": True, "resizable": True, "decorations": True, "alwaysOnTop": False,
+            "acceptFirstMouse": True, "zoomHotkeysEnabled": False, "preventOverflow": True}), None)
+        self.addCleanup(lambda: self.app.invoke("window.destroy", {"label": other}))
+        self.assertOk(self.app.invoke("window.set_focus", {"label": other}), None)
+        self.app.wait_for("return !document.hasFocus()")
+
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        saved = self.wait_on_disk(self.path, lambda t: "* The keeper wakes" in t, "the menu's save in the file")
+        self.assertIn("* The storm breaks", saved)
+
+
 if __name__ == "__main__":
     unittest.main()

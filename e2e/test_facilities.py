@@ -189,9 +189,8 @@ class FileWatching(FacilityTestCase):
 
 
 class Menus(FacilityTestCase):
-    def test_the_save_item_reaches_the_focused_window_as_native_save(self):
+    def test_the_save_item_reaches_its_own_window_as_native_save_focused_or_not(self):
         self.record_events("native-quit")
-        self.assertOk(self.app.invoke("window.set_focus"), None)
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
         saved = self.wait_for_events("native-save")
         self.assertEqual(saved[0]["payload"], None)

@@ -1,5 +1,5 @@
 // A command is declared once: an Args struct with `decode(const ArgReader&, Args&)`,
-// a body `Result<json>(CommandContext&, const Args&)`, and one table line made with
+// a body `Result<ordered_json>(CommandContext&, const Args&)`, and one table line made with
 // sync_command or async_command.
 #pragma once
 
@@ -71,7 +71,7 @@ void run_deferred_command(shell::AppHandle app, shell::Invoke& call, const Body&
 
 template <class Args>
 CommandEntry sync_command(std::string_view name,
-                          Result<nlohmann::json> (*body)(CommandContext&, const Args&)) {
+                          Result<nlohmann::ordered_json> (*body)(CommandContext&, const Args&)) {
   return {name, CommandKind::kSync,
           [body](shell::AppHandle app, shell::Invoke call) { detail::run_command<Args>(app, call, body); }};
 }
@@ -80,7 +80,7 @@ CommandEntry sync_command(std::string_view name,
 // pool. The call is answered when the body returns.
 template <class Args>
 CommandEntry async_command(std::string_view name,
-                           Result<nlohmann::json> (*body)(CommandContext&, const Args&)) {
+                           Result<nlohmann::ordered_json> (*body)(CommandContext&, const Args&)) {
   return {name, CommandKind::kAsync, [body](shell::AppHandle app, shell::Invoke call) {
             auto owned = std::make_shared<shell::Invoke>(std::move(call));
             app.runtime().workers().post([app, owned, body] { detail::run_command<Args>(app, *owned, body); });

@@ -31,7 +31,7 @@ MenuItem submenu(std::string id, std::string label, std::vector<MenuItem> childr
   return {Kind::kSubmenu, std::move(id), std::move(label), "", true, std::move(children)};
 }
 
-// The items that become events for the focused window.
+// The items that become events for one window.
 constexpr std::pair<std::string_view, std::string_view> kFocusedWindowEvents[] = {
     {kMenuSave, "native-save"},   {kMenuSettings, "native-settings"}, {kMenuUndo, "native-undo"},
     {kMenuRedo, "native-redo"},   {kMenuPaste, "native-paste"},
@@ -100,8 +100,9 @@ shell::AboutInfo about_metadata() {
 
 Result<void> show_about_panel(shell::AppHandle& app) { return app.shell().show_about(about_metadata()); }
 
-void on_menu_event(shell::AppHandle& app, std::string_view id) {
+void on_menu_event(shell::AppHandle& app, const shell::MenuEvent& event) {
   auto& shell = app.shell();
+  const std::string_view id = event.id;
   if (id == kMenuAbout) {
     if (auto shown = show_about_panel(app); !shown)
       logging::logger("app_lib")->error("Failed to open About: {}", shown.error().message);
@@ -122,9 +123,13 @@ void on_menu_event(shell::AppHandle& app, std::string_view id) {
                              [&](const auto& entry) { return entry.first == id; });
   if (mapped == std::end(kFocusedWindowEvents)) return;
   auto windows = shell.windows();
-  auto focused = std::find_if(windows.begin(), windows.end(), [](const auto& w) { return w.focused; });
-  if (focused == windows.end()) return;
-  (void)shell.emit_to(focused->label, mapped->second, nullptr);
+  auto target = event.window_label
+                    ? std::find_if(windows.begin(), windows.end(),
+                                   [&](const auto& w) { return w.label == *event.window_label; })
+                    : std::find_if(windows.begin(), windows.end(), [](const auto& w) { return w.focused; });
+  // A window that has gone meanwhile, or no focused one: nothing.
+  if (target == windows.end()) return;
+  (void)shell.emit_to(target->label, mapped->second, nullptr);
 }
 
 }  // namespace tessmarch::app

@@ -30,7 +30,9 @@ std::vector<shell::MenuItem> window_menu_entries(std::vector<shell::WindowInfo> 
 // Lists the open windows in the Window menu; answers the shell's error text.
 Result<void> rebuild_window_menu(shell::AppHandle& app);
 
-void on_menu_event(shell::AppHandle& app, std::string_view menu_id);
+// Save, Undo, Redo, Paste and Settings go to the window whose menu bar was used,
+// or, when the shell cannot tell, to the focused window.
+void on_menu_event(shell::AppHandle& app, const shell::MenuEvent& event);
 
 // The About dialog's values, and showing it.
 shell::AboutInfo about_metadata();

@@ -60,11 +60,11 @@ Result<std::string> assets_relative_path_for_reference(const std::filesystem::pa
   return out;
 }
 
-void to_json(nlohmann::json& j, const ReadyAsset& ready) {
-  j = nlohmann::json::object();
+void to_json(nlohmann::ordered_json& j, const ReadyAsset& ready) {
+  j = nlohmann::ordered_json::object();
   j["absolutePath"] = ready.absolute_path;
   j["size"] = ready.size;
-  j["mtimeMs"] = ready.mtime_ms ? nlohmann::json(*ready.mtime_ms) : nlohmann::json(nullptr);
+  j["mtimeMs"] = ready.mtime_ms ? nlohmann::ordered_json(*ready.mtime_ms) : nlohmann::ordered_json(nullptr);
   j["revision"] = ready.revision;
   j["downloadRequired"] = ready.download_required;
 }

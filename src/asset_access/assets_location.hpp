@@ -47,7 +47,7 @@ struct ReadyAsset {
   bool download_required = false;
 };
 // Keys `absolutePath`, `size`, `mtimeMs`, `revision`, `downloadRequired`.
-void to_json(nlohmann::json& j, const ReadyAsset& ready);
+void to_json(nlohmann::ordered_json& j, const ReadyAsset& ready);
 
 // Never fails: a file that vanished gives size 0 and no time.
 ReadyAsset ready_from_metadata(const std::filesystem::path& path, bool download_required);

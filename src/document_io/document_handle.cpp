@@ -8,24 +8,17 @@ namespace tessmarch::document_io {
 
 using nlohmann::json;
 
-nlohmann::ordered_json to_ordered_json(const DocumentHandle& handle) {
-  nlohmann::ordered_json out;
+void to_json(nlohmann::ordered_json& j, const DocumentHandle& handle) {
+  j = nlohmann::ordered_json::object();
   if (handle.is_path()) {
-    out["kind"] = "path";
-    out["path"] = handle.path;
+    j["kind"] = "path";
+    j["path"] = handle.path;
   } else {
-    out["kind"] = "bookmark";
-    out["bookmarkData"] = handle.bookmark_data;
-    out["displayName"] = handle.display_name;
-    out["lastKnownPath"] = handle.last_known_path;
+    j["kind"] = "bookmark";
+    j["bookmarkData"] = handle.bookmark_data;
+    j["displayName"] = handle.display_name;
+    j["lastKnownPath"] = handle.last_known_path;
   }
-  return out;
-}
-
-void to_json(json& j, const DocumentHandle& handle) {
-  const auto ordered = to_ordered_json(handle);
-  j = json::object();
-  for (const auto& [key, value] : ordered.items()) j[key] = value;
 }
 
 void from_json(const json& j, DocumentHandle& handle) {

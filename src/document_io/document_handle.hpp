@@ -29,9 +29,8 @@ struct DocumentHandle {
   friend bool operator==(const DocumentHandle&, const DocumentHandle&) = default;
 };
 
-void to_json(nlohmann::json& j, const DocumentHandle& handle);
 // The written form: keys `kind`, then the variant's fields in their order.
-nlohmann::ordered_json to_ordered_json(const DocumentHandle& handle);
+void to_json(nlohmann::ordered_json& j, const DocumentHandle& handle);
 // Throws std::invalid_argument with the reader's message ("missing field `path`",
 // "unknown variant `x`, expected `path` or `bookmark`", "invalid type: ...").
 void from_json(const nlohmann::json& j, DocumentHandle& handle);

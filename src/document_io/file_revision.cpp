@@ -13,9 +13,9 @@ using nlohmann::json;
 
 bool same_revision(const FileRevision& a, const FileRevision& b) { return a.size == b.size && a.hash == b.hash; }
 
-void to_json(json& j, const FileRevision& revision) {
-  j = json::object();
-  j["mtimeMs"] = revision.mtime_ms ? json(*revision.mtime_ms) : json(nullptr);
+void to_json(nlohmann::ordered_json& j, const FileRevision& revision) {
+  j = nlohmann::ordered_json::object();
+  j["mtimeMs"] = revision.mtime_ms ? nlohmann::ordered_json(*revision.mtime_ms) : nlohmann::ordered_json(nullptr);
   j["size"] = revision.size;
   j["hash"] = revision.hash;
 }
@@ -98,14 +98,14 @@ Result<FileRevision> revision_of_written_content(const std::filesystem::path& pa
   return FileRevision{mtime_ms_of(st->mtime_seconds, st->mtime_nanoseconds), content.size(), sha256_hex(content)};
 }
 
-void to_json(json& j, const FileContent& value) {
-  j = json::object();
+void to_json(nlohmann::ordered_json& j, const FileContent& value) {
+  j = nlohmann::ordered_json::object();
   j["content"] = value.content;
   j["revision"] = value.revision;
 }
 
-void to_json(json& j, const FileSnapshot& value) {
-  j = json::object();
+void to_json(nlohmann::ordered_json& j, const FileSnapshot& value) {
+  j = nlohmann::ordered_json::object();
   j["handle"] = value.handle;
   j["content"] = value.content;
   j["revision"] = value.revision;

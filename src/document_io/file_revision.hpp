@@ -31,7 +31,7 @@ struct FileRevision {
 bool same_revision(const FileRevision& a, const FileRevision& b);
 
 // Keys `mtimeMs` (null when absent), `size`, `hash`.
-void to_json(nlohmann::json& j, const FileRevision& revision);
+void to_json(nlohmann::ordered_json& j, const FileRevision& revision);
 // Throws std::invalid_argument with "missing field `{}`" or "invalid type: ...".
 void from_json(const nlohmann::json& j, FileRevision& revision);
 
@@ -74,7 +74,7 @@ struct FileContent {
   std::string content;
   FileRevision revision;
 };
-void to_json(nlohmann::json& j, const FileContent& value);
+void to_json(nlohmann::ordered_json& j, const FileContent& value);
 
 // A new document made by a copy: its handle, text and revision. Keys `handle`,
 // `content`, `revision`.
@@ -83,6 +83,6 @@ struct FileSnapshot {
   std::string content;
   FileRevision revision;
 };
-void to_json(nlohmann::json& j, const FileSnapshot& value);
+void to_json(nlohmann::ordered_json& j, const FileSnapshot& value);
 
 }  // namespace tessmarch::document_io

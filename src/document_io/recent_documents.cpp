@@ -64,9 +64,8 @@ std::vector<DocumentHandle> recent_documents_from_text(std::string_view text) {
 
 std::string recent_file_text(const std::vector<DocumentHandle>& handles) {
   nlohmann::ordered_json out;
-  out["handle"] = handles.empty() ? nlohmann::ordered_json(nullptr) : to_ordered_json(handles.front());
-  out["handles"] = nlohmann::ordered_json::array();
-  for (const auto& h : handles) out["handles"].push_back(to_ordered_json(h));
+  out["handle"] = handles.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(handles.front());
+  out["handles"] = handles;
   return out.dump();
 }
 

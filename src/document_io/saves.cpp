@@ -12,8 +12,8 @@ namespace tessmarch::document_io {
 
 namespace fsys = std::filesystem;
 
-void to_json(nlohmann::json& j, const SaveOutcome& outcome) {
-  j = nlohmann::json::object();
+void to_json(nlohmann::ordered_json& j, const SaveOutcome& outcome) {
+  j = nlohmann::ordered_json::object();
   switch (outcome.status) {
     case SaveOutcome::Status::kSaved: j["status"] = "saved"; break;
     case SaveOutcome::Status::kConflict: j["status"] = "conflict"; break;

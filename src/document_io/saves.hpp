@@ -25,7 +25,7 @@ struct SaveOutcome {
 };
 // Keys `status` ("saved", "conflict", "backupFailed"), then `message` for a failed
 // backup, then `revision`.
-void to_json(nlohmann::json& j, const SaveOutcome& outcome);
+void to_json(nlohmann::ordered_json& j, const SaveOutcome& outcome);
 
 struct SaveOptions {
   std::optional<std::uint64_t> backup_retention;  // absent: 10

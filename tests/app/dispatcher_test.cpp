@@ -49,8 +49,8 @@ TEST(Dispatcher, MissingKeyIsRefusedBeforeAnyWork) {
   EXPECT_EQ(after->expires_at_ms, before->expires_at_ms);
 }
 
-Result<json> throwing_body(CommandContext&, const NoArgs&) { throw std::runtime_error("disk on fire"); }
-Result<json> echo_body(CommandContext& ctx, const NoArgs&) { return json(ctx.command()); }
+Result<nlohmann::ordered_json> throwing_body(CommandContext&, const NoArgs&) { throw std::runtime_error("disk on fire"); }
+Result<nlohmann::ordered_json> echo_body(CommandContext& ctx, const NoArgs&) { return nlohmann::ordered_json(ctx.command()); }
 
 std::atomic<int> g_async_calls{0};
 std::promise<void>* g_release_first = nullptr;
@@ -59,10 +59,10 @@ struct WaitArgs {
   bool wait = false;
 };
 void decode(const ArgReader& r, WaitArgs& a) { a.wait = r.boolean("wait"); }
-Result<json> maybe_waiting_body(CommandContext&, const WaitArgs& args) {
+Result<nlohmann::ordered_json> maybe_waiting_body(CommandContext&, const WaitArgs& args) {
   int n = ++g_async_calls;
   if (args.wait) g_release_first->get_future().wait();
-  return json(n);
+  return nlohmann::ordered_json(n);
 }
 
 TEST(Dispatcher, ThrowingBodyStillAnswersOnce) {

@@ -90,50 +90,66 @@ TEST(WindowMenu, SyncNeedsAWindowCaller) {
             "current webview is not a WebviewWindow");
 }
 
-struct FocusedCase {
+struct WindowItemCase {
   const char* name;
   const char* id;
   const char* event;  // "" when nothing is sent
 };
 
-constexpr FocusedCase kFocusedCases[] = {
+constexpr WindowItemCase kWindowItemCases[] = {
     {"Save", "app-save", "native-save"},         {"Undo", "app-undo", "native-undo"},
     {"Redo", "app-redo", "native-redo"},         {"Paste", "app-paste", "native-paste"},
     {"Settings", "app-settings", "native-settings"}, {"UnknownId", "app-unknown", ""},
 };
 
-class FocusedWindowItems : public testing::TestWithParam<FocusedCase> {};
+class WindowItems : public testing::TestWithParam<WindowItemCase> {};
 
-TEST_P(FocusedWindowItems, ReachOnlyTheFocusedWindow) {
+// Whichever window the desktop calls focused, or none.
+TEST_P(WindowItems, ReachTheWindowWhoseMenuBarWasUsed) {
   const auto& c = GetParam();
+  for (const char* focused : {"main", "doc-1", ""}) {
+    SCOPED_TRACE(focused);
+    TestApp app(true);
+    app.shell().add_window("doc-1");
+    app.shell().focus_only(focused);
+    app.shell().choose_menu_item(c.id, "doc-1");
+    auto events = app.shell().sent_events();
+    if (std::string(c.event).empty()) {
+      EXPECT_TRUE(events.empty());
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].target, "doc-1");
+    EXPECT_EQ(events[0].event, c.event);
+    EXPECT_EQ(events[0].payload, nullptr);
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, WindowItems, testing::ValuesIn(kWindowItemCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MenuEvents, WithoutTheBarsWindowTheFocusedWindowGetsItAndWithoutFocusNobody) {
   TestApp app(true);
   app.shell().add_window("doc-1");
   app.shell().focus_only("doc-1");
-  app.shell().choose_menu_item(c.id);
-  auto events = app.shell().sent_events();
-  if (std::string(c.event).empty()) {
-    EXPECT_TRUE(events.empty());
-    return;
-  }
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].target, "doc-1");
-  EXPECT_EQ(events[0].event, c.event);
-  EXPECT_EQ(events[0].payload, nullptr);
-}
-INSTANTIATE_TEST_SUITE_P(Cases, FocusedWindowItems, testing::ValuesIn(kFocusedCases),
-                         [](const auto& p) { return std::string(p.param.name); });
-
-TEST(MenuEvents, NoFocusedWindowSendsNothing) {
-  TestApp app(true);
+  app.shell().choose_menu_item("app-undo");
   app.shell().focus_only("");
   app.shell().choose_menu_item("app-save");
+  auto events = app.shell().sent_events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].target, "doc-1");
+  EXPECT_EQ(events[0].event, "native-undo");
+}
+
+TEST(MenuEvents, TheBarOfAWindowThatHasGoneSendsNothing) {
+  TestApp app(true);
+  app.shell().choose_menu_item("app-save", "doc-gone");
   EXPECT_TRUE(app.shell().sent_events().empty());
 }
 
 TEST(MenuEvents, QuitReachesEveryWindow) {
   TestApp app(true);
   app.shell().add_window("doc-1");
-  app.shell().choose_menu_item("app-quit");
+  app.shell().choose_menu_item("app-quit", "doc-1");
   auto events = app.shell().sent_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].target, "*");

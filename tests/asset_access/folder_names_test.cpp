@@ -118,7 +118,7 @@ TEST(ReadyFromMetadata, VanishedFileGivesZeroRevision) {
   EXPECT_EQ(ready.size, 0u);
   EXPECT_EQ(ready.mtime_ms, std::nullopt);
   EXPECT_EQ(ready.revision, "0-0");
-  nlohmann::json j = ready;
+  nlohmann::ordered_json j = ready;
   EXPECT_EQ(j["downloadRequired"], true);
   EXPECT_EQ(j["absolutePath"], "/no/such/file.png");
 }

@@ -112,7 +112,7 @@ TEST_F(PrepareAsset, AFileUrlHandleFindsTheSameFile) {
 
 struct AccessCase {
   const char* command;
-  json answer;
+  nlohmann::ordered_json answer;  // compared with its member order
 };
 
 TEST(ProjectAccess, AnswersTheDesktopConstantsAndNeedsAHandle) {

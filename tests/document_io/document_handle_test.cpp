@@ -93,10 +93,10 @@ TEST(WriteHandle, KeysInTheirOrder) {
   bookmark.bookmark_data = "d";
   bookmark.display_name = "n";
   bookmark.last_known_path = "/p";
-  EXPECT_EQ(to_ordered_json(bookmark).dump(),
+  EXPECT_EQ(nlohmann::ordered_json(bookmark).dump(),
             R"({"kind":"bookmark","bookmarkData":"d","displayName":"n","lastKnownPath":"/p"})");
-  EXPECT_EQ(to_ordered_json(DocumentHandle::from_path("/a.md")).dump(), R"({"kind":"path","path":"/a.md"})");
-  EXPECT_EQ(json(bookmark).get<DocumentHandle>(), bookmark);
+  EXPECT_EQ(nlohmann::ordered_json(DocumentHandle::from_path("/a.md")).dump(), R"({"kind":"path","path":"/a.md"})");
+  EXPECT_EQ(json::parse(nlohmann::ordered_json(bookmark).dump()).get<DocumentHandle>(), bookmark);
 }
 
 }  // namespace

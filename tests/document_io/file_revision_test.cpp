@@ -43,7 +43,8 @@ TEST(ComputeRevision, FileBefore1970HasNoTime) {
   auto revision = compute_revision(file, "x");
   ASSERT_TRUE(revision);
   EXPECT_EQ(revision->mtime_ms, std::nullopt);
-  EXPECT_EQ(json(*revision).dump(), R"({"hash":")" + sha256_hex("x") + R"(","mtimeMs":null,"size":1})");
+  EXPECT_EQ(nlohmann::ordered_json(*revision).dump(),
+            R"({"mtimeMs":null,"size":1,"hash":")" + sha256_hex("x") + R"("})");
 }
 
 TEST(ComputeRevision, MissingFileAnswersTheSystemsError) {
@@ -106,11 +107,11 @@ TEST(ReadRevisionValue, MissingTimeReadsAsNone) {
 
 TEST(Snapshots, KeysOfTheReadResults) {
   FileSnapshot snapshot{DocumentHandle::from_path("/a.md"), "text", FileRevision{1, 4, "h"}};
-  json j = snapshot;
+  nlohmann::ordered_json j = snapshot;
   EXPECT_EQ(j["handle"]["path"], "/a.md");
   EXPECT_EQ(j["content"], "text");
   EXPECT_EQ(j["revision"]["mtimeMs"], 1);
-  json content = FileContent{"t", FileRevision{std::nullopt, 1, "h"}};
+  nlohmann::ordered_json content = FileContent{"t", FileRevision{std::nullopt, 1, "h"}};
   EXPECT_EQ(content.size(), 2u);
   EXPECT_TRUE(content["revision"]["mtimeMs"].is_null());
 }

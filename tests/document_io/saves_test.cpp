@@ -107,7 +107,7 @@ TEST_F(SaveTest, AFailedBackupWritesNothingAndTheRetryWithoutBackupSaves) {
   EXPECT_EQ(outcome->status, SaveOutcome::Status::kBackupFailed);
   EXPECT_EQ(outcome->message, "File exists");
   EXPECT_EQ(dir_.read("Novel.md"), old_);
-  nlohmann::json j = *outcome;
+  nlohmann::ordered_json j = *outcome;
   EXPECT_EQ(j["status"], "backupFailed");
   EXPECT_EQ(j["message"], "File exists");
 

@@ -36,8 +36,8 @@ TEST(ChannelIdsIn, FindsChannelsAtAnyDepthAndNothingElse) {
 }
 
 TEST(PageMessages, CarryTheSenderAndSurviveTextThatIsNotUtf8) {
-  auto event = json::parse(event_message("play:code-expanded", true, "main"));
-  EXPECT_EQ(event, json({{"kind", "event"}, {"event", "play:code-expanded"}, {"payload", true}, {"source", "main"}}));
+  EXPECT_EQ(event_message("play:code-expanded", true, "main"),
+            R"({"kind":"event","event":"play:code-expanded","payload":true,"source":"main"})");
   auto channel = json::parse(channel_message(12, {{"type", "delta"}, {"text", "\xFF"}}));
   EXPECT_EQ(channel["kind"], "channel");
   EXPECT_EQ(channel["id"], 12);
@@ -45,6 +45,17 @@ TEST(PageMessages, CarryTheSenderAndSurviveTextThatIsNotUtf8) {
   // Text that would end a script or string literal arrives as data.
   auto tricky = json::parse(event_message("x", "</script>\u2028'\"", ""));
   EXPECT_EQ(tricky["payload"], "</script>\u2028'\"");
+}
+
+TEST(PageMessages, ARelayedPayloadKeepsTheSendersMemberOrder) {
+  auto message = parse_ipc_message(
+      R"({"cmd":"event.emit","args":{"event":"e","payload":{"requestId":"r","label":"doc-1","documentPath":"/a"}}})");
+  ASSERT_TRUE(message);
+  EXPECT_EQ(event_message("e", message->args["payload"], "doc-1"),
+            R"({"kind":"event","event":"e","payload":{"requestId":"r","label":"doc-1","documentPath":"/a"},)"
+            R"("source":"doc-1"})");
+  EXPECT_EQ(channel_message(3, {{"type", "delta"}, {"text", "a"}}),
+            R"({"kind":"channel","id":3,"payload":{"type":"delta","text":"a"}})");
 }
 
 TEST(RejectionText, KeepsMessagesAndSendsRecordsAsJson) {

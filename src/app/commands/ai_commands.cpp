@@ -34,9 +34,9 @@ void ai_generate(CommandContext& ctx, AiGenerateArgs&& args, shell::Responder re
 
 void decode(const ArgReader& r, AiCancelArgs& args) { args.request_id = r.text("requestId"); }
 
-Result<nlohmann::json> ai_cancel(CommandContext&, const AiCancelArgs& args) {
+Result<nlohmann::ordered_json> ai_cancel(CommandContext&, const AiCancelArgs& args) {
   ai::cancel_request(args.request_id);
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace tessmarch::app

@@ -27,6 +27,6 @@ struct AiCancelArgs {
 };
 void decode(const ArgReader& r, AiCancelArgs& args);
 // Always answers null.
-Result<nlohmann::json> ai_cancel(CommandContext& ctx, const AiCancelArgs& args);
+Result<nlohmann::ordered_json> ai_cancel(CommandContext& ctx, const AiCancelArgs& args);
 
 }  // namespace tessmarch::app

@@ -14,7 +14,7 @@
 namespace tessmarch::app {
 
 using document_io::DocumentHandle;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -63,8 +63,9 @@ json prepare(const shell::AppHandle& app, const PrepareAssetArgs& args) {
   if (!is_regular_file_following_links(candidate)) return status_only("missing");
 
   document_io::allow_path_in_scopes(app, candidate);
-  json ready = asset_access::ready_from_metadata(candidate, false);
-  ready["status"] = "ready";
+  // The tag first, then the ready record's own fields in their order.
+  json ready{{"status", "ready"}};
+  ready.update(json(asset_access::ready_from_metadata(candidate, false)));
   return ready;
 }
 

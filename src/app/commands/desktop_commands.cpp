@@ -8,28 +8,28 @@ namespace tessmarch::app {
 
 void decode(const ArgReader& r, OpenExternalUrlArgs& args) { args.url = r.text("url"); }
 
-Result<nlohmann::json> open_external_url(CommandContext& ctx, const OpenExternalUrlArgs& args) {
+Result<nlohmann::ordered_json> open_external_url(CommandContext& ctx, const OpenExternalUrlArgs& args) {
   if (auto opened = platform::open_external_url(ctx.shell().launcher(), args.url); !opened) return opened.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 void decode(const ArgReader& r, RevealPathArgs& args) { args.path = r.text("path"); }
 
-Result<nlohmann::json> reveal_path_in_file_manager(CommandContext& ctx, const RevealPathArgs& args) {
+Result<nlohmann::ordered_json> reveal_path_in_file_manager(CommandContext& ctx, const RevealPathArgs& args) {
   auto path = text::trim_white_space(args.path);
   if (auto shown = platform::reveal_path(ctx.shell().launcher(), path); !shown) return shown.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
-Result<nlohmann::json> sync_window_menu_entry(CommandContext& ctx, const NoArgs&) {
+Result<nlohmann::ordered_json> sync_window_menu_entry(CommandContext& ctx, const NoArgs&) {
   if (auto caller = ctx.current_window(); !caller) return caller.error();
   if (auto rebuilt = rebuild_window_menu(ctx.app()); !rebuilt) return rebuilt.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
-Result<nlohmann::json> show_about(CommandContext& ctx, const NoArgs&) {
+Result<nlohmann::ordered_json> show_about(CommandContext& ctx, const NoArgs&) {
   if (auto shown = show_about_panel(ctx.app()); !shown) return shown.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace tessmarch::app

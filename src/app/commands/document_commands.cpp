@@ -12,7 +12,7 @@ namespace tessmarch::app {
 
 using document_io::DocumentHandle;
 using document_io::FileRevision;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 

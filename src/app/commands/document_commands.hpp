@@ -17,8 +17,8 @@ struct HandleArgs {
   document_io::DocumentHandle handle;
 };
 void decode(const ArgReader& r, HandleArgs& args);
-Result<nlohmann::json> read_file_snapshot_with_scope(CommandContext& ctx, const HandleArgs& args);
-Result<nlohmann::json> reveal_backup_folder(CommandContext& ctx, const HandleArgs& args);
+Result<nlohmann::ordered_json> read_file_snapshot_with_scope(CommandContext& ctx, const HandleArgs& args);
+Result<nlohmann::ordered_json> reveal_backup_folder(CommandContext& ctx, const HandleArgs& args);
 
 struct WriteFileIfUnmodifiedArgs {
   document_io::DocumentHandle handle;
@@ -28,7 +28,7 @@ struct WriteFileIfUnmodifiedArgs {
   std::optional<bool> skip_backup;
 };
 void decode(const ArgReader& r, WriteFileIfUnmodifiedArgs& args);
-Result<nlohmann::json> write_file_if_unmodified(CommandContext& ctx, const WriteFileIfUnmodifiedArgs& args);
+Result<nlohmann::ordered_json> write_file_if_unmodified(CommandContext& ctx, const WriteFileIfUnmodifiedArgs& args);
 
 struct WriteFileWithScopeArgs {
   document_io::DocumentHandle handle;
@@ -37,7 +37,7 @@ struct WriteFileWithScopeArgs {
   std::optional<bool> skip_backup;
 };
 void decode(const ArgReader& r, WriteFileWithScopeArgs& args);
-Result<nlohmann::json> write_file_with_scope(CommandContext& ctx, const WriteFileWithScopeArgs& args);
+Result<nlohmann::ordered_json> write_file_with_scope(CommandContext& ctx, const WriteFileWithScopeArgs& args);
 
 struct SaveReadOnlyCopyArgs {
   document_io::DocumentHandle handle;
@@ -45,14 +45,14 @@ struct SaveReadOnlyCopyArgs {
   std::string copy_timestamp;
 };
 void decode(const ArgReader& r, SaveReadOnlyCopyArgs& args);
-Result<nlohmann::json> save_read_only_copy_next_to_source(CommandContext& ctx, const SaveReadOnlyCopyArgs& args);
+Result<nlohmann::ordered_json> save_read_only_copy_next_to_source(CommandContext& ctx, const SaveReadOnlyCopyArgs& args);
 
 struct DuplicateFileArgs {
   document_io::DocumentHandle handle;
   std::string content;
 };
 void decode(const ArgReader& r, DuplicateFileArgs& args);
-Result<nlohmann::json> duplicate_file_next_to_source(CommandContext& ctx, const DuplicateFileArgs& args);
+Result<nlohmann::ordered_json> duplicate_file_next_to_source(CommandContext& ctx, const DuplicateFileArgs& args);
 
 struct CreateBackupFileArgs {
   document_io::DocumentHandle handle;
@@ -60,24 +60,24 @@ struct CreateBackupFileArgs {
   std::optional<std::uint64_t> backup_retention;
 };
 void decode(const ArgReader& r, CreateBackupFileArgs& args);
-Result<nlohmann::json> create_backup_file(CommandContext& ctx, const CreateBackupFileArgs& args);
+Result<nlohmann::ordered_json> create_backup_file(CommandContext& ctx, const CreateBackupFileArgs& args);
 
 struct CreateBookmarkArgs {
   std::string url;
 };
 void decode(const ArgReader& r, CreateBookmarkArgs& args);
-Result<nlohmann::json> create_bookmark(CommandContext& ctx, const CreateBookmarkArgs& args);
+Result<nlohmann::ordered_json> create_bookmark(CommandContext& ctx, const CreateBookmarkArgs& args);
 
 struct ResolveBookmarkArgs {
   std::string bookmark_data;
 };
 void decode(const ArgReader& r, ResolveBookmarkArgs& args);
-Result<nlohmann::json> resolve_bookmark(CommandContext& ctx, const ResolveBookmarkArgs& args);
+Result<nlohmann::ordered_json> resolve_bookmark(CommandContext& ctx, const ResolveBookmarkArgs& args);
 
 struct ReadFileBytesArgs {
   std::string path;
 };
 void decode(const ArgReader& r, ReadFileBytesArgs& args);
-Result<nlohmann::json> read_file_bytes_with_scope(CommandContext& ctx, const ReadFileBytesArgs& args);
+Result<nlohmann::ordered_json> read_file_bytes_with_scope(CommandContext& ctx, const ReadFileBytesArgs& args);
 
 }  // namespace tessmarch::app

@@ -6,15 +6,15 @@ namespace tessmarch::app {
 
 using play_preferences::PlayPreferences;
 
-Result<nlohmann::json> get_play_code_expanded(CommandContext& ctx, const NoArgs&) {
+Result<nlohmann::ordered_json> get_play_code_expanded(CommandContext& ctx, const NoArgs&) {
   auto flag = ctx.state<PlayPreferences>().code_expanded().with([](bool& value) { return value; });
   if (!flag) return flag.error();
-  return nlohmann::json(*flag);
+  return nlohmann::ordered_json(*flag);
 }
 
 void decode(const ArgReader& r, SetPlayCodeExpandedArgs& args) { args.expanded = r.boolean("expanded"); }
 
-Result<nlohmann::json> set_play_code_expanded(CommandContext& ctx, const SetPlayCodeExpandedArgs& args) {
+Result<nlohmann::ordered_json> set_play_code_expanded(CommandContext& ctx, const SetPlayCodeExpandedArgs& args) {
   // Store first, then tell, under the lock: a window that reads the flag on
   // receipt sees the new value, and two sets cannot send their events crossed.
   auto sent = ctx.state<PlayPreferences>().code_expanded().with([&](bool& value) {
@@ -23,7 +23,7 @@ Result<nlohmann::json> set_play_code_expanded(CommandContext& ctx, const SetPlay
   });
   if (!sent) return sent.error();
   if (!*sent) return sent->error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace tessmarch::app

@@ -9,12 +9,12 @@ namespace tessmarch::app {
 
 inline constexpr char kPlayCodeExpandedEvent[] = "play:code-expanded";
 
-Result<nlohmann::json> get_play_code_expanded(CommandContext& ctx, const NoArgs& args);
+Result<nlohmann::ordered_json> get_play_code_expanded(CommandContext& ctx, const NoArgs& args);
 
 struct SetPlayCodeExpandedArgs {
   bool expanded = false;
 };
 void decode(const ArgReader& r, SetPlayCodeExpandedArgs& args);
-Result<nlohmann::json> set_play_code_expanded(CommandContext& ctx, const SetPlayCodeExpandedArgs& args);
+Result<nlohmann::ordered_json> set_play_code_expanded(CommandContext& ctx, const SetPlayCodeExpandedArgs& args);
 
 }  // namespace tessmarch::app

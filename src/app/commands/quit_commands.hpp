@@ -8,8 +8,8 @@
 namespace tessmarch::app {
 
 // Exits with code 0; the exit carries a code, so no window is asked first.
-Result<nlohmann::json> quit_app(CommandContext& ctx, const NoArgs& args);
+Result<nlohmann::ordered_json> quit_app(CommandContext& ctx, const NoArgs& args);
 // Destroys the calling window without a close request.
-Result<nlohmann::json> close_window(CommandContext& ctx, const NoArgs& args);
+Result<nlohmann::ordered_json> close_window(CommandContext& ctx, const NoArgs& args);
 
 }  // namespace tessmarch::app

@@ -14,12 +14,12 @@ struct ClaimSessionExitPromptArgs {
   std::string owner;
 };
 void decode(const ArgReader& r, ClaimSessionExitPromptArgs& args);
-Result<nlohmann::json> claim_session_exit_prompt(CommandContext& ctx, const ClaimSessionExitPromptArgs& args);
+Result<nlohmann::ordered_json> claim_session_exit_prompt(CommandContext& ctx, const ClaimSessionExitPromptArgs& args);
 
 struct ReleaseSessionExitPromptArgs {
   std::string owner;
 };
 void decode(const ArgReader& r, ReleaseSessionExitPromptArgs& args);
-Result<nlohmann::json> release_session_exit_prompt(CommandContext& ctx, const ReleaseSessionExitPromptArgs& args);
+Result<nlohmann::ordered_json> release_session_exit_prompt(CommandContext& ctx, const ReleaseSessionExitPromptArgs& args);
 
 }  // namespace tessmarch::app

@@ -41,7 +41,7 @@ namespace {
 
 constexpr char kFileManager[] = "xdg-open";
 
-nlohmann::json texts_json(const std::vector<std::string>& texts) { return nlohmann::json(texts); }
+nlohmann::ordered_json texts_json(const std::vector<std::string>& texts) { return nlohmann::ordered_json(texts); }
 
 }  // namespace
 
@@ -50,10 +50,10 @@ void decode(const ArgReader& r, PrepareStoryExportDirectoryArgs& args) {
   args.renpy = r.boolean("renpy");
 }
 
-Result<nlohmann::json> prepare_story_export_directory(CommandContext&, const PrepareStoryExportDirectoryArgs& args) {
+Result<nlohmann::ordered_json> prepare_story_export_directory(CommandContext&, const PrepareStoryExportDirectoryArgs& args) {
   auto folder = story_export::export_directory(args.directory, args.renpy);
   if (!folder) return folder.error();
-  return nlohmann::json(story_export::path_text(*folder));
+  return nlohmann::ordered_json(story_export::path_text(*folder));
 }
 
 void decode(const ArgReader& r, InspectStoryExportArgs& args) {
@@ -61,7 +61,7 @@ void decode(const ArgReader& r, InspectStoryExportArgs& args) {
   args.paths = r.texts("paths");
 }
 
-Result<nlohmann::json> inspect_story_export(CommandContext&, const InspectStoryExportArgs& args) {
+Result<nlohmann::ordered_json> inspect_story_export(CommandContext&, const InspectStoryExportArgs& args) {
   auto folder = story_export::export_directory(args.directory, false);
   if (!folder) return folder.error();
   auto existing = story_export::existing_export_files(*folder, args.paths);
@@ -75,7 +75,7 @@ void decode(const ArgReader& r, WriteStoryExportFileArgs& args) {
   args.content = r.text("content");
 }
 
-Result<nlohmann::json> write_story_export_file(CommandContext& ctx, const WriteStoryExportFileArgs& args) {
+Result<nlohmann::ordered_json> write_story_export_file(CommandContext& ctx, const WriteStoryExportFileArgs& args) {
   // The gate waits for the job to end whatever happens, so the job may borrow.
   auto written = document_io::write(ctx.runtime(), [&args]() -> Result<void> {
     auto folder = story_export::export_directory(args.directory, false);
@@ -84,7 +84,7 @@ Result<nlohmann::json> write_story_export_file(CommandContext& ctx, const WriteS
     return story_export::write_export_file(*folder, args.relative, args.content);
   });
   if (!written) return written.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 void decode(const ArgReader& r, CopyAssetsIntoExportArgs& args) {
@@ -93,7 +93,7 @@ void decode(const ArgReader& r, CopyAssetsIntoExportArgs& args) {
   args.skip = r.texts("skip");
 }
 
-Result<nlohmann::json> copy_assets_into_export(CommandContext& ctx, const CopyAssetsIntoExportArgs& args) {
+Result<nlohmann::ordered_json> copy_assets_into_export(CommandContext& ctx, const CopyAssetsIntoExportArgs& args) {
   // The folder is checked before anything else, and only a checked folder is
   // opened to the interface's file access.
   auto folder = story_export::export_directory(args.base_dir, false);
@@ -106,7 +106,7 @@ Result<nlohmann::json> copy_assets_into_export(CommandContext& ctx, const CopyAs
 
 void decode(const ArgReader& r, OpenStoryExportDirectoryArgs& args) { args.directory = r.text("directory"); }
 
-Result<nlohmann::json> open_story_export_directory(CommandContext& ctx, const OpenStoryExportDirectoryArgs& args) {
+Result<nlohmann::ordered_json> open_story_export_directory(CommandContext& ctx, const OpenStoryExportDirectoryArgs& args) {
   auto folder = story_export::export_directory(args.directory, false);
   if (!folder) return folder.error();
   // The launcher waits for the opener, which hands the folder to the file manager
@@ -115,7 +115,7 @@ Result<nlohmann::json> open_story_export_directory(CommandContext& ctx, const Op
   auto outcome = ctx.shell().launcher().run({kFileManager, folder->string()});
   if (outcome.launch_error) return Error(fmt::format("Failed to launch {}: {}", kFileManager, *outcome.launch_error));
   if (outcome.exit_code != 0) return Error(fmt::format("{} exited with status {}", kFileManager, outcome.exit_code));
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 void decode(const ArgReader& r, FindExistingExportsArgs& args) {
@@ -123,7 +123,7 @@ void decode(const ArgReader& r, FindExistingExportsArgs& args) {
   args.dest_rels = r.texts("destRels");
 }
 
-Result<nlohmann::json> find_existing_exports(CommandContext&, const FindExistingExportsArgs& args) {
+Result<nlohmann::ordered_json> find_existing_exports(CommandContext&, const FindExistingExportsArgs& args) {
   // The same folder and path rules as every other export command, so this cannot
   // be used to probe for files anywhere on disk.
   auto folder = story_export::export_directory(args.base_dir, false);

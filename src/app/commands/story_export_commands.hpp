@@ -24,7 +24,7 @@ struct PrepareStoryExportDirectoryArgs {
 };
 void decode(const ArgReader& r, PrepareStoryExportDirectoryArgs& args);
 // The canonical export folder as text.
-Result<nlohmann::json> prepare_story_export_directory(CommandContext& ctx,
+Result<nlohmann::ordered_json> prepare_story_export_directory(CommandContext& ctx,
                                                       const PrepareStoryExportDirectoryArgs& args);
 
 struct InspectStoryExportArgs {
@@ -33,7 +33,7 @@ struct InspectStoryExportArgs {
 };
 void decode(const ArgReader& r, InspectStoryExportArgs& args);
 // The given paths that exist as regular files, in order.
-Result<nlohmann::json> inspect_story_export(CommandContext& ctx, const InspectStoryExportArgs& args);
+Result<nlohmann::ordered_json> inspect_story_export(CommandContext& ctx, const InspectStoryExportArgs& args);
 
 struct WriteStoryExportFileArgs {
   std::string directory;
@@ -42,7 +42,7 @@ struct WriteStoryExportFileArgs {
 };
 void decode(const ArgReader& r, WriteStoryExportFileArgs& args);
 // Waits for the shared write gate; the file is replaced in one step.
-Result<nlohmann::json> write_story_export_file(CommandContext& ctx, const WriteStoryExportFileArgs& args);
+Result<nlohmann::ordered_json> write_story_export_file(CommandContext& ctx, const WriteStoryExportFileArgs& args);
 
 struct CopyAssetsIntoExportArgs {
   std::string base_dir;
@@ -51,13 +51,13 @@ struct CopyAssetsIntoExportArgs {
 };
 void decode(const ArgReader& r, CopyAssetsIntoExportArgs& args);
 // The `destRel` of every copy that failed, in order.
-Result<nlohmann::json> copy_assets_into_export(CommandContext& ctx, const CopyAssetsIntoExportArgs& args);
+Result<nlohmann::ordered_json> copy_assets_into_export(CommandContext& ctx, const CopyAssetsIntoExportArgs& args);
 
 struct OpenStoryExportDirectoryArgs {
   std::string directory;
 };
 void decode(const ArgReader& r, OpenStoryExportDirectoryArgs& args);
-Result<nlohmann::json> open_story_export_directory(CommandContext& ctx, const OpenStoryExportDirectoryArgs& args);
+Result<nlohmann::ordered_json> open_story_export_directory(CommandContext& ctx, const OpenStoryExportDirectoryArgs& args);
 
 struct FindExistingExportsArgs {
   std::string base_dir;
@@ -65,6 +65,6 @@ struct FindExistingExportsArgs {
 };
 void decode(const ArgReader& r, FindExistingExportsArgs& args);
 // The `destRels` that exist as regular files below the export folder.
-Result<nlohmann::json> find_existing_exports(CommandContext& ctx, const FindExistingExportsArgs& args);
+Result<nlohmann::ordered_json> find_existing_exports(CommandContext& ctx, const FindExistingExportsArgs& args);
 
 }  // namespace tessmarch::app

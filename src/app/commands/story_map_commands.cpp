@@ -18,18 +18,18 @@ void decode(const ArgReader& r, WriteStoryMapArgs& args) {
   args.preserve = r.boolean("preserve");
 }
 
-Result<nlohmann::json> read_story_map(CommandContext& ctx, const ReadStoryMapArgs& args) {
+Result<nlohmann::ordered_json> read_story_map(CommandContext& ctx, const ReadStoryMapArgs& args) {
   if (!args.handle.is_path()) return Error(kStoryMapNeedsDesktopPath);
   // Resolved as every document command resolves it, so a `file://` handle finds the
   // map beside the very document the other commands read and write.
   const auto sidecar = story_map_store::story_map_sidecar_path(document_io::resolve_handle(args.handle));
   auto read = ctx.runtime().spawn_blocking([&] { return story_map_store::LocalFiles().read(sidecar); }).get();
   if (!read) return read.error();
-  if (!*read) return nlohmann::json(nullptr);
-  return nlohmann::json(std::move(**read));
+  if (!*read) return nlohmann::ordered_json(nullptr);
+  return nlohmann::ordered_json(std::move(**read));
 }
 
-Result<nlohmann::json> write_story_map(CommandContext& ctx, const WriteStoryMapArgs& args) {
+Result<nlohmann::ordered_json> write_story_map(CommandContext& ctx, const WriteStoryMapArgs& args) {
   // The caller waits for the job, so the job may borrow the arguments.
   auto written = ctx.runtime()
                      .spawn_blocking([&]() -> Result<void> {
@@ -42,7 +42,7 @@ Result<nlohmann::json> write_story_map(CommandContext& ctx, const WriteStoryMapA
                      })
                      .get();
   if (!written) return written.error();
-  return nlohmann::json(nullptr);
+  return nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace tessmarch::app

@@ -19,7 +19,7 @@ struct ReadStoryMapArgs {
 };
 void decode(const ArgReader& r, ReadStoryMapArgs& args);
 // The side file's text, or null when the document has none.
-Result<nlohmann::json> read_story_map(CommandContext& ctx, const ReadStoryMapArgs& args);
+Result<nlohmann::ordered_json> read_story_map(CommandContext& ctx, const ReadStoryMapArgs& args);
 
 struct WriteStoryMapArgs {
   document_io::DocumentHandle handle;
@@ -28,6 +28,6 @@ struct WriteStoryMapArgs {
   bool preserve = false;
 };
 void decode(const ArgReader& r, WriteStoryMapArgs& args);
-Result<nlohmann::json> write_story_map(CommandContext& ctx, const WriteStoryMapArgs& args);
+Result<nlohmann::ordered_json> write_story_map(CommandContext& ctx, const WriteStoryMapArgs& args);
 
 }  // namespace tessmarch::app

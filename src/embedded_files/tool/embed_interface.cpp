@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -11,7 +12,19 @@
 
 namespace {
 
+bool same_content(const std::filesystem::path& path, const std::string& content) {
+  std::error_code ec;
+  if (std::filesystem::file_size(path, ec) != content.size() || ec) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string existing(content.size(), '\0');
+  in.read(existing.data(), static_cast<std::streamsize>(existing.size()));
+  return in && existing == content;
+}
+
+// A file whose content is already right is left alone, so that an interface build
+// with the same output compiles and links nothing again.
 bool write_file(const std::filesystem::path& path, const std::string& content) {
+  if (same_content(path, content)) return true;
   auto temporary = path;
   temporary += ".tmp";
   {

@@ -61,7 +61,7 @@ std::string window_label_script(const std::string& label) {
   return fmt::format(
       "Object.defineProperty(window, '__tessmarchWindowLabel', "
       "{{value: {}, writable: false, configurable: false, enumerable: false}});",
-      to_page_json(nlohmann::json(label)));
+      to_page_json(nlohmann::ordered_json(label)));
 }
 
 Result<AppWindow*> GtkApp::create_window(const WindowSpec& spec) {

@@ -9,7 +9,7 @@ namespace tessmarch::gtk {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Activates the item of the calling window's menu bar, which takes the same path
 // as a click on it.

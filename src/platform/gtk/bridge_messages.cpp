@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kInvalidMessage[] = "invalid IPC message: expected an object {cmd, args}";
 
-void collect_channels(const nlohmann::json& value, std::set<std::uint64_t>& ids) {
+void collect_channels(const nlohmann::ordered_json& value, std::set<std::uint64_t>& ids) {
   if (value.is_object()) {
     if (value.size() == 1) {
       auto it = value.find("channel");
@@ -23,7 +23,7 @@ void collect_channels(const nlohmann::json& value, std::set<std::uint64_t>& ids)
 }  // namespace
 
 Result<IpcMessage> parse_ipc_message(std::string_view json_text) {
-  auto value = nlohmann::json::parse(json_text, nullptr, false);
+  auto value = nlohmann::ordered_json::parse(json_text, nullptr, false);
   if (value.is_discarded() || !value.is_object()) return Error(kInvalidMessage);
   auto cmd = value.find("cmd");
   if (cmd == value.end() || !cmd->is_string() || cmd->get_ref<const std::string&>().empty())
@@ -36,26 +36,21 @@ Result<IpcMessage> parse_ipc_message(std::string_view json_text) {
 
 bool is_facility_call(std::string_view cmd) { return cmd.find('.') != std::string_view::npos; }
 
-std::set<std::uint64_t> channel_ids_in(const nlohmann::json& args) {
+std::set<std::uint64_t> channel_ids_in(const nlohmann::ordered_json& args) {
   std::set<std::uint64_t> ids;
   collect_channels(args, ids);
   return ids;
 }
 
-std::string event_message(std::string_view event, const nlohmann::json& payload, std::string_view source) {
+std::string event_message(std::string_view event, const nlohmann::ordered_json& payload, std::string_view source) {
   return to_page_json({{"kind", "event"}, {"event", event}, {"payload", payload}, {"source", source}});
 }
 
 std::string channel_message(std::uint64_t id, const nlohmann::ordered_json& payload) {
-  // Ordered, so that a stream record reaches the page with "type" first.
-  nlohmann::ordered_json message;
-  message["kind"] = "channel";
-  message["id"] = id;
-  message["payload"] = payload;
-  return message.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return to_page_json({{"kind", "channel"}, {"id", id}, {"payload", payload}});
 }
 
-std::string rejection_text(const nlohmann::json& error) {
+std::string rejection_text(const nlohmann::ordered_json& error) {
   if (error.is_string()) return error.get<std::string>();
   return to_page_json(error);
 }
@@ -71,8 +66,8 @@ Result<void> validate_event_name(std::string_view event) {
   return ok();
 }
 
-std::string to_page_json(const nlohmann::json& value) {
-  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string to_page_json(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace tessmarch::gtk

@@ -15,7 +15,7 @@ namespace tessmarch::gtk {
 
 struct IpcMessage {
   std::string cmd;
-  nlohmann::json args = nlohmann::json::object();
+  nlohmann::ordered_json args = nlohmann::ordered_json::object();
 };
 
 // The object a page posts to the `ipc` handler, as JSON text: {cmd, args}; a
@@ -26,20 +26,20 @@ Result<IpcMessage> parse_ipc_message(std::string_view json_text);
 bool is_facility_call(std::string_view cmd);
 
 // The ids of every channel passed in `args` (objects of the one member {"channel": id}).
-std::set<std::uint64_t> channel_ids_in(const nlohmann::json& args);
+std::set<std::uint64_t> channel_ids_in(const nlohmann::ordered_json& args);
 
 // The single argument handed to `window.__tessmarchReceive`, as JSON text.
-std::string event_message(std::string_view event, const nlohmann::json& payload, std::string_view source);
+std::string event_message(std::string_view event, const nlohmann::ordered_json& payload, std::string_view source);
 std::string channel_message(std::uint64_t id, const nlohmann::ordered_json& payload);
 
 // A rejected call reaches the page as message text; an error record (such as the AI
 // commands' {code, message}) travels as its JSON text.
-std::string rejection_text(const nlohmann::json& error);
+std::string rejection_text(const nlohmann::ordered_json& error);
 
 // Event names, as the interface's own: letters, digits, "-", "/", ":" and "_".
 Result<void> validate_event_name(std::string_view event);
 
 // Serialises for a page; text that is not UTF-8 is replaced rather than thrown on.
-std::string to_page_json(const nlohmann::json& value);
+std::string to_page_json(const nlohmann::ordered_json& value);
 
 }  // namespace tessmarch::gtk

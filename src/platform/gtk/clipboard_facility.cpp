@@ -13,7 +13,7 @@ namespace tessmarch::gtk {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // Larger images would not fit the 32-bit sizes of the pixel buffers.
 constexpr double kMaxSide = 32768;

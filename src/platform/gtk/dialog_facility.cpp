@@ -17,7 +17,7 @@ namespace tessmarch::gtk {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 using facilities::DialogScript;
 
 auto log() { return logging::logger("tessmarch::platform::gtk"); }

@@ -39,7 +39,7 @@ Result<void> Facilities::authorize(const FacilityCaller& caller, std::string_vie
   return authority->authorize(name, caller.label, caller.app_page);
 }
 
-void Facilities::call(const FacilityCaller& caller, const std::string& name, const nlohmann::json& args,
+void Facilities::call(const FacilityCaller& caller, const std::string& name, const nlohmann::ordered_json& args,
                       shell::Responder responder) {
   if (auto allowed = authorize(caller, name); !allowed) return responder.reject(allowed.error());
   try {

@@ -24,7 +24,7 @@ struct FacilityCaller {
   bool app_page = false;  // the page is on the application's own origin
 };
 
-using FacilityOperation = Result<nlohmann::json> (*)(GtkApp&, const FacilityCaller&, const FacilityArgs&);
+using FacilityOperation = Result<nlohmann::ordered_json> (*)(GtkApp&, const FacilityCaller&, const FacilityArgs&);
 // For operations that answer later (dialogs, clipboard reads, file work). The
 // arguments are only valid during the call.
 using AsyncFacilityOperation = void (*)(GtkApp&, const FacilityCaller&, const FacilityArgs&, shell::Responder);
@@ -49,7 +49,7 @@ class Facilities {
   // Main thread. A call without a grant is refused with "Command {} not allowed by
   // ACL" before anything else; a granted name without an operation is "Command {}
   // not found".
-  void call(const FacilityCaller& caller, const std::string& name, const nlohmann::json& args,
+  void call(const FacilityCaller& caller, const std::string& name, const nlohmann::ordered_json& args,
             shell::Responder responder);
 
  private:

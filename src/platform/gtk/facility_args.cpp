@@ -6,7 +6,7 @@
 
 namespace tessmarch::gtk {
 
-const nlohmann::json* FacilityArgs::find(std::string_view key) const {
+const nlohmann::ordered_json* FacilityArgs::find(std::string_view key) const {
   if (!args_.is_object()) return nullptr;
   auto it = args_.find(key);
   if (it == args_.end() || it->is_null()) return nullptr;
@@ -65,9 +65,9 @@ Result<std::optional<bool>> FacilityArgs::optional_flag(std::string_view key) co
   return std::optional<bool>(value->get<bool>());
 }
 
-nlohmann::json FacilityArgs::value(std::string_view key) const {
+nlohmann::ordered_json FacilityArgs::value(std::string_view key) const {
   const auto* value = find(key);
-  return value ? *value : nlohmann::json(nullptr);
+  return value ? *value : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace tessmarch::gtk

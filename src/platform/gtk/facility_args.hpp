@@ -14,7 +14,7 @@ namespace tessmarch::gtk {
 
 class FacilityArgs {
  public:
-  FacilityArgs(std::string_view operation, const nlohmann::json& args) : operation_(operation), args_(args) {}
+  FacilityArgs(std::string_view operation, const nlohmann::ordered_json& args) : operation_(operation), args_(args) {}
 
   Result<std::string> text(std::string_view key) const;
   // Absent or null: nothing.
@@ -24,16 +24,16 @@ class FacilityArgs {
   Result<bool> flag(std::string_view key) const;
   Result<std::optional<bool>> optional_flag(std::string_view key) const;
   // The member itself, JSON null when absent.
-  nlohmann::json value(std::string_view key) const;
-  const nlohmann::json& whole() const { return args_; }
+  nlohmann::ordered_json value(std::string_view key) const;
+  const nlohmann::ordered_json& whole() const { return args_; }
 
  private:
-  const nlohmann::json* find(std::string_view key) const;
+  const nlohmann::ordered_json* find(std::string_view key) const;
   Error missing(std::string_view key) const;
   Error mistyped(std::string_view key, std::string_view expected) const;
 
   std::string_view operation_;
-  const nlohmann::json& args_;
+  const nlohmann::ordered_json& args_;
 };
 
 }  // namespace tessmarch::gtk

@@ -14,7 +14,7 @@ namespace tessmarch::gtk {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct FileRequest {
   std::string path;

@@ -154,12 +154,12 @@ void GtkApp::handle_exit_request(std::optional<int> code) {
   g_main_loop_quit(loop_);
 }
 
-Result<void> GtkApp::emit_to_all(std::string_view event, const nlohmann::json& payload) {
+Result<void> GtkApp::emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) {
   post([this, message = event_message(event, payload, "")] { deliver_to_all(message); });
   return ok();
 }
 
-Result<void> GtkApp::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+Result<void> GtkApp::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
   post([this, label = std::string(label), message = event_message(event, payload, "")] {
     if (auto* window = find_window(label)) deliver(*window, message);
   });
@@ -167,7 +167,7 @@ Result<void> GtkApp::emit_to(std::string_view label, std::string_view event, con
 }
 
 Result<void> GtkApp::emit_from(std::string_view source, std::optional<std::string_view> target,
-                               std::string_view event, const nlohmann::json& payload) {
+                               std::string_view event, const nlohmann::ordered_json& payload) {
   if (auto valid = validate_event_name(event); !valid) return valid.error();
   auto message = event_message(event, payload, source);
   if (!target) {
@@ -178,8 +178,7 @@ Result<void> GtkApp::emit_from(std::string_view source, std::optional<std::strin
   return ok();
 }
 
-Result<void> GtkApp::send_channel(std::string_view label, std::uint64_t channel_id,
-                                  const nlohmann::ordered_json& message) {
+Result<void> GtkApp::send_channel(std::string_view label, std::uint64_t channel_id, const nlohmann::ordered_json& message) {
   if (!channels_.is_bound(label, channel_id))
     return Error(fmt::format("channel {} is not open in window {}", channel_id, label));
   post([this, label = std::string(label), channel_id, text = channel_message(channel_id, message)] {

@@ -49,8 +49,8 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   int run(shell::RunEventHandler on_run_event) override;
 
   // shell::Shell
-  Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
-  Result<void> emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) override;
+  Result<void> emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) override;
+  Result<void> emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) override;
   Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
                             const nlohmann::ordered_json& message) override;
   void exit(int code) override;
@@ -93,7 +93,7 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   void call_receive(AppWindow& window, const std::string& message, std::function<void(bool taken)> done);
   // Events from a page carry the sender's real label.
   Result<void> emit_from(std::string_view source, std::optional<std::string_view> target, std::string_view event,
-                         const nlohmann::json& payload);
+                         const nlohmann::ordered_json& payload);
 
   // Signal handlers of windows and webviews.
   void handle_ipc(AppWindow& window, JSCValue* value, WebKitScriptMessageReply* reply);

@@ -36,7 +36,8 @@ void GtkApp::handle_ipc(AppWindow& window, JSCValue* value, WebKitScriptMessageR
     facilities_->call(caller, message->cmd, message->args, std::move(responder));
     return;
   }
-  shell::Invoke call{message->cmd, std::move(message->args), window.label, std::move(responder)};
+  // Commands read their arguments by name, so member order no longer matters here.
+  shell::Invoke call{message->cmd, nlohmann::json(message->args), window.label, std::move(responder)};
   if (!invoke_handler || !invoke_handler(handle_, call))
     call.responder.reject(Error(fmt::format("Command {} not found", call.command)));
 }

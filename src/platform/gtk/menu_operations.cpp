@@ -51,11 +51,15 @@ Result<void> GtkApp::replace_menu_items(std::string_view submenu_id, std::string
 }
 
 void GtkApp::menu_item_activated(std::uint64_t window_id, const std::string& id, bool standard) {
+  auto* window = find_window(window_id);
   if (standard) {
-    if (auto* window = find_window(window_id)) (void)run_standard_item(*this, *window, id);
+    if (window) (void)run_standard_item(*this, *window, id);
     return;
   }
-  if (on_menu_event) on_menu_event(handle_, id);
+  // The item's own window, not the one the desktop calls active: under some window
+  // managers (and none at all) no window is active while its menu is used.
+  shell::MenuEvent event{id, window ? std::optional<std::string>(window->label) : std::nullopt};
+  if (on_menu_event) on_menu_event(handle_, event);
 }
 
 }  // namespace tessmarch::gtk

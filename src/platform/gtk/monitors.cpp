@@ -2,11 +2,11 @@
 
 namespace tessmarch::gtk {
 
-nlohmann::json monitor_info(GdkMonitor* monitor) {
+nlohmann::ordered_json monitor_info(GdkMonitor* monitor) {
   GdkRectangle area;
   gdk_monitor_get_workarea(monitor, &area);
   const char* model = gdk_monitor_get_model(monitor);
-  return {{"name", model ? nlohmann::json(model) : nlohmann::json(nullptr)},
+  return {{"name", model ? nlohmann::ordered_json(model) : nlohmann::ordered_json(nullptr)},
           {"x", area.x},
           {"y", area.y},
           {"width", area.width},

@@ -12,7 +12,7 @@
 namespace tessmarch::gtk {
 
 // {name, x, y, width, height, scaleFactor}: the monitor's work area.
-nlohmann::json monitor_info(GdkMonitor* monitor);
+nlohmann::ordered_json monitor_info(GdkMonitor* monitor);
 std::vector<GdkMonitor*> all_monitors();
 // The monitor showing most of the window, or nothing before it is mapped.
 GdkMonitor* monitor_of(GtkWidget* window);

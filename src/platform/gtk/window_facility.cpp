@@ -11,7 +11,7 @@ namespace tessmarch::gtk {
 
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 Result<AppWindow*> target(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
   auto label = args.optional_text("label");

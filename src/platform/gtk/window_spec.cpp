@@ -79,7 +79,7 @@ Result<std::string> app_page_url(std::string_view url) {
   return fmt::format("{}/{}", app_config::kAppOrigin, url);
 }
 
-Result<WindowSpec> window_spec_from_args(const nlohmann::json& args) {
+Result<WindowSpec> window_spec_from_args(const nlohmann::ordered_json& args) {
   FacilityArgs in("window.create", args);
   WindowSpec spec;
   auto label = in.text("label");

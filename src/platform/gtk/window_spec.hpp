@@ -59,7 +59,7 @@ Result<std::string> app_page_url(std::string_view url);
 
 // The arguments of `window.create`: {label, url, title, width, height, minWidth?,
 // minHeight?, x?, y?, center, resizable, decorations, alwaysOnTop, preventOverflow, …}.
-Result<WindowSpec> window_spec_from_args(const nlohmann::json& args);
+Result<WindowSpec> window_spec_from_args(const nlohmann::ordered_json& args);
 
 Result<WindowSpec> window_spec_from_definition(const shell::WindowDefinition& definition);
 

@@ -135,13 +135,13 @@ std::optional<shell::InvokeReply> HeadlessApp::call(std::string command, nlohman
   return got ? reply : std::nullopt;
 }
 
-Result<void> HeadlessApp::emit_to_all(std::string_view event, const nlohmann::json& payload) {
+Result<void> HeadlessApp::emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({"*", std::string(event), payload});
   return ok();
 }
 
-Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event, const nlohmann::json& payload) {
+Result<void> HeadlessApp::emit_to(std::string_view label, std::string_view event, const nlohmann::ordered_json& payload) {
   std::lock_guard lock(mutex_);
   events_.push_back({std::string(label), std::string(event), payload});
   return ok();
@@ -248,8 +248,8 @@ void HeadlessApp::add_window(std::string label, std::string title) {
   windows_.push_back({std::move(label), std::move(title), true, windows_.empty()});
 }
 
-void HeadlessApp::choose_menu_item(std::string_view id) {
-  if (on_menu_event_) on_menu_event_(handle_, id);
+void HeadlessApp::choose_menu_item(std::string_view id, std::optional<std::string> window) {
+  if (on_menu_event_) on_menu_event_(handle_, shell::MenuEvent{std::string(id), std::move(window)});
 }
 
 std::vector<SentEvent> HeadlessApp::sent_events() const {

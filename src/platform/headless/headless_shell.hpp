@@ -19,7 +19,7 @@ namespace tessmarch::headless {
 struct SentEvent {
   std::string target;  // a window label, or "*" for every window
   std::string event;
-  nlohmann::json payload;
+  nlohmann::ordered_json payload;
 };
 
 struct SentChannelMessage {
@@ -59,9 +59,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   int run(shell::RunEventHandler on_run_event) override;
 
   // shell::Shell
-  Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) override;
+  Result<void> emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) override;
   Result<void> emit_to(std::string_view label, std::string_view event,
-                       const nlohmann::json& payload) override;
+                       const nlohmann::ordered_json& payload) override;
   // Refused once the window's channels were closed.
   Result<void> send_channel(std::string_view label, std::uint64_t channel_id,
                             const nlohmann::ordered_json& message) override;
@@ -106,7 +106,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<std::string> presented_windows() const;
   std::vector<shell::AboutInfo> shown_abouts() const;
   void set_run_event_handler(shell::RunEventHandler handler) { on_run_event_ = std::move(handler); }
-  void choose_menu_item(std::string_view id);
+  // As a click on the item in the bar of `window`; nullopt as a shell that cannot
+  // tell whose bar it was.
+  void choose_menu_item(std::string_view id, std::optional<std::string> window = std::nullopt);
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;

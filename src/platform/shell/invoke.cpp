@@ -4,7 +4,7 @@
 
 namespace tessmarch::shell {
 
-nlohmann::json error_to_json(const Error& error) {
+nlohmann::ordered_json error_to_json(const Error& error) {
   if (error.code) return {{"code", *error.code}, {"message", error.message}};
   return error.message;
 }
@@ -38,11 +38,11 @@ void Responder::send(InvokeReply reply) {
   if (deliver) deliver(std::move(reply));
 }
 
-void Responder::resolve(nlohmann::json result) { send({true, std::move(result)}); }
+void Responder::resolve(nlohmann::ordered_json result) { send({true, std::move(result)}); }
 
 void Responder::reject(const Error& error) { send({false, error_to_json(error)}); }
 
-void Responder::answer(Result<nlohmann::json> result) {
+void Responder::answer(Result<nlohmann::ordered_json> result) {
   if (result) resolve(std::move(result).value());
   else reject(result.error());
 }

@@ -22,14 +22,16 @@ using Bytes = std::vector<std::uint8_t>;
 // The payload is a JSON object of camelCase arguments, or raw bytes.
 using InvokePayload = std::variant<nlohmann::json, Bytes>;
 
+// Answers keep the member order in which they were built: records reach the page
+// (and files) in the order their readers document.
 struct InvokeReply {
   bool ok = false;
   // The result on success; on failure the error's JSON form: its message as a
   // string, or {code, message} for errors that carry a code.
-  nlohmann::json value;
+  nlohmann::ordered_json value;
 };
 
-nlohmann::json error_to_json(const Error& error);
+nlohmann::ordered_json error_to_json(const Error& error);
 
 // Answers a call once. Later answers are ignored; a responder dropped without an
 // answer answers an error, so no call in the interface waits forever.
@@ -45,9 +47,9 @@ class Responder {
   Responder& operator=(const Responder&) = delete;
   ~Responder();
 
-  void resolve(nlohmann::json result);
+  void resolve(nlohmann::ordered_json result);
   void reject(const Error& error);
-  void answer(Result<nlohmann::json> result);
+  void answer(Result<nlohmann::ordered_json> result);
   bool answered() const;
 
  private:

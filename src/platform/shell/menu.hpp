@@ -1,6 +1,7 @@
 // The native menu as data: the shell realises it and reports chosen items by id.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,13 @@ struct MenuItem {
 
 struct Menu {
   std::vector<MenuItem> items;  // top-level submenus
+};
+
+// A custom item was chosen. Every window has its own menu bar on this desktop, so
+// the shell says in whose bar; nullopt when it cannot tell.
+struct MenuEvent {
+  std::string id;
+  std::optional<std::string> window_label;
 };
 
 }  // namespace tessmarch::shell

@@ -32,11 +32,11 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  // Events go to the interface as JSON; `source` is the sender's label, empty for
-  // the backend. Callable from any thread.
-  virtual Result<void> emit_to_all(std::string_view event, const nlohmann::json& payload) = 0;
+  // Events go to the interface as JSON, members in the order they were built;
+  // `source` is the sender's label, empty for the backend. Callable from any thread.
+  virtual Result<void> emit_to_all(std::string_view event, const nlohmann::ordered_json& payload) = 0;
   virtual Result<void> emit_to(std::string_view label, std::string_view event,
-                               const nlohmann::json& payload) = 0;
+                               const nlohmann::ordered_json& payload) = 0;
   // Sends one message on a channel that the interface passed as an argument; its
   // members keep their order. Fails when the window or the page that passed the
   // channel is gone. Callable from any thread.

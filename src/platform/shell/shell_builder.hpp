@@ -27,7 +27,7 @@ using InvokeHandler = std::function<bool(AppHandle&, Invoke&)>;
 using SetupHook = std::function<Result<void>(AppHandle&)>;
 using RunEventHandler = std::function<void(AppHandle&, RunEvent&)>;
 using WindowEventHandler = std::function<void(AppHandle&, const WindowEvent&)>;
-using MenuEventHandler = std::function<void(AppHandle&, std::string_view menu_id)>;
+using MenuEventHandler = std::function<void(AppHandle&, const MenuEvent&)>;
 using MenuBuilder = std::function<Menu(AppHandle&)>;
 using UriSchemeHandler = std::function<void(AppHandle&, UriRequest, UriResponder)>;
 
