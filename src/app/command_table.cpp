@@ -5,6 +5,7 @@
 
 #include "app/commands/ai_commands.hpp"
 #include "app/commands/asset_commands.hpp"
+#include "app/commands/audio_commands.hpp"
 #include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
 #include "app/commands/play_commands.hpp"
@@ -72,6 +73,15 @@ const CommandTable& command_table() {
       // AI
       deferred_command<AiGenerateArgs>("ai_generate", ai_generate),
       sync_command<AiCancelArgs>("ai_cancel", ai_cancel),
+      // Audio
+      sync_command<AudioPlayArgs>("audio_play", audio_play),
+      sync_command<AudioStopArgs>("audio_stop", audio_stop),
+      sync_command<NoArgs>("audio_stop_all", audio_stop_all),
+      sync_command<AudioHandleArgs>("audio_pause", audio_pause),
+      sync_command<AudioHandleArgs>("audio_resume", audio_resume),
+      sync_command<AudioSeekArgs>("audio_seek", audio_seek),
+      sync_command<AudioSetVolumeArgs>("audio_set_volume", audio_set_volume),
+      sync_command<AudioHandleArgs>("audio_status", audio_status),
   }};
   return table;
 }
@@ -92,15 +102,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},
-    // Audio
-    {"audio_play", kSync},
-    {"audio_stop", kSync},
-    {"audio_stop_all", kSync},
-    {"audio_pause", kSync},
-    {"audio_resume", kSync},
-    {"audio_seek", kSync},
-    {"audio_set_volume", kSync},
-    {"audio_status", kSync},
     // Projects
     {"plan_project_duplicate", kAsync},
     {"execute_project_duplicate", kAsync},

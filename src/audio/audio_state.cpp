@@ -2,24 +2,31 @@
 
 #include <pthread.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
 namespace tessmarch::audio {
 
-AudioState::AudioState(Player player) : player_(std::move(player)) {
-  thread_ = std::thread([this] { thread_main(); });
+AudioState::AudioState() : AudioState(OutputOpener(&Output::open)) {}
+
+AudioState::AudioState(OutputOpener opener) : engine_(std::make_unique<Engine>(std::move(opener))) { start(); }
+
+AudioState::AudioState(Player player) : player_(std::move(player)) { start(); }
+
+void AudioState::start() {
+  try {
+    thread_ = std::thread([this] { run_audio_thread(); });
+  } catch (const std::system_error& e) {
+    // Without its audio thread the program cannot keep its promise that cues play.
+    std::fprintf(stderr, "%s: %s\n", kSpawnFailed, e.what());
+    std::abort();
+  }
 }
 
 AudioState::~AudioState() {
   close();
   if (thread_.joinable()) thread_.join();
-}
-
-AudioState::Player AudioState::default_player() {
-  // Until an output device is opened, a Play is answered with the device error so
-  // its caller never waits without an answer.
-  return [](AudioCommand& command) {
-    if (auto* play = std::get_if<Play>(&command); play && play->reply)
-      play->reply->send(Error("audio output unavailable: no audio output is open"));
-  };
 }
 
 Result<void> AudioState::send(AudioCommand command) {
@@ -41,25 +48,60 @@ void AudioState::close() {
   wake_.notify_one();
 }
 
-void AudioState::thread_main() {
+// False once the channel is closed and drained. While something fades the wait
+// ends after one fade step even without a command.
+bool AudioState::wait_for_commands(std::deque<AudioCommand>& batch, bool fading) {
+  bool closed = false;
+  auto ready = [&] {
+    auto pending = channel_.with([&](Channel& channel) {
+      closed = channel.closed;
+      batch.swap(channel.queue);
+      return !batch.empty() || closed;
+    });
+    return !pending || *pending;
+  };
+  std::unique_lock lock(wake_mutex_);
+  if (fading)
+    wake_.wait_until(lock, std::chrono::steady_clock::now() + kFadeStep, ready);
+  else
+    wake_.wait(lock, ready);
+  return !(closed && batch.empty());
+}
+
+void AudioState::run_audio_thread() {
   pthread_setname_np(pthread_self(), "audio");
   for (;;) {
     std::deque<AudioCommand> batch;
-    bool closed = false;
-    {
-      std::unique_lock lock(wake_mutex_);
-      wake_.wait(lock, [&] {
-        auto pending = channel_.with([&](Channel& channel) {
-          closed = channel.closed;
-          batch.swap(channel.queue);
-          return !batch.empty() || closed;
-        });
-        return !pending || *pending;
-      });
+    bool fading = engine_ && engine_->fading();
+    bool open = wait_for_commands(batch, fading);
+    if (!open) break;
+    if (engine_) engine_->step_fades();
+    for (auto& command : batch) {
+      if (engine_)
+        engine_->handle(command);
+      else
+        player_(command);
     }
-    for (auto& command : batch) player_(command);
-    if (closed && batch.empty()) return;
   }
+  if (engine_) engine_->shutdown();
+}
+
+Result<std::optional<std::uint64_t>> play_and_wait(AudioState& state, Play play) {
+  auto [sender, receiver] = PlayReply::make();
+  play.reply = std::make_shared<PlayReply::Sender>(std::move(sender));
+  if (auto sent = state.send(std::move(play)); !sent) return sent.error();
+  auto answer = receiver.wait();
+  if (!answer) return Error(kClosedReply);
+  return std::move(*answer);
+}
+
+Result<TrackFlags> status_and_wait(AudioState& state, Status status) {
+  auto [sender, receiver] = StatusReply::make();
+  status.reply = std::make_shared<StatusReply::Sender>(std::move(sender));
+  if (auto sent = state.send(std::move(status)); !sent) return sent.error();
+  auto answer = receiver.wait();
+  if (!answer) return Error(kClosedReply);
+  return *answer;
 }
 
 }  // namespace tessmarch::audio

@@ -1,5 +1,6 @@
 // The sending end of the audio thread's command channel. Creating the state starts
-// the thread that owns the audio output; destroying it stops and joins the thread.
+// the thread that owns the audio output; destroying it closes the channel, lets the
+// thread carry out what was queued, and joins it.
 #pragma once
 
 #include <condition_variable>
@@ -9,18 +10,26 @@
 #include <thread>
 
 #include "audio/audio_command.hpp"
+#include "audio/engine.hpp"
 #include "platform/guarded.hpp"
 
 namespace tessmarch::audio {
 
 inline constexpr char kClosedChannel[] = "sending on a closed channel";
+inline constexpr char kClosedReply[] = "receiving on a closed channel";
+inline constexpr char kSpawnFailed[] = "spawn audio thread";
+
+// While a fade runs the thread wakes this often to move its volume.
+inline constexpr std::chrono::milliseconds kFadeStep{16};
 
 class AudioState {
  public:
-  // `player` carries out each command on the audio thread.
+  // Plays through the default output device.
+  AudioState();
+  explicit AudioState(OutputOpener opener);
+  // Carries out each command with `player` instead of an output (tests of callers).
   using Player = std::function<void(AudioCommand&)>;
-
-  explicit AudioState(Player player = default_player());
+  explicit AudioState(Player player);
   ~AudioState();
   AudioState(const AudioState&) = delete;
   AudioState& operator=(const AudioState&) = delete;
@@ -31,20 +40,25 @@ class AudioState {
   // Refuses every later send, as a thread that ended would.
   void close();
 
-  static Player default_player();
-
  private:
   struct Channel {
     std::deque<AudioCommand> queue;
     bool closed = false;
   };
-  void thread_main();
+  void start();
+  void run_audio_thread();
+  bool wait_for_commands(std::deque<AudioCommand>& batch, bool fading);
 
+  std::unique_ptr<Engine> engine_;
   Player player_;
   Guarded<Channel> channel_;
   std::mutex wake_mutex_;
   std::condition_variable wake_;
   std::thread thread_;
 };
+
+// Sends and waits for the answer, for the commands that have one.
+Result<std::optional<std::uint64_t>> play_and_wait(AudioState& state, Play play);
+Result<TrackFlags> status_and_wait(AudioState& state, Status status);
 
 }  // namespace tessmarch::audio

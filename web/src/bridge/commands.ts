@@ -38,7 +38,27 @@ interface SaveOptionArgs {
   skipBackup?: boolean | null;
 }
 
+/** What the audio thread knows of a handle; the two numbers are always null. */
+export interface AudioStatus {
+  playing: boolean;
+  paused: boolean;
+  positionMs: null;
+  durationMs: null;
+}
+
 export interface Commands {
+  // Audio cues; unsigned arguments must be whole non-negative numbers.
+  audio_play: {
+    args: { handle: string; path: string; looped: boolean; fadeInMs: number; volume: number };
+    result: { durationMs: number | null };
+  };
+  audio_stop: { args: { handle: string; fadeOutMs: number }; result: null };
+  audio_stop_all: { args: NoArgs; result: null };
+  audio_pause: { args: { handle: string }; result: null };
+  audio_resume: { args: { handle: string }; result: null };
+  audio_seek: { args: { handle: string; positionMs: number }; result: null };
+  audio_set_volume: { args: { handle: string; volume: number }; result: null };
+  audio_status: { args: { handle: string }; result: AudioStatus };
   get_play_code_expanded: { args: NoArgs; result: boolean };
   set_play_code_expanded: { args: { expanded: boolean }; result: null };
   claim_session_exit_prompt: { args: { owner: string }; result: boolean };

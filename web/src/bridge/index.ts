@@ -6,7 +6,7 @@ export { setTransport } from './transport';
 export type { Transport, OutgoingMessage } from './transport';
 export { errorMessage } from './errors';
 export type { BridgeError } from './errors';
-export type { Commands, CommandName, CommandArgs, CommandResult } from './commands';
+export type { Commands, CommandName, CommandArgs, CommandResult, AudioStatus } from './commands';
 export type { Facilities, FacilityName } from './facilities';
 export type {
   DocumentHandle,
