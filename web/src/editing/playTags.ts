@@ -1,51 +1,40 @@
 // The play-mode tags that editing must keep consistent: scene ids (`id/…`) and the references
 // to them, which copies renew, and choice captions that show their target card's title.
-import { newRuntimeId, splitTagLevels, type Board, type Card } from '../document';
-
-const OPEN = new Set(['"', '“', '„', '«']);
-const CLOSE = new Set(['"', '”', '“', '»']);
-
-function unquote(level: string): { value: string; quoted: boolean } {
-  const text = level.trim();
-  if (text.length >= 2 && OPEN.has(text[0]!) && CLOSE.has(text[text.length - 1]!)) {
-    return { value: text.slice(1, -1).replace(/\\(.)/g, '$1'), quoted: true };
-  }
-  return { value: text, quoted: false };
-}
-
-function quote(value: string): string {
-  return `"${value.replace(/[\\"“”„«»]/g, '\\$&')}"`;
-}
+import { newRuntimeId, type Board, type Card } from '../document';
+import {
+  isQuotedPiece,
+  parseStructuralTag,
+  quoteStoryValue,
+  splitTag,
+  tagText,
+  unquotePiece,
+  writeChoiceTag,
+  type CaptionSource,
+} from '../story';
 
 /** `<kind>/<value>` with the kind compared ignoring case; the value is the rest, unquoted. */
 function structural(tag: string): { kind: string; value: string; quoted: boolean } | null {
-  const slash = tag.indexOf('/');
-  if (slash <= 0) return null;
-  const { value, quoted } = unquote(tag.slice(slash + 1));
-  return value === '' ? null : { kind: tag.slice(0, slash).trim().toLowerCase(), value, quoted };
+  const parsed = parseStructuralTag(tag);
+  if (!parsed || !('value' in parsed) || parsed.kind === 'choice') return null;
+  const text = tagText(tag);
+  return { kind: parsed.kind, value: parsed.value, quoted: isQuotedPiece(text.slice(text.indexOf('/') + 1).trim()) };
 }
 
 interface ChoiceTag {
   key: string;
   target: string;
   text: string;
-  source: 'title' | 'custom' | null;
+  source: CaptionSource | null;
 }
 
 function readChoice(tag: string): ChoiceTag | null {
-  const levels = splitTagLevels(tag);
-  if (levels.length !== 4 && levels.length !== 5) return null;
-  if (levels[0]!.trim().toLowerCase() !== 'choice') return null;
-  const [key, target, text] = levels.slice(1, 4).map((level) => unquote(level).value.trim());
-  if (!key || !target || !text) return null;
-  const source = levels[4]?.trim();
-  if (source !== undefined && source !== 'title' && source !== 'custom') return null;
-  return { key, target, text, source: source ?? null };
+  const parsed = parseStructuralTag(tag);
+  if (parsed?.kind !== 'choice') return null;
+  return { key: parsed.key, target: parsed.target, text: parsed.text, source: parsed.captionSource ?? null };
 }
 
 function writeChoice(choice: ChoiceTag): string {
-  const base = `choice/${quote(choice.key)}/${quote(choice.target)}/${quote(choice.text)}`;
-  return choice.source ? `${base}/${choice.source}` : base;
+  return writeChoiceTag(choice.key, choice.target, choice.text, choice.source ?? undefined);
 }
 
 /** The scene ids a card declares, in tag order. */
@@ -84,12 +73,11 @@ function retag(tag: string, map: ReadonlyMap<string, string>, namespace: string)
     const target = map.get(choice.target);
     return target ? writeChoice({ ...choice, target }) : tag;
   }
-  const levels = splitTagLevels(tag);
-  if (levels.length >= 3 && levels[0]!.trim().toLowerCase() === namespace.toLowerCase() && levels[1]!.trim().toLowerCase() === 'while') {
-    const target = unquote(levels[2]!);
-    const next = map.get(target.value);
+  const levels = splitTag(tag).pieces;
+  if (levels.length >= 3 && levels[0]!.toLowerCase() === namespace.toLowerCase() && levels[1]!.toLowerCase() === 'while') {
+    const next = map.get(unquotePiece(levels[2]!));
     if (!next) return tag;
-    return [levels[0], levels[1], target.quoted ? quote(next) : next, ...levels.slice(3)].join('/');
+    return [levels[0], levels[1], isQuotedPiece(levels[2]!) ? quoteStoryValue(next) : next, ...levels.slice(3)].join('/');
   }
   const s = structural(tag);
   if (!s) return tag;
@@ -97,7 +85,7 @@ function retag(tag: string, map: ReadonlyMap<string, string>, namespace: string)
   if (s.kind !== 'id' && !REFERENCE_KINDS.has(s.kind)) return tag;
   const next = map.get(s.value);
   if (!next) return tag;
-  return `${tag.slice(0, tag.indexOf('/'))}/${s.quoted ? quote(next) : next}`;
+  return `${tag.slice(0, tag.indexOf('/'))}/${s.quoted ? quoteStoryValue(next) : next}`;
 }
 
 /**

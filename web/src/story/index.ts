@@ -1,0 +1,8 @@
+// Story tags, expressions and positions: the text rules the narrative analysis,
+// play mode and the story exporters share.
+export * from './tagText';
+export * from './structuralTags';
+export * from './expressions';
+export * from './playTags';
+export * from './positions';
+export * from './imageFiles';
