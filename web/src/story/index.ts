@@ -6,3 +6,7 @@ export * from './expressions';
 export * from './playTags';
 export * from './positions';
 export * from './imageFiles';
+export * from './storyNodes';
+export * from './storyEdges';
+export * from './playDocument';
+export * from './narrative';
