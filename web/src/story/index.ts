@@ -10,3 +10,5 @@ export * from './storyNodes';
 export * from './storyEdges';
 export * from './playDocument';
 export * from './narrative';
+export * from './narrativeClient';
+export type { NarrativeAnswer, NarrativeRequest } from './narrativeWorkerProtocol';
