@@ -12,3 +12,4 @@ export * from './playDocument';
 export * from './narrative';
 export * from './narrativeClient';
 export type { NarrativeAnswer, NarrativeRequest } from './narrativeWorkerProtocol';
+export * from './runtime';
