@@ -13,3 +13,4 @@ export * from './narrative';
 export * from './narrativeClient';
 export type { NarrativeAnswer, NarrativeRequest } from './narrativeWorkerProtocol';
 export * from './runtime';
+export * from './graphLayout';

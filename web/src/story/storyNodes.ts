@@ -4,7 +4,7 @@
 import { isGroupCard, type Board, type Card } from '../document';
 import { parsePlayTag } from './playTags';
 import { isKnownStoryType, parseStructuralTag, type CaptionSource, type StructuralTag } from './structuralTags';
-import { tagText } from './tagText';
+import { splitTag, tagText, unquotePiece } from './tagText';
 
 export interface StoryOutcome {
   key: string;
@@ -232,7 +232,10 @@ export function normalizeStoryNodes(board: Board, options: { allowedCardIds?: Re
       if (!byId.has(from)) warnings.push({ code: 'unresolved-from', cardId: node.cardId, detail: from });
     }
     if (node.cherryPickFrom === undefined) continue;
-    const reuseAuto = node.freeTags.some((tag) => tagText(tag).toLowerCase() === 'gitgraph/reuse/auto');
+    const reuseAuto = node.freeTags.some((tag) => {
+      const pieces = splitTag(tagText(tag)).pieces;
+      return pieces.length === 3 && pieces.slice(0, 2).join('/').toLowerCase() === 'gitgraph/reuse' && unquotePiece(pieces[2]!) === 'auto';
+    });
     const source = byId.get(node.cherryPickFrom)?.[0];
     if (!source) warnings.push({ code: 'unresolved-cherry-pick', cardId: node.cardId, detail: node.cherryPickFrom });
     else if (!reuseAuto && source.route === node.route) {
