@@ -60,13 +60,21 @@ Result<std::unique_ptr<Output>> Output::open() {
 }
 
 Output::~Output() {
-  if (device_ == 0) return;
-  SDL_CloseAudioDevice(device_);
-  auto mine = device_;
-  g_open_device.compare_exchange_strong(mine, 0);
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    auto mine = device_;
+    g_open_device.compare_exchange_strong(mine, 0);
+  }
   for (auto& sink : sinks_) SDL_FreeAudioStream(sink->stream_);
   sinks_.clear();
-  SDL_QuitSubSystem(kSubsystems);
+  if (device_ != 0) SDL_QuitSubSystem(kSubsystems);
+}
+
+std::unique_ptr<Output> Output::offline(int rate, int channels) {
+  std::unique_ptr<Output> output(new Output());
+  output->rate_ = rate;
+  output->channels_ = channels;
+  return output;
 }
 
 std::uint32_t Output::open_device_id() { return g_open_device.load(); }

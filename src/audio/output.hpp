@@ -57,6 +57,11 @@ class Output {
   // The SDL id of the open device, 0 when none; for diagnostics and tests.
   static std::uint32_t open_device_id();
 
+  // An output without a device, whose mix the caller pulls with render (for
+  // measuring the mix).
+  static std::unique_ptr<Output> offline(int rate = 48000, int channels = 2);
+  void render(float* out, std::size_t frames) { mix(out, frames); }
+
  private:
   Output() = default;
   static void callback(void* self, std::uint8_t* stream, int length);
