@@ -4,33 +4,55 @@ import { segmentCardText } from '../card-content/segments';
 import { findCardComments, type CardComment } from '../document';
 import type { ContentBlock, InlineCommentRecord } from './playDocument';
 
-/** Text with stretches removed, and for each kept character its offset in the original. */
+/**
+ * Text with stretches removed, and the way back to offsets in the original: `pieces` are the
+ * kept runs {at: offset in `text`, from: offset in the original}, in order.
+ */
 interface Kept {
   text: string;
-  offsets: number[];
+  pieces: { at: number; from: number }[];
+}
+
+function originalOffset(kept: Kept, offset: number): number {
+  let lo = 0;
+  let hi = kept.pieces.length - 1;
+  while (lo < hi) {
+    const mid = (lo + hi + 1) >> 1;
+    if (kept.pieces[mid]!.at <= offset) lo = mid;
+    else hi = mid - 1;
+  }
+  const piece = kept.pieces[lo];
+  return piece ? piece.from + (offset - piece.at) : offset;
 }
 
 function removeStretches(kept: Kept, stretches: readonly { start: number; end: number }[], keepLineBreaks: boolean): Kept {
-  let text = '';
-  const offsets: number[] = [];
-  let s = 0;
-  for (let i = 0; i < kept.text.length; i++) {
-    while (s < stretches.length && stretches[s]!.end <= i) s++;
-    const inside = s < stretches.length && stretches[s]!.start <= i && i < stretches[s]!.end;
-    const ch = kept.text[i]!;
-    if (inside && !(keepLineBreaks && ch === '\n')) continue;
-    text += ch;
-    offsets.push(kept.offsets[i]!);
+  if (stretches.length === 0) return kept;
+  const parts: string[] = [];
+  const pieces: { at: number; from: number }[] = [];
+  let length = 0;
+  const keep = (from: number, to: number) => {
+    if (to <= from) return;
+    pieces.push({ at: length, from: originalOffset(kept, from) });
+    parts.push(kept.text.slice(from, to));
+    length += to - from;
+  };
+  let at = 0;
+  for (const stretch of stretches) {
+    keep(at, stretch.start);
+    if (keepLineBreaks) {
+      for (let i = stretch.start; i < stretch.end; i++) if (kept.text[i] === '\n') keep(i, i + 1);
+    }
+    at = Math.max(at, stretch.end);
   }
-  return { text, offsets };
+  keep(at, kept.text.length);
+  return { text: parts.join(''), pieces };
 }
 
 /** The text without comments, line breaks inside comments kept. */
-export function withoutComments(text: string): { text: string; comments: CardComment[]; offsets: number[] } {
-  const comments = findCardComments(text);
-  const start: Kept = { text, offsets: Array.from(text, (_, i) => i) };
-  const kept = removeStretches(start, comments, true);
-  return { text: kept.text, comments, offsets: kept.offsets };
+export function withoutComments(text: string): { text: string; comments: CardComment[]; kept: Kept } {
+  const comments = text.includes('/') ? findCardComments(text) : [];
+  const kept = removeStretches({ text, pieces: [{ at: 0, from: 0 }] }, comments, true);
+  return { text: kept.text, comments, kept };
 }
 
 const INLINE_TAG = /(^|\s)(::#[\p{L}\p{N}_/"'\u201C\u201D\u201E\u00AB\u00BB-]+)/gu;
@@ -53,9 +75,9 @@ export function readCardContent(
   options: { naturalDialogue: boolean; speakers: Speakers; boardName?: string; documentPath?: string },
 ): CardContent {
   const cut = withoutComments(text);
-  let kept: Kept = { text: cut.text, offsets: cut.offsets };
+  let kept: Kept = cut.kept;
   const tokens: { start: number; end: number }[] = [];
-  for (const m of kept.text.matchAll(INLINE_TAG)) {
+  for (const m of kept.text.includes('::#') ? kept.text.matchAll(INLINE_TAG) : []) {
     const start = m.index + m[1]!.length;
     tokens.push({ start, end: start + m[2]!.length });
   }
@@ -65,7 +87,7 @@ export function readCardContent(
   const blockOffsets: number[] = [];
   const push = (block: ContentBlock, offset: number) => {
     blocks.push(block);
-    blockOffsets.push(kept.offsets[offset] ?? text.length);
+    blockOffsets.push(originalOffset(kept, offset));
   };
   for (const segment of segmentCardText(kept.text)) {
     if (segment.type === 'image') {
