@@ -16,6 +16,13 @@ constexpr Uint32 kSubsystems = SDL_INIT_AUDIO | SDL_INIT_EVENTS;
 
 std::atomic<std::uint32_t> g_open_device{0};
 
+// SDL keeps a little global state (hints, the event queue) until SDL_Quit; only the
+// audio output uses SDL here, so once its subsystems are down the rest goes too.
+void quit_subsystems() {
+  SDL_QuitSubSystem(kSubsystems);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
 class DeviceLock {
  public:
   explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
@@ -32,7 +39,11 @@ class DeviceLock {
 Result<std::unique_ptr<Output>> Output::open() {
   // The subsystem is started per device and stopped with it, so a later attempt
   // reads the driver choice afresh after a failure or a lost device.
-  if (SDL_InitSubSystem(kSubsystems) != 0) return Error(SDL_GetError());
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    std::string reason = SDL_GetError();
+    quit_subsystems();
+    return Error(reason);
+  }
   std::unique_ptr<Output> output(new Output());
   SDL_AudioSpec want{};
   want.freq = kDeviceRate;
@@ -46,7 +57,7 @@ Result<std::unique_ptr<Output>> Output::open() {
                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (device == 0) {
     std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(kSubsystems);
+    quit_subsystems();
     return Error(reason);
   }
   output->device_ = device;
@@ -67,7 +78,7 @@ Output::~Output() {
   }
   for (auto& sink : sinks_) SDL_FreeAudioStream(sink->stream_);
   sinks_.clear();
-  if (device_ != 0) SDL_QuitSubSystem(kSubsystems);
+  if (device_ != 0) quit_subsystems();
 }
 
 std::unique_ptr<Output> Output::offline(int rate, int channels) {
