@@ -13,7 +13,7 @@ Result<nlohmann::json> open_external_url(CommandContext& ctx, const OpenExternal
   return nlohmann::json(nullptr);
 }
 
-void decode(const ArgReader& r, RevealPathArgs& args) { args.path = r.text("path"); }
+void decode(const ArgReader& r, RevealPathArgs& args) { args.path = r.path("path", true); }
 
 Result<nlohmann::json> reveal_path_in_file_manager(CommandContext& ctx, const RevealPathArgs& args) {
   auto path = text::trim_white_space(args.path);
