@@ -152,6 +152,13 @@ export const de: TranslationTable = {
         'Diese Datei enthielt Text außerhalb ihrer Boards, Spalten und Karten. Die gespeicherte Datei enthält ihn nicht mehr; die vor dem Speichern angelegte Sicherung bewahrt ihn.',
       copyWouldReplaceOriginal: 'Wähle einen anderen Namen: Eine Kopie kann das Dokument, aus dem sie entsteht, nicht ersetzen.',
       unsupportedAssetDrop: 'Dateien lassen sich nur auf eine Karte oder Spalte ziehen.',
+      frontMatterKept:
+        'Der Einstellungsblock am Anfang dieser Datei konnte nicht gelesen werden ({{reason}}). Bis auf Weiteres gelten die Standardeinstellungen; der Block wird unverändert zurückgeschrieben, bis du eine Einstellung änderst.',
+      frontMatterReason: {
+        notYaml: 'er enthält keine gültigen YAML-Einstellungen',
+        aliasLimit: 'er wiederholt mehr Aliase, als der Leser erlaubt',
+        unterminated: 'ihm fehlt die schließende Zeile ---',
+      },
     },
     errors: {
       openMarkerUnchanged: 'Die Öffnungsmarkierung der Datei konnte nicht geändert werden.',

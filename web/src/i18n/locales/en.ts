@@ -151,6 +151,13 @@ export const en = {
         'This file held text outside its boards, columns and cards. The saved file no longer has it; the backup made before the save keeps it.',
       copyWouldReplaceOriginal: 'Choose another name: a copy cannot replace the document it was made from.',
       unsupportedAssetDrop: 'Files can only be dropped onto a card or column.',
+      frontMatterKept:
+        'The settings block at the top of this file could not be read ({{reason}}). Settings use their defaults for now; the block is saved back as it stands until you change a setting.',
+      frontMatterReason: {
+        notYaml: 'it is not valid YAML settings',
+        aliasLimit: 'it repeats more aliases than the reader allows',
+        unterminated: 'it has no closing --- line',
+      },
     },
     errors: {
       openMarkerUnchanged: 'The open marker of the file could not be changed.',
