@@ -154,7 +154,7 @@ TEST_P(PathRefusals, BeforeAnyFileCall) {
   EXPECT_TRUE(app.shell().launcher().runs().empty());
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PathRefusals, testing::ValuesIn(kBadPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PathArguments, ABookmarkIsJudgedByItsLastKnownPath) {
   TestApp app;
