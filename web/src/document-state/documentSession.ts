@@ -19,6 +19,7 @@ import {
 } from './fileOperations';
 import { documentText, keptFrontMatterNotice } from './keptFrontMatter';
 import { readDocumentMeasured } from './measuredRead';
+import { rememberWindowDocument } from './windowRecovery';
 import { withOpenMarker } from './openMarker';
 import { documentWindowReducer } from './reducer';
 import { sameRevision } from './revisions';
@@ -169,6 +170,7 @@ export class DocumentSession {
     if (!sameDocumentHandle(prev.documentHandle, next.documentHandle) && this.started)
       this.watch.follow(next.documentHandle);
     if (restartsAutoSave(prev, next)) this.rearm();
+    rememberWindowDocument(this.windowLabel, next);
   }
 
   // Auto-save

@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { recoveryNotice, type RecoveredWindow } from '../document-state/windowRecovery';
 import { ExitFlowHost } from '../exit-flow';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
@@ -22,13 +23,18 @@ export interface WorkspaceWindowProps {
   initialReadOnly?: boolean;
   initialRestoreState?: unknown;
   initialActiveSession?: unknown;
+  recovered?: RecoveredWindow;
 }
+
+// Long enough to be read after a reload the writer did not ask for.
+const RECOVERY_NOTICE_MS = 20_000;
 
 export function WorkspaceWindow({
   initialHandle,
   initialReadOnly = false,
   initialRestoreState,
   initialActiveSession,
+  recovered,
 }: WorkspaceWindowProps) {
   const session = useDocumentSession();
   const hasDocument = useStore(session.store, (s) => s.documentHandle !== null);
@@ -43,15 +49,19 @@ export function WorkspaceWindow({
   const [opening, setOpening] = useState(!!initialHandle);
   const started = useRef(false);
   useEffect(() => {
-    if (started.current || !initialHandle) return;
+    if (started.current) return;
     started.current = true;
+    if (recovered) showToast(recoveryNotice(recovered), { durationMs: RECOVERY_NOTICE_MS });
+    if (!initialHandle) return;
     void openFirstDocument(session, initialHandle, {
       readOnly: initialReadOnly,
       restoreState: initialRestoreState,
       activeSession: initialActiveSession,
+      // The open marker in the file is this window's own, left by the page that ended.
+      ownsOpenMarker: !!recovered && !recovered.readOnly,
       notify: (text) => void showToast(text),
     }).finally(() => setOpening(false));
-  }, [session, initialHandle, initialReadOnly, initialRestoreState, initialActiveSession]);
+  }, [session, initialHandle, initialReadOnly, initialRestoreState, initialActiveSession, recovered]);
 
   return (
     <>

@@ -152,6 +152,9 @@ export const de: TranslationTable = {
         'Diese Datei enthielt Text außerhalb ihrer Boards, Spalten und Karten. Die gespeicherte Datei enthält ihn nicht mehr; die vor dem Speichern angelegte Sicherung bewahrt ihn.',
       copyWouldReplaceOriginal: 'Wähle einen anderen Namen: Eine Kopie kann das Dokument, aus dem sie entsteht, nicht ersetzen.',
       unsupportedAssetDrop: 'Dateien lassen sich nur auf eine Karte oder Spalte ziehen.',
+      windowReloaded: 'Das Fenster wurde unerwartet beendet und neu geladen.',
+      windowReloadedLost: 'Änderungen an {{name}}, die das automatische Speichern noch nicht geschrieben hatte, sind verloren.',
+      windowReloadedAgain: 'Sein Dokument wurde nicht wieder geöffnet, weil das Fenster kurz zuvor schon einmal beendet wurde.',
       frontMatterKept:
         'Der Einstellungsblock am Anfang dieser Datei konnte nicht gelesen werden ({{reason}}). Bis auf Weiteres gelten die Standardeinstellungen; der Block wird unverändert zurückgeschrieben, bis du eine Einstellung änderst.',
       frontMatterReason: {

@@ -151,6 +151,9 @@ export const en = {
         'This file held text outside its boards, columns and cards. The saved file no longer has it; the backup made before the save keeps it.',
       copyWouldReplaceOriginal: 'Choose another name: a copy cannot replace the document it was made from.',
       unsupportedAssetDrop: 'Files can only be dropped onto a card or column.',
+      windowReloaded: 'The window stopped unexpectedly and was reloaded.',
+      windowReloadedLost: 'Changes to {{name}} that auto-save had not written yet are lost.',
+      windowReloadedAgain: 'Its document was not opened again, because the window had stopped shortly before too.',
       frontMatterKept:
         'The settings block at the top of this file could not be read ({{reason}}). Settings use their defaults for now; the block is saved back as it stands until you change a setting.',
       frontMatterReason: {
