@@ -55,6 +55,7 @@ export const de: TranslationTable = {
     columnOverrides_other: '{{count}} Spaltenanpassungen',
   },
   cardContent: {
+    linkOpenFailed: 'Link konnte nicht geöffnet werden: {{reason}}',
     markdownImage: 'Markdown-Bild',
     loadingCrossFile: 'Quelle aus anderer Datei wird geladen…',
     openPdf: 'PDF {{filename}} öffnen',
@@ -132,6 +133,9 @@ export const de: TranslationTable = {
     offline: 'Offline – Download nicht möglich',
     failed: 'Download fehlgeschlagen',
     permissionRequired: 'Ordnerzugriff erforderlich',
+    refused: 'Nicht angezeigt: außerhalb des Asset-Ordners',
+    refusedOutside: 'Nicht angezeigt: der Pfad führt aus dem Asset-Ordner hinaus',
+    refusedAbsolute: 'Nicht angezeigt: ein absoluter Pfad ist nicht erlaubt; nenne die Datei im Asset-Ordner',
     retry: 'Erneut versuchen',
     allowAccess: 'Zugriff erlauben',
   },

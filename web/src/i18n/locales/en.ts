@@ -55,6 +55,7 @@ export const en = {
     columnOverrides_other: '{{count}} column overrides',
   },
   cardContent: {
+    linkOpenFailed: 'Could not open link: {{reason}}',
     markdownImage: 'Markdown image',
     loadingCrossFile: 'Loading cross-file source…',
     openPdf: 'Open PDF {{filename}}',
@@ -132,6 +133,9 @@ export const en = {
     offline: 'Offline — cannot download',
     failed: 'Download failed',
     permissionRequired: 'Folder access needed',
+    refused: 'Not shown: outside the asset folder',
+    refusedOutside: 'Not shown: the path leads outside the asset folder',
+    refusedAbsolute: 'Not shown: an absolute path is not allowed; name the file inside the asset folder',
     retry: 'Retry',
     allowAccess: 'Allow access',
   },
