@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { MAX_PLAIN_SHOWN } from '../PlainMarkdownText';
 import { renderCard } from '../testing';
 import { MAX_MARKDOWN_LINE, MAX_MARKDOWN_NESTING, markdownPieces } from './markdownBudget';
 
@@ -40,6 +41,15 @@ describe('the Markdown limits', () => {
       { kind: 'plain', start, end: start + deep.length },
       { kind: 'markdown', start: start + deep.length, end: text.length },
     ]);
+  });
+
+  it('draws only the start of a huge plain piece and counts the rest', () => {
+    const line = 'word '.repeat(MAX_MARKDOWN_LINE);
+    const { root } = renderCard(line);
+    expect(root.querySelector('.kanban-md-plain span')!.textContent).toBe(line.slice(0, MAX_PLAIN_SHOWN));
+    expect(root.querySelector('.kanban-md-plain-rest')!.textContent).toBe(
+      ` … and ${line.length - MAX_PLAIN_SHOWN} more characters, not shown here`,
+    );
   });
 
   it('renders a card past the limits with its words as written', () => {

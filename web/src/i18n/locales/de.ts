@@ -56,6 +56,7 @@ export const de: TranslationTable = {
   },
   cardContent: {
     linkOpenFailed: 'Link konnte nicht geöffnet werden: {{reason}}',
+    textNotShown: ' … und {{count}} weitere Zeichen, hier nicht angezeigt',
     markdownImage: 'Markdown-Bild',
     loadingCrossFile: 'Quelle aus anderer Datei wird geladen…',
     openPdf: 'PDF {{filename}} öffnen',

@@ -56,6 +56,7 @@ export const en = {
   },
   cardContent: {
     linkOpenFailed: 'Could not open link: {{reason}}',
+    textNotShown: ' … and {{count}} more characters, not shown here',
     markdownImage: 'Markdown image',
     loadingCrossFile: 'Loading cross-file source…',
     openPdf: 'Open PDF {{filename}}',
