@@ -138,9 +138,10 @@ INPUTS = {
                                   "it has no closing --- line"),
 }
 
-# Rows that fail only because columns are not drawn in windows yet; the board's column windowing
-# makes them pass.
-AWAITING_COLUMN_WINDOWING = {"hundred_thousand_columns"}
+# Rows that need the board to draw only the columns in view: without that, 100,000 columns hold
+# the page for minutes. They run once a probe board shows columns drawn in windows.
+NEEDS_COLUMN_WINDOWING = {"hundred_thousand_columns"}
+PROBE_COLUMNS = 400
 
 
 class OpeningAStrangersFile(WorkspaceTestCase):
@@ -155,16 +156,21 @@ class OpeningAStrangersFile(WorkspaceTestCase):
         self.app.execute_async(IDLE)
         return path
 
+    def columns_are_windowed(self):
+        self.open_and_watch("probe", many_columns(PROBE_COLUMNS))
+        drawn = self.app.execute("return document.querySelectorAll('[data-column-root]').length")
+        self.restart()
+        return drawn < PROBE_COLUMNS
+
     def check_input(self, name):
+        if name in NEEDS_COLUMN_WINDOWING and not self.columns_are_windowed():
+            self.skipTest(f"columns are not drawn in windows yet: a board of {PROBE_COLUMNS} columns drew them all")
         text, message = INPUTS[name]
         path = self.open_and_watch(name, text)
         if message:
             self.wait_for_text(FRONT_MATTER_NOTICE)
             self.wait_for_text(message)
-        stall = self.app.execute(LONGEST_STALL)
-        if name in AWAITING_COLUMN_WINDOWING and stall >= 1000:
-            self.skipTest(f"the page stalled {stall:.0f} ms: columns are not drawn in windows yet")
-        self.assertLess(stall, 1000, "the page did not answer for a second or more")
+        self.assertLess(self.app.execute(LONGEST_STALL), 1000, "the page did not answer for a second or more")
 
         # Closed without an edit, the file holds what it held, apart from the open marker.
         self.assertEqual(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), {"ok": None})
