@@ -3,8 +3,6 @@
 #include <chrono>
 #include <memory>
 
-#include <fmt/format.h>
-
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/logging/logging.hpp"
 
