@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/command_args.hpp"
 #include "app/command_table.hpp"
 #include "document_io/gates.hpp"
 #include "support/temp_dir.hpp"
@@ -57,8 +58,9 @@ TEST_F(StoryExportCommands, PrepareRemembersARenpyProjectAsItsGameFolder) {
   auto reply = app_.call("prepare_story_export_directory", {{"directory", project_}, {"renpy", true}});
   ASSERT_TRUE(reply.ok) << error_text(reply);
   EXPECT_EQ(reply.value, game_);
+  // A relative folder is refused where the argument is read, as every path argument is.
   reply = app_.call("prepare_story_export_directory", {{"directory", "project"}, {"renpy", true}});
-  EXPECT_EQ(error_text(reply), kUnavailable);
+  EXPECT_EQ(error_text(reply), app::kPathNotAbsolute);
 }
 
 TEST_F(StoryExportCommands, PrepareAnswersAFolderNameThatIsNotUtf8AsText) {
