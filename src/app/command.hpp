@@ -50,6 +50,24 @@ void run_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
   }
 }
 
+// As run_command, for a body that answers later through the responder it takes.
+// If the body throws before taking it, the call is answered here.
+template <class Args, class Body>
+void run_deferred_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
+  try {
+    Args args{};
+    decode(ArgReader(call.command, call.payload, call.window_label.value_or("")), args);
+    CommandContext ctx(app, call.command, call.window_label);
+    body(ctx, std::move(args), call.responder);
+  } catch (const ArgError& e) {
+    call.responder.reject(e.error);
+  } catch (const std::exception& e) {
+    report_command_failure(call, e.what());
+  } catch (...) {
+    report_command_failure(call, "unknown exception");
+  }
+}
+
 }  // namespace detail
 
 template <class Args>
@@ -67,6 +85,17 @@ CommandEntry async_command(std::string_view name,
   return {name, CommandKind::kAsync, [body](shell::AppHandle app, shell::Invoke call) {
             auto owned = std::make_shared<shell::Invoke>(std::move(call));
             app.runtime().workers().post([app, owned, body] { detail::run_command<Args>(app, *owned, body); });
+          }};
+}
+
+// A sync command that reads its arguments on the main thread and hands its work on
+// (to the blocking pool, or to a shell callback); the work answers the call once
+// it ends, so no window waits on the main loop meanwhile.
+template <class Args>
+CommandEntry deferred_command(std::string_view name,
+                              void (*body)(CommandContext&, Args&&, shell::Responder&)) {
+  return {name, CommandKind::kSync, [body](shell::AppHandle app, shell::Invoke call) {
+            detail::run_deferred_command<Args>(app, call, body);
           }};
 }
 

@@ -75,6 +75,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
                                   std::vector<shell::MenuItem> items) override;
   // Recorded, never shown.
   Result<void> show_about(const shell::AboutInfo& about) override;
+  // Answers, from the main loop, what set_clipboard put there (an empty clipboard
+  // at first).
+  void read_clipboard_content(shell::ClipboardReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
@@ -106,6 +109,8 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<shell::AboutInfo> shown_abouts() const;
   void set_run_event_handler(shell::RunEventHandler handler) { on_run_event_ = std::move(handler); }
   void choose_menu_item(std::string_view id);
+  // What the clipboard holds, or the error reading it fails with.
+  void set_clipboard(Result<shell::ClipboardContent> content);
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
@@ -145,6 +150,7 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<SentEvent> events_;
   std::vector<SentChannelMessage> channel_messages_;
   std::optional<int> exit_code_;
+  Result<shell::ClipboardContent> clipboard_ = shell::ClipboardContent{};
   bool running_ = false;
 };
 
