@@ -6,11 +6,11 @@
 
 #include "docx_export/image_files.hpp"
 #include "docx_export/write_docx.hpp"
-#include "document_io/file_content.hpp"
 #include "document_io/gates.hpp"
 #include "document_io/scopes.hpp"
 #include "export_files/clipboard_import.hpp"
 #include "export_files/html_bundle.hpp"
+#include "export_files/text_export.hpp"
 
 namespace tessmarch::app {
 
@@ -52,13 +52,7 @@ void decode(const ArgReader& r, WriteTextExportArgs& args) {
 }
 
 Result<nlohmann::json> write_text_export(CommandContext& ctx, const WriteTextExportArgs& args) {
-  auto app = ctx.app();
-  // The gate waits for the job to end whatever happens, so the job may borrow.
-  auto written = document_io::write(ctx.runtime(), [&args, app]() -> Result<void> {
-    if (auto done = document_io::write_file_content(args.path, args.content); !done) return done.error();
-    document_io::allow_path_in_scopes(app, args.path);
-    return ok();
-  });
+  auto written = export_files::write_text_export(ctx.app(), document_io::process_gates(), args.path, args.content);
   if (!written) return written.error();
   return nlohmann::json(nullptr);
 }
