@@ -191,14 +191,22 @@ class Builder {
       }
     }
     // Every abstract definition comes before the first instance.
-    auto add_instance = [&](std::uint32_t id, std::uint32_t abstract) {
+    auto add_instance = [&](std::uint32_t id, std::uint32_t abstract, bool restart) {
       auto n = child(numbering, "w:num");
       set_attr(n, "w:numId", id);
       with_val(n, "w:abstractNumId", abstract);
+      // Instances of one definition count on together in Word and LibreOffice
+      // unless told to start again, and a list of its own must start at 1.
+      if (!restart) return;
+      for (std::uint8_t level = 0; level <= kDeepestListLevel; ++level) {
+        auto override_ = child(n, "w:lvlOverride");
+        set_attr(override_, "w:ilvl", level);
+        with_val(override_, "w:startOverride", 1);
+      }
     };
-    add_instance(kBulletInstance, kBulletAbstract);
-    add_instance(kDecimalInstance, kDecimalAbstract);
-    for (auto [id, abstract] : lists_.extra_instances()) add_instance(id, abstract);
+    add_instance(kBulletInstance, kBulletAbstract, false);
+    add_instance(kDecimalInstance, kDecimalAbstract, false);
+    for (auto [id, abstract] : lists_.extra_instances()) add_instance(id, abstract, true);
     relate("rIdNumbering", "numbering", "numbering.xml");
   }
 

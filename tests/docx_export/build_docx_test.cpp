@@ -115,7 +115,10 @@ TEST(BuildDocx, ListsGetTheirOwnInstancesInOrderOfFirstAppearance) {
   EXPECT_EQ(levels, (std::vector<std::string>{"0", "0", "0", "1", "0", "2", "0", "0"}));
   EXPECT_EQ(attr(model.numbering, "//w:num[@w:numId='11']/w:abstractNumId", "w:val"), "2");
   EXPECT_EQ(attr(model.numbering, "//w:num[@w:numId='12']/w:abstractNumId", "w:val"), "1");
-  EXPECT_FALSE(model.numbering.select_node("//w:lvlOverride"));
+  // Each list of its own starts again at 1; the shared instances count on.
+  EXPECT_EQ(model.numbering.select_nodes("//w:num[@w:numId='11']/w:lvlOverride/w:startOverride[@w:val='1']").size(),
+            3u);
+  EXPECT_FALSE(model.numbering.select_node("//w:num[@w:numId='2']/w:lvlOverride"));
   // Definitions precede every instance.
   EXPECT_FALSE(model.numbering.select_node("//w:num/following-sibling::w:abstractNum"));
 }
