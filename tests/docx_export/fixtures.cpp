@@ -53,6 +53,11 @@ std::vector<std::uint8_t> png_header_claiming(std::uint32_t width, std::uint32_t
   put32(out, height);
   for (int b : {8, 6, 0, 0, 0}) out.push_back(static_cast<std::uint8_t>(b));  // 8-bit RGBA, no interlace
   put32(out, crc32(out.data() + chunk, out.size() - chunk));
+  // The start of the pixel data: decoders tell the size once they reach it.
+  put32(out, 2);
+  const std::size_t data = out.size();
+  for (int b : {int{'I'}, int{'D'}, int{'A'}, int{'T'}, 0x78, 0x9c}) out.push_back(static_cast<std::uint8_t>(b));
+  put32(out, crc32(out.data() + data, out.size() - data));
   return out;
 }
 

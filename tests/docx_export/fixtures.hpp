@@ -15,7 +15,8 @@ namespace tessmarch::docx_export::testing_fixtures {
 
 std::vector<std::uint8_t> png_bytes(std::uint32_t width, std::uint32_t height);
 std::vector<std::uint8_t> jpeg_bytes(std::uint32_t width, std::uint32_t height);
-// A valid PNG signature and header chunk that claim the size, and nothing more.
+// A valid PNG signature, a header chunk that claims the size, and the first two
+// bytes of pixel data.
 std::vector<std::uint8_t> png_header_claiming(std::uint32_t width, std::uint32_t height);
 std::string base64(const std::vector<std::uint8_t>& bytes);
 std::string as_text(const std::vector<std::uint8_t>& bytes);

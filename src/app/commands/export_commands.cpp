@@ -22,7 +22,15 @@ constexpr char kClipboardUnavailable[] = "Clipboard is unavailable: {}";
 template <class Job>
 void answer_from_blocking_pool(CommandContext& ctx, shell::Responder& responder, Job job) {
   auto pending = std::make_shared<shell::Responder>(std::move(responder));
-  ctx.runtime().blocking().post([pending, job = std::move(job)]() mutable { pending->answer(job()); });
+  std::string command = ctx.command();
+  ctx.runtime().blocking().post([pending, command, job = std::move(job)]() mutable {
+    // Nothing may escape a pool thread; an allocation failure still answers the call.
+    try {
+      pending->answer(job());
+    } catch (const std::exception& e) {
+      pending->reject(Error(fmt::format("command {} failed: {}", command, e.what())));
+    }
+  });
 }
 
 }  // namespace
