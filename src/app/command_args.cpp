@@ -48,7 +48,7 @@ nlohmann::json* ArgReader::optional(std::string_view key) const {
 }
 
 std::string ArgReader::invalid_value(std::string_view key, std::string_view message) const {
-  return fmt::format("command {} invalid value for key {}: {}", command_, key, message);
+  return fmt::format("invalid args `{}` for command `{}`: {}", key, command_, message);
 }
 
 void ArgReader::mismatch(std::string_view key, const nlohmann::json& found, std::string_view expected) const {

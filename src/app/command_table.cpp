@@ -7,6 +7,7 @@
 #include "app/commands/asset_commands.hpp"
 #include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
+#include "app/commands/export_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/quit_commands.hpp"
 #include "app/commands/session_exit_commands.hpp"
@@ -63,6 +64,11 @@ const CommandTable& command_table() {
       sync_command<ResolveBookmarkArgs>("resolve_bookmark", resolve_bookmark),
       sync_command<ReadFileBytesArgs>("read_file_bytes_with_scope", read_file_bytes_with_scope),
       sync_command<HandleArgs>("reveal_backup_folder", reveal_backup_folder),
+      // Exports and the clipboard of imports
+      deferred_command<WriteDocxExportArgs>("write_docx_export", write_docx_export, CommandKind::kSync),
+      async_command<WriteTextExportArgs>("write_text_export", write_text_export),
+      deferred_command<WriteHtmlExportBundleArgs>("write_html_export_bundle", write_html_export_bundle, CommandKind::kSync),
+      deferred_command<NoArgs>("read_clipboard_import_content", read_clipboard_import_content, CommandKind::kSync),
       // Assets and project access
       async_command<PrepareAssetArgs>("prepare_asset", prepare_asset),
       async_command<ProjectAccessArgs>("find_project_grant", find_project_grant),
@@ -84,11 +90,7 @@ constexpr PlannedCommand kPlanned[] = {
     // Story map
     {"map_scroll_source", kAsync},
     // Exports, print and import
-    {"write_text_export", kAsync},
-    {"write_html_export_bundle", kSync},
-    {"write_docx_export", kSync},
     {"read_docx_import_with_scope", kSync},
-    {"read_clipboard_import_content", kSync},
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},

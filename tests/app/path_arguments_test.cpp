@@ -78,6 +78,11 @@ std::vector<PathCommand> path_commands() {
        [](const std::string& p) {
          return json{{"baseDir", p}, {"copies", json::array()}, {"skip", json::array()}};
        }},
+      // The path is read before the record, so any document will do.
+      {"write_docx_export", false, [](const std::string& p) { return json{{"path", p}, {"document", json::object()}}; }},
+      {"write_text_export", false, [](const std::string& p) { return json{{"path", p}, {"content", "x"}}; }},
+      {"write_html_export_bundle", false,
+       [](const std::string& p) { return json{{"path", p}, {"html", "<p>x</p>"}, {"css", "p{}"}}; }},
   };
 }
 
@@ -88,7 +93,7 @@ const std::set<std::string> kWithoutPaths = {
     // A URL or token that is never a file path; both answer that bookmarks are unsupported.
     "create_bookmark", "resolve_bookmark",
     // AI generations name a connection and a request, never a file.
-    "ai_generate", "ai_cancel"};
+    "ai_generate", "ai_cancel", "read_clipboard_import_content"};
 
 TEST(PathArguments, EveryCommandOfTheTableIsSorted) {
   std::set<std::string> with_paths;

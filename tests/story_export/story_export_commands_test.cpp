@@ -162,7 +162,7 @@ TEST_F(StoryExportCommands, RefusedDestinationEndsTheCopies) {
 TEST_F(StoryExportCommands, CopySpecsAreReadWithTheReadersMessage) {
   const json copies = {{{"source", "/x"}}};
   auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"copies", copies}, {"skip", json::array()}});
-  EXPECT_EQ(error_text(reply), "command copy_assets_into_export invalid value for key copies: missing field `destRel`");
+  EXPECT_EQ(error_text(reply), "invalid args `copies` for command `copy_assets_into_export`: missing field `destRel`");
 }
 
 TEST_F(StoryExportCommands, OpenShowsTheCanonicalFolderInTheFileManager) {

@@ -14,7 +14,7 @@ void decode(const ArgReader& r, AiGenerateArgs& args) {
   args.on_event = r.channel("onEvent");
 }
 
-void ai_generate(CommandContext& ctx, AiGenerateArgs&& args, shell::Responder responder) {
+void ai_generate(CommandContext& ctx, AiGenerateArgs&& args, shell::Responder& responder) {
   shell::Shell* shell = &ctx.shell();
   ai::GenerationCall call{
       .request_id = std::move(args.request_id),

@@ -20,7 +20,7 @@ struct AiGenerateArgs {
 };
 void decode(const ArgReader& r, AiGenerateArgs& args);
 // Resolves null after a "done" event, rejects with the AiError of the "error" event.
-void ai_generate(CommandContext& ctx, AiGenerateArgs&& args, shell::Responder responder);
+void ai_generate(CommandContext& ctx, AiGenerateArgs&& args, shell::Responder& responder);
 
 struct AiCancelArgs {
   std::string request_id;

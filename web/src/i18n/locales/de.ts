@@ -1,5 +1,6 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
@@ -184,6 +185,7 @@ export const de: TranslationTable = {
     },
   },
   help: helpDe,
+  export: exportDe,
   ...workspaceTextsDe,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,

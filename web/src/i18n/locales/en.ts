@@ -1,5 +1,6 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
@@ -182,6 +183,7 @@ export const en = {
     },
   },
   help: helpEn,
+  export: exportEn,
   ...workspaceTextsEn,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
