@@ -45,7 +45,9 @@ std::string batches_url(const ConnectionRef& connection) {
   return provider::normalise_base_url(ProviderKind::kOpenRouter, connection.base_url) + "/batches";
 }
 
+// An empty id would name the list of all batches rather than one of them.
 Result<std::string> batch_url(const ConnectionRef& connection, std::string_view batch_id) {
+  if (batch_id.empty()) return bad_response(kInvalidEndpoint);
   auto url = http::with_path_segment(batches_url(connection), batch_id);
   if (!url) return bad_response(kInvalidEndpoint);
   return std::move(*url);

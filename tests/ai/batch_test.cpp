@@ -170,12 +170,13 @@ TEST_F(Batches, SubmitCheckAndDeleteAtTheProvider) {
 TEST_F(Batches, IdsStayOneSegmentAndOtherKindsAreRefused) {
   (void)status(runtime_, openrouter(), "batch-a/../b", seconds(10));
   (void)remove(runtime_, openrouter(), "..", seconds(10));
-  (void)remove(runtime_, openrouter(), "", seconds(10));
   auto requests = fake_.requests();
-  ASSERT_EQ(requests.size(), 3u);
+  ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].target, "/openrouter/api/v1/batches/batch-a%2f..%2fb");
   EXPECT_EQ(requests[1].target, "/openrouter/api/v1/batches/%2e%2e");
-  EXPECT_EQ(requests[2].target, "/openrouter/api/v1/batches/");
+  // An empty id would address every batch at once.
+  EXPECT_EQ(remove(runtime_, openrouter(), "", seconds(10)).error(), Error("bad_response", "Invalid batch endpoint."));
+  EXPECT_EQ(status(runtime_, openrouter(), "", seconds(10)).error(), Error("bad_response", "Invalid batch endpoint."));
 
   const Error unsupported("batch_unsupported", "Batch requests are available for OpenRouter connections only.");
   ConnectionRef cloud{"or", ProviderKind::kOpenAiCompatibleCloud, fake_.base_url()};
@@ -184,7 +185,7 @@ TEST_F(Batches, IdsStayOneSegmentAndOtherKindsAreRefused) {
   EXPECT_EQ(remove(runtime_, cloud, "b", seconds(5)).error(), unsupported);
   EXPECT_EQ(status(runtime_, {"or", ProviderKind::kOpenRouter, "  "}, "b", seconds(5)).error(),
             Error("bad_response", "Invalid batch endpoint."));
-  EXPECT_EQ(fake_.requests().size(), 3u);
+  EXPECT_EQ(fake_.requests().size(), 2u);
 }
 
 TEST_F(Batches, AnswersThatAreNoReceiptOrStatus) {

@@ -3,6 +3,9 @@
 // in memory and the fake provider.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "ai/key_store.hpp"
 #include "ai/model_list.hpp"
 #include "app_config/identity.hpp"
@@ -17,6 +20,15 @@ using namespace testing;
 using namespace testing_support;
 using Headers = std::vector<std::pair<std::string, std::string>>;
 using std::chrono::seconds;
+
+bool wait_until(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
 
 Headers auth_headers(const RecordedRequest& r) {
   Headers out;
@@ -148,6 +160,17 @@ TEST_F(Keys, AStoredKeyGoesOnlyToTheEndpointOfItsFirstSuccessfulUse) {
   ASSERT_TRUE(store_key("c6", "sk-new").has_value());
   EXPECT_TRUE(keys_.store->peek(kKeyService, "c6")->attributes.empty());
   ASSERT_TRUE(list(elsewhere[0]).has_value());
+}
+
+TEST_F(Keys, AStreamedGenerationBindsTheKeyToo) {
+  fake_.serve(personas::streaming(personas::openai_transcript()));
+  ASSERT_TRUE(store_key("c8", "sk-stream").has_value());
+  RecordingChannel channel;
+  auto run = start(runtime_, "bind", connection("c8", ProviderKind::kOpenRouter), channel.channel());
+  ASSERT_TRUE(wait(run).has_value());
+  // The note is made on a worker once the provider accepted the request.
+  ASSERT_TRUE(wait_until([&] { return !keys_.store->peek(kKeyService, "c8")->attributes.empty(); }));
+  EXPECT_EQ(list(connection("c8", ProviderKind::kOpenRouter, "other")).error(), Error("no_connection", kNoStoredKey));
 }
 
 TEST_F(Keys, AKeyIsNeverSentOverPlainHttpToAnotherMachine) {
