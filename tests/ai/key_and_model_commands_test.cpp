@@ -19,6 +19,13 @@ using namespace ai::testing;
 using namespace testing_support;
 using nlohmann::json;
 
+// An answer as plain JSON, whichever JSON the bridge carries (member order is the
+// records' own tests' business).
+template <class J>
+json plain(const J& value) {
+  return json::parse(value.dump());
+}
+
 class KeyAndModelCommands : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,16 +82,16 @@ TEST_F(KeyAndModelCommands, ProbeAndListAnswerTheirRecords) {
   auto probe = app_.call("ai_probe_connection",
                          {{"connection", connection("p", "openai_compatible_local", "local")}, {"apiKey", nullptr}});
   ASSERT_TRUE(probe.ok) << error_text(probe);
-  EXPECT_EQ(probe.value, json::parse(R"({"reachable":true,"modelCount":2,"models":["gpt-4o","gpt-4o-mini"],
+  EXPECT_EQ(plain(probe.value), json::parse(R"({"reachable":true,"modelCount":2,"models":["gpt-4o","gpt-4o-mini"],
                                          "support":"compatible"})"));
   auto typed = app_.call("ai_probe_connection",
                          {{"connection", connection("a", "anthropic", "anthropic")}, {"apiKey", "sk-typed"}});
-  EXPECT_EQ(typed.value["models"], json::parse(R"(["claude-sonnet-4-5","claude-haiku-4-5"])"));
+  EXPECT_EQ(plain(typed.value["models"]), json::parse(R"(["claude-sonnet-4-5","claude-haiku-4-5"])"));
   auto listed = app_.call("ai_list_models", {{"connection", connection("a", "anthropic", "anthropic")}});
   ASSERT_FALSE(listed.ok);
-  EXPECT_EQ(listed.value, json::parse(R"({"code":"no_connection","message":"This connection has no API key stored on this device."})"));
+  EXPECT_EQ(plain(listed.value), json::parse(R"({"code":"no_connection","message":"This connection has no API key stored on this device."})"));
   auto ollama = app_.call("ai_list_models", {{"connection", connection("o", "ollama", "ollama")}});
-  EXPECT_EQ(ollama.value, json::parse(R"(["llama3:8b","mistral:7b"])"));
+  EXPECT_EQ(plain(ollama.value), json::parse(R"(["llama3:8b","mistral:7b"])"));
 }
 
 TEST_F(KeyAndModelCommands, LimitsAndBatchesAnswerTheirRecords) {
@@ -92,12 +99,12 @@ TEST_F(KeyAndModelCommands, LimitsAndBatchesAnswerTheirRecords) {
   auto open_router = connection("or", "openrouter", "openrouter");
   auto limits = app_.call("ai_model_limits", {{"connection", open_router}, {"model", "openai/gpt-4o"}});
   ASSERT_TRUE(limits.ok) << error_text(limits);
-  EXPECT_EQ(limits.value, json::parse(R"({"contextTokens":64000,"maxOutputTokens":16384,"model":null,"source":"catalog",
+  EXPECT_EQ(plain(limits.value), json::parse(R"({"contextTokens":64000,"maxOutputTokens":16384,"model":null,"source":"catalog",
       "pricing":{"prompt":2.5e-06,"completion":1e-05,"batchPrompt":1.25e-06,"batchCompletion":5e-06}})"));
   auto receipt = app_.call("ai_batch_submit",
                            {{"connection", open_router},
                             {"request", {{"model", "openai/gpt-4o:batch"}, {"messages", {{{"role", "user"}, {"content", "Hi"}}}}}}});
-  EXPECT_EQ(receipt.value, json::parse(R"({"batchId":"batch-validating","status":"validating"})"));
+  EXPECT_EQ(plain(receipt.value), json::parse(R"({"batchId":"batch-validating","status":"validating"})"));
   auto running = app_.call("ai_batch_status", {{"connection", open_router}, {"batchId", "batch-in_progress"}});
   EXPECT_EQ(running.value["status"], "in_progress");
   EXPECT_EQ(running.value["error"], nullptr);
