@@ -8,9 +8,6 @@ namespace tessmarch::ai {
 Result<KeySource> apply_headers(http::Request& request, const ConnectionRef& connection,
                                 const std::optional<std::string>& explicit_key) {
   if (is_local(connection.kind)) return KeySource::kNone;
-  if (!http::may_carry_credentials(request.url))
-    return transport_error(connection.kind, http::Failure{http::Phase::kForming, http::TimeLimit::kNone,
-                                                          "a key goes only over https or to this machine"});
   std::string key;
   auto source = KeySource::kExplicit;
   if (explicit_key) {
@@ -21,6 +18,9 @@ Result<KeySource> apply_headers(http::Request& request, const ConnectionRef& con
     key = std::move(stored).value();
     source = KeySource::kStored;
   }
+  if (!http::may_carry_credentials(request.url))
+    return transport_error(connection.kind, http::Failure{http::Phase::kForming, http::TimeLimit::kNone,
+                                                          "a key goes only over https or to this machine"});
   switch (connection.kind) {
     case ProviderKind::kAnthropic:
       request.headers.push_back({"x-api-key", key});

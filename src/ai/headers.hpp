@@ -19,7 +19,7 @@ enum class KeySource {
 // The local kinds get nothing, even with a key. The cloud kinds use the explicit
 // key when one is given, else the stored one (whose errors are answered). A key
 // goes only over https, or plain http to this machine: any other address is
-// refused as a request that cannot be formed, before the key is even looked up.
+// refused as a request that cannot be formed, so nothing is sent.
 Result<KeySource> apply_headers(http::Request& request, const ConnectionRef& connection,
                                 const std::optional<std::string>& explicit_key);
 

@@ -121,6 +121,9 @@ TEST_F(ModelList, AnAddressThatIsNoUrlIsUnreachableWithTheHint) {
     EXPECT_EQ(fetch_model_ids(runtime_, {"list", kind, "not a url"}, "sk", seconds(5)).error(),
               Error("unreachable", hint));
   }
+  // The key is looked up before anything is sent.
+  EXPECT_EQ(fetch_model_ids(runtime_, {"nobody", ProviderKind::kAnthropic, "not a url"}, std::nullopt, seconds(5)).error(),
+            Error("no_connection", kNoStoredKey));
   EXPECT_TRUE(fake_.requests().empty());
 }
 
