@@ -168,7 +168,7 @@ TEST_F(Keys, AStreamedGenerationBindsTheKeyToo) {
   RecordingChannel channel;
   auto run = start(runtime_, "bind", connection("c8", ProviderKind::kOpenRouter), channel.channel());
   ASSERT_TRUE(wait(run).has_value());
-  // The note is made on a worker once the provider accepted the request.
+  // The note is made on the blocking pool once the provider accepted the request.
   ASSERT_TRUE(wait_until([&] { return !keys_.store->peek(kKeyService, "c8")->attributes.empty(); }));
   EXPECT_EQ(list(connection("c8", ProviderKind::kOpenRouter, "other")).error(), Error("no_connection", kNoStoredKey));
 }
