@@ -22,8 +22,9 @@ class Keyring:
         self.env["HOME"] = self.home
         for var in ("DISPLAY", "WAYLAND_DISPLAY"):
             self.env.pop(var, None)
+        # The daemon's own notes (fd limits, activations) would only clutter the test output.
         bus = subprocess.run(["dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"],
-                             env=self.env, capture_output=True, text=True, check=True)
+                             env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, check=True)
         address, pid = bus.stdout.split()[:2]
         self.bus_pid = int(pid)
         self.address = address
