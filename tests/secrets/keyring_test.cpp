@@ -95,6 +95,30 @@ TEST_F(Keyring, TheEndpointBindingIsKeptWithTheItem) {
   ASSERT_TRUE(ai::delete_key(id_).has_value());
 }
 
+// A locked keyring whose unlock prompt cannot be shown (the test has no display):
+// reading, replacing and deleting fail at once, and the key's existence is still told.
+TEST_F(Keyring, ALockedKeyringRefusesPromptlyAndStillTellsWhatExists) {
+  ASSERT_TRUE(ai::store_key(id_, "sk-locked").has_value());
+  ASSERT_EQ(run("dbus-send --session --print-reply --dest=org.freedesktop.secrets /org/freedesktop/secrets "
+                "org.freedesktop.Secret.Service.Lock array:objpath:/org/freedesktop/secrets/collection/login")
+                .status,
+            0);
+  ai::set_secret_store(secrets::keyring_store());
+  const auto started = Clock::now();
+  EXPECT_EQ(ai::stored_key({id_, ai::ProviderKind::kOpenRouter, "https://openrouter.ai/api/v1"}).error(),
+            Error("key_unavailable", ai::kKeyUnreadable));
+  EXPECT_EQ(ai::key_status(id_).value(), true);
+  auto replaced = ai::store_key(id_, "sk-other");
+  ASSERT_FALSE(replaced.has_value());
+  EXPECT_TRUE(replaced.error().message.starts_with("Could not save the key to the keyring: ")) << replaced.error().message;
+  // A key that could not be deleted is never reported deleted.
+  auto deleted = ai::delete_key(id_);
+  ASSERT_FALSE(deleted.has_value());
+  EXPECT_TRUE(deleted.error().message.starts_with("Could not remove the key from the keyring: "));
+  EXPECT_EQ(ai::key_status(id_).value(), true);
+  EXPECT_LT(Clock::now() - started, std::chrono::seconds(30));
+}
+
 // Without a session bus (or with one that never answers) every key text comes
 // at once rather than blocking the window.
 void expect_key_texts(std::chrono::milliseconds within) {

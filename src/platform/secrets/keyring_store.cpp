@@ -35,21 +35,24 @@ struct TableFree {
 };
 using Table = std::unique_ptr<GHashTable, TableFree>;
 
-// Cancels the calls made with its cancellable once the time limit has passed.
+using Clock = std::chrono::steady_clock;
+
+// An unlock prompt waits for the user, not for the service.
+constexpr std::chrono::minutes kPromptTimeLimit{2};
+
+// Cancels the calls made with its cancellable once the time limit has passed; while
+// the keyring shows its unlock prompt the limit is the prompt's.
 class Deadline {
  public:
-  explicit Deadline(std::chrono::milliseconds limit) : cancellable_(g_cancellable_new()) {
-    auto watcher = spawn_thread("tm-keyring", 64 * 1024, [this, limit] {
-      std::unique_lock lock(mutex_);
-      if (!changed_.wait_for(lock, limit, [this] { return done_; })) {
-        expired_ = true;
-        g_cancellable_cancel(cancellable_.get());
-      }
-    });
+  explicit Deadline(std::chrono::milliseconds limit)
+      : limit_(limit), cancellable_(g_cancellable_new()), deadline_(Clock::now() + limit) {
+    auto watcher = spawn_thread("tm-keyring", 64 * 1024, [this] { watch(); });
     // Without a watcher the calls still end, only later (the bus's own time-outs).
     if (watcher) watcher_ = std::make_unique<JoinableThread>(std::move(watcher).value());
+    current() = this;
   }
   ~Deadline() {
+    current() = nullptr;
     {
       std::lock_guard lock(mutex_);
       done_ = true;
@@ -60,20 +63,97 @@ class Deadline {
   Deadline(const Deadline&) = delete;
   Deadline& operator=(const Deadline&) = delete;
 
+  // The deadline of the calls running on this thread, if any.
+  static Deadline*& current() {
+    thread_local Deadline* deadline = nullptr;
+    return deadline;
+  }
+
   GCancellable* cancellable() const { return cancellable_.get(); }
   bool expired() const {
     std::lock_guard lock(mutex_);
     return expired_;
   }
+  void prompt_shown() { move_to(Clock::now() + kPromptTimeLimit); }
+  void prompt_ended() { move_to(Clock::now() + limit_); }
 
  private:
+  void move_to(Clock::time_point when) {
+    {
+      std::lock_guard lock(mutex_);
+      deadline_ = when;
+    }
+    changed_.notify_all();
+  }
+
+  void watch() {
+    std::unique_lock lock(mutex_);
+    while (!done_) {
+      if (Clock::now() >= deadline_) {
+        expired_ = true;
+        lock.unlock();
+        g_cancellable_cancel(cancellable_.get());
+        return;
+      }
+      changed_.wait_until(lock, deadline_);
+    }
+  }
+
+  std::chrono::milliseconds limit_;
   GPtr<GCancellable> cancellable_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
+  Clock::time_point deadline_;
   bool done_ = false;
   bool expired_ = false;
   std::unique_ptr<JoinableThread> watcher_;
 };
+
+// The Secret Service as libsecret speaks it, telling the running call's deadline
+// when an unlock prompt starts and ends.
+struct PromptAwareService {
+  SecretService parent;
+};
+struct PromptAwareServiceClass {
+  SecretServiceClass parent;
+};
+
+SecretServiceClass* service_parent_class = nullptr;
+
+void prompt_async(SecretService* self, SecretPrompt* prompt, const GVariantType* type, GCancellable* cancellable,
+                  GAsyncReadyCallback callback, gpointer data) {
+  if (auto* deadline = Deadline::current()) deadline->prompt_shown();
+  service_parent_class->prompt_async(self, prompt, type, cancellable, callback, data);
+}
+
+GVariant* prompt_finish(SecretService* self, GAsyncResult* result, GError** error) {
+  if (auto* deadline = Deadline::current()) deadline->prompt_ended();
+  return service_parent_class->prompt_finish(self, result, error);
+}
+
+GVariant* prompt_sync(SecretService* self, SecretPrompt* prompt, GCancellable* cancellable, const GVariantType* type,
+                      GError** error) {
+  auto* deadline = Deadline::current();
+  if (deadline) deadline->prompt_shown();
+  GVariant* answer = service_parent_class->prompt_sync(self, prompt, cancellable, type, error);
+  if (deadline) deadline->prompt_ended();
+  return answer;
+}
+
+void prompt_aware_class_init(gpointer klass, gpointer) {
+  service_parent_class = static_cast<SecretServiceClass*>(g_type_class_peek_parent(klass));
+  auto* service_class = static_cast<SecretServiceClass*>(klass);
+  service_class->prompt_async = prompt_async;
+  service_class->prompt_finish = prompt_finish;
+  service_class->prompt_sync = prompt_sync;
+}
+
+GType prompt_aware_service_type() {
+  static const GType type = g_type_register_static_simple(
+      SECRET_TYPE_SERVICE, "TessmarchPromptAwareService", sizeof(PromptAwareServiceClass), prompt_aware_class_init,
+      sizeof(PromptAwareService), nullptr, static_cast<GTypeFlags>(0));
+  return type;
+}
 
 class KeyringStore final : public SecretStore {
  public:
@@ -83,7 +163,7 @@ class KeyringStore final : public SecretStore {
     Deadline deadline(limit_);
     auto connected = connect(deadline);
     if (!connected) return connected.error();
-    auto found = search(connected->get(), service, account, deadline, true);
+    auto found = search(connected->get(), service, account, deadline, Reach::kUnlockAndLoad);
     if (!found) return found.error();
     for (GList* l = found->get(); l; l = l->next) {
       auto* item = static_cast<SecretItem*>(l->data);
@@ -114,7 +194,7 @@ class KeyringStore final : public SecretStore {
     Deadline deadline(limit_);
     auto connected = connect(deadline);
     if (!connected) return Error(kUnavailable, connected.error().message);
-    auto found = search(connected->get(), service, account, deadline, true);
+    auto found = search(connected->get(), service, account, deadline, Reach::kUnlock);
     if (!found) return found.error();
     GError* error = nullptr;
     auto plain = attributes_of(service, account, {});
@@ -140,7 +220,7 @@ class KeyringStore final : public SecretStore {
     Deadline deadline(limit_);
     auto connected = connect(deadline);
     if (!connected) return connected.error();
-    auto found = search(connected->get(), service, account, deadline, false);
+    auto found = search(connected->get(), service, account, deadline, Reach::kLook);
     if (!found) return found.error();
     return found->get() != nullptr;
   }
@@ -149,12 +229,14 @@ class KeyringStore final : public SecretStore {
     Deadline deadline(limit_);
     auto connected = connect(deadline);
     if (!connected) return connected.error();
-    auto attributes = attributes_of(service, account, {});
-    GError* error = nullptr;
-    // False without an error means there was nothing to delete.
-    if (!secret_service_clear_sync(connected->get(), nullptr, attributes.get(), deadline.cancellable(), &error) &&
-        error)
-      return failure(error, deadline);
+    // Each item, locked ones too: a key left in a locked keyring is not deleted.
+    auto found = search(connected->get(), service, account, deadline, Reach::kUnlock);
+    if (!found) return found.error();
+    for (GList* l = found->get(); l; l = l->next) {
+      GError* error = nullptr;
+      if (!secret_item_delete_sync(static_cast<SecretItem*>(l->data), deadline.cancellable(), &error))
+        return failure(error, deadline);
+    }
     return ok();
   }
 
@@ -162,7 +244,7 @@ class KeyringStore final : public SecretStore {
     Deadline deadline(limit_);
     auto connected = connect(deadline);
     if (!connected) return connected.error();
-    auto found = search(connected->get(), service, account, deadline, true);
+    auto found = search(connected->get(), service, account, deadline, Reach::kUnlock);
     if (!found) return found.error();
     if (!found->get()) return Error(kFailed, "The keyring item is gone.");
     auto* item = static_cast<SecretItem*>(found->get()->data);
@@ -192,7 +274,8 @@ class KeyringStore final : public SecretStore {
 
   Result<GPtr<SecretService>> connect(const Deadline& deadline) const {
     GError* error = nullptr;
-    SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.cancellable(), &error);
+    SecretService* service = secret_service_open_sync(prompt_aware_service_type(), nullptr, SECRET_SERVICE_OPEN_SESSION,
+                                                      deadline.cancellable(), &error);
     if (!service) return Error(kUnavailable, failure(error, deadline).message);
     return GPtr<SecretService>(service);
   }
@@ -205,11 +288,15 @@ class KeyringStore final : public SecretStore {
     return table;
   }
 
+  enum class Reach { kLook, kUnlock, kUnlockAndLoad };
+
+  // Every matching item, locked ones too; unlocking asks the user where needed.
   Result<ItemList> search(SecretService* service, std::string_view service_name, std::string_view account,
-                          const Deadline& deadline, bool unlock) const {
+                          const Deadline& deadline, Reach reach) const {
     auto attributes = attributes_of(service_name, account, {});
     int flags = SECRET_SEARCH_ALL;
-    if (unlock) flags |= SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS;
+    if (reach != Reach::kLook) flags |= SECRET_SEARCH_UNLOCK;
+    if (reach == Reach::kUnlockAndLoad) flags |= SECRET_SEARCH_LOAD_SECRETS;
     GError* error = nullptr;
     GList* items = secret_service_search_sync(service, nullptr, attributes.get(), static_cast<SecretSearchFlags>(flags),
                                               deadline.cancellable(), &error);

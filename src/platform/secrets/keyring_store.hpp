@@ -1,7 +1,8 @@
 // The secret store of the desktop's keyring: the Secret Service on the session bus
 // (gnome-keyring, KeePassXC, ...), items in its default collection. Every call ends
-// within its time limit, so a desktop without a running Secret Service, or one
-// waiting for an unlock prompt nobody answers, gets an answer rather than a hang.
+// within its time limit, so a desktop without a running Secret Service gets an
+// answer rather than a hang; while the keyring asks the user to unlock it, the
+// user has two minutes.
 #pragma once
 
 #include <chrono>
