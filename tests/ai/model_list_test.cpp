@@ -98,8 +98,9 @@ TEST_F(ModelList, AnswersThatAreNotAListAreToldApart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fake_.serve(c.persona);
-    EXPECT_EQ(fetch(ProviderKind::kOpenAiCompatibleLocal, std::nullopt, std::chrono::milliseconds(800)).error(),
-              c.error);
+    // Only the body that never ends meets the limit; the head comes long before it.
+    const auto limit = c.persona.ending == Ending::kHang ? seconds(3) : seconds(20);
+    EXPECT_EQ(fetch(ProviderKind::kOpenAiCompatibleLocal, std::nullopt, limit).error(), c.error);
   }
 }
 
