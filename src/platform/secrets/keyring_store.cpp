@@ -198,7 +198,8 @@ class KeyringStore final : public SecretStore {
     if (!found) return found.error();
     GError* error = nullptr;
     auto plain = attributes_of(service, account, {});
-    SecretValue* value = secret_value_new(std::string(secret).c_str(), static_cast<gssize>(secret.size()), "text/plain");
+    // With its length given the secret needs no copy of its own to end it.
+    SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
     bool done = false;
     if (GList* first = found->get()) {
       // Replace the secret of the item there and drop what was noted beside the old one.
