@@ -78,6 +78,15 @@ const CommandTable& command_table() {
       // AI
       deferred_command<AiGenerateArgs>("ai_generate", ai_generate),
       sync_command<AiCancelArgs>("ai_cancel", ai_cancel),
+      sync_command<AiStoreKeyArgs>("ai_store_key", ai_store_key),
+      sync_command<AiConnectionIdArgs>("ai_delete_key", ai_delete_key),
+      sync_command<AiConnectionIdArgs>("ai_key_status", ai_key_status),
+      async_command<AiProbeArgs>("ai_probe_connection", ai_probe_connection),
+      async_command<AiConnectionArgs>("ai_list_models", ai_list_models),
+      async_command<AiModelLimitsArgs>("ai_model_limits", ai_model_limits),
+      async_command<AiBatchSubmitArgs>("ai_batch_submit", ai_batch_submit),
+      async_command<AiBatchArgs>("ai_batch_status", ai_batch_status),
+      async_command<AiBatchArgs>("ai_batch_delete", ai_batch_delete),
   }};
   return table;
 }
@@ -117,16 +126,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"rename_board_asset_folder", kSync},
     {"write_asset_file", kSync},
     {"read_clipboard_image_asset", kSync},
-    // AI
-    {"ai_probe_connection", kAsync},
-    {"ai_list_models", kAsync},
-    {"ai_model_limits", kAsync},
-    {"ai_store_key", kSync},
-    {"ai_delete_key", kSync},
-    {"ai_key_status", kSync},
-    {"ai_batch_submit", kAsync},
-    {"ai_batch_status", kAsync},
-    {"ai_batch_delete", kAsync},
 };
 }  // namespace
 

@@ -92,8 +92,10 @@ const std::set<std::string> kWithoutPaths = {
     "quit_app", "close_window", "open_external_url", "sync_window_menu_entry", "show_about",
     // A URL or token that is never a file path; both answer that bookmarks are unsupported.
     "create_bookmark", "resolve_bookmark",
-    // AI generations name a connection and a request, never a file.
-    "ai_generate", "ai_cancel", "read_clipboard_import_content"};
+    // AI commands name connections, models and batches, never a file.
+    "ai_generate", "ai_cancel", "ai_probe_connection", "ai_list_models", "ai_model_limits", "ai_store_key",
+    "ai_delete_key", "ai_key_status", "ai_batch_submit", "ai_batch_status", "ai_batch_delete",
+    "read_clipboard_import_content"};
 
 TEST(PathArguments, EveryCommandOfTheTableIsSorted) {
   std::set<std::string> with_paths;
