@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "ai/headers.hpp"
+#include "ai/key_store.hpp"
 #include "ai/registry.hpp"
 #include "ai/sse.hpp"
 #include "ai/stream_events.hpp"
@@ -51,8 +52,10 @@ class Generation final : public http::StreamSink, public std::enable_shared_from
     request.body = provider::chat_body(connection.kind, call_.request)
                        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     request.headers.push_back({"Content-Type", "application/json"});
-    if (auto added = apply_headers(request, connection.kind, connection.id, std::nullopt); !added)
-      return end_now(added.error());
+    auto added = apply_headers(request, connection, std::nullopt);
+    if (!added) return end_now(added.error());
+    // The blocking pool outlives the HTTP thread, which may still hear a head at exit.
+    if (*added == KeySource::kStored) key_use_pool_ = &runtime.blocking();
 
     http::StreamLimits limits;
     limits.connect_timeout = call_.limits.connect;
@@ -69,6 +72,8 @@ class Generation final : public http::StreamSink, public std::enable_shared_from
   bool on_head(long status) override {
     if (token_->is_cancelled()) return decide(cancelled());
     if (status < 200 || status > 299) return decide(status_error(status));
+    // The keyring is not for the HTTP thread: the key's use is noted on the blocking pool.
+    if (key_use_pool_) key_use_pool_->post([connection = call_.connection] { note_key_use(connection); });
     if (!call_.channel(events::progress("waiting", 0))) return decide(window_closed());
     throttle_.last_phase = "waiting";
     throttle_.last_time = Clock::now();
@@ -196,6 +201,7 @@ class Generation final : public http::StreamSink, public std::enable_shared_from
   }
 
   GenerationCall call_;
+  runtime::ThreadPool* key_use_pool_ = nullptr;  // set when the stored key was attached
   std::shared_ptr<CancelToken> token_;
   GenerationFinished finished_;
   Clock::time_point started_;

@@ -50,14 +50,15 @@ void run_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
   }
 }
 
-// As run_command, for a body that takes the responder and answers it later itself.
+// As run_command, for a body that answers later through the responder it takes.
+// If the body throws before taking it, the call is answered here.
 template <class Args, class Body>
 void run_deferred_command(shell::AppHandle app, shell::Invoke& call, const Body& body) {
   try {
     Args args{};
     decode(ArgReader(call.command, call.payload, call.window_label.value_or("")), args);
     CommandContext ctx(app, call.command, call.window_label);
-    body(ctx, std::move(args), std::move(call.responder));
+    body(ctx, std::move(args), call.responder);
   } catch (const ArgError& e) {
     call.responder.reject(e.error);
   } catch (const std::exception& e) {
@@ -87,13 +88,19 @@ CommandEntry async_command(std::string_view name,
           }};
 }
 
-// An asynchronous command whose work outlives its task: the body starts on the
-// worker pool, keeps the call's responder and answers it from wherever the work
-// ends (a streamed generation answers after its final event), so no worker waits
-// meanwhile. A responder dropped unanswered still answers an error.
+// A command whose work outlives its handler: the body reads its arguments, hands
+// its work on (to the blocking pool, a shell callback, or a stream) and answers the
+// call once that work ends, so neither a worker nor the main loop waits meanwhile.
+// An asynchronous one starts on the worker pool; a synchronous one on the main
+// thread. A responder dropped unanswered still answers an error.
 template <class Args>
-CommandEntry deferred_command(std::string_view name,
-                              void (*body)(CommandContext&, Args&&, shell::Responder)) {
+CommandEntry deferred_command(std::string_view name, void (*body)(CommandContext&, Args&&, shell::Responder&),
+                              CommandKind kind = CommandKind::kAsync) {
+  if (kind == CommandKind::kSync) {
+    return {name, CommandKind::kSync, [body](shell::AppHandle app, shell::Invoke call) {
+              detail::run_deferred_command<Args>(app, call, body);
+            }};
+  }
   return {name, CommandKind::kAsync, [body](shell::AppHandle app, shell::Invoke call) {
             auto owned = std::make_shared<shell::Invoke>(std::move(call));
             app.runtime().workers().post(

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/unicode_text.hpp"
+
 namespace tessmarch::app {
 
 std::string describe_json_value(const nlohmann::json& value) {
@@ -46,7 +48,7 @@ nlohmann::json* ArgReader::optional(std::string_view key) const {
 }
 
 std::string ArgReader::invalid_value(std::string_view key, std::string_view message) const {
-  return fmt::format("command {} invalid value for key {}: {}", command_, key, message);
+  return fmt::format("invalid args `{}` for command `{}`: {}", key, command_, message);
 }
 
 void ArgReader::mismatch(std::string_view key, const nlohmann::json& found, std::string_view expected) const {
@@ -147,6 +149,33 @@ std::vector<std::uint8_t> ArgReader::bytes(std::string_view key) const {
     out.push_back(static_cast<std::uint8_t>(item.get<std::uint64_t>()));
   }
   return out;
+}
+
+std::optional<std::string_view> path_refusal(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) return kPathHasNul;
+  if (!path.starts_with('/')) return kPathNotAbsolute;
+  return std::nullopt;
+}
+
+std::string ArgReader::path(std::string_view key, bool trimmed) const {
+  auto value = text(key);
+  if (auto refused = path_refusal(trimmed ? text::trim_white_space(value) : std::string_view(value)))
+    throw ArgError(std::string(*refused));
+  return value;
+}
+
+document_io::DocumentHandle ArgReader::handle(std::string_view key) const {
+  const auto& value = required(key);
+  document_io::DocumentHandle handle;
+  try {
+    handle = value.get<document_io::DocumentHandle>();
+  } catch (const std::exception& e) {
+    throw ArgError(invalid_value(key, reader_message(e)));
+  }
+  // Judged by the path the handle resolves to: a `file://` form may hide a NUL
+  // behind %00.
+  if (auto refused = path_refusal(document_io::resolve_handle(handle).native())) throw ArgError(std::string(*refused));
+  return handle;
 }
 
 ChannelRef ArgReader::channel(std::string_view key) const {

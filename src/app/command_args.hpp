@@ -7,11 +7,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "document_io/document_handle.hpp"
 #include "platform/result.hpp"
 #include "platform/shell/invoke.hpp"
 
@@ -28,6 +30,15 @@ struct ChannelRef {
   std::uint64_t id = 0;
   std::string window_label;
 };
+
+// The refusals of a path argument (a path text or the path a handle names). A NUL
+// would cut the path short at the first file call and land on another file; a
+// relative path would be taken against the program's own working folder.
+inline constexpr char kPathHasNul[] = "Path contains a NUL character";
+inline constexpr char kPathNotAbsolute[] = "Path must be absolute";
+
+// Whether a path text may reach a file call: the refusal above, or nothing.
+std::optional<std::string_view> path_refusal(std::string_view path);
 
 // Describes a JSON value the way the type-mismatch messages name what was found.
 std::string describe_json_value(const nlohmann::json& value);
@@ -50,9 +61,18 @@ class ArgReader {
   std::vector<std::uint8_t> bytes(std::string_view key) const;
   ChannelRef channel(std::string_view key) const;
 
+  // A path text, refused unless it is absolute and free of NUL characters. With
+  // `trimmed`, the check applies to the text without its surrounding white space
+  // (the command trims it the same way); the text is returned as received.
+  std::string path(std::string_view key, bool trimmed = false) const;
+  // A document handle, refused unless the path it resolves to passes the same check.
+  document_io::DocumentHandle handle(std::string_view key) const;
+
   // A record read with its from_json; the reader's own message on failure.
   template <class T>
   T record(std::string_view key) const {
+    // Handles carry paths: they are read by handle(), which checks them.
+    static_assert(!std::is_same_v<T, document_io::DocumentHandle>, "read a handle with ArgReader::handle");
     const auto& value = required(key);
     try {
       return value.get<T>();
@@ -62,6 +82,7 @@ class ArgReader {
   }
   template <class T>
   std::optional<T> optional_record(std::string_view key) const {
+    static_assert(!std::is_same_v<T, document_io::DocumentHandle>, "read a handle with ArgReader::handle");
     const auto* value = optional(key);
     if (!value) return std::nullopt;
     try {

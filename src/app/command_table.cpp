@@ -8,6 +8,7 @@
 #include "app/commands/audio_commands.hpp"
 #include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
+#include "app/commands/export_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/quit_commands.hpp"
 #include "app/commands/session_exit_commands.hpp"
@@ -64,6 +65,11 @@ const CommandTable& command_table() {
       sync_command<ResolveBookmarkArgs>("resolve_bookmark", resolve_bookmark),
       sync_command<ReadFileBytesArgs>("read_file_bytes_with_scope", read_file_bytes_with_scope),
       sync_command<HandleArgs>("reveal_backup_folder", reveal_backup_folder),
+      // Exports and the clipboard of imports
+      deferred_command<WriteDocxExportArgs>("write_docx_export", write_docx_export, CommandKind::kSync),
+      async_command<WriteTextExportArgs>("write_text_export", write_text_export),
+      deferred_command<WriteHtmlExportBundleArgs>("write_html_export_bundle", write_html_export_bundle, CommandKind::kSync),
+      deferred_command<NoArgs>("read_clipboard_import_content", read_clipboard_import_content, CommandKind::kSync),
       // Assets and project access
       async_command<PrepareAssetArgs>("prepare_asset", prepare_asset),
       async_command<ProjectAccessArgs>("find_project_grant", find_project_grant),
@@ -73,6 +79,15 @@ const CommandTable& command_table() {
       // AI
       deferred_command<AiGenerateArgs>("ai_generate", ai_generate),
       sync_command<AiCancelArgs>("ai_cancel", ai_cancel),
+      sync_command<AiStoreKeyArgs>("ai_store_key", ai_store_key),
+      sync_command<AiConnectionIdArgs>("ai_delete_key", ai_delete_key),
+      sync_command<AiConnectionIdArgs>("ai_key_status", ai_key_status),
+      async_command<AiProbeArgs>("ai_probe_connection", ai_probe_connection),
+      async_command<AiConnectionArgs>("ai_list_models", ai_list_models),
+      async_command<AiModelLimitsArgs>("ai_model_limits", ai_model_limits),
+      async_command<AiBatchSubmitArgs>("ai_batch_submit", ai_batch_submit),
+      async_command<AiBatchArgs>("ai_batch_status", ai_batch_status),
+      async_command<AiBatchArgs>("ai_batch_delete", ai_batch_delete),
       // Audio
       sync_command<AudioPlayArgs>("audio_play", audio_play),
       sync_command<AudioStopArgs>("audio_stop", audio_stop),
@@ -94,11 +109,7 @@ constexpr PlannedCommand kPlanned[] = {
     // Story map
     {"map_scroll_source", kAsync},
     // Exports, print and import
-    {"write_text_export", kAsync},
-    {"write_html_export_bundle", kSync},
-    {"write_docx_export", kSync},
     {"read_docx_import_with_scope", kSync},
-    {"read_clipboard_import_content", kSync},
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},
@@ -116,16 +127,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"rename_board_asset_folder", kSync},
     {"write_asset_file", kSync},
     {"read_clipboard_image_asset", kSync},
-    // AI
-    {"ai_probe_connection", kAsync},
-    {"ai_list_models", kAsync},
-    {"ai_model_limits", kAsync},
-    {"ai_store_key", kSync},
-    {"ai_delete_key", kSync},
-    {"ai_key_status", kSync},
-    {"ai_batch_submit", kAsync},
-    {"ai_batch_status", kAsync},
-    {"ai_batch_delete", kAsync},
 };
 }  // namespace
 

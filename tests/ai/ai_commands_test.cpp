@@ -85,10 +85,10 @@ TEST_F(AiCommands, ArgumentsThatDoNotFitAreRefusedBeforeAnythingIsSent) {
     SCOPED_TRACE(request.dump());
     auto reply = app_.call("ai_generate", args("bad", request));
     ASSERT_FALSE(reply.ok);
-    EXPECT_TRUE(error_text(reply).starts_with("command ai_generate invalid value for key request: ")) << error_text(reply);
+    EXPECT_TRUE(error_text(reply).starts_with("invalid args `request` for command `ai_generate`: ")) << error_text(reply);
   }
   auto kind = app_.call("ai_generate", args("bad", {{"model", "m"}, {"messages", json::array()}}, "Ollama"));
-  EXPECT_TRUE(error_text(kind).starts_with("command ai_generate invalid value for key connection: "));
+  EXPECT_TRUE(error_text(kind).starts_with("invalid args `connection` for command `ai_generate`: "));
   auto no_channel = args("bad");
   no_channel.erase("onEvent");
   EXPECT_EQ(error_text(app_.call("ai_generate", no_channel)), "command ai_generate missing required key onEvent");

@@ -13,6 +13,7 @@
 
 #include "ai/generation.hpp"
 #include "ai/key_store.hpp"
+#include "platform/secrets/memory_secret_store.hpp"
 #include "platform/runtime/oneshot.hpp"
 #include "support/fake_provider.hpp"
 
@@ -49,25 +50,16 @@ class RecordingChannel {
   std::vector<std::string> events_;
 };
 
-// Keys by connection id; installed for a test's length.
-class MapKeyStore final : public KeyStore {
- public:
-  explicit MapKeyStore(std::map<std::string, std::string, std::less<>> keys) : keys_(std::move(keys)) {}
-  Result<std::string> read(std::string_view id) override {
-    auto it = keys_.find(id);
-    if (it == keys_.end()) return Error("no_connection", kNoStoredKey);
-    return it->second;
-  }
-
- private:
-  std::map<std::string, std::string, std::less<>> keys_;
-};
-
+// Keys by connection id in a store of their own, for a test's length; afterwards
+// an empty store, so no test reaches the desktop's keyring.
 struct ScopedKeys {
-  explicit ScopedKeys(std::map<std::string, std::string, std::less<>> keys) {
-    set_key_store(std::make_shared<MapKeyStore>(std::move(keys)));
+  explicit ScopedKeys(std::map<std::string, std::string, std::less<>> keys)
+      : store(std::make_shared<secrets::MemorySecretStore>()) {
+    for (const auto& [id, key] : keys) (void)store->write(kKeyService, id, "test", key);
+    set_secret_store(store);
   }
-  ~ScopedKeys() { set_key_store(nullptr); }
+  ~ScopedKeys() { set_secret_store(std::make_shared<secrets::MemorySecretStore>()); }
+  std::shared_ptr<secrets::MemorySecretStore> store;
 };
 
 // Limits that never speak unless a test shrinks them; progress of an unchanged

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/registry.hpp"
+#include "app_config/identity.hpp"
 #include "generation_harness.hpp"
 #include "support/personas.hpp"
 
@@ -260,7 +261,7 @@ TEST_F(Generation, CloudKindsCarryTheirHeadersInOrder) {
   using H = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(auth_headers(requests[0]), (H{{"x-api-key", "sk-ant"}, {"anthropic-version", "2023-06-01"}}));
   EXPECT_EQ(auth_headers(requests[1]), (H{{"Authorization", "Bearer sk-or"},
-                                          {"HTTP-Referer", "https://tessmarch.vantrequill.com"},
+                                          {"HTTP-Referer", app_config::kWebAddress},
                                           {"X-Title", "VantreQuill:Tessmarch"}}));
   EXPECT_EQ(auth_headers(requests[2]), (H{{"Authorization", "Bearer sk-c"}}));
 }

@@ -20,29 +20,29 @@ std::vector<ArgCase> cases() {
   return {
       {"TextMissing", json::object(), [](auto& r) { r.text("owner"); }, "command cmd missing required key owner"},
       {"TextGotInteger", {{"owner", 5}}, [](auto& r) { r.text("owner"); },
-       "command cmd invalid value for key owner: invalid type: integer `5`, expected a string"},
+       "invalid args `owner` for command `cmd`: invalid type: integer `5`, expected a string"},
       {"TextGotNull", {{"owner", nullptr}}, [](auto& r) { r.text("owner"); },
-       "command cmd invalid value for key owner: invalid type: null, expected a string"},
+       "invalid args `owner` for command `cmd`: invalid type: null, expected a string"},
       {"BoolGotString", {{"expanded", "yes"}}, [](auto& r) { r.boolean("expanded"); },
-       "command cmd invalid value for key expanded: invalid type: string \"yes\", expected a boolean"},
+       "invalid args `expanded` for command `cmd`: invalid type: string \"yes\", expected a boolean"},
       {"U64GotNegative", {{"fadeOutMs", -1}}, [](auto& r) { r.u64("fadeOutMs"); },
-       "command cmd invalid value for key fadeOutMs: invalid type: integer `-1`, expected u64"},
+       "invalid args `fadeOutMs` for command `cmd`: invalid type: integer `-1`, expected u64"},
       {"U64GotFloat", {{"fadeOutMs", 1.5}}, [](auto& r) { r.u64("fadeOutMs"); },
-       "command cmd invalid value for key fadeOutMs: invalid type: floating point `1.5`, expected u64"},
+       "invalid args `fadeOutMs` for command `cmd`: invalid type: floating point `1.5`, expected u64"},
       {"F64GotString", {{"timestampMs", "now"}}, [](auto& r) { r.f64("timestampMs"); },
-       "command cmd invalid value for key timestampMs: invalid type: string \"now\", expected f64"},
+       "invalid args `timestampMs` for command `cmd`: invalid type: string \"now\", expected f64"},
       {"F32GotBool", {{"volume", true}}, [](auto& r) { r.f32("volume"); },
-       "command cmd invalid value for key volume: invalid type: boolean `true`, expected f32"},
+       "invalid args `volume` for command `cmd`: invalid type: boolean `true`, expected f32"},
       {"OptionalUnsignedGotString", {{"backupRetention", "3"}}, [](auto& r) { r.optional_unsigned("backupRetention"); },
-       "command cmd invalid value for key backupRetention: invalid type: string \"3\", expected usize"},
+       "invalid args `backupRetention` for command `cmd`: invalid type: string \"3\", expected usize"},
       {"TextsGotMap", {{"paths", json::object()}}, [](auto& r) { r.texts("paths"); },
-       "command cmd invalid value for key paths: invalid type: map, expected a sequence"},
+       "invalid args `paths` for command `cmd`: invalid type: map, expected a sequence"},
       {"TextsWithANumber", {{"paths", {"a", 2}}}, [](auto& r) { r.texts("paths"); },
-       "command cmd invalid value for key paths: invalid type: integer `2`, expected a string"},
+       "invalid args `paths` for command `cmd`: invalid type: integer `2`, expected a string"},
       {"BytesOutOfRange", {{"data", {1, 256}}}, [](auto& r) { r.bytes("data"); },
-       "command cmd invalid value for key data: invalid type: integer `256`, expected u8"},
+       "invalid args `data` for command `cmd`: invalid type: integer `256`, expected u8"},
       {"ChannelNotAReference", {{"onEvent", 7}}, [](auto& r) { r.channel("onEvent"); },
-       "command cmd invalid value for key onEvent: invalid type: integer `7`, expected a channel reference"},
+       "invalid args `onEvent` for command `cmd`: invalid type: integer `7`, expected a channel reference"},
       {"OptionalAbsent", json::object(), [](auto& r) { EXPECT_EQ(r.optional_text("expected"), std::nullopt); }, ""},
       {"OptionalNull", {{"skipBackup", nullptr}}, [](auto& r) { EXPECT_EQ(r.optional_bool("skipBackup"), std::nullopt); },
        ""},
@@ -101,7 +101,7 @@ TEST(ArgReading, RecordReaderMessageHasNoLibraryPrefix) {
     (void)reader.record<Point>("point");
     FAIL();
   } catch (const ArgError& e) {
-    EXPECT_EQ(e.error.message, "command cmd invalid value for key point: key 'x' not found");
+    EXPECT_EQ(e.error.message, "invalid args `point` for command `cmd`: key 'x' not found");
   }
 }
 

@@ -65,8 +65,8 @@ TEST_P(RevealRefusals, StartNothing) {
 const RevealCase kRevealRefusals[] = {
     {"Missing", "/no/such/place/at/all", "File does not exist"},
     // Cut at the NUL, "/tmp" would exist.
-    {"NulByte", std::string("/tmp\0/x", 7), "File does not exist"},
-    {"LooksLikeAnOption", "-R", "Path to reveal must be absolute"},
+    {"NulByte", std::string("/tmp\0/x", 7), "Path contains a NUL character"},
+    {"LooksLikeAnOption", "-R", "Path must be absolute"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, RevealRefusals, testing::ValuesIn(kRevealRefusals),
                          [](const auto& p) { return std::string(p.param.name); });

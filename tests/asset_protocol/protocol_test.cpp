@@ -162,10 +162,12 @@ TEST(AssetScheme, IsRegisteredAtStartUpAndServesOnlyGrantedFiles) {
 
   testing::Replies replies;
   for (const auto& path : {granted, neighbour}) {
+    // Counted before sending: the reply can arrive before deliver_uri_request returns.
+    const auto expected = replies.all().size() + 1;
     shell::UriRequest request;
     request.uri = asset_url(path, "?v=13-1700000000000");
     app.shell().deliver_uri_request("asset", request, replies.responder());
-    ASSERT_TRUE(replies.wait_for(replies.all().size() + 1));
+    ASSERT_TRUE(replies.wait_for(expected));
   }
   const auto all = replies.all();
   EXPECT_EQ(all[0].status, 200);

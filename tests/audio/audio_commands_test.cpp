@@ -77,12 +77,12 @@ TEST_F(AudioCommands, UnsignedArgumentsRefuseFractionsAndNegatives) {
   auto file = write_constant(dir_.path("assets/a.wav"), 0.5, 0.5f);
   const BadNumber cases[] = {
       {"audio_play", "fadeInMs", 1500.5,
-       "command audio_play invalid value for key fadeInMs: invalid type: floating point `1500.5`, expected u64"},
-      {"audio_play", "fadeInMs", -1, "command audio_play invalid value for key fadeInMs: invalid type: integer `-1`, expected u64"},
+       "invalid args `fadeInMs` for command `audio_play`: invalid type: floating point `1500.5`, expected u64"},
+      {"audio_play", "fadeInMs", -1, "invalid args `fadeInMs` for command `audio_play`: invalid type: integer `-1`, expected u64"},
       {"audio_stop", "fadeOutMs", 1500.5,
-       "command audio_stop invalid value for key fadeOutMs: invalid type: floating point `1500.5`, expected u64"},
+       "invalid args `fadeOutMs` for command `audio_stop`: invalid type: floating point `1500.5`, expected u64"},
       {"audio_seek", "positionMs", -1,
-       "command audio_seek invalid value for key positionMs: invalid type: integer `-1`, expected u64"},
+       "invalid args `positionMs` for command `audio_seek`: invalid type: integer `-1`, expected u64"},
   };
   for (const auto& c : cases) {
     json args{{"handle", "music"}, {"path", file.string()}, {"looped", false}, {"fadeInMs", 0}, {"volume", 1},

@@ -83,14 +83,14 @@ const ArgCase kArgs[] = {
     {"MissingHandle", "read_file_snapshot_with_scope", R"({})",
      "command read_file_snapshot_with_scope missing required key handle"},
     {"UnknownHandleKind", "read_file_snapshot_with_scope", R"({"handle":{"kind":"url","path":"/a"}})",
-     "command read_file_snapshot_with_scope invalid value for key handle: unknown variant `url`, expected `path` or "
+     "invalid args `handle` for command `read_file_snapshot_with_scope`: unknown variant `url`, expected `path` or "
      "`bookmark`"},
     {"RevisionWithoutHash", "write_file_if_unmodified",
      R"({"handle":{"kind":"path","path":"/a.md"},"expectedRevision":{"size":1},"content":"x"})",
-     "command write_file_if_unmodified invalid value for key expectedRevision: missing field `hash`"},
+     "invalid args `expectedRevision` for command `write_file_if_unmodified`: missing field `hash`"},
     {"NegativeRetention", "write_file_with_scope",
      R"({"handle":{"kind":"path","path":"/a.md"},"content":"x","backupRetention":-1})",
-     "command write_file_with_scope invalid value for key backupRetention: invalid type: integer `-1`, expected "
+     "invalid args `backupRetention` for command `write_file_with_scope`: invalid type: integer `-1`, expected "
      "usize"},
     {"BookmarkCreation", "create_bookmark", R"({"url":"file:///a.md"})", "Bookmarks are only supported on iOS"},
     {"BookmarkCreationWithoutUrl", "create_bookmark", R"({})", "command create_bookmark missing required key url"},

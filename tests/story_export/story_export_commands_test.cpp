@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/command_args.hpp"
 #include "app/command_table.hpp"
 #include "document_io/gates.hpp"
 #include "support/temp_dir.hpp"
@@ -57,8 +58,9 @@ TEST_F(StoryExportCommands, PrepareRemembersARenpyProjectAsItsGameFolder) {
   auto reply = app_.call("prepare_story_export_directory", {{"directory", project_}, {"renpy", true}});
   ASSERT_TRUE(reply.ok) << error_text(reply);
   EXPECT_EQ(reply.value, game_);
+  // A relative folder is refused where the argument is read, as every path argument is.
   reply = app_.call("prepare_story_export_directory", {{"directory", "project"}, {"renpy", true}});
-  EXPECT_EQ(error_text(reply), kUnavailable);
+  EXPECT_EQ(error_text(reply), app::kPathNotAbsolute);
 }
 
 TEST_F(StoryExportCommands, PrepareAnswersAFolderNameThatIsNotUtf8AsText) {
@@ -160,7 +162,7 @@ TEST_F(StoryExportCommands, RefusedDestinationEndsTheCopies) {
 TEST_F(StoryExportCommands, CopySpecsAreReadWithTheReadersMessage) {
   const json copies = {{{"source", "/x"}}};
   auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"copies", copies}, {"skip", json::array()}});
-  EXPECT_EQ(error_text(reply), "command copy_assets_into_export invalid value for key copies: missing field `destRel`");
+  EXPECT_EQ(error_text(reply), "invalid args `copies` for command `copy_assets_into_export`: missing field `destRel`");
 }
 
 TEST_F(StoryExportCommands, OpenShowsTheCanonicalFolderInTheFileManager) {

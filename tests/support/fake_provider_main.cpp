@@ -1,7 +1,7 @@
 // The fake provider as a program, for the end-to-end tests and benchmarks: it
 // prints its port, serves personas chosen by the first path segment
-// ("http://127.0.0.1:<port>/<persona>/..."), answers GET /_requests with what it
-// recorded, and stops when its standard input closes.
+// ("http://127.0.0.1:<port>/<persona>/...") and the JSON endpoints of the model
+// lists, limits and batches, answers GET /_requests with what it recorded, and stops when its standard input closes.
 #include <unistd.h>
 
 #include <cstdio>
@@ -21,7 +21,14 @@ int main() {
       auto list = nlohmann::json::array();
       for (const auto& r : fake.requests()) {
         if (r.target == "/_requests") continue;
-        list.push_back({{"target", r.target}, {"body", r.body}, {"hungUp", r.hung_up}, {"finished", r.finished}});
+        auto headers = nlohmann::json::array();
+        for (const auto& [name, value] : r.headers) headers.push_back({name, value});
+        list.push_back({{"method", r.method},
+                        {"target", r.target},
+                        {"headers", std::move(headers)},
+                        {"body", r.body},
+                        {"hungUp", r.hung_up},
+                        {"finished", r.finished}});
       }
       Persona p;
       p.headers = {{"Content-Type", "application/json"}};
@@ -29,9 +36,7 @@ int main() {
       p.pieces = {list.dump()};
       return p;
     }
-    auto start = request.target.find_first_not_of('/');
-    auto end = request.target.find('/', start);
-    return personas::by_name(start == std::string::npos ? "" : request.target.substr(start, end - start));
+    return personas::for_request(request.method, request.target);
   });
   std::printf("%u\n", static_cast<unsigned>(fake.port()));
   std::fflush(stdout);

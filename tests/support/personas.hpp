@@ -31,6 +31,37 @@ std::vector<std::string> split_every(const std::vector<std::string>& events, std
 // An OpenAI-style text chunk.
 std::string openai_text(std::string_view text);
 
+// A JSON answer with its status line, sent with a Content-Length.
+Persona json_answer(std::string body, std::string status_line = "200 OK");
+
+// Model lists and model descriptions as each kind's server answers them.
+std::string ollama_tags();           // models "llama3:8b", "mistral:7b"
+std::string openai_models();         // data "gpt-4o", "gpt-4o-mini"
+std::string anthropic_models();      // data "claude-sonnet-4-5", "claude-haiku-4-5"
+// max_input_tokens 200000, max_tokens 64000.
+std::string anthropic_model(std::string_view id);
+// LM Studio's /api/v1/models: an embedding model and the LLM "qwen3-8b" with this
+// many loaded instances ("qwen3-8b", "qwen3-8b:2", ...; contexts 8192, 16384, ...).
+std::string lmstudio_models(std::size_t loaded);
+// The OpenRouter catalogue: "openai/gpt-4o" (prices as strings, 128000 context,
+// top provider 64000 context and 16384 output) with its ":batch" variant (prices as
+// numbers, half as high), "anthropic/claude-sonnet-4.5" without one, then
+// `filler` further models with long descriptions (about 1 kB each).
+std::string openrouter_catalogue(std::size_t filler = 0);
+// A batch status document of the given status; "completed" carries the result
+// line "tessmarch-1" with `text` (finish_reason "stop", 30 in, 12 out, cost 0.0021).
+std::string batch_status(std::string_view status, std::string_view text = "The batch answer.");
+
+// Answers an HTTP request as the standalone fake does; see by_name for the first
+// path segment. Beyond it: ".../api/tags", ".../models" (per persona: "ollama",
+// "lmstudio-<n>" with n loaded instances at ".../api/v1/models", "anthropic" with
+// its list and ".../models/<id>", "openrouter" with the catalogue,
+// "catalogue-<n>" with n filler models), "unauthorized" (401 to everything),
+// "broke" (402), and for "openrouter" POST ".../batches" (receipt "batch-validating"),
+// GET ".../batches/batch-<status>" (that status; "batch-in_progress" too) and
+// DELETE ".../batches/<id>" (404 for ids starting "gone", 409 for "busy", else 200).
+Persona for_request(std::string_view method, std::string_view target);
+
 // Personas the standalone fake serves by the first segment of the request path:
 // "openai", "anthropic", "slow" (a delta every 100 ms for a minute),
 // "hang" (two deltas, then silence), "bench-<n>" (n deltas at once, then [DONE]),

@@ -72,7 +72,7 @@ json prepare(const shell::AppHandle& app, const PrepareAssetArgs& args) {
 }  // namespace
 
 void decode(const ArgReader& r, PrepareAssetArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.asset_path = r.text("assetPath");
   args.board_name = r.text("boardName");
 }
@@ -83,7 +83,7 @@ Result<json> prepare_asset(CommandContext& ctx, const PrepareAssetArgs& args) {
   return run_job(ctx, [app, args] { return prepare(app, args); });
 }
 
-void decode(const ArgReader& r, ProjectAccessArgs& args) { args.handle = r.record<DocumentHandle>("handle"); }
+void decode(const ArgReader& r, ProjectAccessArgs& args) { args.handle = r.handle("handle"); }
 
 // Every folder is reachable here without a grant; the answers are fixed and
 // nothing is kept between calls.

@@ -24,7 +24,7 @@ Result<nlohmann::ordered_json> queued(Result<void> sent) {
 
 void decode(const ArgReader& r, AudioPlayArgs& args) {
   args.handle = r.text("handle");
-  args.path = r.text("path");
+  args.path = r.path("path");
   args.looped = r.boolean("looped");
   args.fade_in_ms = r.u64("fadeInMs");
   args.volume = r.f32("volume");

@@ -2,6 +2,7 @@
 
 #include "app/window_menu.hpp"
 #include "platform/desktop_links.hpp"
+#include "platform/logging/logging.hpp"
 #include "platform/text/unicode_text.hpp"
 
 namespace tessmarch::app {
@@ -9,11 +10,15 @@ namespace tessmarch::app {
 void decode(const ArgReader& r, OpenExternalUrlArgs& args) { args.url = r.text("url"); }
 
 Result<nlohmann::ordered_json> open_external_url(CommandContext& ctx, const OpenExternalUrlArgs& args) {
-  if (auto opened = platform::open_external_url(ctx.shell().launcher(), args.url); !opened) return opened.error();
+  if (auto opened = platform::open_external_url(ctx.shell().launcher(), args.url); !opened) {
+    // The link is the writer's text, so only its length goes to the log.
+    logging::logger("app_lib")->warn("Could not open a link of {} bytes: {}", args.url.size(), opened.error().message);
+    return opened.error();
+  }
   return nlohmann::ordered_json(nullptr);
 }
 
-void decode(const ArgReader& r, RevealPathArgs& args) { args.path = r.text("path"); }
+void decode(const ArgReader& r, RevealPathArgs& args) { args.path = r.path("path", true); }
 
 Result<nlohmann::ordered_json> reveal_path_in_file_manager(CommandContext& ctx, const RevealPathArgs& args) {
   auto path = text::trim_white_space(args.path);

@@ -28,7 +28,7 @@ document_io::SaveOptions save_options(std::optional<std::uint64_t> retention, st
 
 }  // namespace
 
-void decode(const ArgReader& r, HandleArgs& args) { args.handle = r.record<DocumentHandle>("handle"); }
+void decode(const ArgReader& r, HandleArgs& args) { args.handle = r.handle("handle"); }
 
 Result<json> read_file_snapshot_with_scope(CommandContext& ctx, const HandleArgs& args) {
   return to_reply(document_io::read_file_snapshot(ctx.app(), args.handle));
@@ -41,7 +41,7 @@ Result<json> reveal_backup_folder(CommandContext& ctx, const HandleArgs& args) {
 }
 
 void decode(const ArgReader& r, WriteFileIfUnmodifiedArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.expected_revision = r.record<FileRevision>("expectedRevision");
   args.content = r.text("content");
   args.backup_retention = r.optional_unsigned("backupRetention");
@@ -61,7 +61,7 @@ Result<json> write_file_if_unmodified(CommandContext& ctx, const WriteFileIfUnmo
 }
 
 void decode(const ArgReader& r, WriteFileWithScopeArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.content = r.text("content");
   args.backup_retention = r.optional_unsigned("backupRetention");
   args.skip_backup = r.optional_bool("skipBackup");
@@ -77,7 +77,7 @@ Result<json> write_file_with_scope(CommandContext& ctx, const WriteFileWithScope
 }
 
 void decode(const ArgReader& r, SaveReadOnlyCopyArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.content = r.text("content");
   args.copy_timestamp = r.text("copyTimestamp");
 }
@@ -90,7 +90,7 @@ Result<json> save_read_only_copy_next_to_source(CommandContext& ctx, const SaveR
 }
 
 void decode(const ArgReader& r, DuplicateFileArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.content = r.text("content");
 }
 
@@ -102,7 +102,7 @@ Result<json> duplicate_file_next_to_source(CommandContext& ctx, const DuplicateF
 }
 
 void decode(const ArgReader& r, CreateBackupFileArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.content = r.text("content");
   args.backup_retention = r.optional_unsigned("backupRetention");
 }
@@ -132,7 +132,7 @@ Result<json> resolve_bookmark(CommandContext&, const ResolveBookmarkArgs&) {
   return Error(document_io::kBookmarksUnsupported);
 }
 
-void decode(const ArgReader& r, ReadFileBytesArgs& args) { args.path = r.text("path"); }
+void decode(const ArgReader& r, ReadFileBytesArgs& args) { args.path = r.path("path"); }
 
 Result<json> read_file_bytes_with_scope(CommandContext& ctx, const ReadFileBytesArgs& args) {
   return to_reply(document_io::read_file_bytes(ctx.app(), args.path));

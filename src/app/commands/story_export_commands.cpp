@@ -46,7 +46,7 @@ nlohmann::ordered_json texts_json(const std::vector<std::string>& texts) { retur
 }  // namespace
 
 void decode(const ArgReader& r, PrepareStoryExportDirectoryArgs& args) {
-  args.directory = r.text("directory");
+  args.directory = r.path("directory");
   args.renpy = r.boolean("renpy");
 }
 
@@ -57,7 +57,7 @@ Result<nlohmann::ordered_json> prepare_story_export_directory(CommandContext&, c
 }
 
 void decode(const ArgReader& r, InspectStoryExportArgs& args) {
-  args.directory = r.text("directory");
+  args.directory = r.path("directory");
   args.paths = r.texts("paths");
 }
 
@@ -70,7 +70,7 @@ Result<nlohmann::ordered_json> inspect_story_export(CommandContext&, const Inspe
 }
 
 void decode(const ArgReader& r, WriteStoryExportFileArgs& args) {
-  args.directory = r.text("directory");
+  args.directory = r.path("directory");
   args.relative = r.text("relative");
   args.content = r.text("content");
 }
@@ -88,7 +88,7 @@ Result<nlohmann::ordered_json> write_story_export_file(CommandContext& ctx, cons
 }
 
 void decode(const ArgReader& r, CopyAssetsIntoExportArgs& args) {
-  args.base_dir = r.text("baseDir");
+  args.base_dir = r.path("baseDir");
   args.copies = r.record<std::vector<story_export::AssetCopySpec>>("copies");
   args.skip = r.texts("skip");
 }
@@ -104,7 +104,7 @@ Result<nlohmann::ordered_json> copy_assets_into_export(CommandContext& ctx, cons
   return texts_json(*failed);
 }
 
-void decode(const ArgReader& r, OpenStoryExportDirectoryArgs& args) { args.directory = r.text("directory"); }
+void decode(const ArgReader& r, OpenStoryExportDirectoryArgs& args) { args.directory = r.path("directory"); }
 
 Result<nlohmann::ordered_json> open_story_export_directory(CommandContext& ctx, const OpenStoryExportDirectoryArgs& args) {
   auto folder = story_export::export_directory(args.directory, false);
@@ -119,7 +119,7 @@ Result<nlohmann::ordered_json> open_story_export_directory(CommandContext& ctx, 
 }
 
 void decode(const ArgReader& r, FindExistingExportsArgs& args) {
-  args.base_dir = r.text("baseDir");
+  args.base_dir = r.path("baseDir");
   args.dest_rels = r.texts("destRels");
 }
 

@@ -9,10 +9,10 @@ namespace tessmarch::app {
 
 using document_io::DocumentHandle;
 
-void decode(const ArgReader& r, ReadStoryMapArgs& args) { args.handle = r.record<DocumentHandle>("handle"); }
+void decode(const ArgReader& r, ReadStoryMapArgs& args) { args.handle = r.handle("handle"); }
 
 void decode(const ArgReader& r, WriteStoryMapArgs& args) {
-  args.handle = r.record<DocumentHandle>("handle");
+  args.handle = r.handle("handle");
   args.expected = r.optional_text("expected");
   args.content = r.text("content");
   args.preserve = r.boolean("preserve");

@@ -1,7 +1,9 @@
 // One application window: a GTK toplevel holding one webview, named by its label.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -26,6 +28,8 @@ struct AppWindow {
   WebKitUserContentManager* content = nullptr;
   bool resizable = true;
   GdkRectangle last_frame{0, 0, 0, 0};
+  // When the page's web process last ended unexpectedly (see page_recovery).
+  std::optional<std::chrono::steady_clock::time_point> page_ended_at;
 };
 
 // The script that tells a page which window it is in, before its own scripts run.

@@ -61,6 +61,8 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   Result<void> replace_menu_items(std::string_view submenu_id, std::string_view id_prefix,
                                   std::vector<shell::MenuItem> items) override;
   Result<void> show_about(const shell::AboutInfo& about) override;
+  // In clipboard_content.cpp.
+  void read_clipboard_content(shell::ClipboardReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
 
   // shell::MainLoop: runs `work` on the main thread, in the order posted.

@@ -1,6 +1,7 @@
 #include "platform/gtk/webview_signals.hpp"
 
 #include "platform/gtk/gtk_app.hpp"
+#include "platform/gtk/page_recovery.hpp"
 #include "platform/gtk/script_dialogs.hpp"
 #include "platform/logging/logging.hpp"
 
@@ -82,8 +83,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
 }
 
 gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
-  auto& window = of(data);
-  log()->error("the page of window {} ended ({})", window.label, static_cast<int>(reason));
+  recover_ended_page(of(data), reason);
   return FALSE;
 }
 

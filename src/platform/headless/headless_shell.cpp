@@ -238,6 +238,20 @@ std::vector<std::string> HeadlessApp::presented_windows() const {
   return presented_;
 }
 
+void HeadlessApp::read_clipboard_content(shell::ClipboardReply done) {
+  Result<shell::ClipboardContent> content = [this] {
+    std::lock_guard lock(mutex_);
+    return clipboard_;
+  }();
+  // Later, as the desktop's clipboard answers from its own callbacks.
+  post([done = std::move(done), content = std::move(content)]() mutable { done(std::move(content)); });
+}
+
+void HeadlessApp::set_clipboard(Result<shell::ClipboardContent> content) {
+  std::lock_guard lock(mutex_);
+  clipboard_ = std::move(content);
+}
+
 std::vector<shell::AboutInfo> HeadlessApp::shown_abouts() const {
   std::lock_guard lock(mutex_);
   return abouts_;

@@ -76,6 +76,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
                                   std::vector<shell::MenuItem> items) override;
   // Recorded, never shown.
   Result<void> show_about(const shell::AboutInfo& about) override;
+  // Answers, from the main loop, what set_clipboard put there (an empty clipboard
+  // at first).
+  void read_clipboard_content(shell::ClipboardReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
@@ -109,6 +112,8 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   // As a click on the item in the bar of `window`; nullopt as a shell that cannot
   // tell whose bar it was.
   void choose_menu_item(std::string_view id, std::optional<std::string> window = std::nullopt);
+  // What the clipboard holds, or the error reading it fails with.
+  void set_clipboard(Result<shell::ClipboardContent> content);
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
@@ -152,6 +157,7 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<SentChannelMessage> channel_messages_;
   std::vector<std::string> closed_channel_windows_;
   std::optional<int> exit_code_;
+  Result<shell::ClipboardContent> clipboard_ = shell::ClipboardContent{};
   bool running_ = false;
 };
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,14 @@ struct AboutInfo {
   std::string copyright;      // one line
   std::string credits;
 };
+
+// What the clipboard holds as text and as HTML, each exactly as read; nothing for
+// a type it does not hold.
+struct ClipboardContent {
+  std::optional<std::string> plain_text;
+  std::optional<std::string> html;
+};
+using ClipboardReply = std::function<void(Result<ClipboardContent>)>;
 
 class Shell {
  public:
@@ -68,6 +78,10 @@ class Shell {
     (void)about;
     return Error("this shell has no About dialog");
   }
+
+  // Reads the clipboard's text and HTML; `done` is called once, on the main thread,
+  // when both are known (never from inside this call's own nested loop). Main thread.
+  virtual void read_clipboard_content(ClipboardReply done) { done(Error("this shell has no clipboard")); }
 
   virtual MainLoop& main_loop() = 0;
 

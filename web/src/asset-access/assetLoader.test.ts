@@ -34,9 +34,14 @@ describe('on the desktop', () => {
     expect(bridge.calls).toEqual([]);
   });
 
-  it('reports a reference that climbs out of the asset folder as missing', async () => {
+  it.each([
+    { name: 'climbs out of the asset folder', ref: '../x.png', reason: 'outside' },
+    { name: 'climbs out from below it', ref: './maps/../../x.png', reason: 'outside' },
+    { name: 'is an absolute path', ref: '/home/w/x.png', reason: 'absolute' },
+  ])('refuses a reference that $name, naming why, without asking the backend', async ({ ref, reason }) => {
     const access = createAssetAccess({ ios: false });
-    await expect(access.prepareAssetStatus(request('../x.png'))).resolves.toEqual({ status: 'missing' });
+    await expect(access.prepareAssetStatus(request(ref))).resolves.toEqual({ status: 'refused', reason });
+    expect(bridge.calls).toEqual([]);
   });
 
   it('resolves file paths directly and does not preload', async () => {

@@ -7,6 +7,7 @@ import { absoluteAssetPath } from '../card-content/mediaPaths';
 import { assetStatusKey } from './assetKeys';
 import { probeAssetUrl, type AssetProbe } from './assetProbe';
 import { assetUrlOfPath, withAssetRevision } from './assetUrl';
+import { placeRefusalOfMessage, placeRefusalOfReference } from './placeRefusal';
 import { collectPreloadReferences, type PreloadBoard } from './preloadReferences';
 import type { AssetLoadState, AssetRequest, ProjectAccessState } from './types';
 
@@ -27,7 +28,7 @@ type PreparedAsset = CommandResult<'prepare_asset'>;
 type StatusListener = (state: AssetLoadState | undefined) => void;
 
 // Statuses that stay until forced; "failed" and "preparing" are asked again.
-const SETTLED = new Set<AssetLoadState['status']>(['ready', 'missing', 'offline', 'permissionRequired']);
+const SETTLED = new Set<AssetLoadState['status']>(['ready', 'missing', 'offline', 'permissionRequired', 'refused']);
 
 export interface AssetAccessOptions {
   /** The platform flag: folder grants and downloads exist only there. */
@@ -83,6 +84,8 @@ export function createAssetAccess(options: AssetAccessOptions) {
         return store(key, { status: 'permissionRequired' });
       default: {
         const message = (answer as { message?: unknown }).message;
+        const refused = typeof message === 'string' ? placeRefusalOfMessage(message) : null;
+        if (refused) return store(key, { status: 'refused', reason: refused });
         return store(key, { status: 'failed', error: typeof message === 'string' && message ? message : PREPARATION_FAILED });
       }
     }
@@ -106,6 +109,8 @@ export function createAssetAccess(options: AssetAccessOptions) {
   function prepareAssetStatus(request: AssetRequest, { force = false }: { force?: boolean } = {}): Promise<AssetLoadState> {
     const key = keyOf(request);
     requests.set(key, request);
+    const refused = placeRefusalOfReference(request.assetPath);
+    if (refused) return Promise.resolve(store(key, { status: 'refused', reason: refused }));
     if (!options.ios || !request.handle) {
       const path = directPath(request);
       if (path === null) return Promise.resolve(store(key, { status: 'missing' }));

@@ -56,7 +56,9 @@ describe('a card whose media failed to load', () => {
 
   it.each([
     { name: 'the backend finds no file', answer: { status: 'missing' }, state: { status: 'missing' } },
-    { name: 'the backend refuses the reference', answer: { status: 'failed', message: 'Asset path escapes the assets directory' }, state: { status: 'failed', error: 'Asset path escapes the assets directory' } },
+    // Refused for its place, which no retry changes: the reason, not a failure to retry.
+    { name: 'the backend refuses the reference', answer: { status: 'failed', message: 'Asset path escapes the assets directory' }, state: { status: 'refused', reason: 'outside' } },
+    { name: 'the backend fails otherwise', answer: { status: 'failed', message: 'Assets directory is unavailable: gone' }, state: { status: 'failed', error: 'Assets directory is unavailable: gone' } },
   ])('shows the status when $name', async ({ answer, state }) => {
     bridge.answer('prepare_asset', () => answer);
     expect((await failedLoad({ kind: 'refused', status: 404 })).state).toEqual(state);

@@ -1,5 +1,6 @@
 // The records of the window's asset loader.
 import type { DocumentHandle } from '../bridge';
+import type { AssetPlaceRefusal } from './placeRefusal';
 
 export type AssetLoadState =
   | { status: 'preparing' }
@@ -7,7 +8,9 @@ export type AssetLoadState =
   | { status: 'missing' }
   | { status: 'permissionRequired' }
   | { status: 'offline' }
-  | { status: 'failed'; error: string };
+  | { status: 'failed'; error: string }
+  /** Refused for where the reference points (see placeRefusal); retrying cannot help. */
+  | { status: 'refused'; reason: AssetPlaceRefusal };
 
 export type AssetLoadStatus = AssetLoadState['status'];
 

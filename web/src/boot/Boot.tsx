@@ -3,7 +3,9 @@ import { createRoot } from 'react-dom/client';
 import { I18nextProvider, useTranslation } from 'react-i18next';
 import { bootLanguage, i18n, initialWorkspaceLanguage, initTranslations } from '../i18n';
 import { lazyEntry } from './entries';
-import { routeFromQuery, type BootRoute } from './router';
+import { currentWindowLabel } from '../bridge/windows';
+import { recoveredWindow } from '../document-state/windowRecovery';
+import { routeFromQuery, withRecovery, type BootRoute } from './router';
 
 function Loading() {
   const { t } = useTranslation();
@@ -22,7 +24,7 @@ export function RoleRoot({ route }: { route: BootRoute }) {
 }
 
 export function boot(rootElement: HTMLElement | null, search: string = location.search): void {
-  const route = routeFromQuery(search);
+  const route = withRecovery(routeFromQuery(search), recoveredWindow(currentWindowLabel(), search));
   // Texts must be ready before the first render. Workspace windows start in the language last
   // taken from a document; every other window in the browser's.
   const instance = initTranslations(route.role === 'workspace' ? initialWorkspaceLanguage() : bootLanguage());

@@ -1,6 +1,7 @@
 // Which role this window plays, decided once from the page's query.
 import type { DocumentHandle } from '../bridge';
 import { isDocumentHandle } from '../document-handle';
+import type { RecoveredWindow } from '../document-state/windowRecovery';
 import { decodeQueryPayloadValue } from './queryPayload';
 
 export type BootRole =
@@ -33,6 +34,8 @@ export interface AppProps {
   initialReadOnly?: boolean;
   initialRestoreState?: unknown;
   initialActiveSession?: unknown;
+  /** The page was loaded again after it ended unexpectedly. */
+  recovered?: RecoveredWindow;
 }
 
 export interface CompositionAppProps {
@@ -69,6 +72,20 @@ export function routeFromQuery(search: string): BootRoute {
     props.initialHandle = handleFrom(params);
     props.initialRestoreState = decodeQueryPayloadValue(params.get('restore'));
     props.initialActiveSession = decodeQueryPayloadValue(params.get('session'));
+  }
+  return { role: 'workspace', props };
+}
+
+/**
+ * A workspace window loaded again after its page ended: it reopens the document it showed (a
+ * document window's own query already names it).
+ */
+export function withRecovery(route: BootRoute, recovered: RecoveredWindow | null): BootRoute {
+  if (route.role !== 'workspace' || !recovered) return route;
+  const props: AppProps = { ...route.props, recovered };
+  if (!props.initialHandle && recovered.handle) {
+    props.initialHandle = recovered.handle;
+    props.initialReadOnly = recovered.readOnly;
   }
   return { role: 'workspace', props };
 }

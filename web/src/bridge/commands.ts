@@ -1,6 +1,7 @@
 // Argument and result types of every backend command, one entry per command.
 
 import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutcome } from './types';
+import type { ClipboardImportContent, DocxExportDocument } from './exportTypes';
 
 type NoArgs = Record<string, never>;
 
@@ -98,6 +99,13 @@ export interface Commands {
   request_project_directory_access: { args: { handle: DocumentHandle }; result: ProjectAccessRequestResult };
   retain_project_access: { args: { handle: DocumentHandle }; result: null };
   release_project_access: { args: { handle: DocumentHandle }; result: null };
+  // Exports and the clipboard of imports
+  write_docx_export: { args: { path: string; document: DocxExportDocument }; result: null };
+  write_text_export: { args: { path: string; content: string }; result: null };
+  write_html_export_bundle: { args: { path: string; html: string; css: string }; result: null };
+  read_clipboard_import_content: { args: NoArgs; result: ClipboardImportContent };
+  // The relative paths below the folder that name existing files.
+  find_existing_exports: { args: { baseDir: string; destRels: string[] }; result: string[] };
 }
 
 export type CommandName = keyof Commands;

@@ -24,3 +24,11 @@ export { openFileDialog, openFilesDialog, saveFileDialog, messageDialog } from '
 export type { OpenDialogOptions, MessageDialogOptions, MessageKind } from './dialogs';
 export { readClipboardText, writeClipboardText, readClipboardImage, writeClipboardImage } from './clipboard';
 export type { ClipboardImage } from './clipboard';
+export type {
+  ClipboardImportContent,
+  DocxExportBlock,
+  DocxExportCard,
+  DocxExportDocument,
+  DocxExportRun,
+  DocxExportTableRow,
+} from './exportTypes';

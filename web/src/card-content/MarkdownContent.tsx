@@ -6,6 +6,8 @@ import { EmbedView } from './embeds/EmbedView';
 import { ImageEmbed } from './embeds/ImageEmbed';
 import { flattenInstances, removeBlockIds } from './flatten';
 import { MarkdownBody } from './MarkdownBody';
+import { BoundedMarkdown } from './BoundedMarkdown';
+import { withinMarkdownBudget } from './markdown/markdownBudget';
 import { markEmbeds } from './cues/assetMarkers';
 import { foldScope } from './foldStore';
 import { segmentCardText } from './segments';
@@ -29,7 +31,12 @@ export function MarkdownContent({ text }: { text: string }) {
     return services.declaredMediaFiles(options.tags ?? [], options.playNamespace ?? 'vn').filter((f) => !named.has(f));
   }, [segments, options.showImages, options.tags, options.playNamespace, services]);
 
-  const marked = useMemo(() => (options.cues ? markEmbeds(prepared.text, segments) : null), [options.cues, prepared, segments]);
+  const marked = useMemo(() => {
+    if (!options.cues) return null;
+    const whole = markEmbeds(prepared.text, segments);
+    // Text past the Markdown limits is shown in pieces, so it cannot be parsed as one.
+    return withinMarkdownBudget(whole.text) ? whole : null;
+  }, [options.cues, prepared, segments]);
 
   const declaredImages = declared.map((file) => (
     <ImageEmbed key={`declared-${file}`} filename={file} width={null} height={null} />
@@ -49,7 +56,7 @@ export function MarkdownContent({ text }: { text: string }) {
       {segments.map((segment, i) => (
         <Fragment key={`${segment.type}-${segment.offset}-${i}`}>
           {segment.type === 'text' ? (
-            <MarkdownBody text={segment.value} offset={segment.offset} mapOffset={mapOffset} />
+            <BoundedMarkdown text={segment.value} offset={segment.offset} mapOffset={mapOffset} />
           ) : (
             <EmbedView segment={segment} />
           )}
@@ -59,3 +66,4 @@ export function MarkdownContent({ text }: { text: string }) {
     </>
   );
 }
+

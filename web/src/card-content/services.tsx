@@ -1,6 +1,8 @@
 // The window's services for card content, with defaults that work before a window provides them.
 import { createContext, useContext, type ReactNode } from 'react';
-import { invoke } from '../bridge';
+import { errorMessage, invoke } from '../bridge';
+import { translate } from '../i18n';
+import { showToast } from '../workspace/toasts';
 import { openMermaidWindow, openPdfWindow, openPlotWindow } from '../windows';
 import type { CardContentServices, SurfaceRequest } from './types';
 
@@ -11,7 +13,10 @@ function presentInWindow(request: SurfaceRequest): void {
 
 export const defaultCardContentServices: CardContentServices = {
   // The backend opens web links in the user's browser; the webview itself never navigates.
-  openExternalUrl: (url) => void invoke('open_external_url', { url }).catch(() => undefined),
+  openExternalUrl: (url) =>
+    void invoke('open_external_url', { url }).catch((error: unknown) => {
+      showToast(translate('cardContent.linkOpenFailed', { reason: errorMessage(error) }));
+    }),
   revealPath: (path) => void invoke('reveal_path_in_file_manager', { path }).catch(() => undefined),
   presentSurface: presentInWindow,
   // Mermaid is heavy: it is fetched the first time a diagram is shown.

@@ -58,7 +58,8 @@ export type AssetView =
   | { status: 'missing' }
   | { status: 'permissionRequired' }
   | { status: 'offline' }
-  | { status: 'failed'; error: string };
+  | { status: 'failed'; error: string }
+  | { status: 'refused'; reason: 'outside' | 'absolute' };
 
 export interface AssetRequest {
   handle: DocumentHandle | null;

@@ -25,6 +25,8 @@ export type DocumentStateAction =
       hasWelcomeScreenSettings: boolean;
       readOnly?: boolean;
       fileOpen?: boolean;
+      /** The file's unreadable front-matter block, kept as it stands (none when absent). */
+      keptFrontMatter?: string | null;
       /** Sorting compares due dates with this moment (default: now). */
       now?: Date;
     }

@@ -3,7 +3,7 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { emit, errorMessage, listen, type DocumentHandle, type FileContent, type FileRevision, type SaveOutcome } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
-import { serializeBoardDocument, type DocumentReadResult } from '../document';
+import type { DocumentReadResult } from '../document';
 import { handlePath, sameDocumentHandle } from '../document-handle';
 import { translate } from '../i18n';
 import { rememberRecentDocument } from '../recent-documents';
@@ -17,7 +17,9 @@ import {
   saveDocumentIfUnmodified,
   type Notify,
 } from './fileOperations';
+import { documentText, keptFrontMatterNotice } from './keptFrontMatter';
 import { readDocumentMeasured } from './measuredRead';
+import { rememberWindowDocument } from './windowRecovery';
 import { withOpenMarker } from './openMarker';
 import { documentWindowReducer } from './reducer';
 import { sameRevision } from './revisions';
@@ -169,6 +171,7 @@ export class DocumentSession {
     if (!sameDocumentHandle(prev.documentHandle, next.documentHandle) && this.started)
       this.watch.follow(next.documentHandle);
     if (restartsAutoSave(prev, next)) this.rearm();
+    rememberWindowDocument(this.windowLabel, next);
   }
 
   // Auto-save
@@ -213,7 +216,7 @@ export class DocumentSession {
     const request: SaveRequest = {
       handle: state.documentHandle!,
       expected: state.fileRevision!,
-      content: serializeBoardDocument(state.boards, state.settings, state.fileOpen),
+      content: documentText(state),
       retention: state.settings.backupRetention,
     };
     try {
@@ -341,10 +344,15 @@ export class DocumentSession {
       hasWelcomeScreenSettings: read.document.hasWelcomeScreenSettings,
       readOnly,
       fileOpen,
+      keptFrontMatter: read.keptFrontMatter?.text ?? null,
       now: this.now(),
     });
     this.diskText = snapshot.content;
-    this.unplacedText = !readOnly && (read.unreadLines.length > 0 || read.ignoredFrontMatterKeys.length > 0);
+    // The lines of a kept block are written back, so only the others would be lost.
+    const keptLines = read.keptFrontMatter?.lines ?? 0;
+    const unread = read.unreadLines.filter((line) => line.line > keptLines);
+    this.unplacedText = !readOnly && (unread.length > 0 || read.ignoredFrontMatterKeys.length > 0);
+    if (read.keptFrontMatter) this.notify(keptFrontMatterNotice(read.keptFrontMatter.problem));
   }
 
   /** The file's own text with the open marker set; failures leave the file as it was. */

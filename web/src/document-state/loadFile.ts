@@ -140,6 +140,7 @@ export function loadFile(state: DocumentWindowState, action: LoadFile): Document
     readOnly,
     documentReadOnly: readOnly,
     fileOpen: action.fileOpen ?? state.fileOpen,
+    keptFrontMatter: action.keptFrontMatter ?? null,
     readView: readViewFor(boards, settings),
     isDirty: changed && !readOnly,
   };

@@ -34,6 +34,16 @@ describe('withOpenMarker', () => {
       text: `---\r\nfile_open: false\r\nlanguage: de\r\n---\r\n# B\r\n`,
       expected: `---\r\nfile_open: true\r\nlanguage: de\r\n---\r\n# B\r\n`,
     },
+    {
+      name: 'lone CR line ends stay as they were',
+      text: `---\rlanguage: de\r---\r# B\r`,
+      expected: `---\rfile_open: true\rlanguage: de\r---\r# B\r`,
+    },
+    {
+      name: 'a file of lone CR line ends without front matter gets a block in its own line ends',
+      text: `# B\r## C\r* card\r`,
+      expected: `---\rfile_open: true\r---\r# B\r## C\r* card\r`,
+    },
   ])('sets $name by changing that line only', ({ text, expected }) => {
     const result = withOpenMarker(text, true);
     expect(result).toBe(expected);
@@ -47,6 +57,7 @@ describe('withOpenMarker', () => {
   it.each([
     { name: 'a front matter that does not parse', text: `---\nlanguage: de: x\n# not a board\n---\n${body}` },
     { name: 'a front matter in flow style', text: `---\n{file_open: true, language: de}\n---\n${body}` },
+    { name: 'a block without a closing line', text: `---\nlanguage: de\n${body}` },
   ])('answers null for $name rather than change how the rest reads', ({ text }) => {
     expect(withOpenMarker(text, !isMarkedOpen(text))).toBeNull();
   });

@@ -4,19 +4,24 @@ import { readFrontMatter } from '../document';
 
 const MARKER_LINE = /^(["']?)file_open\1\s*:/;
 
+// Lines with their own line ends, as the reader counts them: LF (after an optional CR), or in a
+// file without LF, a lone CR as older editors wrote.
 function splitLines(text: string): string[] {
-  return text.match(/[^\n]*\n|[^\n]+$/g) ?? [];
+  return (text.includes('\n') ? text.match(/[^\n]*\n|[^\n]+$/g) : text.match(/[^\r]*\r|[^\r]+$/g)) ?? [];
 }
 
 function content(line: string): string {
-  if (line.endsWith('\r\n')) return line.slice(0, -2);
-  if (line.endsWith('\n')) return line.slice(0, -1);
-  return line;
+  return line.replace(/(?:\r\n|\r|\n)$/, '');
 }
 
 function ending(line: string): string {
-  if (line.endsWith('\r\n')) return '\r\n';
-  return line.endsWith('\n') ? '\n' : '';
+  return /(?:\r\n|\r|\n)$/.exec(line)?.[0] ?? '';
+}
+
+// The line end the text uses throughout, LF when it mixes them or has none.
+function uniformEnding(text: string): string {
+  const ends = new Set(text.match(/\r\n|\r|\n/g) ?? []);
+  return ends.size === 1 ? [...ends][0]! : '\n';
 }
 
 // The line of the closing fence: the first `---` line after the opening one; -1 when there is none.
@@ -50,9 +55,12 @@ export function withOpenMarker(text: string, fileOpen: boolean): string | null {
 
   let edited: string;
   if (close === -1) {
+    // A block that is never closed is the writer's text: a new block in front of it would turn
+    // it into body lines.
+    if (lines.length > 0 && content(lines[0]!) === '---') return null;
     // Only reached when setting the marker: a file without front matter reads as not open.
     const rest = text.slice(bom.length);
-    const eol = rest.includes('\r\n') && !/(^|[^\r])\n/.test(rest) ? '\r\n' : '\n';
+    const eol = uniformEnding(rest);
     edited = `---${eol}file_open: true${eol}---${eol}${rest}`;
   } else {
     const out: string[] = [lines[0]!];

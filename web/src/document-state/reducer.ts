@@ -1,12 +1,13 @@
 // The window's document reducer. Editing actions are applied by the editing module; this file
 // records their undo steps and owns the document lifecycle, focus and window-only state.
-import { serializeBoardDocument, normalizeDocumentSettings, type BoardDocument } from '../document';
+import { normalizeDocumentSettings, type BoardDocument } from '../document';
 import { handleDocumentKey, handlePath, sameDocumentHandle } from '../document-handle';
 import { applyDocumentAction, recomputeDocumentSelection, sortBoardItems, type DocumentEditAction } from '../editing';
 import { isDocumentStateAction, type DocumentStateAction, type DocumentWindowAction } from './actions';
 import { initialDocumentSettings } from './deviceStorage';
 import { boardStart, clampFocus, followBoard, type FocusPosition } from './focus';
 import { pushBounded, stepBack, stepForward, type HistoryStep } from './history';
+import { afterSettingsChange, documentText } from './keptFrontMatter';
 import { loadFile } from './loadFile';
 import { sameRevision } from './revisions';
 import { initialDocumentWindowState, type DocumentWindowState } from './state';
@@ -130,7 +131,7 @@ function markSaved(state: DocumentWindowState, action: Extract<DocumentStateActi
     if (!sameRevision(state.fileRevision, source.revision)) return state;
   }
   const stillDirty =
-    state.isDirty && !!source && serializeBoardDocument(state.boards, state.settings, state.fileOpen) !== source.content;
+    state.isDirty && !!source && documentText(state) !== source.content;
   return { ...state, fileRevision: action.revision, fileConflict: null, isDirty: stillDirty };
 }
 
@@ -219,7 +220,7 @@ function reduceState(state: DocumentWindowState, action: DocumentStateAction): D
 }
 
 export function documentWindowReducer(state: DocumentWindowState, action: DocumentWindowAction): DocumentWindowState {
-  if (isDocumentStateAction(action)) return reduceState(state, action);
-  return applyEdit(state, action);
+  const next = isDocumentStateAction(action) ? reduceState(state, action) : applyEdit(state, action);
+  return afterSettingsChange(state, next, action);
 }
 

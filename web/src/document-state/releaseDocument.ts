@@ -1,9 +1,10 @@
 // Letting go of a document this window holds open for editing: its open marker is cleared, with
 // the window's changes saved first when the writer asked for that.
 import { errorMessage } from '../bridge';
-import { readFrontMatter, serializeBoardDocument } from '../document';
+import { readFrontMatter } from '../document';
 import { translate } from '../i18n';
 import type { DocumentSession } from './documentSession';
+import { documentText } from './keptFrontMatter';
 import { readDocumentSnapshot, saveDocumentIfUnmodified } from './fileOperations';
 import { isMarkedOpen, withOpenMarker } from './openMarker';
 import { sameRevision } from './revisions';
@@ -37,7 +38,7 @@ export function releaseOpenMarker(session: DocumentSession, options: ReleaseOpti
       const request = {
         handle,
         expected: state.fileRevision!,
-        content: serializeBoardDocument(state.boards, state.settings, false),
+        content: documentText(state, false),
         retention: state.settings.backupRetention,
       };
       try {

@@ -1,10 +1,10 @@
 // What the writer can do when a save could not go ahead: the backup-failure prompt's three
 // choices and the conflict banner's resolutions. None of them loses the window's text.
 import { errorMessage, type FileSnapshot } from '../bridge';
-import { serializeBoardDocument } from '../document';
 import { translate } from '../i18n';
 import type { DocumentSession, SaveRequest } from './documentSession';
 import { saveDocumentCopyAs, saveReadOnlyCopy, writeDocumentFile, type DocumentCopy } from './fileOperations';
+import { documentText } from './keptFrontMatter';
 import { withOpenMarker } from './openMarker';
 import type { DocumentWindowState } from './state';
 
@@ -16,7 +16,7 @@ function copyText(text: string): string {
 }
 
 function stateForCopy(state: DocumentWindowState): string {
-  return serializeBoardDocument(state.boards, state.settings, false);
+  return documentText(state, false);
 }
 
 export async function chooseBackupFailureAction(session: DocumentSession, choice: BackupFailureChoice): Promise<void> {
@@ -80,7 +80,7 @@ export function overwriteOriginal(session: DocumentSession): Promise<boolean> {
   return session.queue.run(async () => {
     const state = session.getState();
     if (!state.documentHandle || state.readOnly) return false;
-    const content = serializeBoardDocument(state.boards, state.settings, state.fileOpen);
+    const content = documentText(state);
     try {
       const revision = await writeDocumentFile(state.documentHandle, content, {
         backupRetention: state.settings.backupRetention,

@@ -54,6 +54,11 @@ export interface DocumentWindowState {
   boards: Board[];
   settings: DocumentSettings;
   fileOpen: boolean;
+  /**
+   * The front-matter block the file holds when the reader could not take it as settings; saves
+   * write it back as it stands until the writer changes a setting.
+   */
+  keptFrontMatter: string | null;
   isDirty: boolean;
   readOnly: boolean;
   documentReadOnly: boolean;
@@ -103,6 +108,7 @@ export function initialDocumentWindowState(): DocumentWindowState {
     boards: [],
     settings: initialDocumentSettings(),
     fileOpen: false,
+    keptFrontMatter: null,
     isDirty: false,
     readOnly: false,
     documentReadOnly: false,

@@ -20,6 +20,9 @@ export interface FrontMatter {
   unparsedFrontMatter: string | null;
 }
 
+/** Why a block at the start of the file could not be read as settings. */
+export type FrontMatterProblem = 'notYaml' | 'aliasLimit' | 'unterminated';
+
 export interface FrontMatterBlock {
   /** The YAML between the fences, or null when the text has no fenced block. */
   yaml: string | null;
@@ -32,6 +35,8 @@ export interface FrontMatterBlock {
    * neither settings nor body: a `# comment` in it must not turn into a board.
    */
   unparsed: boolean;
+  /** Set when the text opens a block that gives no settings: unparsed, or never closed. */
+  problem: FrontMatterProblem | null;
 }
 
 /** YAML maps become records without prototypes, so any key the writer chose is a plain key. */
@@ -53,10 +58,13 @@ function countLines(text: string): number {
 
 /**
  * The file text as the reader sees it: LF line ends, and no byte-order mark, which editors
- * add unseen and which would otherwise hide the front matter and the first heading.
+ * add unseen and which would otherwise hide the front matter and the first heading. CR LF is a
+ * line end; so is a lone CR in a file without LF (as older editors wrote them), while a stray
+ * CR inside a line of an LF file stays a character of that line.
  */
 export function documentTextForReading(text: string): string {
-  return (text.startsWith('\uFEFF') ? text.slice(1) : text).replace(/\r\n/g, '\n');
+  const bare = text.startsWith('\uFEFF') ? text.slice(1) : text;
+  return bare.includes('\n') ? bare.replace(/\r\n/g, '\n') : bare.replace(/\r/g, '\n');
 }
 
 /** Where the YAML ends and where the body begins, or null when there is no closing fence. */
@@ -72,34 +80,54 @@ function findClosingFence(text: string): { yamlEnd: number; bodyStart: number } 
   return null;
 }
 
-function parseYaml(yaml: string): { data: RawRecord; ok: boolean } {
+/** Aliases a block may expand; a block of aliases of aliases is refused, not expanded. */
+export const FRONT_MATTER_ALIAS_LIMIT = 100;
+
+function parseYaml(yaml: string): { data: RawRecord; problem: FrontMatterProblem | null } {
+  const refused = (problem: FrontMatterProblem) => ({ data: emptyRecord(), problem });
+  let doc: ReturnType<typeof parseDocument>;
   try {
     // Repeated keys in a hand-edited block should not cost the writer every setting.
-    const doc = parseDocument(yaml, { uniqueKeys: false, prettyErrors: false });
-    if (doc.errors.length > 0) return { data: emptyRecord(), ok: false };
-    const data = toPlain(doc.toJS({ mapAsMap: true, maxAliasCount: 100 }));
-    if (isRecord(data)) return { data, ok: true };
-    // Only comments or nothing at all is an empty block; a list or a lone value is not settings.
-    return { data: emptyRecord(), ok: data === null || data === undefined };
+    doc = parseDocument(yaml, { uniqueKeys: false, prettyErrors: false });
   } catch {
-    return { data: emptyRecord(), ok: false };
+    return refused('notYaml');
   }
+  if (doc.errors.length > 0) return refused('notYaml');
+  let data: unknown;
+  try {
+    data = toPlain(doc.toJS({ mapAsMap: true, maxAliasCount: FRONT_MATTER_ALIAS_LIMIT }));
+  } catch (error) {
+    // The reader throws a ReferenceError when the alias limit is reached.
+    return refused(error instanceof ReferenceError ? 'aliasLimit' : 'notYaml');
+  }
+  if (isRecord(data)) return { data, problem: null };
+  // Only comments or nothing at all is an empty block; a list or a lone value is not settings.
+  return data === null || data === undefined ? { data: emptyRecord(), problem: null } : refused('notYaml');
 }
 
 /** Splits the block from the body; `text` must come from `documentTextForReading`. */
 export function splitFrontMatter(text: string): FrontMatterBlock {
-  const none: FrontMatterBlock = { yaml: null, data: emptyRecord(), body: text, bodyLineOffset: 0, unparsed: false };
-  if (!text.startsWith('---\n')) return none;
-  const fence = findClosingFence(text);
-  if (fence === null) return none;
+  const none: FrontMatterBlock = {
+    yaml: null,
+    data: emptyRecord(),
+    body: text,
+    bodyLineOffset: 0,
+    unparsed: false,
+    problem: null,
+  };
+  if (!text.startsWith('---\n') && text !== '---') return none;
+  const fence = text === '---' ? null : findClosingFence(text);
+  // Without a closing line the whole text is the body, but the opening block is still not settings.
+  if (fence === null) return { ...none, problem: 'unterminated' };
   const yaml = text.slice(4, fence.yamlEnd);
-  const { data, ok } = parseYaml(yaml);
+  const { data, problem } = parseYaml(yaml);
   return {
     yaml,
     data,
     body: text.slice(fence.bodyStart),
     bodyLineOffset: countLines(text.slice(0, fence.bodyStart)),
-    unparsed: !ok,
+    unparsed: problem !== null,
+    problem,
   };
 }
 

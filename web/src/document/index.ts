@@ -21,7 +21,8 @@ export { serializeBoardDocument, writeBoardDocument } from './writeDocument';
 export { serializeCard, type CardIndent } from './serializeCard';
 export { parseCardText, readCardMetadata, type CardReadOptions } from './cardText';
 export { parseColumnHeading, formatColumnHeading, type ColumnHeading } from './columnHeading';
-export { readFrontMatter, type FrontMatter } from './frontMatter';
+export { readFrontMatter, type FrontMatter, type FrontMatterProblem } from './frontMatter';
+export type { KeptFrontMatter } from './keptFrontMatter';
 export {
   BLOCK_ID_PREFIX,
   CARD_LINK_ID_PATTERN,

@@ -8,6 +8,7 @@ import { parseColumnHeading } from './columnHeading';
 import { assignColumnRoles, normalizeColumnGroups } from './columnRoles';
 import { documentTextForReading, frontMatterFromBlock, ignoredFrontMatterKeys, splitFrontMatter } from './frontMatter';
 import { newRuntimeId } from './ids';
+import { keptFrontMatterOf, type KeptFrontMatter } from './keptFrontMatter';
 import type { Board, BoardDocument, Card, Column } from './model';
 import { commentNamespace } from './playModeSettings';
 import { ownValue } from './values';
@@ -30,6 +31,12 @@ export interface DocumentReadResult {
   unparsedFrontMatter: string | null;
   /** Front-matter keys that are not settings and are therefore not written back. */
   ignoredFrontMatterKeys: string[];
+  /**
+   * A block at the start that gave no settings (unparsed, refused or never closed): the writer
+   * writes it back as it stands in place of its own front matter. Its lines are among
+   * `unreadLines`, though a write that keeps the block does not lose them.
+   */
+  keptFrontMatter: KeptFrontMatter | null;
 }
 
 interface CardOptions {
@@ -106,6 +113,7 @@ export function readBoardDocument(text: string): DocumentReadResult {
     ],
     unparsedFrontMatter: front.unparsedFrontMatter,
     ignoredFrontMatterKeys: ignoredFrontMatterKeys(block),
+    keptFrontMatter: keptFrontMatterOf(text.startsWith('\uFEFF') ? text.slice(1) : text, normalized, block),
   };
 }
 

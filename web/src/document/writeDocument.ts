@@ -2,6 +2,7 @@
 import { formatColumnHeading } from './columnHeading';
 import type { DocumentSettings } from './documentSettingsModel';
 import { frontMatterToYaml } from './frontMatter';
+import { keptBlockText } from './keptFrontMatter';
 import type { Board, Card, Column } from './model';
 import { commentNamespace } from './playModeSettings';
 import { serializeCard } from './serializeCard';
@@ -40,14 +41,20 @@ function writeColumn(column: Column, namespace: string, dateFormat: string, out:
   writeCards(column.items, namespace, dateFormat, out);
 }
 
-/** The document text: front matter, then every board, column and card; LF line ends. */
+/**
+ * The document text: front matter, then every board, column and card; LF line ends. A kept
+ * block (one the reader could not take as settings) stands in place of the front matter, as
+ * the file held it.
+ */
 export function serializeBoardDocument(
   boards: readonly Board[],
   settings: DocumentSettings,
   fileOpen: boolean = false,
+  keptFrontMatter: string | null = null,
 ): string {
   const named = boards.map((board) => ({ ...board, name: headingName(board.name) }));
-  const out: string[] = ['---', frontMatterToYaml(named, settings, fileOpen), '---', ''];
+  const out: string[] =
+    keptFrontMatter === null ? ['---', frontMatterToYaml(named, settings, fileOpen), '---', ''] : [''];
   const namespace = commentNamespace(settings.playMode);
   named.forEach((board, index) => {
     if (index > 0) out.push('');
@@ -55,7 +62,8 @@ export function serializeBoardDocument(
     for (const column of board.columns) writeColumn(column, namespace, settings.dateTimeFormat, out);
   });
   out.push('');
-  return out.join('\n');
+  const text = out.join('\n');
+  return keptFrontMatter === null ? text : keptBlockText(keptFrontMatter) + text;
 }
 
 /** The same as `serializeBoardDocument`, under the name the welcome screen uses. */

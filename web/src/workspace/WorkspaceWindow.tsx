@@ -6,6 +6,7 @@ import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { recoveryNotice, type RecoveredWindow } from '../document-state/windowRecovery';
 import { ExitFlowHost } from '../exit-flow';
 import { preloadHeader } from '../header';
 import { HelpModal } from '../help';
@@ -24,13 +25,18 @@ export interface WorkspaceWindowProps {
   initialReadOnly?: boolean;
   initialRestoreState?: unknown;
   initialActiveSession?: unknown;
+  recovered?: RecoveredWindow;
 }
+
+// Long enough to be read after a reload the writer did not ask for.
+const RECOVERY_NOTICE_MS = 20_000;
 
 export function WorkspaceWindow({
   initialHandle,
   initialReadOnly = false,
   initialRestoreState,
   initialActiveSession,
+  recovered,
 }: WorkspaceWindowProps) {
   const session = useDocumentSession();
   const hasDocument = useStore(session.store, (s) => s.documentHandle !== null);
@@ -46,8 +52,10 @@ export function WorkspaceWindow({
   const [opening, setOpening] = useState(!!initialHandle);
   const started = useRef(false);
   useEffect(() => {
-    if (started.current || !initialHandle) return;
+    if (started.current) return;
     started.current = true;
+    if (recovered) showToast(recoveryNotice(recovered), { durationMs: RECOVERY_NOTICE_MS });
+    if (!initialHandle) return;
     // The board's code loads while the document is read.
     void preloadBoardSurface().catch(() => undefined);
     void preloadHeader().catch(() => undefined);
@@ -55,9 +63,11 @@ export function WorkspaceWindow({
       readOnly: initialReadOnly,
       restoreState: initialRestoreState,
       activeSession: initialActiveSession,
+      // The open marker in the file is this window's own, left by the page that ended.
+      ownsOpenMarker: !!recovered && !recovered.readOnly,
       notify: (text) => void showToast(text),
     }).finally(() => setOpening(false));
-  }, [session, initialHandle, initialReadOnly, initialRestoreState, initialActiveSession]);
+  }, [session, initialHandle, initialReadOnly, initialRestoreState, initialActiveSession, recovered]);
 
   return (
     <>

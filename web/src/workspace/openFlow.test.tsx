@@ -135,6 +135,13 @@ describe('opening the window’s first document', () => {
     expect(toasts).toEqual(['This file appears to be open elsewhere, so it was opened read-only.']);
   });
 
+  it('opens for editing a document whose marker this window itself left when its page ended', async () => {
+    env.backend.seed(PATH, documentText({ fileOpen: true }));
+    await openFirstDocument(session, HANDLE, { notify, ownsOpenMarker: true });
+    expect(session.getState().readOnly).toBe(false);
+    expect(toasts).toEqual([]);
+  });
+
   it('applies a session location by names and an index record as it is', async () => {
     const text = documentText().replace('## Archive', '## Drafts\n\n* a\n* b\n\n## Archive');
     env.backend.seed(PATH, text);

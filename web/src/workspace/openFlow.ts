@@ -14,6 +14,8 @@ export interface FirstDocumentOptions {
   readOnly?: boolean;
   restoreState?: unknown;
   activeSession?: unknown;
+  /** The file's open marker was left by this window itself (its page ended and came back). */
+  ownsOpenMarker?: boolean;
   notify: Notify;
 }
 
@@ -49,7 +51,11 @@ export async function openFirstDocument(
   } else hideLoadProgress();
   try {
     const readOnly = !!options.readOnly;
-    const result = await session.openDocument(handle, { preloaded: snapshot, readOnly });
+    const result = await session.openDocument(handle, {
+      preloaded: snapshot,
+      readOnly,
+      respectOpenMarker: !options.ownsOpenMarker,
+    });
     if (large) {
       setLoadPhase('rendering');
       await nextFrame();

@@ -10,6 +10,12 @@ const STATUS_KEY: Record<Exclude<AssetView['status'], 'ready'>, string> = {
   offline: 'assetState.offline',
   failed: 'assetState.failed',
   permissionRequired: 'assetState.permissionRequired',
+  refused: 'assetState.refused',
+};
+
+const REFUSAL_KEY: Record<'outside' | 'absolute', string> = {
+  outside: 'assetState.refusedOutside',
+  absolute: 'assetState.refusedAbsolute',
 };
 
 export interface AssetPlaceholderProps {
@@ -19,11 +25,13 @@ export interface AssetPlaceholderProps {
   width?: number | null;
   height?: number | null;
   retry?: () => void;
+  /** Why a refused reference is refused. */
+  refusal?: 'outside' | 'absolute';
 }
 
-export function AssetPlaceholder({ status, filename, inline, width, height, retry }: AssetPlaceholderProps) {
+export function AssetPlaceholder({ status, filename, inline, width, height, retry, refusal }: AssetPlaceholderProps) {
   const { t } = useTranslation();
-  const text = t(STATUS_KEY[status]);
+  const text = t(status === 'refused' && refusal ? REFUSAL_KEY[refusal] : STATUS_KEY[status]);
   const style = inline
     ? undefined
     : { width: Math.min(width ?? 160, 9999), height: Math.min(height ?? 90, 200), maxWidth: '100%' };

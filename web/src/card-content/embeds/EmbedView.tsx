@@ -1,6 +1,6 @@
 // Renders one non-text segment of a Markdown card under the view's display options.
 import { useCardOptions } from '../cardContext';
-import { MarkdownBody } from '../MarkdownBody';
+import { BoundedMarkdown } from '../BoundedMarkdown';
 import type { EmbedSegment } from '../segments';
 import { AudioEmbed } from './AudioEmbed';
 import { ImageEmbed } from './ImageEmbed';
@@ -32,7 +32,7 @@ export function EmbedView({ segment }: { segment: EmbedSegment }) {
       return display === 'off' ? null : <PlotEmbed code={segment.code} display={display} />;
     }
     case 'code':
-      return <MarkdownBody text={segment.raw} offset={segment.offset} />;
+      return <BoundedMarkdown text={segment.raw} offset={segment.offset} />;
     case 'instance':
       return <InstanceEmbed target={segment.target} label={segment.label} mode={segment.mode} />;
   }

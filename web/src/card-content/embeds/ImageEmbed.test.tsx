@@ -60,6 +60,25 @@ describe('an image embed whose file failed to load', () => {
     await waitFor(() => expect(screen.getByRole('img', { name: 'new.png' }).getAttribute('src')).toMatch(/%2Fnew\.png\?v=5-9$/));
   });
 
+  it('names the reason, without a retry, when the backend refuses the file for its place', async () => {
+    protocolAnswers(403);
+    bridge.answer('prepare_asset', () => ({ status: 'failed', message: 'Asset path escapes the assets directory' }));
+    const { root } = renderCard('![[linked-out.png]]', doc);
+    fireEvent.error(await screen.findByRole('img', { name: 'linked-out.png' }));
+    await waitFor(() =>
+      expect(root.querySelector('[data-asset-state="refused"]')?.textContent).toBe(
+        'linked-out.pngNot shown: the path leads outside the asset folder',
+      ),
+    );
+    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
+  });
+
+  it('names an absolute path as the reason at once', () => {
+    const { root } = renderCard('![[/etc/secret.png]]', doc);
+    expect(root.querySelector('[data-asset-state="refused"]')?.textContent).toContain('an absolute path is not allowed');
+    expect(screen.queryByRole('button', { name: 'Retry' })).toBeNull();
+  });
+
   it('offers a retry once the loader gives up', async () => {
     protocolAnswers(200, 200, 200);
     const { root } = renderCard('![[broken.png]]', doc);

@@ -13,7 +13,8 @@ export function ImageEmbed(props: { filename: string; width: number | null; heig
   const [failedLoad, setFailedLoad] = useState<string | null>(null);
   const [open, setOpen] = useState(false);
   const placeholder = { filename: props.filename, width: props.width, height: props.height, retry };
-  if (view.status !== 'ready') return <AssetPlaceholder status={view.status} {...placeholder} />;
+  if (view.status !== 'ready')
+    return <AssetPlaceholder status={view.status} refusal={view.status === 'refused' ? view.reason : undefined} {...placeholder} />;
   const load = `${loadId}|${view.src}`;
   // Waiting for the loader's verdict on the failed load, or for the next attempt.
   if (failedLoad === load) return <AssetPlaceholder status="preparing" {...placeholder} />;

@@ -57,7 +57,10 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
 
   if (props.display === 'badge' || asset.status !== 'ready') {
     if (props.display === 'embed' && asset.status !== 'ready') {
-      return <AssetPlaceholder status={asset.status} filename={props.filename} retry={retry} />;
+      return (
+        <AssetPlaceholder status={asset.status} refusal={asset.status === 'refused' ? asset.reason : undefined}
+          filename={props.filename} retry={retry} />
+      );
     }
     return (
       <button

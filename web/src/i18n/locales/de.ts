@@ -1,5 +1,6 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
@@ -55,6 +56,8 @@ export const de: TranslationTable = {
     columnOverrides_other: '{{count}} Spaltenanpassungen',
   },
   cardContent: {
+    linkOpenFailed: 'Link konnte nicht geöffnet werden: {{reason}}',
+    textNotShown: ' … und {{count}} weitere Zeichen, hier nicht angezeigt',
     markdownImage: 'Markdown-Bild',
     loadingCrossFile: 'Quelle aus anderer Datei wird geladen…',
     openPdf: 'PDF {{filename}} öffnen',
@@ -132,6 +135,9 @@ export const de: TranslationTable = {
     offline: 'Offline – Download nicht möglich',
     failed: 'Download fehlgeschlagen',
     permissionRequired: 'Ordnerzugriff erforderlich',
+    refused: 'Nicht angezeigt: außerhalb des Asset-Ordners',
+    refusedOutside: 'Nicht angezeigt: der Pfad führt aus dem Asset-Ordner hinaus',
+    refusedAbsolute: 'Nicht angezeigt: ein absoluter Pfad ist nicht erlaubt; nenne die Datei im Asset-Ordner',
     retry: 'Erneut versuchen',
     allowAccess: 'Zugriff erlauben',
   },
@@ -152,6 +158,16 @@ export const de: TranslationTable = {
         'Diese Datei enthielt Text außerhalb ihrer Boards, Spalten und Karten. Die gespeicherte Datei enthält ihn nicht mehr; die vor dem Speichern angelegte Sicherung bewahrt ihn.',
       copyWouldReplaceOriginal: 'Wähle einen anderen Namen: Eine Kopie kann das Dokument, aus dem sie entsteht, nicht ersetzen.',
       unsupportedAssetDrop: 'Dateien lassen sich nur auf eine Karte oder Spalte ziehen.',
+      windowReloaded: 'Das Fenster wurde unerwartet beendet und neu geladen.',
+      windowReloadedLost: 'Änderungen an {{name}}, die das automatische Speichern noch nicht geschrieben hatte, sind verloren.',
+      windowReloadedAgain: 'Sein Dokument wurde nicht wieder geöffnet, weil das Fenster kurz zuvor schon einmal beendet wurde.',
+      frontMatterKept:
+        'Der Einstellungsblock am Anfang dieser Datei konnte nicht gelesen werden ({{reason}}). Bis auf Weiteres gelten die Standardeinstellungen; der Block wird unverändert zurückgeschrieben, bis du eine Einstellung änderst.',
+      frontMatterReason: {
+        notYaml: 'er enthält keine gültigen YAML-Einstellungen',
+        aliasLimit: 'er wiederholt mehr Aliase, als der Leser erlaubt',
+        unterminated: 'ihm fehlt die schließende Zeile ---',
+      },
     },
     errors: {
       openMarkerUnchanged: 'Die Öffnungsmarkierung der Datei konnte nicht geändert werden.',
@@ -169,6 +185,7 @@ export const de: TranslationTable = {
     },
   },
   help: helpDe,
+  export: exportDe,
   ...workspaceTextsDe,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,

@@ -1,5 +1,6 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
@@ -55,6 +56,8 @@ export const en = {
     columnOverrides_other: '{{count}} column overrides',
   },
   cardContent: {
+    linkOpenFailed: 'Could not open link: {{reason}}',
+    textNotShown: ' … and {{count}} more characters, not shown here',
     markdownImage: 'Markdown image',
     loadingCrossFile: 'Loading cross-file source…',
     openPdf: 'Open PDF {{filename}}',
@@ -132,6 +135,9 @@ export const en = {
     offline: 'Offline — cannot download',
     failed: 'Download failed',
     permissionRequired: 'Folder access needed',
+    refused: 'Not shown: outside the asset folder',
+    refusedOutside: 'Not shown: the path leads outside the asset folder',
+    refusedAbsolute: 'Not shown: an absolute path is not allowed; name the file inside the asset folder',
     retry: 'Retry',
     allowAccess: 'Allow access',
   },
@@ -151,6 +157,16 @@ export const en = {
         'This file held text outside its boards, columns and cards. The saved file no longer has it; the backup made before the save keeps it.',
       copyWouldReplaceOriginal: 'Choose another name: a copy cannot replace the document it was made from.',
       unsupportedAssetDrop: 'Files can only be dropped onto a card or column.',
+      windowReloaded: 'The window stopped unexpectedly and was reloaded.',
+      windowReloadedLost: 'Changes to {{name}} that auto-save had not written yet are lost.',
+      windowReloadedAgain: 'Its document was not opened again, because the window had stopped shortly before too.',
+      frontMatterKept:
+        'The settings block at the top of this file could not be read ({{reason}}). Settings use their defaults for now; the block is saved back as it stands until you change a setting.',
+      frontMatterReason: {
+        notYaml: 'it is not valid YAML settings',
+        aliasLimit: 'it repeats more aliases than the reader allows',
+        unterminated: 'it has no closing --- line',
+      },
     },
     errors: {
       openMarkerUnchanged: 'The open marker of the file could not be changed.',
@@ -167,6 +183,7 @@ export const en = {
     },
   },
   help: helpEn,
+  export: exportEn,
   ...workspaceTextsEn,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
