@@ -104,7 +104,8 @@ TEST_F(AudioCommands, FilesThatCannotBePlayedAreRefusedWithTheirReason) {
 
   auto outside = write_constant(dir_.path("elsewhere/a.wav"), 0.5, 0.5f);
   EXPECT_EQ(error_text(play(outside)), "open " + outside.string() + ": not within the files this window may read");
-  EXPECT_EQ(error_text(play("assets/a.wav")), "open assets/a.wav: not within the files this window may read");
+  // Refused where path arguments are read, before any scope is asked.
+  EXPECT_EQ(error_text(play("assets/a.wav")), "Path must be absolute");
 
   auto fifo = dir_.path("assets/pipe.wav");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
