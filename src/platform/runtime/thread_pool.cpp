@@ -47,7 +47,8 @@ void ThreadPool::post(std::function<void()> job) {
     Sleeper* next = sleepers_.back();
     sleepers_.pop_back();
     next->woken = true;
-    lock.unlock();
+    // Under the lock: once it is let go, the sleeper may find itself woken, return
+    // and take its wake-up with it.
     next->wake.notify_one();
     return;
   }
