@@ -159,11 +159,13 @@ TEST(AssetScheme, IsRegisteredAtStartUpAndServesOnlyGrantedFiles) {
   document_io::allow_path_in_scopes(app.handle(), granted);
 
   testing::Replies replies;
+  std::size_t asked = 0;
   for (const auto& path : {granted, neighbour}) {
     shell::UriRequest request;
     request.uri = asset_url(path, "?v=13-1700000000000");
     app.shell().deliver_uri_request("asset", request, replies.responder());
-    ASSERT_TRUE(replies.wait_for(replies.all().size() + 1));
+    // Counted before waiting: the reply may already be in.
+    ASSERT_TRUE(replies.wait_for(++asked));
   }
   const auto all = replies.all();
   EXPECT_EQ(all[0].status, 200);
