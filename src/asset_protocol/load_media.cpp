@@ -23,7 +23,8 @@ namespace tessmarch::asset_protocol {
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+// Read into without being cleared first.
+using Bytes = shell::UriBody;
 
 constexpr char kShrankWhileRead[] = "the file became shorter while it was read";
 

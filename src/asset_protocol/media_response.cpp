@@ -11,7 +11,7 @@ bool is_valid_header_value(std::string_view value) {
   return true;
 }
 
-shell::UriResponse media_response(std::string_view origin, int status, std::vector<std::uint8_t> body) {
+shell::UriResponse media_response(std::string_view origin, int status, shell::UriBody body) {
   assert(is_valid_header_value(origin) && "valid asset response");
   shell::UriResponse response;
   response.status = status;

@@ -20,7 +20,7 @@ inline constexpr char kMediaContentSecurityPolicy[] =
 
 // Status, `access-control-allow-origin`, `cache-control: no-store`, the two
 // protective headers and the body. `origin` must be a valid header value.
-shell::UriResponse media_response(std::string_view origin, int status, std::vector<std::uint8_t> body = {});
+shell::UriResponse media_response(std::string_view origin, int status, shell::UriBody body = {});
 
 // 503 or 504 with the not-available text and `retry-after: 1`.
 shell::UriResponse media_unavailable_response(std::string_view origin, int status);

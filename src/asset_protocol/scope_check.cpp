@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 
 namespace tessmarch::asset_protocol {
 
@@ -16,6 +17,31 @@ bool is_within(const fsys::path& path, const fsys::path& folder) {
 
 bool is_absent(const files::IoError& error) { return error.code == ENOENT || error.code == ENOTDIR; }
 
+std::size_t depth_of(const fsys::path& path) {
+  return static_cast<std::size_t>(std::distance(path.begin(), path.end()));
+}
+
+enum class Walk { kPlain, kLink, kAbsent };
+
+// Whether any part of `requested` below `folder` is a symbolic link. Without one,
+// the file lies in whatever the folder resolves to, and the folder's own path need
+// not be resolved at all.
+std::variant<Walk, files::IoError> walk_below(const fsys::path& folder, const fsys::path& requested,
+                                              files::FileSystem& fs) {
+  fsys::path current = folder;
+  for (const auto& part : requested.lexically_relative(folder)) {
+    if (part.empty() || part == ".") continue;
+    current /= part;
+    auto st = fs.stat(current, files::Follow::kNoLinks);
+    if (!st) {
+      if (is_absent(st.error())) return Walk::kAbsent;
+      return st.error();
+    }
+    if (st->kind == files::FileKind::kSymlink) return Walk::kLink;
+  }
+  return Walk::kPlain;
+}
+
 }  // namespace
 
 std::variant<fsys::path, OutOfScope, files::IoError> resolve_in_scope(const shell::AccessScope& scope,
@@ -24,9 +50,27 @@ std::variant<fsys::path, OutOfScope, files::IoError> resolve_in_scope(const shel
   auto coverage = scope.coverage(requested);
   if (!coverage.exact && coverage.trees.empty()) return OutOfScope{};
 
+  if (!coverage.trees.empty()) {
+    // The innermost granted folder leaves the fewest parts to look at.
+    const auto& innermost = *std::max_element(
+        coverage.trees.begin(), coverage.trees.end(),
+        [](const fsys::path& a, const fsys::path& b) { return depth_of(a) < depth_of(b); });
+    const auto normal = requested.lexically_normal();
+    auto walked = walk_below(innermost, normal, fs);
+    if (auto* error = std::get_if<files::IoError>(&walked)) return *error;
+    switch (std::get<Walk>(walked)) {
+      case Walk::kPlain:
+        return normal;
+      case Walk::kAbsent:
+        // Nothing there to serve; the open that follows answers "not found".
+        return requested;
+      case Walk::kLink:
+        break;
+    }
+  }
+
   auto resolved = fs.canonical(requested);
   if (!resolved) {
-    // Nothing there to serve; the open that follows answers "not found".
     if (is_absent(resolved.error())) return requested;
     return resolved.error();
   }

@@ -13,11 +13,13 @@ namespace tessmarch::asset_protocol {
 
 struct OutOfScope {};
 
-// The path to open (the request's path with its links resolved) when the scope
-// allows it; OutOfScope when it does not; the failure met while resolving. The
-// path must be granted exactly or lie in a granted folder; when it lies in granted
-// folders, its resolved form must also lie in one of their resolved forms. A path that does not
-// exist is judged by its name alone; opening it then fails as "not found".
+// The path to open when the scope allows it; OutOfScope when it does not; the
+// failure met while resolving. The path must be granted exactly or lie in a granted
+// folder; when it lies in granted folders, its resolved form must also lie in one
+// of their resolved forms. Below the folder without a link on the way, the path
+// lies in the folder whatever the folder resolves to, and is answered as it is;
+// otherwise it is answered with its links resolved. A path that does not exist is
+// judged by its name alone; opening it then fails as "not found".
 std::variant<std::filesystem::path, OutOfScope, files::IoError> resolve_in_scope(
     const shell::AccessScope& scope, const std::filesystem::path& requested, files::FileSystem& fs);
 

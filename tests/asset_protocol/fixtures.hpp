@@ -37,7 +37,7 @@ inline std::string asset_url(const std::string& path, const std::string& query =
   return url + query;
 }
 
-inline std::string text_of(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string text_of(const shell::UriBody& bytes) { return {bytes.begin(), bytes.end()}; }
 
 inline std::string header(const shell::UriResponse& r, const std::string& name) {
   auto it = r.headers.find(name);

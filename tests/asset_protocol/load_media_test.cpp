@@ -259,18 +259,47 @@ TEST(MediaScope, AGrantedFileReplacedByALinkOutOfItsFolderIsRefused) {
   EXPECT_EQ(load_media_response(request, kOrigin, scope).status, 403);
 }
 
+TEST(MediaScope, ALinkLeavingAnInnerGrantForAnOuterOneIsServed) {
+  testing_support::TempDir dir;
+  dir.write("assets/shared/a.png", pattern_bytes(64));
+  dir.write("assets/doc/b.png", pattern_bytes(64));
+  fsys::create_symlink(dir.path("assets/shared/a.png"), dir.path("assets/doc/a.png"));
+  shell::AccessScope scope;
+  ASSERT_TRUE(scope.allow_tree(dir.path("assets")));
+  ASSERT_TRUE(scope.allow_tree(dir.path("assets/doc")));
+  shell::UriRequest request;
+  request.uri = asset_url(dir.path("assets/doc/a.png").string());
+  EXPECT_EQ(load_media_response(request, kOrigin, scope).status, 200);
+}
+
+TEST(MediaScope, ALinkDeepBelowTheGrantedFolderPointingOutIsRefused) {
+  testing_support::TempDir dir;
+  dir.write("outside/secret.png", pattern_bytes(64));
+  dir.write("assets/doc/boards/board-a/b.png", pattern_bytes(64));
+  fsys::create_directory_symlink(dir.path("outside"), dir.path("assets/doc/boards/board-a/out"));
+  shell::AccessScope scope;
+  ASSERT_TRUE(scope.allow_tree(dir.path("assets")));
+  shell::UriRequest request;
+  request.uri = asset_url(dir.path("assets/doc/boards/board-a/out/secret.png").string());
+  EXPECT_EQ(load_media_response(request, kOrigin, scope).status, 403);
+  request.uri = asset_url(dir.path("assets/doc/boards/board-a/b.png").string());
+  EXPECT_EQ(load_media_response(request, kOrigin, scope).status, 200);
+}
+
 struct FailureCase {
   const char* name;
+  const char* file;
   files::FileOp op;
   int error;
   int status;
 };
 
 constexpr FailureCase kFailureCases[] = {
-    {"StatPermissionDenied", files::FileOp::kStat, EACCES, 403},
-    {"OpenNotFound", files::FileOp::kOpen, ENOENT, 404},
-    {"ReadFails", files::FileOp::kRead, EIO, 500},
-    {"ResolvingFails", files::FileOp::kCanonical, ELOOP, 500},
+    {"StatPermissionDenied", "assets/doc/a.png", files::FileOp::kStat, EACCES, 403},
+    {"OpenNotFound", "assets/doc/a.png", files::FileOp::kOpen, ENOENT, 404},
+    {"ReadFails", "assets/doc/a.png", files::FileOp::kRead, EIO, 500},
+    // Only a path with a link below its granted folder is resolved.
+    {"ResolvingALinkFails", "assets/doc/inner-link.png", files::FileOp::kCanonical, ELOOP, 500},
 };
 
 class MediaFileSystemFailures : public ::testing::TestWithParam<FailureCase> {};
@@ -280,7 +309,7 @@ TEST_P(MediaFileSystemFailures, AreAnsweredByKindAndLogged) {
   testing::LogCapture log(kLogTarget);
   files::FaultInjectingFileSystem fs;
   fs.fail(c.op, c.error);
-  const auto path = tree().path("assets/doc/a.png");
+  const auto path = tree().path(c.file);
   shell::UriRequest request;
   request.uri = asset_url(path);
 

@@ -43,9 +43,7 @@ class MediaGate : public ::testing::Test {
     path_ = dir_.write("assets/a.png", "\x89PNG\r\n\x1a\n-image-").string();
     (void)app_.handle().shell().access_scopes().asset_protocol().allow_tree(dir_.path("assets"));
     // Every request stops where it first asks the file system, until released.
-    fs_.on_call([this](const files::FaultInjectingFileSystem::Call& call) {
-      if (call.op == files::FileOp::kCanonical) hang_.wait();
-    });
+    fs_.on_call([this](const files::FaultInjectingFileSystem::Call&) { hang_.wait(); });
   }
   // Hung reads are let go before the application joins its pools.
   ~MediaGate() override { hang_.release(); }

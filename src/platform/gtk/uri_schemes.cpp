@@ -80,9 +80,9 @@ void GtkApp::finish_uri_request(std::uint64_t id, shell::UriResponse response) {
   pending_requests_.erase(it);
 
   auto size = static_cast<gint64>(response.body.size());
-  auto* body = new std::vector<std::uint8_t>(std::move(response.body));
+  auto* body = new shell::UriBody(std::move(response.body));
   auto* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                           [](gpointer owned) { delete static_cast<std::vector<std::uint8_t>*>(owned); },
+                                           [](gpointer owned) { delete static_cast<shell::UriBody*>(owned); },
                                            body);
   auto* stream = g_memory_input_stream_new_from_bytes(bytes);
   g_bytes_unref(bytes);

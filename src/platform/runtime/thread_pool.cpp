@@ -7,19 +7,28 @@
 
 namespace tessmarch::runtime {
 
+namespace {
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+}  // namespace
+
 ThreadPool::ThreadPool(ThreadPoolOptions options) : options_(std::move(options)) {
   assert(options_.max_threads >= 1 && options_.min_threads <= options_.max_threads);
 }
 
 ThreadPool::~ThreadPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
   std::list<std::thread> all;
   {
     std::lock_guard lock(mutex_);
+    stopping_ = true;
+    for (auto* sleeper : sleepers_) sleeper->wake.notify_one();
     all.splice(all.end(), threads_);
     all.splice(all.end(), finished_);
   }
@@ -30,14 +39,23 @@ void ThreadPool::post(std::function<void()> job) {
   std::unique_lock lock(mutex_);
   assert(!stopping_);
   jobs_.push_back(std::move(job));
+  queued_.store(jobs_.size(), std::memory_order_release);
   reap_finished_locked();
-  if (idle_ < jobs_.size() && live_ < options_.max_threads) {
-    ++live_;
-    threads_.emplace_back([this] { worker_loop(); });
+  // A thread that is looking for work takes it without being woken.
+  if (spinning_ >= jobs_.size()) return;
+  if (!sleepers_.empty()) {
+    Sleeper* next = sleepers_.back();
+    sleepers_.pop_back();
+    next->woken = true;
+    // Under the lock: once it is let go, the sleeper may find itself woken, return
+    // and take its wake-up with it.
+    next->wake.notify_one();
     return;
   }
-  lock.unlock();
-  wake_.notify_one();
+  if (live_ < options_.max_threads) {
+    ++live_;
+    threads_.emplace_back([this] { worker_loop(); });
+  }
 }
 
 std::size_t ThreadPool::thread_count() const {
@@ -51,28 +69,55 @@ void ThreadPool::reap_finished_locked() {
   finished_.clear();
 }
 
+bool ThreadPool::spin_for_job() {
+  const auto until = std::chrono::steady_clock::now() + options_.spin;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (queued_.load(std::memory_order_acquire) != 0) return true;
+      cpu_relax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
+
 void ThreadPool::worker_loop() {
   if (!options_.name.empty()) {
     auto name = options_.name.substr(0, 15);
     pthread_setname_np(pthread_self(), name.c_str());
   }
   std::unique_lock lock(mutex_);
+  bool just_worked = false;
   for (;;) {
-    if (jobs_.empty()) {
-      if (stopping_) break;
-      ++idle_;
-      bool woke = wake_.wait_for(lock, options_.keep_alive,
-                                 [this] { return stopping_ || !jobs_.empty(); });
-      --idle_;
-      if (!woke && live_ > options_.min_threads) break;
+    if (!jobs_.empty()) {
+      auto job = std::move(jobs_.front());
+      jobs_.pop_front();
+      queued_.store(jobs_.size(), std::memory_order_release);
+      lock.unlock();
+      job();
+      job = nullptr;  // free what the job owned before taking the lock again
+      lock.lock();
+      just_worked = true;
       continue;
     }
-    auto job = std::move(jobs_.front());
-    jobs_.pop_front();
-    lock.unlock();
-    job();
-    job = nullptr;  // free what the job owned before taking the lock again
-    lock.lock();
+    if (stopping_) break;
+    // The next job often follows at once (the reply just given asks for more):
+    // catching it awake saves the wake-up of a sleeping thread.
+    if (just_worked && options_.spin.count() > 0 && spinning_ == 0) {
+      just_worked = false;
+      ++spinning_;
+      lock.unlock();
+      spin_for_job();
+      lock.lock();
+      --spinning_;
+      continue;
+    }
+    just_worked = false;
+    Sleeper me;
+    sleepers_.push_back(&me);
+    const bool woke =
+        me.wake.wait_for(lock, options_.keep_alive, [&] { return me.woken || stopping_; });
+    if (!me.woken) sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), &me));
+    if (!woke && live_ > options_.min_threads) break;
   }
   --live_;
   if (!stopping_) {

@@ -3,6 +3,7 @@
 // worker pool of command tasks and the blocking pool of file jobs are one of these.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace tessmarch::runtime {
 
@@ -22,6 +24,9 @@ struct ThreadPoolOptions {
   std::size_t min_threads = 1;
   std::size_t max_threads = 8;
   std::chrono::milliseconds keep_alive{10'000};
+  // How long a thread that has just finished a job keeps looking for the next one
+  // before it sleeps; one thread at a time does. Zero sleeps at once.
+  std::chrono::microseconds spin{0};
 };
 
 class ThreadPool {
@@ -48,16 +53,27 @@ class ThreadPool {
   std::size_t thread_count() const;
 
  private:
+  struct Sleeper {
+    std::condition_variable wake;
+    bool woken = false;
+  };
+
   void worker_loop();
+  // Looks for a job without the lock until the spin time is over; true when one came.
+  bool spin_for_job();
   void reap_finished_locked();
 
   ThreadPoolOptions options_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
+  // jobs_.size(), for a spinning thread to watch without the lock.
+  std::atomic<std::size_t> queued_{0};
+  // The most recently idle thread is woken first: its stack and caches are warm,
+  // and the others stay asleep long enough to leave after the keep-alive.
+  std::vector<Sleeper*> sleepers_;
+  std::size_t spinning_ = 0;
   std::list<std::thread> threads_;
   std::list<std::thread> finished_;
-  std::size_t idle_ = 0;
   std::size_t live_ = 0;
   bool stopping_ = false;
 };

@@ -5,10 +5,35 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessmarch::shell {
+
+// Leaves bytes added by growing uninitialised: a body is sized first and then
+// filled by a read, and clearing it beforehand would cost as much as the read.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+      ::new (static_cast<void*>(at)) U;
+    } else {
+      ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+  }
+};
+
+using UriBody = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 struct UriRequest {
   std::string method = "GET";
@@ -20,7 +45,7 @@ struct UriRequest {
 struct UriResponse {
   int status = 200;
   std::map<std::string, std::string> headers;
-  std::vector<std::uint8_t> body;
+  UriBody body;
 };
 
 // Answers once, from any thread; an unanswered responder answers 500 when dropped.
