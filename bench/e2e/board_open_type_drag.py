@@ -235,10 +235,18 @@ def measure_drag(app, moves):
         if (area) area.scrollLeft = 0;
         const columns = document.querySelectorAll('[data-column-root]');
         for (const c of columns) { const s = c.querySelector('[data-column-scroll]'); if (s) s.scrollTop = 0; }
-        columns[0].querySelector('[data-card-root]').setAttribute('data-bench-drag', '');
-        columns[2].setAttribute('data-bench-drop', '');
         return true;
     """)
+    # A long column draws only the cards near its scroll position: the first card stands at the
+    # top once the column has followed the scroll back.
+    app.wait_for("""
+        const columns = document.querySelectorAll('[data-column-root]');
+        const first = columns[0].querySelector('.board-card');
+        if (!first || first.dataset.itemIndex !== '0') return false;
+        first.querySelector('[data-card-root]').setAttribute('data-bench-drag', '');
+        columns[2].setAttribute('data-bench-drop', '');
+        return true;
+    """, 60)
     dragged_id = app.execute("return document.querySelector('[data-bench-drag]').getAttribute('data-card-id')")
     sx, sy = centre(app, "[data-bench-drag]")
     tx, _ = centre(app, "[data-bench-drop]")

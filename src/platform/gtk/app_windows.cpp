@@ -19,6 +19,21 @@ namespace {
 constexpr char kWindowDestroyedEvent[] = "window:destroyed";
 constexpr char kCloseRequestedEvent[] = "window:close-requested";
 
+// Scrolled boxes of the page (a board's columns) scroll on the page's own thread, with scrollbars
+// that stay put. Scrolled on the compositor, each tall column became a layer of its own, and
+// overlay scrollbars fading in and out had it painted again on every frame: with a few hundred
+// cards drawn, a frame took several times its budget for seconds after each scroll or keystroke.
+void scroll_boxes_on_page_thread(WebKitSettings* settings) {
+  g_object_set(gtk_settings_get_default(), "gtk-overlay-scrolling", FALSE, nullptr);
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (g_strcmp0(webkit_feature_get_identifier(feature), "AsyncOverflowScrolling") == 0)
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+  }
+  webkit_feature_list_unref(features);
+}
+
 WebKitSettings* page_settings(bool automation) {
   auto* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -29,6 +44,7 @@ WebKitSettings* page_settings(bool automation) {
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
   // Test runs read the pages' console in the program's output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
+  scroll_boxes_on_page_thread(settings);
   return settings;
 }
 

@@ -1,8 +1,6 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
-import { useSortable } from '@dnd-kit/sortable';
-import { CSS } from '@dnd-kit/utilities';
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { sortColumnItems } from '../editing';
@@ -42,6 +40,7 @@ import { columnDragId } from './model/dropTargets';
 import type { DropDestination } from './model/dropResolution';
 import { idsInColumn, readSelection } from './model/selection';
 import { ResizeHandles } from './ResizeHandles';
+import { SortableColumnFrame } from './SortableColumnFrame';
 import { useColumnCommands } from './useColumnCommands';
 import { useColumnMedia } from './useColumnMedia';
 import { useSmoothWheel } from './useSmoothWheel';
@@ -62,7 +61,9 @@ export interface ColumnProps {
 
 type OpenMenu = { page: MenuPage; anchor: MenuAnchor } | null;
 
-export function Column(props: ColumnProps) {
+/** Drawn again only when what it is given changes: during a drag, only the columns whose drop
+ * indicator changes. */
+export const Column = memo(function Column(props: ColumnProps) {
   const { t } = useTranslation();
   const { state, dispatch, boardIndex, columnIndex } = props;
   const board = state.boards[boardIndex]!;
@@ -77,7 +78,6 @@ export function Column(props: ColumnProps) {
   const scrollRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLElement | null>(null);
 
-  const sortable = useSortable({ id: columnDragId(column.id), disabled: column.isArchive || locked, data: { kind: 'column', columnIndex } });
   const visible = useMemo(
     () => visibleItemIndices(column, state.filter, state.filterMode, state.collapsedGroups),
     [column, state.filter, state.filterMode, state.collapsedGroups],
@@ -253,12 +253,7 @@ export function Column(props: ColumnProps) {
     });
   };
 
-  const style: CSSProperties = {
-    width,
-    minWidth: width,
-    transform: CSS.Translate.toString(sortable.transform),
-    transition: sortable.transition,
-  };
+  const style: CSSProperties = { width, minWidth: width };
   const addButton = (end: 'top' | 'bottom') =>
     editor === end ? (
       <AddCardEditor
@@ -285,12 +280,12 @@ export function Column(props: ColumnProps) {
     );
 
   return (
-    <section
-      ref={(node) => {
-        sortable.setNodeRef(node);
-        rootRef.current = node;
-      }}
-      className={['board-column', column.isArchive ? 'board-column-archive' : '', column.tint ? `board-tint-${column.tint}` : '', sortable.isDragging ? 'board-column-dragging' : ''].filter(Boolean).join(' ')}
+    <SortableColumnFrame
+      dragId={columnDragId(column.id)}
+      columnIndex={columnIndex}
+      draggable={!column.isArchive && !locked}
+      rootRef={rootRef}
+      className={['board-column', column.isArchive ? 'board-column-archive' : '', column.tint ? `board-tint-${column.tint}` : ''].filter(Boolean).join(' ')}
       style={style}
       data-board-column=""
       data-column-root=""
@@ -349,8 +344,6 @@ export function Column(props: ColumnProps) {
           rootRef.current?.focus();
         }}
         onOpenActions={(anchor, folded) => openMenuAt(buildToolsMenu(column.name, folded, t), { kind: 'element', element: anchor })}
-        dragHandle={{ ...sortable.attributes, ...sortable.listeners, tabIndex: undefined, role: undefined }}
-        dragHandleRef={sortable.setActivatorNodeRef}
       />
       <div className="board-column-scroll" ref={scrollRef} data-column-scroll="">
         {addButton('top')}
@@ -387,11 +380,11 @@ export function Column(props: ColumnProps) {
         />
       ) : null}
       {menu ? <Menu page={menu.page} anchor={menu.anchor} onClose={() => setMenu(null)} /> : null}
-    </section>
+    </SortableColumnFrame>
   );
 
   function commitRename(text: string) {
     const plan = planColumnRename(column, text);
     if (plan.heading !== null) dispatch({ type: 'RENAME_COLUMN', ...at, name: plan.heading });
   }
-}
+});

@@ -1,6 +1,6 @@
 // The cards of a column with the slots between them, the overflow group of a hard limit and
 // windowed rendering of long columns.
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { memo, useEffect, useMemo, useState, type RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Card, Column } from '../document';
 import type { BoardAction } from './boardDispatch';
@@ -11,7 +11,6 @@ import type { ColumnLimit } from './model/columnFacts';
 import type { DropDestination } from './model/dropResolution';
 import { computeWindow, fullWindow, WINDOWING_THRESHOLD } from './model/windowing';
 import { useCardHeights } from './useCardHeights';
-import { useNearViewport } from './useNearViewport';
 
 export interface ColumnCardsProps {
   column: Column;
@@ -51,20 +50,11 @@ interface ColumnCardItemProps extends Omit<CardViewProps, 'visiblePosition'> {
  * changes, not on every change of the column around it. */
 const ColumnCardItem = memo(function ColumnCardItem(props: ColumnCardItemProps) {
   const { columnId, nestTarget, dragDisabled, slotActive, closesGroup, closingSlotActive, renderCard, measureRef, ...view } = props;
-  const element = useRef<HTMLDivElement | null>(null);
-  const ref = useCallback(
-    (node: HTMLDivElement | null) => {
-      element.current = node;
-      measureRef?.(node);
-    },
-    [measureRef],
-  );
-  const targets = useNearViewport(element);
   const { card, itemIndex } = view;
   return (
     <>
-      <DropSlot columnId={columnId} index={itemIndex} groupId={card.groupId} active={slotActive} target={targets} />
-      <div role="listitem" ref={ref}>
+      <DropSlot columnId={columnId} index={itemIndex} groupId={card.groupId} active={slotActive} />
+      <div role="listitem" ref={measureRef}>
         <BoardCard
           card={card}
           columnIndex={view.columnIndex}
@@ -73,12 +63,11 @@ const ColumnCardItem = memo(function ColumnCardItem(props: ColumnCardItemProps) 
           selected={view.selected}
           nestTarget={nestTarget}
           dragDisabled={dragDisabled}
-          targets={targets}
         >
           {renderCard(view as CardViewProps)}
         </BoardCard>
       </div>
-      {closesGroup ? <DropSlot columnId={columnId} index={itemIndex + 1} groupId={card.groupId} indented active={closingSlotActive} target={targets} /> : null}
+      {closesGroup ? <DropSlot columnId={columnId} index={itemIndex + 1} groupId={card.groupId} indented active={closingSlotActive} /> : null}
     </>
   );
 });

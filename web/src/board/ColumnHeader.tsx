@@ -6,6 +6,7 @@ import { useTranslation } from 'react-i18next';
 import { EllipsisIcon, type LucideIcon } from '../icons';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { finishNameOnKey } from './nameFieldKeys';
+import { useColumnDragHandle } from './SortableColumnFrame';
 import { useHeaderToolFit } from './useHeaderToolFit';
 
 export interface ColumnTool {
@@ -32,7 +33,8 @@ export interface ColumnHeaderProps {
   onCancelRename: () => void;
   /** Opens the menu of the tools that are not in the header. */
   onOpenActions: (anchor: HTMLElement, tools: ColumnTool[]) => void;
-  dragHandle: HTMLAttributes<HTMLElement>;
+  /** The grip's drag listeners; by default those of the column frame around the header. */
+  dragHandle?: HTMLAttributes<HTMLElement>;
   dragHandleRef?: (node: HTMLElement | null) => void;
 }
 
@@ -110,6 +112,7 @@ function ToolButton({ tool }: { tool: ColumnTool }) {
 export function ColumnHeader(props: ColumnHeaderProps) {
   const { t } = useTranslation();
   const header = useRef<HTMLDivElement>(null);
+  const frameHandle = useColumnDragHandle();
   const fit = useHeaderToolFit(
     header,
     props.tools.map((tool) => tool.id),
@@ -119,7 +122,7 @@ export function ColumnHeader(props: ColumnHeaderProps) {
   const folded = props.compact ? props.tools : props.tools.slice(fit);
   return (
     <div ref={header} className={props.narrowText ? 'board-column-header board-column-header-small' : 'board-column-header'}>
-      <div ref={props.dragHandleRef} className="board-column-title" {...props.dragHandle} onDoubleClick={props.onStartRename} data-column-drag-handle="">
+      <div ref={props.dragHandleRef ?? frameHandle?.ref} className="board-column-title" {...(props.dragHandle ?? frameHandle?.props)} onDoubleClick={props.onStartRename} data-column-drag-handle="">
         {props.renaming ? (
           <RenameField initial={props.renaming.initial} onCommit={props.onCommitRename} onCancel={props.onCancelRename} />
         ) : (

@@ -2,7 +2,7 @@
 // slot, the archive column last, the confirmations columns ask for and panning.
 import { DndContext, DragOverlay, MeasuringStrategy } from '@dnd-kit/core';
 import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
 import { AddColumnSlot } from './AddColumnSlot';
@@ -13,7 +13,8 @@ import { Column } from './Column';
 import { ColumnConfirmDialog } from './ColumnConfirmDialog';
 import { DragPreview } from './DragPreview';
 import { focusBoardTarget, focusMayMove } from './focusTargets';
-import { widthPixels } from './model/columnFacts';
+import { columnWidthOf, widthPixels } from './model/columnFacts';
+import { columnRuns } from './model/columnWindowing';
 import { confirmationAction, type ColumnConfirmation } from './model/columnCommands';
 import { columnDragId } from './model/dropTargets';
 import { readSelection, selectedCount } from './model/selection';
@@ -40,16 +41,39 @@ function useLayoutClass(): LayoutClass {
   return layout;
 }
 
-/** The columns area's inner width: what full-width columns and presets resolve against. */
-function useAvailableWidth(area: React.RefObject<HTMLElement | null>, deps: unknown[]): number {
+// The horizontal scroll is followed in steps: the drawn columns reach well past either side.
+const SCROLL_STEP_PX = 200;
+
+interface AreaView {
+  /** The columns area's inner width: what full-width columns and presets resolve against. */
+  available: number;
+  /** Its visible width, its left padding and its horizontal scroll (in steps). */
+  viewport: number;
+  padding: number;
+  scrollLeft: number;
+}
+
+function useAreaView(area: React.RefObject<HTMLElement | null>, deps: unknown[]): AreaView {
   const [width, setWidth] = useState(576);
+  const [view, setView] = useState({ viewport: typeof window === 'undefined' ? 1400 : window.innerWidth, padding: 0 });
+  const [scrollLeft, setScrollLeft] = useState(0);
+  useEffect(() => {
+    const el = area.current;
+    if (!el) return;
+    const onScroll = () => setScrollLeft(Math.floor(el.scrollLeft / SCROLL_STEP_PX) * SCROLL_STEP_PX);
+    onScroll();
+    el.addEventListener('scroll', onScroll, { passive: true });
+    return () => el.removeEventListener('scroll', onScroll);
+  }, [area]);
   useLayoutEffect(() => {
     const el = area.current;
     if (!el) return;
     const measure = () => {
       const style = getComputedStyle(el);
-      const inner = el.clientWidth - (parseFloat(style.paddingLeft) || 0) - (parseFloat(style.paddingRight) || 0);
+      const padding = parseFloat(style.paddingLeft) || 0;
+      const inner = el.clientWidth - padding - (parseFloat(style.paddingRight) || 0);
       if (inner > 0) setWidth(Math.max(1, Math.round(inner)));
+      if (el.clientWidth > 0) setView((v) => (v.viewport === el.clientWidth && v.padding === padding ? v : { viewport: el.clientWidth, padding }));
     };
     measure();
     if (typeof ResizeObserver === 'undefined') {
@@ -61,7 +85,7 @@ function useAvailableWidth(area: React.RefObject<HTMLElement | null>, deps: unkn
     return () => ro.disconnect();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);
-  return width;
+  return { available: width, viewport: view.viewport, padding: view.padding, scrollLeft };
 }
 
 export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsContainerProps) {
@@ -71,7 +95,8 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
   const area = useRef<HTMLDivElement>(null);
   const [confirmation, setConfirmation] = useState<ColumnConfirmation | null>(null);
   const layout = useLayoutClass();
-  const available = useAvailableWidth(area, [board.id, layout, state.appViewScale]);
+  const areaView = useAreaView(area, [board.id, layout, state.appViewScale]);
+  const available = areaView.available;
   const sensors = useBoardSensors();
   const drag = useBoardDrag(area, () => session.getState(), boardIndex, dispatch);
   usePanning(area, true);
@@ -110,30 +135,72 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [available]);
 
-  const regular = board.columns.map((c, i) => ({ c, i })).filter(({ c }) => !c.isArchive);
-  const archive = board.columns.map((c, i) => ({ c, i })).find(({ c }) => c.isArchive);
+  const regular = useMemo(() => board.columns.map((c, i) => ({ c, i })).filter(({ c }) => !c.isArchive), [board.columns]);
+  const archive = useMemo(() => board.columns.map((c, i) => ({ c, i })).find(({ c }) => c.isArchive), [board.columns]);
   const gap = layout === 'wide' ? 16 : layout === 'medium' ? 12 : 8;
   const selectionCount = selectedCount(readSelection(state.selection));
-  const draggedCard = drag.drag?.kind === 'item' ? board.columns.flatMap((c) => c.items).find((card) => card.id === drag.drag!.activeId) : undefined;
+  const draggedCard = useMemo(
+    () => (drag.drag?.kind === 'item' ? board.columns.flatMap((c) => c.items).find((card) => card.id === drag.drag!.activeId) : undefined),
+    [drag.drag, board.columns],
+  );
   const draggedColumn = drag.drag?.kind === 'column' ? board.columns.find((c) => columnDragId(c.id) === drag.drag!.activeId) : undefined;
   const selectedDragged = draggedCard && readSelection(state.selection)?.itemIds.includes(draggedCard.id) ? selectionCount : 1;
+
+  // Handed to every column: the same functions on every draw, so a column is drawn again only
+  // when something it shows changes.
+  const notifyRef = useRef(notify);
+  notifyRef.current = notify;
+  const columnNotify = useCallback((text: string) => notifyRef.current(text), []);
+  const scrollColumnsBy = useCallback((dx: number) => {
+    if (area.current) area.current.scrollLeft += dx;
+  }, []);
+  const indicator = drag.indicator;
 
   const column = (c: (typeof board.columns)[number], i: number) => (
     <Column
       key={c.id}
       state={state}
       dispatch={dispatch}
-      notify={notify}
+      notify={columnNotify}
       boardIndex={boardIndex}
       columnIndex={i}
-      dropIndicator={drag.indicator}
+      dropIndicator={indicator?.columnIndex === i && indicator.boardIndex === boardIndex ? indicator : null}
       onRequestConfirmation={setConfirmation}
       availableWidth={available}
-      scrollColumnsBy={(dx) => {
-        if (area.current) area.current.scrollLeft += dx;
-      }}
+      scrollColumnsBy={scrollColumnsBy}
     />
   );
+
+  // The row in order: the regular columns, the add-column slot, the archive. Only those near the
+  // visible part of the row are drawn, with the focused and the dragged column wherever they are.
+  const addSlotWidth = layout === 'compact' ? 40 : 48;
+  const row = useMemo(() => [...regular, ...(archive ? [archive] : [])], [regular, archive]);
+  const draggedColumnIndex = draggedColumn ? board.columns.indexOf(draggedColumn) : -1;
+  const runs = useMemo(() => {
+    const widths = row.map(({ i }) => widthPixels(columnWidthOf(board, i), available));
+    // The slot stands after the regular columns, as a column of its own width.
+    widths.splice(regular.length, 0, addSlotWidth);
+    const place = (columnIndex: number) => {
+      const k = row.findIndex(({ i }) => i === columnIndex);
+      return k === -1 ? null : k < regular.length ? k : k + 1;
+    };
+    return columnRuns({
+      widths,
+      gap,
+      offset: areaView.padding,
+      scrollLeft: areaView.scrollLeft,
+      viewportWidth: areaView.viewport,
+      keep: [regular.length, place(state.focusedColumnIndex), draggedColumnIndex === -1 ? null : place(draggedColumnIndex)],
+    });
+  }, [row, regular.length, board, available, addSlotWidth, gap, areaView.padding, areaView.scrollLeft, areaView.viewport, state.focusedColumnIndex, draggedColumnIndex]);
+  const drawnRegular = runs.flatMap((r) => (r.kind === 'column' && r.index < regular.length ? [regular[r.index]!] : []));
+  const spacer = (key: string, width: number) => <div key={key} className="board-column-spacer" style={{ width, minWidth: width }} aria-hidden="true" />;
+  const drawn = (from: number, to: number, each: (k: number) => ReactNode): ReactNode[] =>
+    runs.flatMap((r): ReactNode[] => {
+      if (r.kind === 'column') return r.index >= from && r.index < to ? [each(r.index)] : [];
+      // A spacer never reaches across the slot, which is always drawn.
+      return r.from >= from && r.to <= to ? [spacer(`spacer-${r.from}`, r.width)] : [];
+    });
 
   const cancelConfirmation = () => {
     const c = confirmation;
@@ -163,8 +230,8 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
         {...{ [COLUMNS_AREA_ATTRIBUTE]: '' }}
         style={{ gap }}
       >
-        <SortableContext items={regular.map(({ c }) => columnDragId(c.id))} strategy={horizontalListSortingStrategy}>
-          {regular.map(({ c, i }) => column(c, i))}
+        <SortableContext items={drawnRegular.map(({ c }) => columnDragId(c.id))} strategy={horizontalListSortingStrategy}>
+          {drawn(0, regular.length, (k) => column(regular[k]!.c, regular[k]!.i))}
         </SortableContext>
         <AddColumnSlot
           boardId={board.id}
@@ -179,7 +246,7 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
             focusBoardTarget(target, null);
           }}
         />
-        {archive ? column(archive.c, archive.i) : null}
+        {archive ? drawn(regular.length + 1, regular.length + 2, () => column(archive.c, archive.i)) : null}
       </div>
       <DragOverlay dropAnimation={null}>
         {draggedCard ? <DragPreview kind="item" card={draggedCard} size={drag.drag?.size ?? null} count={selectedDragged} /> : null}

@@ -100,3 +100,54 @@ describe('drawing cards again', () => {
     expect(drawnCards()).toEqual(['beta two']);
   });
 });
+
+// A novel-sized board: ten chapters of 500 scenes.
+function largeDocument(columns: number, perColumn: number): string {
+  const lines = ['---', 'file_open: false', 'language: en', 'auto_save: false', '---', '', '# Saga', ''];
+  let made = 0;
+  for (let c = 0; c < columns; c++) {
+    lines.push(`## Chapter ${c + 1}`, '');
+    for (let i = 0; i < perColumn; i++) {
+      made++;
+      lines.push(`* Scene ${made}: the tide turns ::#draft`, `  Mara counts ${made} gulls and **never** says why.`);
+    }
+    lines.push('');
+  }
+  lines.push('## Archive', '');
+  return lines.join('\n');
+}
+
+describe('a board of 5,000 cards', () => {
+  beforeEach(async () => {
+    h.dispose();
+    h = createHarness();
+    await openIn(h, largeDocument(10, 500));
+    drawn = new Map();
+  });
+
+  const columnNames = () => [...document.querySelectorAll('[data-column-root]')].map((c) => c.getAttribute('aria-label'));
+
+  it('draws only the columns near the view, and a column that takes the focus', () => {
+    show();
+    const names = columnNames();
+    expect(names[0]).toBe('Chapter 1');
+    expect(names.length).toBeLessThan(10);
+    expect(names).not.toContain('Chapter 10');
+    expect(document.querySelectorAll('.board-column-spacer').length).toBeGreaterThan(0);
+    // Each drawn column draws the first of its long list of cards, no more.
+    expect(document.querySelectorAll('[data-card-root]').length).toBeLessThanOrEqual(names.length * 40);
+    act(() => h.session.dispatch({ type: 'SET_FOCUS', columnIndex: 9, itemIndex: 0 }));
+    expect(columnNames()).toContain('Chapter 10');
+  });
+
+  it('a keystroke in a card editor draws only that card', () => {
+    show();
+    const scene = h.session.getState().boards[0]!.columns[0]!.items[2]!;
+    const root = document.querySelector<HTMLElement>(`[data-card-root][data-card-id="${scene.id}"]`)!;
+    fireEvent.doubleClick(root);
+    const field = within(root).getByRole('textbox', { name: 'Card text' });
+    drawn.clear();
+    fireEvent.change(field, { target: { value: `${(field as HTMLTextAreaElement).value}!` } });
+    expect(drawnCards()).toEqual([scene.text]);
+  });
+});

@@ -14,6 +14,7 @@ import type { BoardAction } from './boardDispatch';
 import { dropActions } from './model/dropActions';
 import { isSamePlace, resolveCardDrop, sameDestination, type CardBox, type DropDestination } from './model/dropResolution';
 import { COLUMN_PREFIX, dropPriority, parseDropTargetId } from './model/dropTargets';
+import { DROP_SLOT_ATTRIBUTE } from './DropSlot';
 
 export interface DragState {
   activeId: string;
@@ -23,7 +24,9 @@ export interface DragState {
 
 export const DRAGGING_ITEM_CLASS = 'kanban-dragging-item';
 
-/** Nest targets over slots inside groups over everything else; columns only for column drags. */
+/** The drag kit knows only the columns (and boards) as drop targets: a target per card and slot
+ *  would make it redraw every card whenever the pointer crosses one. Nest targets over slots
+ *  inside groups over everything else; columns only for column drags. */
 export const boardCollision: CollisionDetection = (args) => {
   const columnDrag = String(args.active.id).startsWith(COLUMN_PREFIX);
   const containers = columnDrag ? args.droppableContainers.filter((c) => String(c.id).startsWith(COLUMN_PREFIX)) : args.droppableContainers;
@@ -33,9 +36,28 @@ export const boardCollision: CollisionDetection = (args) => {
   return [...found].sort((a, b) => dropPriority(String(b.id)) - dropPriority(String(a.id)));
 };
 
+type Point = { x: number; y: number };
+
+const columnNode = (root: HTMLElement | null, columnId: string) => root?.querySelector(`[data-board-column][data-column-id="${CSS.escape(columnId)}"]`) ?? null;
+
+/** The slot between cards under the pointer in that column, as its target id: slots inside a
+ *  group over the others. */
+export function slotUnderPointer(root: HTMLElement | null, columnId: string, point: Point): string | null {
+  const column = columnNode(root, columnId);
+  if (!column) return null;
+  let found: string | null = null;
+  for (const el of column.querySelectorAll<HTMLElement>(`[${DROP_SLOT_ATTRIBUTE}]`)) {
+    const r = el.getBoundingClientRect();
+    if (point.x < r.left || point.x > r.right || point.y < r.top || point.y > r.bottom) continue;
+    const id = el.getAttribute(DROP_SLOT_ATTRIBUTE)!;
+    if (found === null || dropPriority(id) > dropPriority(found)) found = id;
+  }
+  return found;
+}
+
 function cardBoxesIn(root: HTMLElement | null) {
   return (columnId: string): CardBox[] => {
-    const column = root?.querySelector(`[data-board-column][data-column-id="${CSS.escape(columnId)}"]`);
+    const column = columnNode(root, columnId);
     if (!column) return [];
     return [...column.querySelectorAll<HTMLElement>('.board-card[data-card-id]')].map((el) => {
       const r = el.getBoundingClientRect();
@@ -53,16 +75,16 @@ export function useBoardDrag(
   const [drag, setDrag] = useState<DragState | null>(null);
   const [indicator, setIndicator] = useState<DropDestination | null>(null);
   const target = useRef<DropDestination | null>(null);
-  const pointer = useRef<{ y: number } | null>(null);
+  const pointer = useRef<Point | null>(null);
 
   useEffect(() => {
     if (!drag) return;
     const track = (event: PointerEvent | MouseEvent) => {
-      pointer.current = { y: event.clientY };
+      pointer.current = { x: event.clientX, y: event.clientY };
     };
     const touch = (event: TouchEvent) => {
       const t = event.touches[0];
-      if (t) pointer.current = { y: t.clientY };
+      if (t) pointer.current = { x: t.clientX, y: t.clientY };
     };
     window.addEventListener('pointermove', track, true);
     window.addEventListener('mousemove', track, true);
@@ -83,20 +105,24 @@ export function useBoardDrag(
     pointer.current = null;
   }, []);
 
-  const pointerY = (event: DragMoveEvent | DragEndEvent): number | null => {
-    if (pointer.current) return pointer.current.y;
+  const pointAt = (event: DragMoveEvent | DragEndEvent): Point | null => {
+    if (pointer.current) return pointer.current;
     const rect = event.active.rect.current.translated;
-    return rect ? rect.top + rect.height / 2 : null;
+    return rect ? { x: rect.left + rect.width / 2, y: rect.top + rect.height / 2 } : null;
   };
 
   const resolve = (event: DragMoveEvent | DragEndEvent): DropDestination | null => {
     const state = getState();
+    const point = pointAt(event);
+    let overId = event.over ? String(event.over.id) : null;
+    const over = overId === null ? null : parseDropTargetId(overId);
+    if (over?.kind === 'column' && point) overId = slotUnderPointer(root.current, over.columnId, point) ?? overId;
     return resolveCardDrop({
       boards: state.boards,
       boardIndex,
       draggedId: String(event.active.id),
-      overId: event.over ? String(event.over.id) : null,
-      pointerY: pointerY(event),
+      overId,
+      pointerY: point?.y ?? null,
       cardBoxes: cardBoxesIn(root.current),
     });
   };
@@ -105,7 +131,8 @@ export function useBoardDrag(
     const id = String(event.active.id);
     const rect = event.active.rect.current.initial;
     const activator = event.activatorEvent;
-    if (activator instanceof MouseEvent || (typeof PointerEvent !== 'undefined' && activator instanceof PointerEvent)) pointer.current = { y: activator.clientY };
+    if (activator instanceof MouseEvent || (typeof PointerEvent !== 'undefined' && activator instanceof PointerEvent))
+      pointer.current = { x: activator.clientX, y: activator.clientY };
     setDrag({ activeId: id, kind: id.startsWith(COLUMN_PREFIX) ? 'column' : 'item', size: rect ? { width: rect.width, height: rect.height } : null });
   };
 

@@ -70,6 +70,9 @@ export function useBoardKeyboard(options: BoardKeyboardOptions): void {
       if (!state.documentHandle || !board) return;
       const target = event.target instanceof Element ? event.target : null;
       const focus = activeElement();
+      // A character typed into a field is the field's: no board key is a plain character there.
+      const typed = event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
+      if (typed && (inTextEntry(focus) || inTextEntry(target))) return;
       if (modalOpen() || inDialogOrMenu(target) || inDialogOrMenu(focus) || inWorkspaceTool(target) || inWorkspaceTool(focus)) return;
       const apple = isApplePlatform();
       const inEditor = inInlineEditor(target) || inInlineEditor(focus);

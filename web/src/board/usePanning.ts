@@ -43,8 +43,16 @@ export function usePanning(area: RefObject<HTMLElement | null>, enabled: boolean
     if (!el || !enabled) return;
     const s = state.current;
     const root = document.documentElement;
+    // The cursor marker's place, on the root only while panning is armed or under way: a
+    // variable changed on the root restyles the whole page, too costly for every pointer move.
+    const placeMarker = () => {
+      if (!s.pointer || (!s.ready && !s.drag)) return;
+      root.style.setProperty('--board-pan-cursor-x', `${s.pointer.x}px`);
+      root.style.setProperty('--board-pan-cursor-y', `${s.pointer.y}px`);
+    };
     const setReady = (ready: boolean) => {
       s.ready = ready;
+      placeMarker();
       root.classList.toggle(PAN_READY_CLASS, ready);
       if (ready) el.dataset.panReady = 'true';
       else delete el.dataset.panReady;
@@ -91,8 +99,7 @@ export function usePanning(area: RefObject<HTMLElement | null>, enabled: boolean
     };
     const onPointerMoveAnywhere = (event: PointerEvent) => {
       s.pointer = { x: event.clientX, y: event.clientY };
-      root.style.setProperty('--board-pan-cursor-x', `${event.clientX}px`);
-      root.style.setProperty('--board-pan-cursor-y', `${event.clientY}px`);
+      placeMarker();
     };
 
     const onPointerDown = (event: PointerEvent) => {

@@ -34,8 +34,11 @@ export function FilterBar({ filter, mode, onFilterChange, onModeChange, onActiva
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       const input = field.current;
+      // The filter's own keys first: the page is searched only for those, not for every key typed.
+      const focusKey = matchesShortcut(event, 'focusFilter');
+      if (!focusKey && !(document.activeElement === input && matchesShortcut(event, 'clearFilter'))) return;
       if (!input || !input.isConnected || input.closest('[hidden], [inert]') || event.isComposing || somethingInFront()) return;
-      if (matchesShortcut(event, 'focusFilter')) {
+      if (focusKey) {
         event.preventDefault();
         event.stopPropagation();
         input.focus();

@@ -52,11 +52,12 @@ export function usePageAttributes(session: DocumentSession): void {
   useEffect(() => {
     const root = document.documentElement;
     root.dataset.interactionMode = 'pointer';
+    // Written only when it changes: pointer moves and keys come many times a second.
     const pointer = () => {
-      root.dataset.interactionMode = 'pointer';
+      if (root.dataset.interactionMode !== 'pointer') root.dataset.interactionMode = 'pointer';
     };
     const key = (event: KeyboardEvent) => {
-      if (keyMeansKeyboard(event)) root.dataset.interactionMode = 'keyboard';
+      if (keyMeansKeyboard(event) && root.dataset.interactionMode !== 'keyboard') root.dataset.interactionMode = 'keyboard';
     };
     window.addEventListener('pointerdown', pointer, true);
     window.addEventListener('pointermove', pointer, true);
