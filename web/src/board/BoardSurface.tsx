@@ -3,9 +3,10 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
+import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
 import { translate } from '../i18n';
-import { matchesShortcut } from '../shortcuts';
+import { matchesShortcut, shortcutLabel } from '../shortcuts';
 import { ReadViewBody } from '../view-options';
 import { useBoard, useBoardReducers, useSelectionUpkeep } from './boardDispatch';
 import { inDialogOrMenu, inTextEntry, modalOpen } from './boardContext';
@@ -40,6 +41,22 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
     readClipboardText: () => services.readClipboardText(),
     readClipboardImage: services.readClipboardImageAsset,
   });
+
+  useEffect(() => {
+    reportStoryMapShown(storyMapOpen);
+    return () => reportStoryMapShown(false);
+  }, [storyMapOpen]);
+  useCommandContribution('mainArea.storyMap', (ctx) => [
+    {
+      id: 'toggleStoryMap',
+      title: ctx.t('commandPalette.commands.toggleStoryMap'),
+      section: 'view',
+      keys: [shortcutLabel(ctx.t, 'toggleStoryMap')],
+      keywords: ['map', 'story'],
+      isAvailable: () => !!board,
+      run: () => switchRef.current(viewRef.current === 'storyMap' ? 'board' : 'storyMap'),
+    },
+  ]);
 
   const switchTo = (next: MainView) => {
     setView(next);

@@ -10,6 +10,7 @@ import type { HeaderMode } from '../document-state/viewPreferences';
 import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, PanelTopIcon } from '../icons';
 import { isInlineEditOpen } from '../exit-flow';
 import { useBlocksHelp } from '../help';
+import { useCommandContribution, type CommandSection } from '../command-palette';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { prepareToLeave } from '../workspace/documentSwitch';
@@ -26,6 +27,7 @@ import { useAsk } from './useAsk';
 import './header.css';
 
 const MODES: HeaderMode[] = ['expanded', 'toolbar', 'hidden'];
+const PALETTE_TOOLS: Record<string, CommandSection> = { documents: 'document', reload: 'document', counts: 'view' };
 export const HEADER_LAYOUT_KEY = 'kanban_header_layout';
 
 export interface HeaderProps {
@@ -127,6 +129,21 @@ export function Header({ mapActive = false }: HeaderProps) {
     reload: () => void reloadFromDisk(session, ask),
     optionHeld,
   });
+
+  // The toolbar's controls that no built-in command already names are found in the palette too.
+  useCommandContribution('header.tools', () =>
+    groups.flatMap((g) =>
+      g.tools
+        .filter((tool) => PALETTE_TOOLS[tool.id] && tool.onClick)
+        .map((tool) => ({
+          id: `header.${tool.id}`,
+          title: tool.menuLabel ?? tool.label,
+          section: PALETTE_TOOLS[tool.id]!,
+          isAvailable: () => !tool.disabled,
+          run: () => tool.onClick?.({ altKey: false } as React.MouseEvent<HTMLButtonElement>),
+        })),
+    ),
+  );
 
   const layoutMenu = (): MenuPage => ({
     id: 'layout',

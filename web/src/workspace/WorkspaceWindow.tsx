@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { CommandPaletteHost } from '../command-palette';
 import { ExitFlowHost } from '../exit-flow';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
@@ -57,6 +58,7 @@ export function WorkspaceWindow({
     <>
       {hasDocument ? <WorkspaceFrame /> : opening ? null : <WelcomeScreen />}
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
+      <CommandPaletteHost />
       <ExitFlowHost />
     </>
   );

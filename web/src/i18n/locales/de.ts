@@ -2,6 +2,7 @@ import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
+import { toolsDe } from './toolsDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -177,4 +178,5 @@ export const de: TranslationTable = {
   cardMenu: cardsDe.cardMenu,
   cardEditor: cardsDe.cardEditor,
   readView: cardsDe.readView,
+  ...toolsDe,
 };
