@@ -1,10 +1,12 @@
 // The workspace with a document: header, side panel, main area and the utility panel. The
 // board, outline and story map fill the main area once they exist.
-import type { CSSProperties } from 'react';
+import { useEffect, useRef, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { BoardSurface } from '../board';
+import { FindReplaceHost } from '../find-replace';
 import { Header } from '../header';
+import { setSmoothScrollPreference, useRevealRequests } from '../reveal';
 import { BackupFailedPrompt, useDocumentSession } from '../document-state';
 import { dimmingInputsOf, effectiveFocusMode, focusDimmingLevel, isDimmingActive } from './dimming';
 import { DocumentsDrawer } from './DocumentsDrawer';
@@ -15,6 +17,10 @@ export function WorkspaceFrame() {
   const session = useDocumentSession();
   const state = useStore(session.store);
   const board = state.boards[state.activeBoard];
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  useRevealRequests(stateRef, session.dispatch);
+  useEffect(() => setSmoothScrollPreference(state.smoothScroll), [state.smoothScroll]);
   const dimming = dimmingInputsOf(state);
   const active = isDimmingActive(dimming);
   const mode = effectiveFocusMode(state.focusMode, dimming.focusedColumnInReadView);
@@ -43,6 +49,7 @@ export function WorkspaceFrame() {
         </main>
         <UtilityPanel />
       </div>
+      <FindReplaceHost />
       <DocumentsDrawer />
       <BackupFailedPrompt session={session} />
     </div>

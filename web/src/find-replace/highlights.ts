@@ -1,0 +1,83 @@
+// Marking the matches in the rendered cards with the page's custom highlights: `find-results`
+// for every match, `find-current` for the current card's, and `data-find-active` on that card.
+const SKIP = 'script, style, textarea, input, button, select, [contenteditable="true"], [data-card-editor]';
+
+interface HighlightRegistry {
+  set(name: string, highlight: unknown): void;
+  delete(name: string): void;
+}
+
+function registry(): HighlightRegistry | null {
+  const css = (globalThis as { CSS?: { highlights?: HighlightRegistry } }).CSS;
+  return css?.highlights && typeof (globalThis as { Highlight?: unknown }).Highlight === 'function' ? css.highlights : null;
+}
+
+function textRanges(root: HTMLElement, regex: RegExp): Range[] {
+  const out: Range[] = [];
+  const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT, {
+    acceptNode: (node) => (node.parentElement?.closest(SKIP) ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
+  });
+  const re = new RegExp(regex.source, regex.flags);
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const text = node.nodeValue ?? '';
+    re.lastIndex = 0;
+    let m: RegExpExecArray | null;
+    while ((m = re.exec(text)) !== null) {
+      if (m[0].length === 0) {
+        re.lastIndex += 1;
+        continue;
+      }
+      const range = document.createRange();
+      range.setStart(node, m.index);
+      range.setEnd(node, m.index + m[0].length);
+      out.push(range);
+    }
+  }
+  return out;
+}
+
+export interface HighlightRequest {
+  regex: RegExp | null;
+  /** Ids of the cards with matches. */
+  cardIds: ReadonlySet<string>;
+  currentCardId: string | null;
+}
+
+/** Draws the highlights for the page as it is now; answers how many ranges it marked. */
+export function paintHighlights(request: HighlightRequest): number {
+  const reg = registry();
+  for (const el of document.querySelectorAll('[data-find-active]')) if ((el as HTMLElement).dataset.cardId !== request.currentCardId) el.removeAttribute('data-find-active');
+  if (!request.regex) {
+    clearHighlights();
+    return 0;
+  }
+  const all: Range[] = [];
+  const current: Range[] = [];
+  for (const card of document.querySelectorAll<HTMLElement>('[data-card-id]')) {
+    const id = card.dataset.cardId!;
+    if (!request.cardIds.has(id)) continue;
+    if (id === request.currentCardId) {
+      card.setAttribute('data-find-active', 'true');
+      // Collapsed story groups holding a match open.
+      for (const group of card.querySelectorAll<HTMLDetailsElement>('details:not([open])')) {
+        if (textRanges(group, request.regex).length > 0) group.open = true;
+      }
+    }
+    const ranges = textRanges(card, request.regex);
+    all.push(...ranges);
+    if (id === request.currentCardId) current.push(...ranges);
+  }
+  if (reg) {
+    const H = (globalThis as unknown as { Highlight: new (...r: Range[]) => unknown }).Highlight;
+    reg.set('find-results', new H(...all));
+    reg.set('find-current', new H(...current));
+  }
+  return all.length;
+}
+
+export function clearHighlights(): void {
+  const reg = registry();
+  reg?.delete('find-results');
+  reg?.delete('find-current');
+  for (const el of document.querySelectorAll('[data-find-active]')) el.removeAttribute('data-find-active');
+}
