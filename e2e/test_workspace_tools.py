@@ -1,6 +1,7 @@
 """End-to-end tests of the workspace tools in the real window, as a writer uses them: the command
 palette (a card command run on the focused card, "Save now" run by name and then listed first
-under "Recent")."""
+under "Recent"), and find and replace across cards of two columns and a tag (the counter, a match
+scrolled out of view revealed, Replace all undone in one step, the saved file)."""
 
 import os
 import sys
@@ -96,6 +97,11 @@ class ToolsTestCase(WorkspaceTestCase):
                 raise AssertionError(f"timed out waiting for {what}; the file holds:\n{read_file(self.path)}")
             time.sleep(0.1)
 
+    def screenshot(self, name):
+        """A picture once the page has drawn two more frames."""
+        self.app.execute_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+        self.app.screenshot(artifact(name))
+
     def open_palette(self):
         self.app.press("ctrl+shift+p")
         self.app.wait_for(f"return document.activeElement?.closest('{PALETTE}') !== null", 10)
@@ -127,12 +133,88 @@ class CommandPalette(ToolsTestCase):
         rows = self.app.wait_for(PALETTE_ROWS, 10)
         self.assertEqual(rows[0]["heading"], "Recent")
         self.assertEqual(rows[0]["ids"][0], "saveNow")
-        self.app.screenshot(artifact("tools-palette.png"))
+        self.screenshot("tools-palette.png")
         # A word found nowhere leaves nothing but the empty notice.
         self.app.type_text("zzqx")
         self.app.wait_for("return document.querySelector('[cmdk-empty]')?.textContent === 'No matching commands.'", 10)
         self.app.press("escape")
         self.app.wait_for(f"return !document.querySelector('{PALETTE}')", 10)
+
+
+FILLER = "\n".join(f"* Filler scene {i}\n  with a second line of text" for i in range(1, 31))
+FIND_DOCUMENT = f"""\
+---
+auto_save: false
+---
+
+# My Board
+
+## To Do
+
+* The lantern is lit #lantern
+{FILLER}
+* Deep down a lantern waits
+
+## Done
+
+* Another lantern here
+
+## Archive
+
+"""
+
+# Whether the card lies inside its column's visible part.
+CARD_IN_VIEW = """
+    const card = arguments[0];
+    const area = card.closest('[data-column-scroll]');
+    const a = area.getBoundingClientRect(), c = card.getBoundingClientRect();
+    return c.top >= a.top - 1 && c.bottom <= a.bottom + 1;
+"""
+
+
+class FindAndReplace(ToolsTestCase):
+    document = FIND_DOCUMENT
+
+    def counter(self):
+        return self.app.execute("return document.querySelector('[data-find-counter]')?.textContent || null")
+
+    def test_find_steps_through_cards_and_tags_and_replace_all_undoes_in_one_step(self):
+        self.focus_card("The lantern is lit")
+        self.app.press("ctrl+alt+f")
+        self.app.wait_for("return document.activeElement?.closest('[data-find-replace]') !== null", 10)
+        self.app.type_text("lantern")
+        # Card text and tag: the first card's text and tag, the deep card, the other column.
+        self.app.wait_for("return document.querySelector('[data-find-counter]')?.textContent === '1 of 4'", 10)
+        self.assertTrue(self.app.wait_for(
+            "return typeof CSS !== 'undefined' && CSS.highlights && CSS.highlights.get('find-results')?.size > 0", 10))
+        self.screenshot("tools-find-highlights.png")
+        deep = self.card("Deep down a lantern waits")
+        self.assertFalse(self.app.execute(CARD_IN_VIEW, {ELEMENT: deep}))
+        # Enter goes on: the tag, then the deep card, which is scrolled into view.
+        self.app.press("enter")
+        self.app.wait_for("return document.querySelector('[data-find-counter]')?.textContent === '2 of 4'", 10)
+        self.app.press("enter")
+        self.app.wait_for("return document.querySelector('[data-find-counter]')?.textContent === '3 of 4'", 10)
+        self.app.wait_for(CARD_IN_VIEW, 10, {ELEMENT: deep})
+        # Replace all changes every card, the tag included.
+        replace_field = self.app.find("[data-find-replace] input[placeholder='Replace with...']")
+        self.app.click(replace_field)
+        self.app.type_text("lamp")
+        self.click_text("Replace all", "[data-find-replace] button")
+        self.app.wait_for("return document.querySelector('[data-find-counter]')?.textContent === 'No results'", 10)
+        self.app.wait_for("""return [...document.querySelectorAll('[data-card-root]')].filter((c) => c.innerText.includes('lamp')).length === 3""", 10)
+        # Escape closes the panel and the highlights go with it.
+        self.app.press("escape")
+        self.app.wait_for("return !document.querySelector('[data-find-replace]')", 10)
+        self.assertFalse(self.app.execute("return !!CSS.highlights.get('find-results')"))
+        self.run_from_palette("save now", "saveNow")
+        self.wait_for_file(lambda text: "lantern" not in text and text.count("lamp") == 4, "every match replaced")
+        # One undo gives every card back.
+        self.app.press("ctrl+z")
+        self.app.wait_for("""return [...document.querySelectorAll('[data-card-root]')].filter((c) => c.innerText.includes('lantern')).length === 3""", 10)
+        self.run_from_palette("save now", "saveNow")
+        self.wait_for_file(lambda text: "lamp" not in text and text.count("lantern") == 4, "the undo saved")
+        self.assertIn("* The lantern is lit\n  ::#lantern", read_file(self.path))
 
 
 if __name__ == "__main__":

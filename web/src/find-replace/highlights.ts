@@ -36,6 +36,26 @@ function textRanges(root: HTMLElement, regex: RegExp): Range[] {
   return out;
 }
 
+interface HighlightLike {
+  clear(): void;
+  add(range: Range): void;
+}
+const live = new Map<string, HighlightLike>();
+
+// One highlight per name, refilled in place: the engine repaints a changed highlight, where a
+// replaced one may leave the old marks drawn.
+function fill(reg: HighlightRegistry, name: string, ranges: Range[]): void {
+  let highlight = live.get(name);
+  if (!highlight) {
+    const H = (globalThis as unknown as { Highlight: new () => HighlightLike }).Highlight;
+    highlight = new H();
+    live.set(name, highlight);
+  }
+  highlight.clear();
+  for (const range of ranges) highlight.add(range);
+  reg.set(name, highlight);
+}
+
 export interface HighlightRequest {
   regex: RegExp | null;
   /** Ids of the cards with matches. */
@@ -68,16 +88,17 @@ export function paintHighlights(request: HighlightRequest): number {
     if (id === request.currentCardId) current.push(...ranges);
   }
   if (reg) {
-    const H = (globalThis as unknown as { Highlight: new (...r: Range[]) => unknown }).Highlight;
-    reg.set('find-results', new H(...all));
-    reg.set('find-current', new H(...current));
+    fill(reg, 'find-results', all);
+    fill(reg, 'find-current', current);
   }
   return all.length;
 }
 
 export function clearHighlights(): void {
   const reg = registry();
-  reg?.delete('find-results');
-  reg?.delete('find-current');
+  for (const name of ['find-results', 'find-current']) {
+    live.get(name)?.clear();
+    reg?.delete(name);
+  }
   for (const el of document.querySelectorAll('[data-find-active]')) el.removeAttribute('data-find-active');
 }

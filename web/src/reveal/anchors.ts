@@ -1,3 +1,5 @@
+import { smoothScrollTo } from './easedScroll';
+
 // The mapping between a card's source text and its rendered lines: the height of a place in the
 // text inside the card, and the place shown at a height, so a reading position survives changes.
 
@@ -111,5 +113,6 @@ export function scrollAnchorIntoView(card: HTMLElement, anchor: RevealAnchor): v
   if (!area) return;
   const height = anchorHeight(card, anchor);
   const delta = card.getBoundingClientRect().top + height - area.getBoundingClientRect().top - 28;
-  area.scrollTop += delta;
+  // At once, and any eased motion still running in the column is dropped.
+  smoothScrollTo(area, area.scrollTop + delta, false);
 }
