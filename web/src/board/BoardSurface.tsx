@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
 import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
+import { BoardTitle, JumpBar } from '../side-panel';
 import { translate } from '../i18n';
 import { matchesShortcut, shortcutLabel } from '../shortcuts';
 import { ReadViewBody } from '../view-options';
@@ -86,9 +87,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
   return (
     <div className="board-surface" data-focus-board-surface={dimmed ? 'true' : undefined}>
       <div className="board-view-bar">
-        <h2 className="board-title" data-board-title="" tabIndex={-1}>
-          {board.name}
-        </h2>
+        <BoardTitle state={state} session={session} />
         <div className="board-view-switch" role="group" aria-label={t('mainArea.views.label')}>
           {(['board', 'outline', 'storyMap'] as const).map((id) => (
             <button key={id} type="button" className="tm-button" aria-pressed={view === id} onClick={() => switchTo(id)}>
@@ -114,6 +113,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
           }}
         />
       </div>
+      {view === 'board' && !readViewOfBoard ? <JumpBar state={state} session={session} /> : null}
       {view === 'board' ? (
         readViewOfBoard ? (
           <ReadViewBody />

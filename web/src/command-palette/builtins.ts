@@ -445,7 +445,7 @@ const DECLARATIONS: Declaration[] = [
     section: 'filter',
     shortcut: 'focusFilter',
     run: () => {
-      const field = document.querySelector<HTMLInputElement>('[data-filter-input]');
+      const field = document.querySelector<HTMLInputElement>('.filter-field');
       field?.focus();
       field?.select();
     },

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { BoardSurface } from '../board';
 import { FindReplaceHost } from '../find-replace';
+import { SidePanel } from '../side-panel';
 import { Header } from '../header';
 import { setSmoothScrollPreference, useRevealRequests } from '../reveal';
 import { BackupFailedPrompt, useDocumentSession } from '../document-state';
@@ -30,15 +31,7 @@ export function WorkspaceFrame() {
     <div className="workspace-window" style={style}>
       <Header />
       <div className="workspace-row">
-        <aside className="side-panel" aria-label={t('workspace.boards')}>
-          <ul>
-            {state.boards.map((b, i) => (
-              <li key={b.id} aria-current={i === state.activeBoard ? 'true' : undefined}>
-                {b.name}
-              </li>
-            ))}
-          </ul>
-        </aside>
+        <SidePanel state={state} session={session} />
         <main
           className="main-area"
           aria-label={board?.name ?? t('workspace.board')}
