@@ -1,9 +1,11 @@
 """End-to-end tests of the workspace tools in the real window, as a writer uses them: the command
 palette (a card command run on the focused card, "Save now" run by name and then listed first
 under "Recent"), and find and replace across cards of two columns and a tag (the counter, a match
-scrolled out of view revealed, Replace all undone in one step, the saved file)."""
+scrolled out of view revealed, Replace all undone in one step, the saved file), and the side panel
+(a board added, renamed, dragged and deleted)."""
 
 import os
+import json
 import sys
 import time
 import unittest
@@ -215,6 +217,46 @@ class FindAndReplace(ToolsTestCase):
         self.run_from_palette("save now", "saveNow")
         self.wait_for_file(lambda text: "lamp" not in text and text.count("lantern") == 4, "the undo saved")
         self.assertIn("* The lantern is lit\n  ::#lantern", read_file(self.path))
+
+
+BOARD_NAMES = "return [...document.querySelectorAll('[data-board-panel] .side-panel-board-name')].map((e) => e.textContent)"
+
+
+class SidePanelBoards(ToolsTestCase):
+    def wait_names(self, names):
+        self.app.wait_for(f"const n = (() => {{ {BOARD_NAMES} }})(); return JSON.stringify(n) === arguments[0]", 10,
+                          json.dumps(names, separators=(",", ":"), ensure_ascii=False))
+
+    def test_a_board_is_added_renamed_dragged_and_deleted(self):
+        # Added from the panel's foot.
+        self.click_text("+ Add board", "[data-board-panel] button")
+        self.app.wait_for("return document.activeElement?.getAttribute('aria-label') === 'New board name'", 10)
+        self.app.type_text("Second board")
+        self.app.press("enter")
+        self.wait_names(["My Board", "Second board"])
+        # Renamed in place with F2 on its button, which has the focus.
+        self.app.wait_for("return document.activeElement?.dataset.boardIndex === '1'", 10)
+        self.app.press("f2")
+        self.app.wait_for("return document.activeElement?.getAttribute('aria-label') === 'Board name'", 10)
+        self.app.press("ctrl+a")
+        self.app.type_text("Epilogue")
+        self.app.press("enter")
+        self.wait_names(["My Board", "Epilogue"])
+        # Dragged by its handle above the first board.
+        handle = self.app.find("[data-board-panel] [data-board-index='1'] + [data-drag-handle]")
+        first = self.app.find("[data-board-panel] [data-board-index='0']")
+        self.app.drag(handle, first, target_offset=(0, -8))
+        self.wait_names(["Epilogue", "My Board"])
+        # Deleted after the question, and the file says so.
+        self.app.click(self.app.find("[data-board-panel] [data-board-index='0']"))
+        self.app.wait_for("return document.activeElement?.dataset.boardIndex === '0'", 10)
+        self.app.press("ctrl+backspace")
+        self.app.wait_for_element("[role='alertdialog']")
+        self.click_text("Delete", "[role='alertdialog'] button")
+        self.wait_names(["My Board"])
+        self.run_from_palette("save now", "saveNow")
+        self.wait_for_file(lambda text: "# My Board" in text and "Epilogue" not in text and "Second board" not in text,
+                           "the deleted board gone from the file")
 
 
 if __name__ == "__main__":
