@@ -6,6 +6,7 @@ import { useCardServices } from '../cards';
 import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
 import { BoardTitle, JumpBar } from '../side-panel';
+import { OutlineHost } from '../outline';
 import { translate } from '../i18n';
 import { matchesShortcut, shortcutLabel } from '../shortcuts';
 import { ReadViewBody } from '../view-options';
@@ -18,7 +19,7 @@ import { useBoardKeyboard } from './useBoardKeyboard';
 import { useNativeBoardEvents } from './useNativeBoardEvents';
 import './board.css';
 
-export type MainView = 'board' | 'outline' | 'storyMap';
+export type MainView = 'board' | 'storyMap';
 
 export interface BoardSurfaceProps {
   /** True while the story map is shown for a document with an active board. */
@@ -89,7 +90,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
       <div className="board-view-bar">
         <BoardTitle state={state} session={session} />
         <div className="board-view-switch" role="group" aria-label={t('mainArea.views.label')}>
-          {(['board', 'outline', 'storyMap'] as const).map((id) => (
+          {(['board', 'storyMap'] as const).map((id) => (
             <button key={id} type="button" className="tm-button" aria-pressed={view === id} onClick={() => switchTo(id)}>
               {t(`mainArea.views.${id}`)}
             </button>
@@ -115,11 +116,10 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
       </div>
       {view === 'board' && !readViewOfBoard ? <JumpBar state={state} session={session} /> : null}
       {view === 'board' ? (
-        readViewOfBoard ? (
-          <ReadViewBody />
-        ) : (
-          <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />
-        )
+        <div className="board-with-outline">
+          {readViewOfBoard ? <ReadViewBody /> : <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />}
+          <OutlineHost state={state} session={session} />
+        </div>
       ) : (
         <p className="surface-placeholder board-view-placeholder">{t('window.placeholder', { name: t(`mainArea.views.${view}`) })}</p>
       )}

@@ -11,6 +11,7 @@ import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, P
 import { isInlineEditOpen } from '../exit-flow';
 import { useBlocksHelp } from '../help';
 import { useCommandContribution, type CommandSection } from '../command-palette';
+import { toggleOutline, useOutlineVisible } from '../outline/visibility';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { prepareToLeave } from '../workspace/documentSwitch';
@@ -63,6 +64,7 @@ export function Header({ mapActive = false }: HeaderProps) {
   const actions = useRef<HTMLDivElement>(null);
   const [collapsed, setCollapsed] = useState(false);
   const optionHeld = useOptionKey();
+  const outlineVisible = useOutlineVisible();
   const layout = state.headerLayout.board;
   const path = handlePath(state.documentHandle);
   const status = saveStatusOf(state);
@@ -128,6 +130,8 @@ export function Header({ mapActive = false }: HeaderProps) {
     openDrawer: () => navigator.setDrawerOpen(true),
     reload: () => void reloadFromDisk(session, ask),
     optionHeld,
+    outlineVisible,
+    toggleOutline,
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.
