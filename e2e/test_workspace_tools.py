@@ -2,7 +2,8 @@
 palette (a card command run on the focused card, "Save now" run by name and then listed first
 under "Recent"), and find and replace across cards of two columns and a tag (the counter, a match
 scrolled out of view revealed, Replace all undone in one step, the saved file), and the side panel
-(a board added, renamed, dragged and deleted)."""
+(a board added, renamed, dragged and deleted), and the outline (cards moved to another column by
+keyboard and by drag)."""
 
 import os
 import json
@@ -257,6 +258,50 @@ class SidePanelBoards(ToolsTestCase):
         self.run_from_palette("save now", "saveNow")
         self.wait_for_file(lambda text: "# My Board" in text and "Epilogue" not in text and "Second board" not in text,
                            "the deleted board gone from the file")
+
+
+OUTLINE_ROW = "[data-outline] [data-outline-row][data-kind='{}']"
+ROW_WITH_LABEL = """
+    return [...document.querySelectorAll('[data-outline] [data-outline-row]')]
+        .find((r) => r.dataset.kind === arguments[0] && r.querySelector('.outline-label')?.textContent.trim() === arguments[1]) || null;
+"""
+CARDS_IN_COLUMN = """
+    const column = document.querySelector(`[data-column-root][aria-label="${arguments[0]}"]`);
+    return column ? [...column.querySelectorAll('[data-card-root]')].map((c) => c.innerText.trim()) : [];
+"""
+
+
+class Outline(ToolsTestCase):
+    def row(self, kind, label):
+        found = self.app.wait_for(ROW_WITH_LABEL, 10, kind, label)
+        return next(iter(found.values()))
+
+    def wait_cards(self, column, cards):
+        self.app.wait_for(f"const c = (() => {{ {CARDS_IN_COLUMN} }})(); return JSON.stringify(c) === arguments[1]", 10,
+                          column, json.dumps(cards, separators=(",", ":")))
+
+    def test_cards_moved_in_the_outline_by_keyboard_and_drag_land_in_the_other_column(self):
+        self.focus_card("Opening scene")
+        self.app.press("ctrl+alt+o")
+        self.app.wait_for("return document.activeElement?.closest('[data-outline]') !== null", 10)
+        self.click_text("Expand all", "[data-outline] button")
+        # By keyboard: the card's row chosen, then the move modifier with the right arrow.
+        self.app.click(self.row("card", "Opening scene"))
+        self.app.wait_for("return document.activeElement?.matches('[data-outline] [role=tree]')", 10)
+        self.app.press("alt+right")
+        self.wait_cards("Done", ["Opening scene", "Finished scene"])
+        self.screenshot("tools-outline.png")
+        # By drag: the other card's row dropped onto the Done column's row.
+        self.app.drag(self.row("card", "Second scene"), self.row("column", "Done"))
+        self.wait_cards("To Do", [])
+        done = self.app.execute(CARDS_IN_COLUMN, "Done")
+        self.assertEqual(sorted(done), ["Finished scene", "Opening scene", "Second scene"])
+        self.run_from_palette("save now", "saveNow")
+
+        def under_done(text):
+            section = text.split("## Done", 1)[-1].split("## Archive", 1)[0]
+            return "## Done" in text and all(f"* {card}" in section for card in done) and "Second scene" not in text.split("## Done")[0]
+        self.wait_for_file(under_done, "both cards under the Done heading")
 
 
 if __name__ == "__main__":
