@@ -36,7 +36,18 @@ export function idWords(id: string): string {
   return id.replace(/([\p{Ll}\p{N}])(\p{Lu})/gu, '$1 $2').replace(/[._:-]/g, ' ');
 }
 
+// Records are kept per command object while its parent title and section label stay the same.
+const records = new WeakMap<PaletteCommand, { parentTitle?: string; sectionLabel: string; record: SearchRecord }>();
+
 export function searchRecord(entry: RankEntry): SearchRecord {
+  const known = records.get(entry.command);
+  if (known && known.parentTitle === entry.parentTitle && known.sectionLabel === entry.sectionLabel) return known.record;
+  const record = buildRecord(entry);
+  records.set(entry.command, { parentTitle: entry.parentTitle, sectionLabel: entry.sectionLabel, record });
+  return record;
+}
+
+function buildRecord(entry: RankEntry): SearchRecord {
   const c = entry.command;
   const title = normalizeText(c.title);
   const terms = normalizeText(

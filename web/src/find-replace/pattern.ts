@@ -36,7 +36,9 @@ export interface TextRange {
 /** Every non-empty match in the text, in order. */
 export function matchRanges(text: string, regex: RegExp): TextRange[] {
   const out: TextRange[] = [];
-  const re = new RegExp(regex.source, regex.flags.includes('g') ? regex.flags : `${regex.flags}g`);
+  // The caller's global pattern is used as it is, from the start of the text.
+  const re = regex.global ? regex : new RegExp(regex.source, `${regex.flags}g`);
+  re.lastIndex = 0;
   let m: RegExpExecArray | null;
   while ((m = re.exec(text)) !== null) {
     if (m[0].length === 0) {
@@ -48,5 +50,6 @@ export function matchRanges(text: string, regex: RegExp): TextRange[] {
     }
     out.push({ start: m.index, end: m.index + m[0].length });
   }
+  re.lastIndex = 0;
   return out;
 }

@@ -5,9 +5,10 @@ import type { Board, Card } from '../document';
 import type { CardContentEdit } from '../editing';
 import { compareMatchPlace, type FindMatch } from './matches';
 
-function cardById(boards: readonly Board[], id: string): Card | null {
-  for (const board of boards) for (const column of board.columns) for (const card of column.items) if (card.id === id) return card;
-  return null;
+function cardsById(boards: readonly Board[]): Map<string, Card> {
+  const out = new Map<string, Card>();
+  for (const board of boards) for (const column of board.columns) for (const card of column.items) out.set(card.id, card);
+  return out;
 }
 
 function splice(text: string, start: number, end: number, replacement: string): string {
@@ -22,8 +23,9 @@ export function planReplacement(boards: readonly Board[], matches: readonly Find
     else byCard.set(m.itemId, [m]);
   }
   const edits: CardContentEdit[] = [];
+  const cards = cardsById(boards);
   for (const [itemId, list] of byCard) {
-    const card = cardById(boards, itemId);
+    const card = cards.get(itemId);
     if (!card) continue;
     let text = card.text;
     const tags: Array<string> = [...card.tags];
