@@ -369,7 +369,8 @@ function ItemCardFrame(props: ItemCardProps) {
                 services,
                 notify: (key) => notify(t(`itemCard.toasts.${key}`)),
                 reveal: (id) => {
-                  if (!revealCard(session.getState(), session.dispatch, id)) focusCardElement(id);
+                  revealCard(session.getState(), session.dispatch, id);
+                  focusCardElement(id);
                 },
               })
             }

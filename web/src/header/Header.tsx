@@ -30,6 +30,7 @@ import './header.css';
 const MODES: HeaderMode[] = ['expanded', 'toolbar', 'hidden'];
 const PALETTE_TOOLS: Record<string, CommandSection> = { documents: 'document', reload: 'document', counts: 'view' };
 export const HEADER_LAYOUT_KEY = 'kanban_header_layout';
+export const COMMAND_MENU_SECTIONS_KEY = 'tessmarch.header.commandMenu';
 
 export interface HeaderProps {
   /** The story map is shown in the main area. */
@@ -198,6 +199,8 @@ export function Header({ mapActive = false }: HeaderProps) {
         .filter((g) => g.tools.length > 0)
         .map((g) => ({
           id: g.id,
+          collapsible: true,
+          defaultOpen: true,
           title: t(`header.toolbar.groups.${g.id}`),
           items: g.tools.map((tool) => ({
             id: tool.id,
@@ -280,7 +283,17 @@ export function Header({ mapActive = false }: HeaderProps) {
       )}
       <ConflictBanner state={state} session={session} ask={ask} />
       <ReadOnlyBanner state={state} session={session} />
-      {menu ? <Menu page={menu.page} anchor={{ kind: 'element', element: menu.element }} placement="bottom-end" offset={8} onClose={() => setMenu(null)} /> : null}
+      {menu ? (
+        <Menu
+          page={menu.page}
+          anchor={{ kind: 'element', element: menu.element }}
+          placement="bottom-end"
+          offset={8}
+          onClose={() => setMenu(null)}
+          search={menu.page.id === 'allCommands' ? { label: t('commandMenu.search'), emptyText: t('commandMenu.noMatches') } : undefined}
+          sectionStateKey={menu.page.id === 'allCommands' ? COMMAND_MENU_SECTIONS_KEY : undefined}
+        />
+      ) : null}
       {home ? (
         <HomeDialog
           question={home}

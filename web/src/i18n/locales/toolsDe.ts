@@ -292,5 +292,6 @@ export const toolsDe = {
     untitledHeading: 'Überschrift ohne Titel',
     archive: 'Archiv',
   },
+  commandMenu: { search: 'Befehle durchsuchen', noMatches: 'Keine passenden Befehle' },
   jumpBar: { aria: 'Spalten des Boards' },
 };

@@ -292,5 +292,6 @@ export const toolsEn = {
     untitledHeading: 'Untitled heading',
     archive: 'Archive',
   },
+  commandMenu: { search: 'Search commands', noMatches: 'No matching commands' },
   jumpBar: { aria: 'Columns of the board' },
 };
