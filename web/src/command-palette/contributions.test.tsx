@@ -5,6 +5,10 @@ import { createHarness, openIn, type Harness } from '../test/documentHarness';
 import { SurfaceProvider } from '../workspace/SurfaceProvider';
 import { BoardSurface } from '../board/BoardSurface';
 import { Header } from '../header/Header';
+import { setOutlineVisible } from '../outline/visibility';
+import { SidePanel } from '../side-panel';
+import { useStore } from 'zustand';
+import { useDocumentSession } from '../document-state';
 import { builtInCommands } from './builtins';
 import { paletteGroups } from './commandList';
 import { collectContributedCommands, contributionNames, mergeCommands, registerCommandContribution } from './contributions';
@@ -52,23 +56,32 @@ describe('command ids', () => {
   });
   afterEach(() => h.dispose());
 
+  function Panel() {
+    const session = useDocumentSession();
+    const state = useStore(session.store);
+    return <SidePanel state={state} session={session} />;
+  }
+
   it('no id is declared twice across the built-ins and what the workspace contributes', () => {
+    setOutlineVisible(true);
     const view = render(
       <AppProvider session={h.session}>
         <SurfaceProvider separateWindows>
           <Header />
+          <Panel />
           <BoardSurface />
         </SurfaceProvider>
       </AppProvider>,
     );
     const ctx = testContext(h.session.getState());
     const contributed = collectContributedCommands(ctx);
-    expect(contributionNames()).toEqual(expect.arrayContaining(['header.tools', 'mainArea.storyMap']));
+    expect(contributionNames()).toEqual(expect.arrayContaining(['header.tools', 'mainArea.storyMap', 'countInspector', 'outline.board', 'outline.panel.board', 'outline.moves.board']));
     const top = [...builtInCommands(ctx), ...contributed];
     const subs = top.flatMap((c) => c.subCommands?.(ctx) ?? []);
     const ids = [...top, ...subs].map((c) => c.id);
     expect(ids.filter((id, i) => ids.indexOf(id) !== i)).toEqual([]);
     view.unmount();
+    setOutlineVisible(false);
   });
 });
 

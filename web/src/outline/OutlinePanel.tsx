@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
 import { useTranslation } from 'react-i18next';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
+import { useCommandContribution } from '../command-palette/contributions';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { canPlaceOutline, type OutlineEntry, type OutlinePlacement } from '../editing';
 import { matchesShortcut, shortcutLabel } from '../shortcuts';
@@ -473,6 +474,45 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     window.addEventListener('pointerup', end);
     window.addEventListener('pointercancel', end);
   };
+
+  // The panel's own commands in the palette, acting on the active row.
+  const activeNode = active ? outline.index.byKey.get(active) : undefined;
+  useCommandContribution('outline.panel.board', (ctx) => [
+    { id: 'outline.rename', title: ctx.t('outline.renameEntry'), section: 'view', keywords: ['outline'], isAvailable: () => !!activeNode && !locked, run: () => activeNode && startRename(activeNode) },
+    ...(['all', 'active'] as const).map((s) => ({
+      id: `outline.scope.${s}`,
+      title: ctx.t('commandPalette.commands.outlineScope', { scope: ctx.t(`findReplace.scope.${s}`) }),
+      section: 'view' as const,
+      keywords: ['outline', 'scope'],
+      isAvailable: () => scope !== s,
+      run: () => {
+        setScope(s);
+        storeScope(s);
+      },
+    })),
+  ]);
+  useCommandContribution('outline.moves.board', (ctx) => {
+    const can = () => !!activeNode && movesAllowed && selectable(activeNode);
+    const directions = ['Up', 'Down', 'Left', 'Right'] as const;
+    return [
+      ...directions.map((d) => ({ id: `outlineNudge${d}`, title: ctx.t(`commandPalette.commands.outlineNudge${d}`), section: 'view' as const, keys: [shortcutLabel(ctx.t, `outlineNudge${d}`)], isAvailable: can, run: () => activeNode && nudge(activeNode, d.toLowerCase() as 'up', false) })),
+      ...directions.map((d) => ({ id: `outlineDuplicate${d}`, title: ctx.t(`commandPalette.commands.outlineDuplicate${d}`), section: 'view' as const, keys: [shortcutLabel(ctx.t, `outlineDuplicate${d}`)], isAvailable: can, run: () => activeNode && nudge(activeNode, d.toLowerCase() as 'up', true) })),
+      { id: 'outline.select', title: ctx.t('outline.selectEntry'), section: 'view', keys: [shortcutLabel(ctx.t, 'outlineSelect')], isAvailable: () => !!activeNode && selectable(activeNode), run: () => activeNode && setSelected((sel) => (sel.includes(activeNode.key) ? sel.filter((k) => k !== activeNode.key) : [...sel, activeNode.key])) },
+      { id: 'outline.move', title: ctx.t('outline.moveEntry'), section: 'view', keys: [shortcutLabel(ctx.t, 'outlineMove')], isAvailable: can, run: () => activeNode && setMoving({ sources: sourcesFor(activeNode), target: null }) },
+      ...(['before', 'after', 'inside'] as const).map((p) => ({
+        id: `outline.move.${p}`,
+        title: ctx.t(`outline.move${p[0]!.toUpperCase()}${p.slice(1)}`),
+        section: 'view' as const,
+        isAvailable: () => !!moving && !!moving.target && !!outline.index.byKey.get(moving.target) && validPlacements(moving.sources, outline.index.byKey.get(moving.target)!).includes(p),
+        run: () => {
+          if (!moving?.target) return;
+          const sources = moving.sources;
+          setMoving(null);
+          place(sources, moving.target, p);
+        },
+      })),
+    ];
+  });
 
   const first = Math.max(0, Math.floor(scrollTop / ROW_HEIGHT) - OVERSCAN_ROWS);
   const last = Math.min(rows.length, Math.ceil((scrollTop + viewport) / ROW_HEIGHT) + OVERSCAN_ROWS);
