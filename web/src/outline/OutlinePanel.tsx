@@ -80,6 +80,17 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
   const activeBoardId = state.boards[state.activeBoard]?.id ?? null;
   const locked = editingLocked(state);
 
+  // The outline's selection is the document's, so the board sees it too.
+  useEffect(() => {
+    const nodes = selected.map((k) => outline.index.byKey.get(k)).filter((n): n is OutlineNode => !!n);
+    const columns = nodes.length > 0 && nodes[0]!.kind === 'column';
+    const ids = nodes.map((n) => (columns ? n.columnId : n.itemId)).filter((id): id is string => !!id);
+    const selection = ids.length === 0 ? null : { kind: columns ? ('columns' as const) : ('cards' as const), ids };
+    const current = session.getState().documentSelection;
+    if (JSON.stringify(current) !== JSON.stringify(selection)) dispatchBoard(session, { type: 'SET_DOCUMENT_SELECTION', selection });
+    // Only the selection's own changes are mirrored.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [selected]);
   useEffect(() => {
     sessions.set(docKey, { query, expansion, searchExpansion });
   }, [docKey, query, expansion, searchExpansion]);

@@ -14,6 +14,9 @@ import { isPrimaryModifier, matchesShortcut } from '../shortcuts';
 import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { onBoardCommandRequest } from '../workspace-commands';
 import { useSurfaces } from '../workspace/SurfaceProvider';
+import { listen } from '../bridge';
+import { closeWindowByLabel } from '../bridge/windows';
+import { openCountInspectorWindow } from '../windows/countInspectorWindow';
 import { boardMenuPage } from './boardMenu';
 import { announceBoardActivated, BOARD_PANEL_ADD_REQUEST, duplicateBoard, moveBoard, pasteColumnInto, setBoardCountMode, setBoardIncluded } from './boardActions';
 import { requestBoardRename } from './boardRename';
@@ -186,8 +189,30 @@ export function SidePanel({ state, session }: SidePanelProps) {
   }, [session]);
 
   // The count inspector's toggle in the palette.
-  const inspectorOpen = surfaces.utilitySurface?.kind === 'countInspector';
-  const toggleInspector = () => (inspectorOpen ? surfaces.closeUtilitySurface() : surfaces.presentSurface({ kind: 'countInspector' }));
+  const [inspectorWindow, setInspectorWindow] = useState<string | null>(null);
+  useEffect(() => listen('count-inspector:closed', () => setInspectorWindow(null)), []);
+  const inspectorOpen = surfaces.presentsInternally ? surfaces.utilitySurface?.kind === 'countInspector' : inspectorWindow !== null;
+  const toggleInspector = () => {
+    if (surfaces.presentsInternally) {
+      if (inspectorOpen) surfaces.closeUtilitySurface();
+      else surfaces.presentSurface({ kind: 'countInspector' });
+      return;
+    }
+    if (inspectorWindow) {
+      void closeWindowByLabel(inspectorWindow).catch(() => undefined);
+      setInspectorWindow(null);
+      return;
+    }
+    const now = session.getState();
+    const total = now.boards.reduce((sum, b) => {
+      const c = boardCounts(b, now.filter, now.filterMode);
+      return { words: sum.words + c.words, chars: sum.chars + c.chars };
+    }, { words: 0, chars: 0 });
+    // A failure leaves the inspector closed.
+    void openCountInspectorWindow(t('countStats.inspectorTitle'), { counts: total, filter: now.filter, filterMode: now.filterMode })
+      .then((label) => setInspectorWindow(label))
+      .catch(() => setInspectorWindow(null));
+  };
   useCommandContribution('countInspector', (ctx) => [
     {
       id: 'toggleCountInspector',
