@@ -10,6 +10,7 @@ import { canPlaceOutline, type OutlineEntry, type OutlinePlacement } from '../ed
 import { matchesShortcut, shortcutLabel } from '../shortcuts';
 import { requestBoardRename } from '../side-panel/boardRename';
 import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
+import { captureReadingAnchor } from '../reveal';
 import { noteStoryCueSettings } from './headingCache';
 import { commitInlineEditors, navigateToEntry } from './navigate';
 import { prepareRename, saveRename, type RenameDraft } from './rename';
@@ -121,14 +122,51 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
   const searching = query.trim() !== '';
   const movesAllowed = scope === 'all' && !searching && cardEntries && outline.pending === 0;
 
-  // The row that follows the board while focus is elsewhere: the focused card, else its column, else the board.
+  // The reading position: the offset inside the focused card shown at its column's top edge,
+  // recomputed a frame after any scroll or resize.
+  const focusedCard = state.focusedItemIndex === null ? undefined : state.boards[state.activeBoard]?.columns[state.focusedColumnIndex]?.items[state.focusedItemIndex];
+  const [readingOffset, setReadingOffset] = useState<number | null>(null);
+  useEffect(() => {
+    if (!focusedCard) return setReadingOffset(null);
+    let frame: number | null = null;
+    const measure = () => {
+      frame = null;
+      const el = document.querySelector<HTMLElement>(`[data-board-column] [data-card-id="${CSS.escape(focusedCard.id)}"]`);
+      const area = el?.closest<HTMLElement>('[data-column-scroll]');
+      if (!el || !area) return setReadingOffset(null);
+      const height = area.getBoundingClientRect().top - el.getBoundingClientRect().top;
+      setReadingOffset(height <= 0 ? 0 : captureReadingAnchor(el, focusedCard.text, height));
+    };
+    const later = () => {
+      if (frame === null) frame = requestAnimationFrame(measure);
+    };
+    later();
+    window.addEventListener('scroll', later, true);
+    window.addEventListener('resize', later);
+    return () => {
+      window.removeEventListener('scroll', later, true);
+      window.removeEventListener('resize', later);
+      if (frame !== null) cancelAnimationFrame(frame);
+    };
+  }, [focusedCard]);
+
+  // The row that follows the board while focus is elsewhere: the heading of the focused card at
+  // the reading position, else the card, its column or the board.
   const position = useMemo(() => {
     const board = state.boards[state.activeBoard];
     if (!board) return null;
     const column = board.columns[state.focusedColumnIndex];
-    const card = state.focusedItemIndex === null ? undefined : column?.items[state.focusedItemIndex];
+    const card = focusedCard;
+    if (card) {
+      const entries = outline.index.byItem.get(card.id) ?? [];
+      const headings = entries.filter((n) => n.kind === 'heading' || n.kind === 'storyGroup');
+      if (headings.length > 0 && readingOffset !== null) {
+        const at = [...headings].reverse().find((n) => (n.start ?? 0) <= readingOffset) ?? headings[0]!;
+        return at.key;
+      }
+    }
     return (card && outline.index.byKey.has(`c:${card.id}`) ? `c:${card.id}` : null) ?? (card && outline.index.byKey.has(`g:${card.id}`) ? `g:${card.id}` : null) ?? (column ? `k:${column.id}` : null) ?? `b:${board.id}`;
-  }, [state.boards, state.activeBoard, state.focusedColumnIndex, state.focusedItemIndex, outline]);
+  }, [state.boards, state.activeBoard, state.focusedColumnIndex, focusedCard, readingOffset, outline]);
   const within = useMemo(() => {
     const keys = new Set<string>();
     let k = position ? outline.index.parent.get(position) : undefined;
