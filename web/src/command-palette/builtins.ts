@@ -25,7 +25,7 @@ import {
 import type { CommandContext, CommandSection, CommandView, PaletteCommand } from './types';
 
 export type BuiltInCommandId =
-  | 'openAbout' | 'openHelp' | 'toggleTheme' | 'undo' | 'redo' | 'openNewWindow'
+  | 'openAbout' | 'openHelp' | 'toggleTheme' | 'undo' | 'redo' | 'openNewWindow' | 'returnHome'
   | 'saveNow'
   | 'toggleReadView' | 'cycleFocusMode' | 'setFocusMode' | 'toggleBoardPanel' | 'cycleBoardWidth' | 'columnWidth'
   | 'increaseTextSize' | 'decreaseTextSize' | 'resetTextSize' | 'toggleBoardCardCollapse'
@@ -65,6 +65,8 @@ interface Declaration {
 }
 
 export const NOT_ON_SCREEN_KEY = 'commandPalette.notOnScreen';
+/** Asks the header to take the window back to the start screen, with its questions. */
+export const RETURN_HOME_REQUEST = 'tessmarch:return-home-request';
 
 const board = (ctx: CommandContext): Board | undefined => ctx.state.boards[ctx.state.activeBoard];
 const onMain = (ctx: CommandContext) => ctx.state.activePanel === 'main';
@@ -158,6 +160,7 @@ const DECLARATIONS: Declaration[] = [
     isAvailable: (ctx) => !ctx.surface.presentsInternally,
     run: () => void openNewWindow().catch(() => undefined),
   },
+  { id: 'returnHome', section: 'global', keywords: ['home', 'start', 'welcome'], run: () => window.dispatchEvent(new CustomEvent(RETURN_HOME_REQUEST)) },
   // Document
   { id: 'saveNow', section: 'document', shortcut: 'saveImmediately', keywords: ['save', 'write'], run: () => window.dispatchEvent(new CustomEvent(MANUAL_SAVE_REQUEST_EVENT)) },
   // View
@@ -208,8 +211,27 @@ const DECLARATIONS: Declaration[] = [
     },
   },
   // Navigation
-  { id: 'focusBoardPanel', section: 'navigation', run: (ctx) => ctx.dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'boards' }) },
-  { id: 'focusMainArea', section: 'navigation', run: (ctx) => ctx.dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' }) },
+  {
+    id: 'focusBoardPanel',
+    section: 'navigation',
+    run: (ctx) => {
+      ctx.dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'boards' });
+      requestAnimationFrame(() => document.querySelector<HTMLElement>(`[data-board-panel] [data-board-index="${ctx.state.focusedBoardIndex}"], [data-board-panel] [aria-current="true"]`)?.focus());
+    },
+  },
+  {
+    id: 'focusMainArea',
+    section: 'navigation',
+    run: (ctx) => {
+      ctx.dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'main' });
+      const s = ctx.state;
+      requestAnimationFrame(() => {
+        const column = document.querySelector<HTMLElement>(`[data-board-column][data-column-index="${s.focusedColumnIndex}"]`);
+        const card = s.focusedItemIndex === null ? null : column?.querySelector<HTMLElement>(`[data-item-index="${s.focusedItemIndex}"] [data-card-root]`);
+        (card ?? column ?? document.querySelector<HTMLElement>('[data-board-column]'))?.focus();
+      });
+    },
+  },
   // Boards
   { id: 'board.addAbove', section: 'boards', shortcut: 'addBoardAbove', edits: true, run: addBoardAt(0) },
   { id: 'board.addBelow', section: 'boards', shortcut: 'addBoardBelow', edits: true, run: addBoardAt(1) },

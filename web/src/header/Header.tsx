@@ -10,7 +10,7 @@ import type { HeaderMode } from '../document-state/viewPreferences';
 import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, PanelTopIcon } from '../icons';
 import { isInlineEditOpen } from '../exit-flow';
 import { useBlocksHelp } from '../help';
-import { useCommandContribution, type CommandSection } from '../command-palette';
+import { RETURN_HOME_REQUEST, useCommandContribution, type CommandSection } from '../command-palette';
 import { toggleOutline, useOutlineVisible } from '../outline/visibility';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
@@ -104,6 +104,15 @@ export function Header({ mapActive = false }: HeaderProps) {
     if (question === null) void goHome(session, false);
     else setHome(question);
   };
+
+  // The palette's way home asks the same questions as the house button.
+  const startHomeRef = useRef(startHome);
+  startHomeRef.current = startHome;
+  useEffect(() => {
+    const onRequest = () => startHomeRef.current();
+    window.addEventListener(RETURN_HOME_REQUEST, onRequest);
+    return () => window.removeEventListener(RETURN_HOME_REQUEST, onRequest);
+  }, []);
 
   const openAnother = async () => {
     try {

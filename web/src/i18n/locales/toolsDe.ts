@@ -34,6 +34,7 @@ export const toolsDe = {
       redo: 'Wiederholen',
       openNewWindow: 'Neues Fenster öffnen',
       subMenuBack: 'Zurück',
+      returnHome: 'Zurück zum Startbildschirm',
       saveNow: 'Jetzt speichern',
       togglePinWindow: 'Fenster im Vordergrund halten',
       toggleReadView: 'Leseansicht umschalten',

@@ -34,6 +34,7 @@ export const toolsEn = {
       redo: 'Redo',
       openNewWindow: 'Open new window',
       subMenuBack: 'Back',
+      returnHome: 'Return to the start screen',
       saveNow: 'Save now',
       togglePinWindow: 'Pin window on top',
       toggleReadView: 'Toggle read view',
