@@ -22,6 +22,12 @@ import './outline.css';
 export const ROW_HEIGHT = 24;
 const OVERSCAN_ROWS = 12;
 const NOTICE_MS = 7000;
+const HOVER_EXPAND_MS = 650;
+
+/** A second single click on the active row's label renames it when it comes 500 … 1800 ms after the first. */
+export function secondClickRenames(elapsedMs: number): boolean {
+  return elapsedMs >= 500 && elapsedMs <= 1800;
+}
 
 export interface OutlinePanelProps {
   state: DocumentWindowState;
@@ -469,6 +475,18 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     }
   };
 
+  const lastClick = useRef<{ key: string; at: number } | null>(null);
+  // Hovering a collapsed row while dragging opens it after a while.
+  const hoverOpen = useRef<{ key: string; timer: ReturnType<typeof setTimeout> } | null>(null);
+  const hoverRow = (key: string | null) => {
+    if (hoverOpen.current?.key === key) return;
+    if (hoverOpen.current) clearTimeout(hoverOpen.current.timer);
+    hoverOpen.current = null;
+    const row = key === null ? undefined : rows[rowIndex.get(key) ?? -1];
+    if (!row || !row.expandable || row.expanded) return;
+    hoverOpen.current = { key: row.node.key, timer: setTimeout(() => setNodeExpanded(row.node.key, true), HOVER_EXPAND_MS) };
+  };
+
   // Dragging a row: the pointer's height over another row chooses before, inside or after.
   const pressed = useRef<{ key: string; x: number; y: number; started: boolean; pointerType: string; at: number } | null>(null);
   const placementAt = (sources: OutlineNode[], targetEl: HTMLElement, y: number): { key: string; placement: OutlinePlacement; valid: boolean } | null => {
@@ -500,6 +518,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
       e.preventDefault();
       const over = document.elementFromPoint(e.clientX, e.clientY)?.closest<HTMLElement>('[data-outline-row]');
       const sources = sourcesFor(outline.index.byKey.get(p.key)!);
+      hoverRow(over?.dataset.key ?? null);
       setDrag(over ? placementAt(sources, over, e.clientY) : null);
     };
     const end = (e?: PointerEvent) => {
@@ -508,6 +527,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
       window.removeEventListener('pointercancel', end);
       const p = pressed.current;
       pressed.current = null;
+      hoverRow(null);
       if (!p?.started) return;
       setDrag(null);
       const over = e ? document.elementFromPoint(e.clientX, e.clientY)?.closest<HTMLElement>('[data-outline-row]') : null;
@@ -681,6 +701,13 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
                 style={{ top: i * ROW_HEIGHT, height: ROW_HEIGHT, paddingLeft: 6 + row.depth * 14 }}
                 onPointerDown={onRowPointerDown(node)}
                 onClick={(e) => {
+                  const onLabel = e.target instanceof Element && !!e.target.closest('.outline-label');
+                  const last = lastClick.current;
+                  lastClick.current = { key: node.key, at: e.timeStamp };
+                  if (onLabel && !e.shiftKey && !e.ctrlKey && !e.metaKey && isActive && last?.key === node.key && secondClickRenames(e.timeStamp - last.at)) {
+                    startRename(node);
+                    return;
+                  }
                   if (e.ctrlKey || e.metaKey) {
                     if (selectable(node)) setSelected((s) => (s.includes(node.key) ? s.filter((x) => x !== node.key) : [...s, node.key]));
                     setActive(node.key);

@@ -4,6 +4,7 @@ import { clearHeadingCache, headingCacheStats, sectionsOf } from './headingCache
 import { cardLabel, cleanMarkdown } from './labels';
 import { prepareRename, saveRename } from './rename';
 import { flattenRows, matchRanges, searchTokens } from './rows';
+import { secondClickRenames } from './OutlinePanel';
 import { buildOutlineTree, type OutlineNode } from './tree';
 
 const DOC = documentFrom(`# Act One
@@ -163,5 +164,16 @@ describe('renaming in the outline', () => {
     const changed = documentFrom('# Act One\n\n## Scenes\n\n* Something else\n');
     const moved = { ...n, itemId: changed.boards[0]!.columns[0]!.items[0]!.id };
     expect(saveRename(changed.boards, changed.settings, { ...draft, itemId: moved.itemId }, 'x', moved)).toEqual({ kind: 'error', key: 'outline.renameChanged' });
+  });
+});
+
+describe('a second click on the active row', () => {
+  it.each([
+    [400, false],
+    [600, true],
+    [1800, true],
+    [2000, false],
+  ])('after %i ms renames: %s', (ms, renames) => {
+    expect(secondClickRenames(ms)).toBe(renames);
   });
 });
