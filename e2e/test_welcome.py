@@ -265,7 +265,7 @@ class OpeningAFile(WelcomeTestCase):
         self.choose_file(path)
         self.wait_for_document("Act One", "story.md")
         self.wait_for_text("A lighthouse keeper finds a letter")
-        self.assertEqual(self.visible_texts(".side-panel li"), ["Act One", "Act Two"])
+        self.assertEqual(self.visible_texts(".side-panel .side-panel-board-name"), ["Act One", "Act Two"])
         for text in ("Ideas", "Drafts", "The storm arrives early", "Chapter one opens at dawn"):
             self.wait_for_text(text)
         self.assertNotIn("The letter was never sent", self.app.execute("return document.body.innerText"),

@@ -29,10 +29,12 @@ class Keys:
     DOWN = "\ue015"
     DELETE = "\ue017"
     F1 = "\ue031"
+    F2 = "\ue032"
 
     MODIFIERS = {"ctrl": CONTROL, "shift": SHIFT, "alt": ALT}
     NAMED = {"enter": ENTER, "escape": ESCAPE, "tab": TAB, "backspace": BACKSPACE, "delete": DELETE,
-             "home": HOME, "end": END, "left": LEFT, "up": UP, "right": RIGHT, "down": DOWN, "f1": F1}
+             "home": HOME, "end": END, "left": LEFT, "up": UP, "right": RIGHT, "down": DOWN, "f1": F1,
+             "f2": F2}
 
 
 ELEMENT = "element-6066-11e4-a52e-4f735466cecf"

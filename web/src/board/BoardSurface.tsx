@@ -3,9 +3,12 @@
 import { useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
+import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
+import { BoardTitle, JumpBar } from '../side-panel';
+import { OutlineHost } from '../outline';
 import { translate } from '../i18n';
-import { matchesShortcut } from '../shortcuts';
+import { matchesShortcut, shortcutLabel } from '../shortcuts';
 import { ReadViewBody } from '../view-options';
 import { useBoard, useBoardReducers, useSelectionUpkeep } from './boardDispatch';
 import { inDialogOrMenu, inTextEntry, modalOpen } from './boardContext';
@@ -16,7 +19,7 @@ import { useBoardKeyboard } from './useBoardKeyboard';
 import { useNativeBoardEvents } from './useNativeBoardEvents';
 import './board.css';
 
-export type MainView = 'board' | 'outline' | 'storyMap';
+export type MainView = 'board' | 'storyMap';
 
 export interface BoardSurfaceProps {
   /** True while the story map is shown for a document with an active board. */
@@ -40,6 +43,22 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
     readClipboardText: () => services.readClipboardText(),
     readClipboardImage: services.readClipboardImageAsset,
   });
+
+  useEffect(() => {
+    reportStoryMapShown(storyMapOpen);
+    return () => reportStoryMapShown(false);
+  }, [storyMapOpen]);
+  useCommandContribution('mainArea.storyMap', (ctx) => [
+    {
+      id: 'toggleStoryMap',
+      title: ctx.t('commandPalette.commands.toggleStoryMap'),
+      section: 'view',
+      keys: [shortcutLabel(ctx.t, 'toggleStoryMap')],
+      keywords: ['map', 'story'],
+      isAvailable: () => !!board,
+      run: () => switchRef.current(viewRef.current === 'storyMap' ? 'board' : 'storyMap'),
+    },
+  ]);
 
   const switchTo = (next: MainView) => {
     setView(next);
@@ -69,11 +88,9 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
   return (
     <div className="board-surface" data-focus-board-surface={dimmed ? 'true' : undefined}>
       <div className="board-view-bar">
-        <h2 className="board-title" data-board-title="" tabIndex={-1}>
-          {board.name}
-        </h2>
+        <BoardTitle state={state} session={session} />
         <div className="board-view-switch" role="group" aria-label={t('mainArea.views.label')}>
-          {(['board', 'outline', 'storyMap'] as const).map((id) => (
+          {(['board', 'storyMap'] as const).map((id) => (
             <button key={id} type="button" className="tm-button" aria-pressed={view === id} onClick={() => switchTo(id)}>
               {t(`mainArea.views.${id}`)}
             </button>
@@ -97,12 +114,12 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
           }}
         />
       </div>
+      {view === 'board' && !readViewOfBoard ? <JumpBar state={state} session={session} /> : null}
       {view === 'board' ? (
-        readViewOfBoard ? (
-          <ReadViewBody />
-        ) : (
-          <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />
-        )
+        <div className="board-with-outline">
+          {readViewOfBoard ? <ReadViewBody /> : <ColumnsContainer state={state} session={session} dispatch={dispatch} notify={notify} />}
+          <OutlineHost state={state} session={session} />
+        </div>
       ) : (
         <p className="surface-placeholder board-view-placeholder">{t('window.placeholder', { name: t(`mainArea.views.${view}`) })}</p>
       )}

@@ -1,7 +1,8 @@
 // Eased wheel scrolling of a column while the smooth-scroll preference is on.
 import { useEffect, type RefObject } from 'react';
 import type { SmoothScroll } from '../document-state/viewPreferences';
-import { clampScrollTarget, EasedScroller, leaveWheelToSystem, wheelStep } from './model/smoothWheel';
+import { scrollerFor } from '../reveal/easedScroll';
+import { clampScrollTarget, leaveWheelToSystem, wheelStep } from './model/smoothWheel';
 
 function prefersReducedMotion(): boolean {
   return typeof matchMedia === 'function' && matchMedia('(prefers-reduced-motion: reduce)').matches;
@@ -27,8 +28,8 @@ export function useSmoothWheel(ref: RefObject<HTMLElement | null>, preference: S
   useEffect(() => {
     const element = ref.current;
     if (!element || !enabled || prefersReducedMotion()) return;
-    // Higher smoothness: a smaller share of the way per frame.
-    const scroller = new EasedScroller(element, () => 0.45 - (smoothness / 100) * 0.35);
+    // The column's one animator, shared with reveals and page scrolls.
+    const scroller = scrollerFor(element);
     const onWheel = (event: WheelEvent) => {
       if (leaveWheelToSystem(event) || nestedScrollTakes(event.target, element, event.deltaY)) return;
       const step = wheelStep(event, element.clientHeight, distance);

@@ -86,6 +86,7 @@ export function CardFace(props: CardFaceProps) {
             tags: item.tags,
             playNamespace: namespace,
             cardId: item.id,
+            trackSource: true,
             onInternalLink: props.onInternalLink,
           }}
         />

@@ -27,6 +27,8 @@ import { useCardServices } from './cardServices';
 import { dropFilesOnCard } from './drops';
 import { cardEditText } from './editText';
 import { focusCardElement, followInternalLink } from './internalLinks';
+import { toggleTagInFilter } from '../filter/query';
+import { revealCard } from '../reveal/revealCard';
 import type { PastePayload } from './pasteIntoCard';
 import { runCardCommand, type CardCommandDeps } from './runCardCommand';
 import { readSelection, selectionIncluding } from './selectionState';
@@ -354,8 +356,10 @@ function ItemCardFrame(props: ItemCardProps) {
             now={session.now()}
             raw={rawMode ? { editText: cardEditText(item, options), onActivate: () => startEdit('end') } : null}
             onTagClick={(tag, append) => {
+              const now = session.getState();
+              const filter = now.filterMode === 'tags' ? toggleTagInFilter(now.filter, tag, append) : tag;
               session.dispatch({ type: 'SET_FILTER_MODE', mode: 'tags' });
-              session.dispatch({ type: 'SET_FILTER', filter: append ? `${session.getState().filter} ${tag}`.trim() : tag });
+              session.dispatch({ type: 'SET_FILTER', filter });
             }}
             onInternalLink={(target) =>
               void followInternalLink(target, {
@@ -364,7 +368,10 @@ function ItemCardFrame(props: ItemCardProps) {
                 dispatch: session.dispatch,
                 services,
                 notify: (key) => notify(t(`itemCard.toasts.${key}`)),
-                reveal: focusCardElement,
+                reveal: (id) => {
+                  revealCard(session.getState(), session.dispatch, id);
+                  focusCardElement(id);
+                },
               })
             }
             leitner={

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Card } from '../document';
-import { filterTagSet, parseFilterQuery, visibleItemIndices, type FilterMode } from '.';
+import { filterTagSet, parseFilterQuery, toggleTagInFilter, visibleItemIndices, type FilterMode } from '.';
 
 const card = (id: string, text: string, tags: string[] = [], extra: Partial<Card> = {}): Card => ({
   id,
@@ -91,5 +91,26 @@ describe('visibleItemIndices', () => {
   it('follows the collapsed flag of the head card itself', () => {
     const column = { items: [head('g', 'Group', [], { collapsed: true }), member('m', 'g', 'Inside')] };
     expect(visibleItemIndices(column, '', 'text')).toEqual([0]);
+  });
+});
+
+describe('toggleTagInFilter', () => {
+  it.each([
+    { filter: 'act1', tag: 'act1', append: false, result: '', what: 'clicking the only term empties the filter' },
+    { filter: 'act1', tag: 'act2', append: true, result: 'act1 act2', what: 'Shift adds the tag' },
+    { filter: 'act1', tag: 'act2', append: false, result: 'act2', what: 'a plain click replaces the filter' },
+    { filter: '#Act1 draft -notes', tag: 'act1', append: false, result: 'draft -notes', what: 'a term with "#" and other case names the tag too' },
+    { filter: '-act1', tag: 'act1', append: true, result: '-act1 act1', what: 'a negative term does not name it' },
+    { filter: 'x', tag: 'two words', append: true, result: 'x "two words"', what: 'white space is kept in one quoted term' },
+    { filter: '', tag: '-dash', append: true, result: '"-dash"', what: 'a leading "-" is quoted, and append with no terms gives the tag alone' },
+    { filter: '', tag: 'say "hi"', append: false, result: '"say \\"hi\\""', what: 'quotes inside are escaped as JSON' },
+  ])('$what', ({ filter, tag, append, result }) => {
+    expect(toggleTagInFilter(filter, tag, append)).toBe(result);
+  });
+
+  it('a tag written by it is read back as one term naming the tag', () => {
+    const filter = toggleTagInFilter('', 'two words', false);
+    expect(parseFilterQuery(filter).map((t) => t.value)).toEqual(['two words']);
+    expect(toggleTagInFilter(filter, 'two words', false)).toBe('');
   });
 });

@@ -1,4 +1,4 @@
 // The board filter: the query language and which cards it shows.
-export { parseFilterQuery, filterTagSet, type FilterMode, type FilterTerm } from './query';
+export { parseFilterQuery, filterTagSet, toggleTagInFilter, type FilterMode, type FilterTerm } from './query';
 export { cardMatchesFilter, createFilterMatcher, visibleItemIndices, type FilterMatcher } from './matching';
 export { FilterBar, type FilterBarProps } from './FilterBar';

@@ -91,3 +91,17 @@ export function filterTagSet(filter: string, mode: FilterMode): Set<string> {
 export function stripHash(value: string): string {
   return value.startsWith('#') ? value.slice(1) : value;
 }
+
+/**
+ * The filter after a click on a tag: a positive term naming the tag is taken out; otherwise the
+ * tag is added (with `append`) or becomes the whole filter. Tags with white space or a leading
+ * "-" or quote are written as JSON strings so they stay one term.
+ */
+export function toggleTagInFilter(filter: string, tag: string, append: boolean): string {
+  const terms = parseFilterQuery(filter);
+  const wanted = tag.toLowerCase();
+  const naming = (t: FilterTerm) => !t.negative && stripHash(t.value) === wanted;
+  if (terms.some(naming)) return terms.filter((t) => !naming(t)).map((t) => t.raw).join(' ');
+  const written = /\s/.test(tag) || /^[-"']/.test(tag) ? JSON.stringify(tag) : tag;
+  return append && terms.length > 0 ? [...terms.map((t) => t.raw), written].join(' ') : written;
+}

@@ -10,6 +10,8 @@ import type { HeaderMode } from '../document-state/viewPreferences';
 import { ArrowLeftIcon, EllipsisIcon, HouseIcon, MenuIcon, PanelTopDashedIcon, PanelTopIcon } from '../icons';
 import { isInlineEditOpen } from '../exit-flow';
 import { useBlocksHelp } from '../help';
+import { RETURN_HOME_REQUEST, useCommandContribution, type CommandSection } from '../command-palette';
+import { toggleOutline, useOutlineVisible } from '../outline/visibility';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { prepareToLeave } from '../workspace/documentSwitch';
@@ -26,7 +28,9 @@ import { useAsk } from './useAsk';
 import './header.css';
 
 const MODES: HeaderMode[] = ['expanded', 'toolbar', 'hidden'];
+const PALETTE_TOOLS: Record<string, CommandSection> = { documents: 'document', reload: 'document', counts: 'view' };
 export const HEADER_LAYOUT_KEY = 'kanban_header_layout';
+export const COMMAND_MENU_SECTIONS_KEY = 'tessmarch.header.commandMenu';
 
 export interface HeaderProps {
   /** The story map is shown in the main area. */
@@ -61,6 +65,7 @@ export function Header({ mapActive = false }: HeaderProps) {
   const actions = useRef<HTMLDivElement>(null);
   const [collapsed, setCollapsed] = useState(false);
   const optionHeld = useOptionKey();
+  const outlineVisible = useOutlineVisible();
   const layout = state.headerLayout.board;
   const path = handlePath(state.documentHandle);
   const status = saveStatusOf(state);
@@ -100,6 +105,15 @@ export function Header({ mapActive = false }: HeaderProps) {
     else setHome(question);
   };
 
+  // The palette's way home asks the same questions as the house button.
+  const startHomeRef = useRef(startHome);
+  startHomeRef.current = startHome;
+  useEffect(() => {
+    const onRequest = () => startHomeRef.current();
+    window.addEventListener(RETURN_HOME_REQUEST, onRequest);
+    return () => window.removeEventListener(RETURN_HOME_REQUEST, onRequest);
+  }, []);
+
   const openAnother = async () => {
     try {
       const handle = await pickDocument();
@@ -126,7 +140,24 @@ export function Header({ mapActive = false }: HeaderProps) {
     openDrawer: () => navigator.setDrawerOpen(true),
     reload: () => void reloadFromDisk(session, ask),
     optionHeld,
+    outlineVisible,
+    toggleOutline,
   });
+
+  // The toolbar's controls that no built-in command already names are found in the palette too.
+  useCommandContribution('header.tools', () =>
+    groups.flatMap((g) =>
+      g.tools
+        .filter((tool) => PALETTE_TOOLS[tool.id] && tool.onClick)
+        .map((tool) => ({
+          id: `header.${tool.id}`,
+          title: tool.menuLabel ?? tool.label,
+          section: PALETTE_TOOLS[tool.id]!,
+          isAvailable: () => !tool.disabled,
+          run: () => tool.onClick?.({ altKey: false } as React.MouseEvent<HTMLButtonElement>),
+        })),
+    ),
+  );
 
   const layoutMenu = (): MenuPage => ({
     id: 'layout',
@@ -177,6 +208,8 @@ export function Header({ mapActive = false }: HeaderProps) {
         .filter((g) => g.tools.length > 0)
         .map((g) => ({
           id: g.id,
+          collapsible: true,
+          defaultOpen: true,
           title: t(`header.toolbar.groups.${g.id}`),
           items: g.tools.map((tool) => ({
             id: tool.id,
@@ -259,7 +292,17 @@ export function Header({ mapActive = false }: HeaderProps) {
       )}
       <ConflictBanner state={state} session={session} ask={ask} />
       <ReadOnlyBanner state={state} session={session} />
-      {menu ? <Menu page={menu.page} anchor={{ kind: 'element', element: menu.element }} placement="bottom-end" offset={8} onClose={() => setMenu(null)} /> : null}
+      {menu ? (
+        <Menu
+          page={menu.page}
+          anchor={{ kind: 'element', element: menu.element }}
+          placement="bottom-end"
+          offset={8}
+          onClose={() => setMenu(null)}
+          search={menu.page.id === 'allCommands' ? { label: t('commandMenu.search'), emptyText: t('commandMenu.noMatches') } : undefined}
+          sectionStateKey={menu.page.id === 'allCommands' ? COMMAND_MENU_SECTIONS_KEY : undefined}
+        />
+      ) : null}
       {home ? (
         <HomeDialog
           question={home}

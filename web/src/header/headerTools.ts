@@ -12,6 +12,7 @@ import {
   FocusIcon,
   HashIcon,
   HelpIcon,
+  ListTreeIcon,
   MoonIcon,
   MoveHorizontalIcon,
   RefreshIcon,
@@ -72,6 +73,9 @@ export interface ToolContext {
   openDrawer: () => void;
   reload: () => void;
   optionHeld: boolean;
+  /** The outline is shown beside the board. */
+  outlineVisible?: boolean;
+  toggleOutline?: () => void;
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -216,6 +220,9 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
           ],
         }),
       },
+      ...(ctx.toggleOutline
+        ? [{ id: 'outline', label: t('header.toolbar.outline'), icon: ListTreeIcon, pressed: ctx.outlineVisible === true, onClick: ctx.toggleOutline }]
+        : []),
       {
         id: 'readView',
         label: t('header.toolbar.readView'),

@@ -12,6 +12,7 @@ export { default as FocusIcon } from 'lucide-react/icons/focus';
 export { default as HashIcon } from 'lucide-react/icons/hash';
 export { default as HelpIcon } from 'lucide-react/icons/circle-question-mark';
 export { default as HouseIcon } from 'lucide-react/icons/house';
+export { default as ListTreeIcon } from 'lucide-react/icons/list-tree';
 export { default as LockIcon } from 'lucide-react/icons/lock';
 export { default as MenuIcon } from 'lucide-react/icons/menu';
 export { default as MessageSquareTextIcon } from 'lucide-react/icons/message-square-text';

@@ -318,3 +318,55 @@ describe('confirmation dialog', () => {
     await waitFor(() => expect(trigger).toHaveFocus());
   });
 });
+
+describe('the searchable command menu', () => {
+  afterEach(() => localStorage.clear());
+  const commands = (onSelect: (what: string) => void): MenuPage => ({
+    id: 'all',
+    title: 'Commands',
+    sections: [
+      { id: 'file', title: 'File', collapsible: true, defaultOpen: true, items: [{ id: 'reload', label: 'Reload from disk', onSelect: () => onSelect('reload') }] },
+      {
+        id: 'display',
+        title: 'Display',
+        collapsible: true,
+        items: [
+          { id: 'width', label: 'Column width', keywords: ['size'], page: { id: 'w', title: 'Column width', sections: [{ id: 'p', items: [{ id: 'wide', label: 'Wide', onSelect: () => onSelect('wide') }] }] } },
+        ],
+      },
+    ],
+  });
+  const show = (onSelect = vi.fn()) =>
+    render(<Menu page={commands(onSelect)} anchor={{ kind: 'point', x: 10, y: 10 }} onClose={() => undefined} search={{ label: 'Search commands', emptyText: 'No matching commands' }} sectionStateKey="test.sections" />);
+
+  it('finds entries of sub-pages by their parent’s label, and every word must occur', async () => {
+    const onSelect = vi.fn();
+    show(onSelect);
+    const field = await screen.findByRole('searchbox', { name: 'Search commands' });
+    fireEvent.change(field, { target: { value: 'column wide' } });
+    expect(screen.getByRole('menuitem', { name: 'Wide' })).toBeInTheDocument();
+    fireEvent.change(field, { target: { value: 'display size' } });
+    expect(screen.getByRole('menuitem', { name: /Column width/ })).toBeInTheDocument();
+    fireEvent.change(field, { target: { value: 'reload nothing' } });
+    expect(screen.getByText('No matching commands')).toBeInTheDocument();
+    fireEvent.change(field, { target: { value: 'RELOAD' } });
+    fireEvent.keyDown(field, { key: 'ArrowDown' });
+    expect(document.activeElement).toBe(screen.getByRole('menuitem', { name: 'Reload from disk' }));
+  });
+
+  it('opens and closes sections and remembers it', async () => {
+    const view = show();
+    await screen.findByRole('searchbox');
+    // Display is closed by default, File open.
+    expect(screen.queryByRole('menuitem', { name: /Column width/ })).not.toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: /Display/ }));
+    fireEvent.click(screen.getByRole('button', { name: /File/ }));
+    expect(screen.getByRole('menuitem', { name: /Column width/ })).toBeInTheDocument();
+    expect(screen.queryByRole('menuitem', { name: 'Reload from disk' })).not.toBeInTheDocument();
+    expect(JSON.parse(localStorage.getItem('test.sections')!)).toEqual({ sections: { display: true, file: false } });
+    view.unmount();
+    show();
+    await screen.findByRole('searchbox');
+    expect(screen.queryByRole('menuitem', { name: 'Reload from disk' })).not.toBeInTheDocument();
+  });
+});

@@ -11,7 +11,19 @@ import { PLATFORM } from '../windows/platform';
 import { registerMenuReturn } from './focusReturn';
 import { BackRow, ChoiceGroupRows, EntryRow } from './MenuEntries';
 import { MenuGrip } from './MenuGrip';
-import { isChoiceGroup, pageEntries, resolvePage, type MenuAnchor, type MenuCloseReason, type MenuEntryItem, type MenuPage } from './menuTypes';
+import {
+  isChoiceGroup,
+  pageEntries,
+  readSectionState,
+  resolvePage,
+  searchMenu,
+  sectionOpen,
+  type MenuAnchor,
+  type MenuCloseReason,
+  type MenuEntryItem,
+  type MenuPage,
+  type SectionState,
+} from './menuTypes';
 import type { Placement, Size } from './placement';
 import { focusableWithin, isTextField } from './textFields';
 import { EMPTY_TYPEAHEAD, typeahead } from './typeahead';
@@ -39,6 +51,10 @@ export interface MenuProps {
   /** Where focus goes when the menu closes and leaves it nowhere; by default the anchor element
    *  or what had focus before the menu opened. */
   returnFocus?: HTMLElement | null;
+  /** A search field over the main page, finding entries of its sub-pages too. */
+  search?: { label: string; emptyText: string };
+  /** Where the open or closed state of collapsible sections is kept. */
+  sectionStateKey?: string;
 }
 
 const ITEM_SELECTOR = '[data-menu-item]:not([aria-disabled="true"])';
@@ -46,6 +62,18 @@ const LETTER = /\p{L}|\p{N}/u;
 
 function sheetByDefault(): boolean {
   return PLATFORM === 'ios' || PLATFORM === 'android';
+}
+
+/** The ids of the entries that lead from the page to the sub-page holding `entry`, and to it. */
+function pathTo(page: MenuPage, entry: MenuEntryItem): string[] | null {
+  for (const e of pageEntries(page)) {
+    if (e === entry) return entry.page ? [e.id] : [];
+    if (e.page) {
+      const below = pathTo(e.page, entry);
+      if (below) return [e.id, ...below];
+    }
+  }
+  return null;
 }
 
 export function Menu(props: MenuProps) {
@@ -58,7 +86,23 @@ export function Menu(props: MenuProps) {
   const typed = useRef(EMPTY_TYPEAHEAD);
   const closedBy = useRef<MenuCloseReason | null>(null);
   const focusedBefore = useRef<Element | null>(typeof document === 'undefined' ? null : document.activeElement);
-  const page = resolvePage(root, path);
+  const [query, setQuery] = useState('');
+  const [sections, setSections] = useState<SectionState>(() => (props.sectionStateKey ? readSectionState(props.sectionStateKey) : { sections: {} }));
+  const searchField = useRef<HTMLInputElement>(null);
+  const searching = !!props.search && path.length === 0 && query.trim() !== '';
+  const resolved = resolvePage(root, path);
+  const results = searching ? searchMenu(root, query) : [];
+  const page: MenuPage = searching ? { ...resolved, sections: [{ id: 'results', items: results }], footer: undefined } : resolved;
+  const toggleSection = (id: string, open: boolean) => {
+    const next = { ...sections, sections: { ...sections.sections, [id]: open } };
+    setSections(next);
+    if (!props.sectionStateKey) return;
+    try {
+      localStorage.setItem(props.sectionStateKey, JSON.stringify(next));
+    } catch {
+      // The state then lasts while the menu is open.
+    }
+  };
   const sheet = props.presentation === 'sheet' || (props.presentation !== 'popover' && sheetByDefault());
   const { position, shift, setShift } = useMenuPlacement({
     panel,
@@ -85,6 +129,10 @@ export function Menu(props: MenuProps) {
   const shown = position !== null;
   useLayoutEffect(() => {
     if (!shown) return;
+    if (props.search && path.length === 0 && !returnFocusTo.current) {
+      searchField.current?.focus({ preventScroll: true });
+      return;
+    }
     const list = items();
     const back = returnFocusTo.current;
     returnFocusTo.current = null;
@@ -94,6 +142,8 @@ export function Menu(props: MenuProps) {
       list.find((el) => !el.dataset.back) ??
       list[0];
     target?.focus({ preventScroll: true });
+    // The search field keeps focus while the results change.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [page.id, items, shown]);
 
   // The opening click must not close the menu, so outside presses count from the next frame on.
@@ -112,7 +162,16 @@ export function Menu(props: MenuProps) {
     };
   }, [close, panel, backdrop, props.vetoOutsidePress]);
 
-  const openPage = (entry: MenuEntryItem) => setPath((p) => [...p, entry.id]);
+  const openPage = (entry: MenuEntryItem) => {
+    if (searching) {
+      // A found entry of a sub-page opens its own page: the path to it from the main page.
+      const trail = pathTo(root, entry);
+      setQuery('');
+      setPath(trail ?? [entry.id]);
+      return;
+    }
+    setPath((p) => [...p, entry.id]);
+  };
   const goBack = () => {
     returnFocusTo.current = path[path.length - 1] ?? null;
     setPath((p) => p.slice(0, -1));
@@ -130,7 +189,7 @@ export function Menu(props: MenuProps) {
     if (event.nativeEvent.isComposing) return;
     const target = event.target as HTMLElement;
     if (target.closest('[data-menu-grip]')) return;
-    const own = pageEntries(page).find((e) => !e.disabled && e.matchesKey?.(event));
+    const own = isTextField(target) ? undefined : pageEntries(page).find((e) => !e.disabled && e.matchesKey?.(event));
     if (own) {
       event.preventDefault();
       event.stopPropagation();
@@ -262,15 +321,43 @@ export function Menu(props: MenuProps) {
           {/* Keys typed into a field of the menu stay the field's: Radix would search with them. */}
           <div className="tm-menu-body" onKeyDown={(e) => isTextField(e.target) && e.stopPropagation()}>
             {path.length > 0 ? <BackRow label={t('contextMenu.back')} onBack={goBack} keepFocus={props.keepAnchorFocus} /> : null}
+            {props.search && path.length === 0 ? (
+              <input
+                ref={searchField}
+                type="search"
+                className="tm-menu-search"
+                aria-label={props.search.label}
+                placeholder={props.search.label}
+                value={query}
+                onChange={(e) => setQuery(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp') return;
+                  e.preventDefault();
+                  const list = items();
+                  (e.key === 'ArrowDown' ? list[0] : list[list.length - 1])?.focus({ preventScroll: true });
+                }}
+              />
+            ) : null}
+            {searching && results.length === 0 ? <div className="tm-menu-note" role="status">{props.search!.emptyText}</div> : null}
             {page.note ? <div className="tm-menu-note">{page.note}</div> : null}
             {page.sections.map((section) => (
               <DropdownMenu.Group key={section.id} aria-label={section.title} className="tm-menu-section">
-                {section.title ? (
+                {section.title && section.collapsible && !searching ? (
+                  <button
+                    type="button"
+                    className="tm-menu-section-title tm-menu-section-toggle"
+                    aria-expanded={sectionOpen(section, sections)}
+                    onClick={() => toggleSection(section.id, !sectionOpen(section, sections))}
+                  >
+                    {sectionOpen(section, sections) ? '▾ ' : '▸ '}
+                    {section.title}
+                  </button>
+                ) : section.title ? (
                   <div className="tm-menu-section-title" aria-hidden="true">
                     {section.title}
                   </div>
                 ) : null}
-                {section.items.map((item) =>
+                {(searching || sectionOpen(section, sections) ? section.items : []).map((item) =>
                   isChoiceGroup(item) ? (
                     <ChoiceGroupRows key={item.id} group={item} onChosen={() => close('select')} keepFocus={props.keepAnchorFocus} />
                   ) : (

@@ -27,6 +27,8 @@ export interface MenuEntryItem {
   page?: MenuPage;
   /** The menu stays open after the entry ran. */
   keepOpen?: boolean;
+  /** More words the menu's search finds the entry by. */
+  keywords?: readonly string[];
   onSelect?: () => void;
 }
 
@@ -55,6 +57,16 @@ export interface MenuSection {
   id: string;
   title?: string;
   items: MenuItem[];
+  /** The title opens and closes the section. */
+  collapsible?: boolean;
+  /** Open unless the stored state says otherwise. */
+  defaultOpen?: boolean;
+}
+
+/** The stored open or closed state of a menu's sections. */
+export interface SectionState {
+  sections: Record<string, boolean>;
+  defaultOpen?: boolean;
 }
 
 export interface MenuPage {
@@ -78,6 +90,50 @@ export function isChoiceGroup(item: MenuItem): item is MenuChoiceGroup {
 export function pageEntries(page: MenuPage): MenuEntryItem[] {
   const entries = page.sections.flatMap((s) => s.items.filter((i): i is MenuEntryItem => !isChoiceGroup(i)));
   return page.footer ? [...entries, page.footer] : entries;
+}
+
+export function readSectionState(key: string, storage: Storage | undefined = globalThis.localStorage): SectionState {
+  try {
+    const raw: unknown = JSON.parse(storage?.getItem(key) ?? 'null');
+    if (!raw || typeof raw !== 'object') return { sections: {} };
+    const r = raw as Record<string, unknown>;
+    const sections: Record<string, boolean> = {};
+    if (r.sections && typeof r.sections === 'object')
+      for (const [id, open] of Object.entries(r.sections as Record<string, unknown>)) if (typeof open === 'boolean') sections[id] = open;
+    return typeof r.defaultOpen === 'boolean' ? { sections, defaultOpen: r.defaultOpen } : { sections };
+  } catch {
+    return { sections: {} };
+  }
+}
+
+export function sectionOpen(section: MenuSection, state: SectionState): boolean {
+  if (!section.collapsible) return true;
+  const stored = state.sections[section.id];
+  if (stored !== undefined) return stored;
+  if (state.defaultOpen !== undefined) return state.defaultOpen;
+  return section.defaultOpen === true;
+}
+
+/**
+ * Entries of the page and its sub-pages whose label, section or keywords hold every word of the
+ * query, case-insensitively; a sub-page's entries are found by their parent's label too.
+ */
+export function searchMenu(page: MenuPage, query: string): MenuEntryItem[] {
+  const words = query.toLowerCase().split(/\s+/).filter((w) => w !== '');
+  if (words.length === 0) return [];
+  const out: MenuEntryItem[] = [];
+  const visit = (p: MenuPage, extra: readonly string[]) => {
+    for (const section of p.sections) {
+      for (const item of section.items) {
+        if (isChoiceGroup(item)) continue;
+        const haystack = [item.label, section.title ?? '', ...(item.keywords ?? []), ...extra].join(' ').toLowerCase();
+        if (words.every((w) => haystack.includes(w))) out.push(item);
+        if (item.page) visit(item.page, [...extra, item.label]);
+      }
+    }
+  };
+  visit(page, []);
+  return out;
 }
 
 /** The page reached by following the ids of the entries that opened sub-pages. */

@@ -1,5 +1,7 @@
 import { useTranslation } from 'react-i18next';
 import { PinIcon } from '../icons';
+import { useCommandContribution } from '../command-palette/contributions';
+import { PIN_CONTRIBUTION_ID, pinPaletteCommand } from './pinPaletteCommand';
 import { usePinnedWindow } from './usePinnedWindow';
 
 export interface WindowPinButtonProps {
@@ -17,9 +19,11 @@ export function WindowPinButton({
   iconClassName = 'h-4 w-4',
   showLabel = false,
   menuItem = false,
+  paletteCommand = false,
 }: WindowPinButtonProps) {
   const { t } = useTranslation();
   const { pinned, togglePinned } = usePinnedWindow();
+  useCommandContribution(PIN_CONTRIBUTION_ID, () => [pinPaletteCommand(pinned, togglePinned, t)], paletteCommand);
   const label = t(pinned ? 'windowPin.unpin' : 'windowPin.pin');
   const onClick = () => void togglePinned();
 

@@ -1,21 +1,9 @@
 // The palette's pin command, as the pin button contributes it while mounted.
-
-export interface PinPaletteCommand {
-  id: 'togglePinWindow';
-  title: string;
-  section: 'document';
-  keywords: string[];
-  isAvailable: () => boolean;
-  run: () => void;
-}
+import type { PaletteCommand } from '../command-palette/types';
 
 export const PIN_CONTRIBUTION_ID = 'alwaysOnTop';
 
-export function pinPaletteCommand(
-  pinned: boolean,
-  togglePinned: () => unknown,
-  t: (key: string) => string,
-): PinPaletteCommand {
+export function pinPaletteCommand(pinned: boolean, togglePinned: () => unknown, t: (key: string) => string): PaletteCommand {
   return {
     id: 'togglePinWindow',
     title: t(pinned ? 'windowPin.unpin' : 'windowPin.pin'),

@@ -1,10 +1,13 @@
 // The workspace with a document: header, side panel, main area and the utility panel. The
 // board, outline and story map fill the main area once they exist.
-import type { CSSProperties } from 'react';
+import { useEffect, useRef, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { BoardSurface } from '../board';
+import { FindReplaceHost } from '../find-replace';
+import { SidePanel } from '../side-panel';
 import { Header } from '../header';
+import { setSmoothScrollPreference, useRevealRequests } from '../reveal';
 import { BackupFailedPrompt, useDocumentSession } from '../document-state';
 import { dimmingInputsOf, effectiveFocusMode, focusDimmingLevel, isDimmingActive } from './dimming';
 import { DocumentsDrawer } from './DocumentsDrawer';
@@ -15,6 +18,10 @@ export function WorkspaceFrame() {
   const session = useDocumentSession();
   const state = useStore(session.store);
   const board = state.boards[state.activeBoard];
+  const stateRef = useRef(state);
+  stateRef.current = state;
+  useRevealRequests(stateRef, session.dispatch);
+  useEffect(() => setSmoothScrollPreference(state.smoothScroll), [state.smoothScroll]);
   const dimming = dimmingInputsOf(state);
   const active = isDimmingActive(dimming);
   const mode = effectiveFocusMode(state.focusMode, dimming.focusedColumnInReadView);
@@ -24,15 +31,7 @@ export function WorkspaceFrame() {
     <div className="workspace-window" style={style}>
       <Header />
       <div className="workspace-row">
-        <aside className="side-panel" aria-label={t('workspace.boards')}>
-          <ul>
-            {state.boards.map((b, i) => (
-              <li key={b.id} aria-current={i === state.activeBoard ? 'true' : undefined}>
-                {b.name}
-              </li>
-            ))}
-          </ul>
-        </aside>
+        <SidePanel state={state} session={session} />
         <main
           className="main-area"
           aria-label={board?.name ?? t('workspace.board')}
@@ -43,6 +42,7 @@ export function WorkspaceFrame() {
         </main>
         <UtilityPanel />
       </div>
+      <FindReplaceHost />
       <DocumentsDrawer />
       <BackupFailedPrompt session={session} />
     </div>

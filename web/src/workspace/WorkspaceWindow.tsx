@@ -6,6 +6,7 @@ import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
 import { useDocumentSession } from '../document-state';
+import { CommandPaletteHost } from '../command-palette';
 import { recoveryNotice, type RecoveredWindow } from '../document-state/windowRecovery';
 import { ExitFlowHost } from '../exit-flow';
 import { preloadHeader } from '../header';
@@ -73,6 +74,7 @@ export function WorkspaceWindow({
     <>
       {hasDocument ? <WorkspaceFrame /> : opening ? null : <WelcomeScreen />}
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
+      <CommandPaletteHost />
       <ExitFlowHost />
     </>
   );

@@ -95,6 +95,7 @@ export const boardTextsDe: Same<typeof import('./boardEn').boardTextsEn> = {
       reload: 'Vom Datenträger neu laden',
       exportCopy: 'Exportieren & kopieren',
       findReplace: 'Suchen & Ersetzen',
+      outline: 'Gliederung',
       sort: 'Karten sortieren',
       textSmaller: 'Kleinerer Text',
       textReset: 'Textgröße zurücksetzen',

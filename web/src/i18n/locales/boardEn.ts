@@ -92,6 +92,7 @@ export const boardTextsEn = {
       reload: 'Reload from disk',
       exportCopy: 'Export & copy',
       findReplace: 'Find & Replace',
+      outline: 'Outline',
       sort: 'Sort cards',
       textSmaller: 'Smaller text',
       textReset: 'Reset text size',

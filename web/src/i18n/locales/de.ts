@@ -3,6 +3,7 @@ import { helpDe } from './helpDe';
 import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
+import { toolsDe } from './toolsDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -194,4 +195,5 @@ export const de: TranslationTable = {
   cardMenu: cardsDe.cardMenu,
   cardEditor: cardsDe.cardEditor,
   readView: cardsDe.readView,
+  ...toolsDe,
 };

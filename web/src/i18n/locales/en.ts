@@ -3,6 +3,7 @@ import { helpEn } from './helpEn';
 import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
+import { toolsEn } from './toolsEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -192,6 +193,7 @@ export const en = {
   cardMenu: cardsEn.cardMenu,
   cardEditor: cardsEn.cardEditor,
   readView: cardsEn.readView,
+  ...toolsEn,
 };
 
 // Every language has the same keys; each text is a string.
