@@ -87,7 +87,7 @@ class AudioTestCase(ProgramTestCase):
             f"open {outside}: not within the files this window may read")
         self.assertRefused(self.app.invoke("audio_play", {
             "handle": "music", "path": self.prepared(), "looped": False, "fadeInMs": 1500.5, "volume": 1}),
-            "command audio_play invalid value for key fadeInMs: invalid type: floating point `1500.5`, expected u64")
+            "invalid args `fadeInMs` for command `audio_play`: invalid type: floating point `1500.5`, expected u64")
 
 
 if __name__ == "__main__":

@@ -138,11 +138,6 @@ INPUTS = {
                                   "it has no closing --- line"),
 }
 
-# Rows that need the board to draw only the columns in view: without that, 100,000 columns hold
-# the page for minutes. They run once a probe board shows columns drawn in windows.
-NEEDS_COLUMN_WINDOWING = {"hundred_thousand_columns"}
-PROBE_COLUMNS = 400
-
 
 class OpeningAStrangersFile(WorkspaceTestCase):
     def open_and_watch(self, name, text):
@@ -156,15 +151,7 @@ class OpeningAStrangersFile(WorkspaceTestCase):
         self.app.execute_async(IDLE)
         return path
 
-    def columns_are_windowed(self):
-        self.open_and_watch("probe", many_columns(PROBE_COLUMNS))
-        drawn = self.app.execute("return document.querySelectorAll('[data-column-root]').length")
-        self.restart()
-        return drawn < PROBE_COLUMNS
-
     def check_input(self, name):
-        if name in NEEDS_COLUMN_WINDOWING and not self.columns_are_windowed():
-            self.skipTest(f"columns are not drawn in windows yet: a board of {PROBE_COLUMNS} columns drew them all")
         text, message = INPUTS[name]
         path = self.open_and_watch(name, text)
         if message:

@@ -6,6 +6,18 @@ import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
 import { columnGlyphIndex, shortcutGlyph } from '../shortcuts';
 
+// A board of thousands of columns gets the buttons around its focused column only:
+// one button per column would hold the page for seconds at every change.
+export const JUMP_BAR_MAX_BUTTONS = 400;
+
+/** The columns [start, end) that get a button, around the focused one. */
+export function jumpBarRange(columnCount: number, focusedColumn: number | null): [number, number] {
+  if (columnCount <= JUMP_BAR_MAX_BUTTONS) return [0, columnCount];
+  const focus = Math.min(Math.max(focusedColumn ?? 0, 0), columnCount - 1);
+  const start = Math.min(Math.max(focus - JUMP_BAR_MAX_BUTTONS / 2, 0), columnCount - JUMP_BAR_MAX_BUTTONS);
+  return [start, start + JUMP_BAR_MAX_BUTTONS];
+}
+
 export interface JumpBarProps {
   state: DocumentWindowState;
   session: DocumentSession;
@@ -15,7 +27,10 @@ export function JumpBar({ state, session }: JumpBarProps) {
   const { t } = useTranslation();
   const board = state.boards[state.activeBoard];
   if (!board || board.columns.length === 0) return null;
+  const [start, end] = jumpBarRange(board.columns.length, state.focusedColumnIndex);
+  // Glyphs count the regular columns before the first button too.
   let regular = 0;
+  for (let i = 0; i < start; i += 1) if (!board.columns[i]!.isArchive) regular += 1;
   const goTo = (columnIndex: number) => {
     const column = board.columns[columnIndex]!;
     const shown = visibleItemIndices(column, state.filter, state.filterMode, state.collapsedGroups);
@@ -34,7 +49,8 @@ export function JumpBar({ state, session }: JumpBarProps) {
   };
   return (
     <nav className="jump-bar" aria-label={t('jumpBar.aria')} data-jump-bar="">
-      {board.columns.map((column, index) => {
+      {board.columns.slice(start, end).map((column, offset) => {
+        const index = start + offset;
         const glyphIndex = columnGlyphIndex(column.isArchive ? -1 : regular, column.isArchive);
         if (!column.isArchive) regular += 1;
         const glyph = glyphIndex === undefined ? '' : shortcutGlyph(glyphIndex);
