@@ -49,7 +49,7 @@ const NUMBER = String.raw`[+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)`;
 const GROUP = new RegExp(String.raw`\s*([A-Za-z]+)\s*\(\s*(${NUMBER})\s*,\s*(${NUMBER})\s*\)`, 'y');
 const GROUP_NAMES = new Set<string>(['pos', 'anchor', 'align', 'xycenter', 'offset']);
 
-/** The spec's groups, or null when it is not a valid spec. */
+/** The position groups of a transform text, or null when the text is not one. */
 export function parseTransformSpec(spec: string): PositionRecord | null {
   const record: PositionRecord = {};
   let at = 0;
