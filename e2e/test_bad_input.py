@@ -292,7 +292,13 @@ class AWindowWhosePageEnds(WorkspaceTestCase):
 
         # The backend loads the page again, and the page reads its document again.
         reopened = f"Opening project {path}"
-        wait_until(lambda: reopened in log_text(self.harness)[before:], 60, "the document read again")
+        try:
+            wait_until(lambda: reopened in log_text(self.harness)[before:], 60, "the document read again")
+        except RuntimeError:
+            # What the program said after the kill tells a lost reload from a slow one.
+            self.fail("the document was not read again; the log after the kill:\n"
+                      + log_text(self.harness)[before:][-4000:]
+                      + f"\nprograms: {self.harness.running_programs()}, web processes: {web_processes(program)}")
         after = log_text(self.harness)[before:]
         self.assertLess(after.index("ended unexpectedly"), after.index(reopened))
         wait_until(lambda: "Plot — Novel.md" in window_titles(self.harness.env), 60, "the document shown again")

@@ -9,6 +9,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/page_recovery_state.hpp"
+
 namespace tessmarch::gtk {
 
 class GtkApp;
@@ -28,8 +30,8 @@ struct AppWindow {
   WebKitUserContentManager* content = nullptr;
   bool resizable = true;
   GdkRectangle last_frame{0, 0, 0, 0};
-  // When the page's web process last ended unexpectedly (see page_recovery).
-  std::optional<std::chrono::steady_clock::time_point> page_ended_at;
+  // How the page's unexpected ends went so far (see page_recovery).
+  PageRecoveryState recovery;
 };
 
 // The script that tells a page which window it is in, before its own scripts run.

@@ -12,9 +12,6 @@ namespace {
 
 auto log() { return logging::logger("tessmarch::platform::gtk"); }
 
-// A page that ends again this soon after its reload is not reopened with its document.
-constexpr auto kRepeatWindow = std::chrono::seconds(60);
-
 struct PendingReload {
   GtkApp* app;
   std::uint64_t window_id;
@@ -36,13 +33,16 @@ void recover_ended_page(AppWindow& window, WebKitWebProcessTerminationReason rea
     log()->info("the page of window {} was ended on purpose", window.label);
     return;
   }
-  const auto now = std::chrono::steady_clock::now();
-  const bool again = window.page_ended_at && now - *window.page_ended_at < kRepeatWindow;
-  window.page_ended_at = now;
+  const char* cause = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash";
+  const auto step = next_recovery_step(window.recovery, std::chrono::steady_clock::now());
+  if (!step.reload) {
+    log()->error("the page of window {} ended unexpectedly ({}) and its reloads do not start; leaving it",
+                 window.label, cause);
+    return;
+  }
   const char* uri = webkit_web_view_get_uri(window.webview);
-  auto url = recovered_page_url(uri ? uri : "", again);
-  log()->error("the page of window {} ended unexpectedly ({}); loading it again", window.label,
-               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash");
+  auto url = recovered_page_url(uri ? uri : "", step.again);
+  log()->error("the page of window {} ended unexpectedly ({}); loading it again", window.label, cause);
   // Not from inside the signal: the webview is still tearing the old process down.
   g_idle_add(reload_page, new PendingReload{window.app, window.id, std::move(url)});
 }

@@ -79,7 +79,9 @@ void on_close(WebKitWebView*, gpointer data) {
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto& window = of(data);
-  if (event == WEBKIT_LOAD_COMMITTED) window.app->page_committed(window);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  note_page_committed(window.recovery);
+  window.app->page_committed(window);
 }
 
 gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
