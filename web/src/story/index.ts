@@ -10,6 +10,7 @@ export * from './storyNodes';
 export * from './storyEdges';
 export * from './playDocument';
 export * from './narrative';
+export * from './translation';
 export * from './narrativeClient';
 export type { NarrativeAnswer, NarrativeRequest } from './narrativeWorkerProtocol';
 export * from './runtime';

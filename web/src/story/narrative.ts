@@ -26,6 +26,7 @@ import { buildStoryEdges } from './storyEdges';
 import { linkStoryNodes, normalizeStoryNodes, type NormalizedStory, type StoryNode } from './storyNodes';
 import { parseStructuralTag } from './structuralTags';
 import { cutText, isQuotedPiece, splitTag, tagText, unquotePiece } from './tagText';
+import { TranslationOverlay, type StoryTranslation } from './translation';
 
 export interface AnalysisSettings {
   playMode?: Partial<PlayModeSettings>;
@@ -41,6 +42,7 @@ export interface AnalysisOptions {
   allowedCardIds?: ReadonlySet<string>;
   documentPath?: string;
   appVersion?: string;
+  translation?: StoryTranslation;
 }
 
 export interface PlayDocumentOptions extends AnalysisOptions {
@@ -116,6 +118,7 @@ function buildDocument(
     ...(options.documentPath !== undefined ? { documentPath: options.documentPath } : {}),
   });
   const { board, origins } = built;
+  const overlay = new TranslationOverlay(options.translation);
   const warnings = new Warnings();
   const normalized = normalizeStoryNodes(board, { allowedCardIds: built.allowed });
   options.onNormalized?.(normalized);
@@ -350,7 +353,12 @@ function buildDocument(
   const speakers: Speakers = { names: new Map() };
   for (const character of Object.values(doc.characters)) {
     speakers.names.set(character.id.toLowerCase(), character.id);
-    if (!speakers.names.has(character.displayName.toLowerCase())) speakers.names.set(character.displayName.toLowerCase(), character.id);
+    const names = [character.displayName, ...overlay.speakerNames(character.id)];
+    for (const name of names) if (!speakers.names.has(name.toLowerCase())) speakers.names.set(name.toLowerCase(), character.id);
+    character.displayName = overlay.characterName(character.id) ?? character.displayName;
+  }
+  for (const variable of Object.values(doc.variables)) {
+    if (typeof variable.init === 'string') variable.init = overlay.variableText(variable.name) ?? variable.init;
   }
   const guards = new Map<string, Guard>();
   const renpyGuards = new Map<string, { value: string | null }>();
@@ -374,7 +382,7 @@ function buildDocument(
     for (const unknown of tags.unknown) {
       warnings.add(unknown.reason, 'warning', `Unrecognised directive on card: ${unknown.raw} — ${unknown.message}`, where);
     }
-    const content = readCardContent(card.text, {
+    const content = readCardContent(overlay.cardText(card), {
       naturalDialogue: play.naturalDialogue,
       speakers,
       boardName: origin.boardName,
@@ -430,11 +438,13 @@ function buildDocument(
         keys.add(outcome.key);
         const target = nodeById.get(outcome.target);
         if (!target) continue;
-        const targetText = cardById.get(target.cardId)?.text ?? '';
+        const targetCard = cardById.get(target.cardId);
+        const targetText = targetCard ? overlay.cardText(targetCard) : '';
         const lines = targetText.split('\n');
         const useTitle = outcome.captionSource === 'title' || (outcome.captionSource === undefined && lines.some((l) => l.trim() === outcome.text));
         const title = lines[0]?.trim() ?? '';
-        choices.push({ id: outcome.key, text: useTitle && title !== '' ? title : outcome.text, target: outcome.target, kind: 'menu', source: 'explicit' });
+        const text = overlay.choiceText(card, outcome.key) ?? (useTitle && title !== '' ? title : outcome.text);
+        choices.push({ id: outcome.key, text, target: outcome.target, kind: 'menu', source: 'explicit' });
       }
       if (node.type !== 'choice') warnings.add('play-structural-warning', 'warning', 'Explicit outcomes require a Choice card.', where);
       const named = new Set(node.outcomes.map((o) => o.target));
@@ -457,10 +467,15 @@ function buildDocument(
     } else {
       for (const targetId of outgoing) {
         const target = nodeById.get(targetId);
-        const line = target ? firstLine(cardById.get(target.cardId)?.text ?? '') : '';
-        if (target?.label) choices.push({ text: target.label, target: targetId, kind: 'menu', source: 'label' });
-        else if (line !== '') choices.push({ text: cutText(line, CAPTION_LIMIT), target: targetId, kind: 'menu', source: 'first-line' });
-        else choices.push({ text: targetId, target: targetId, kind: 'menu', source: 'id' });
+        const targetCard = target ? cardById.get(target.cardId) : undefined;
+        const line = targetCard ? firstLine(overlay.cardText(targetCard)) : '';
+        const choice: PlayChoice = target?.label
+          ? { text: target.label, target: targetId, kind: 'menu', source: 'label' }
+          : line !== ''
+            ? { text: cutText(line, CAPTION_LIMIT), target: targetId, kind: 'menu', source: 'first-line' }
+            : { text: targetId, target: targetId, kind: 'menu', source: 'id' };
+        choice.text = overlay.choiceText(card, `target:${targetId}`) ?? choice.text;
+        choices.push(choice);
       }
     }
     if (loop && outgoing.length === 0) terminal = true;
