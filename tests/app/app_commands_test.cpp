@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "app/run_events.hpp"
+#include "app/session_exit_prompt_state.hpp"
 #include "audio/audio_state.hpp"
 #include "play_preferences/play_preferences.hpp"
 #include "support/test_app.hpp"
@@ -44,12 +46,41 @@ TEST(PlayCodeFlag, PoisonedFlagAnswersThePoisonText) {
 
 TEST(SessionExitCommands, ClaimAndReleaseThroughTheBridge) {
   TestApp app(true);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "main"}}).value, true);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, false);
-  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "doc-1"}}).value, nullptr);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, false);
-  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "main"}}).value, nullptr);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, true);
+  auto as = [&](const char* command, const char* owner) { return app.call(command, {{"owner", owner}}, owner).value; };
+  EXPECT_EQ(as("claim_session_exit_prompt", "main"), true);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), false);
+  EXPECT_EQ(as("release_session_exit_prompt", "doc-1"), nullptr);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), false);
+  EXPECT_EQ(as("release_session_exit_prompt", "main"), nullptr);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), true);
+}
+
+// A page can claim or release only under its own label, so no window takes the prompt from the
+// window that shows it or lets go of it in that window's place.
+TEST(SessionExitCommands, OnlyTheCallingWindowsOwnLabelIsAccepted) {
+  TestApp app(true);
+  auto& lease = app.handle().state<SessionExitPromptState>();
+  struct Case {
+    const char* command;
+    const char* owner;
+    std::optional<std::string> caller;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"claim_session_exit_prompt", "doc-1", "main", "session-exit lease owner doc-1 is not the calling window main"},
+      {"release_session_exit_prompt", "doc-1", "main", "session-exit lease owner doc-1 is not the calling window main"},
+      {"claim_session_exit_prompt", "", "main", "session-exit lease owner  is not the calling window main"},
+      {"claim_session_exit_prompt", "main", std::nullopt, "current webview is not a WebviewWindow"},
+  };
+  ASSERT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}, "doc-1").value, true);
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_text(app.call(c.command, {{"owner", c.owner}}, c.caller)), c.error) << c.command << " " << c.owner;
+    auto held = *lease.current();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->owner, "doc-1") << "the lease stays with its owner";
+  }
+  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "doc-1"}}, "doc-1").value, nullptr);
+  EXPECT_FALSE(lease.current()->has_value());
 }
 
 TEST(Quitting, ExitWithoutCodeIsVetoedAndEveryWindowIsTold) {
