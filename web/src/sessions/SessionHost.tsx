@@ -7,6 +7,7 @@ import { useDocumentSession } from '../document-state';
 import { isInlineEditOpen } from '../exit-flow/inlineEdits';
 import { useCommandContribution } from '../command-palette';
 import { windowStackIndex } from '../workspace/useWindowStack';
+import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { showToast } from '../workspace/toasts';
 import { readActiveSession, sessionFromPayload, setActiveSession } from './activeSession';
 import { collectRequestFrom, collectWindowSnapshots } from './collect';
@@ -41,8 +42,9 @@ export function SessionHost({ label, collectInternal }: SessionHostProps) {
   const active = useStore(session.store, (s) => readActiveSession(s.activeSession));
   const activePath = active?.path ?? null;
   const [dialog, setDialog] = useState<SaveVariant | null>(null);
+  const navigator = useDocumentNavigator();
   const internal = useRef(collectInternal);
-  internal.current = collectInternal;
+  internal.current = collectInternal ?? (navigator.navigatesInternally ? navigator.collectInternalSessionSaveSnapshots : undefined);
   const ctx = (): SaveContext => ({ session, notify: (text) => void showToast(text), collectInternal: internal.current });
 
   // Answers, and adopted sessions
