@@ -1,6 +1,6 @@
 // A workspace window's part in sessions: it answers collect requests, adopts the session other
 // windows set, watches whether the live windows still match it, and shows the save dialog.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { emit, listen } from '../bridge';
 import { useDocumentSession } from '../document-state';
@@ -39,7 +39,8 @@ export interface SessionHostProps {
 
 export function SessionHost({ label, collectInternal }: SessionHostProps) {
   const session = useDocumentSession();
-  const active = useStore(session.store, (s) => readActiveSession(s.activeSession));
+  const stored = useStore(session.store, (s) => s.activeSession);
+  const active = useMemo(() => readActiveSession(stored), [stored]);
   const activePath = active?.path ?? null;
   const [dialog, setDialog] = useState<SaveVariant | null>(null);
   const navigator = useDocumentNavigator();
