@@ -62,6 +62,19 @@ CARD = """
     return [...document.querySelectorAll('.board-card')].find((c) => c.textContent.includes(text)) || null;
 """
 
+# Counts the session broadcasts that this window sends (its own events come back to it too).
+RECORD_SESSION_BROADCASTS = """
+    window.__e2eSessionBroadcasts = 0;
+    const receive = window.__tessmarchReceive;
+    window.__tessmarchReceive = (message) => {
+        const m = JSON.parse(message);
+        if (m.event === 'session:metadata-updated' && m.source === window.__tessmarchWindowLabel)
+            window.__e2eSessionBroadcasts += 1;
+        return receive(message);
+    };
+    return true;
+"""
+
 
 def marker(path):
     return "file_open: true" in read_file(path)
@@ -118,20 +131,21 @@ class Sessions(WorkspaceTestCase):
             return found if len(found) == count else None
         return self.wait_value(shown, 60, f"{count} document windows")
 
-    def wait_value(self, probe, timeout, what):
+    def wait_value(self, probe, timeout, what, fail=True):
         deadline = time.monotonic() + timeout
         while True:
             value = probe()
             if value:
                 return value
             if time.monotonic() > deadline:
+                if not fail:
+                    return value
                 raise AssertionError(f"timed out waiting for {what}")
             time.sleep(0.2)
 
     def geometry(self):
         return self.app.invoke("window.geometry", {})["ok"]
 
-    @unittest.skip("reopened windows do not yet land on their saved geometry under Xvfb")
     def test_three_windows_are_saved_as_a_session_quit_and_reopened_in_place(self):
         # Each window opens its document; the two others come from "New Window".
         main = self.app.window_handle()
@@ -186,6 +200,8 @@ class Sessions(WorkspaceTestCase):
 
         # After a restart "Open File" on the session brings every window back.
         self.start_program()
+        loader = self.app.window_handle()
+        self.app.execute(RECORD_SESSION_BROADCASTS)
         answer_next_dialogs(harness, self.session_path)
         self.press("Open an existing Markdown file")
         handles = self.handles_by_document(3)
@@ -197,11 +213,15 @@ class Sessions(WorkspaceTestCase):
             def in_place(doc=name):
                 now = self.geometry()
                 return all(abs(now[k] - before[doc][k]) <= 1 for k in ("x", "y", "width", "height"))
-            wait_until(in_place, 20, f"{name} back in place")
+            if not self.wait_value(in_place, 20, f"{name} back in place", fail=False):
+                self.fail(f"{name} is at {self.geometry()}, saved at {before[name]}")
             self.app.screenshot(artifact(f"session-{name}.png"))
             self.assertTrue(marker(os.path.join(self.docs, name)), f"{name} is open again")
 
-        # A window moved by ten pixels makes the session unsaved.
+        # A window moved by ten pixels makes the session unsaved, once the loading window has taken
+        # its second measure of where the windows landed (that one absorbs any move before it).
+        self.app.switch_to(loader)
+        self.app.wait_for("return window.__e2eSessionBroadcasts >= 2", 30)
         self.app.switch_to(handles["b.md"])
         g = self.geometry()
         self.assertOk(self.app.invoke("window.set_position", {"x": g["x"] + 10, "y": g["y"]}), None)
