@@ -83,6 +83,28 @@ TEST(SessionExitCommands, OnlyTheCallingWindowsOwnLabelIsAccepted) {
   EXPECT_FALSE(lease.current()->has_value());
 }
 
+// The refused window's new claim is granted at once when the owner's window goes away, whether it
+// closed itself or was destroyed; another window going away leaves the lease with its owner.
+TEST(SessionExitCommands, TheOwnersWindowGoneReleasesItsLease) {
+  TestApp app(true);
+  app.shell().add_window("doc-1");
+  app.shell().add_window("doc-2");
+  auto claim = [&](const char* owner) { return app.call("claim_session_exit_prompt", {{"owner", owner}}, owner).value; };
+  ASSERT_EQ(claim("doc-1"), true);
+  ASSERT_EQ(claim("main"), false);
+
+  ASSERT_TRUE(app.shell().destroy_window("doc-2"));
+  app.shell().pump();
+  EXPECT_EQ(claim("main"), false) << "doc-1 still holds the lease";
+
+  ASSERT_EQ(app.call("close_window", json::object(), "doc-1").value, nullptr);
+  app.shell().pump();
+  EXPECT_EQ(claim("main"), true);
+  auto held = *app.handle().state<SessionExitPromptState>().current();
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ(held->owner, "main");
+}
+
 TEST(Quitting, ExitWithoutCodeIsVetoedAndEveryWindowIsTold) {
   TestApp app;
   app.shell().add_window("doc-1");
@@ -157,6 +179,7 @@ TEST_P(PlayWindowDestroyed, StopsTheThreeCuesOnlyForPlayLabels) {
   // Drive the handler with a state of our own by way of a handle built on it.
   shell::ManagedStates states;
   states.manage(std::shared_ptr<audio::AudioState>(audio.get(), [](auto*) {}));
+  states.manage(std::make_shared<SessionExitPromptState>());
   shell::AppHandle handle(app.shell(), states, app.handle().runtime());
   on_window_event(handle, {GetParam().label, shell::WindowEvent::Kind::kDestroyed});
   audio.reset();  // joins the audio thread once it has carried out every command
