@@ -95,19 +95,21 @@ def run(cards, rounds):
                 app.execute(INSTALL_ECHO)
             app.switch_to(main)
             collect, echo = [], []
-            for _ in range(rounds):
+            # One round of each first, uncounted: the windows may still be finishing their first paint.
+            for i in range(rounds + 1):
                 c = app.execute_async(ROUND_TRIP, "session:collect-request", "session:collect-response", WINDOWS)
                 e = app.execute_async(ROUND_TRIP, "bench:echo-request", "bench:echo-response", WINDOWS)
                 if c["ms"] is None or e["ms"] is None:
                     raise AssertionError(f"windows answered {c['answered']} collects and {e['answered']} echoes of {WINDOWS}")
-                collect.append(c["ms"])
-                echo.append(e["ms"])
+                if i > 0:
+                    collect.append(c["ms"])
+                    echo.append(e["ms"])
         finally:
             app.delete()
             harness.wait_for_program_end(60)
     finally:
         harness.stop()
-    return statistics.median(collect), statistics.median(echo)
+    return collect, echo
 
 
 def main():
@@ -119,12 +121,15 @@ def main():
     rounds = 3 if args.smoke else 15
     if "TESSMARCH_BIN" not in os.environ:
         os.environ["TESSMARCH_BIN"] = os.path.join(ROOT, "build", "src", "tessmarch")
-    collect, echo = run(cards, rounds)
-    print(f"session_collect ({WINDOWS} windows of {cards} cards, median of {rounds}):")
-    print(f"  {'emit-and-answer echo':<40} {echo:12.1f} ms  (baseline)")
+    collects, echoes = run(cards, rounds)
+    collect, echo = statistics.median(collects), statistics.median(echoes)
+    # The page's clock counts whole milliseconds.
+    print(f"session_collect ({WINDOWS} windows of {cards} cards, median of {rounds}, slowest in brackets):")
+    print(f"  {'emit-and-answer echo':<40} {echo:12.1f} ms  ({max(echoes):.1f})  (baseline)")
     ratio = collect / echo if echo > 0 else float("inf")
-    print(f"  {'collect round trip':<40} {collect:12.1f} ms  ratio {ratio:8.2f}")
-    print(f"  {'left of the 450 ms collect wait':<40} {COLLECT_WAIT_MS - collect:12.1f} ms")
+    print(f"  {'collect round trip':<40} {collect:12.1f} ms  ({max(collects):.1f})  ratio {ratio:8.2f}")
+    print(f"  {'left of the 450 ms collect wait':<40} {COLLECT_WAIT_MS - collect:12.1f} ms  "
+          f"({COLLECT_WAIT_MS - max(collects):.1f})")
 
 
 if __name__ == "__main__":
