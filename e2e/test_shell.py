@@ -170,6 +170,10 @@ class Windows(AppTestCase):
         # The outer frame holds the menu bar above the 1000 x 700 viewport.
         self.assertGreater(geometry.pop("height"), 700)
         self.assertEqual(geometry, {"x": 120, "y": 90, "width": 1000, "scaleFactor": 1})
+        # A saved geometry is the outer frame's: set back, it is what the window reports again.
+        self.assertOk(self.app.invoke("window.set_size", {"width": 900, "height": 650, "outer": True}), None)
+        self.app.wait_for_reply("window.geometry", {}, {"x": 120, "y": 90, "width": 900, "height": 650, "scaleFactor": 1})
+        self.assertLess(self.app.execute("return innerHeight"), 650)
         self.assertOk(self.app.invoke("window.scale_factor"), 1)
         monitors = self.app.invoke("window.available_monitors")["ok"]
         self.assertEqual([(m["x"], m["y"], m["width"], m["height"], m["scaleFactor"]) for m in monitors],

@@ -1,5 +1,6 @@
 #include "app/run_events.hpp"
 
+#include "app/session_exit_prompt_state.hpp"
 #include "app/window_menu.hpp"
 #include "audio/audio_state.hpp"
 #include "platform/logging/logging.hpp"
@@ -22,6 +23,11 @@ void on_window_event(shell::AppHandle& app, const shell::WindowEvent& event) {
     auto& audio = app.state<audio::AudioState>();
     for (const char* handle : {"music", "sound", "voice"}) (void)audio.send(audio::Stop{handle, 0});
   }
+  // A window that held the session-exit lease cannot answer for it any more: the window it
+  // refused may claim again at once rather than wait out the 15 seconds.
+  if (auto released = app.state<SessionExitPromptState>().release(event.label); !released)
+    logging::logger("app_lib")->warn("Failed to release the session-exit lease of {}: {}", event.label,
+                                     released.error().message);
   if (auto rebuilt = rebuild_window_menu(app); !rebuilt)
     logging::logger("app_lib")->warn("Failed to rebuild Window menu after close: {}", rebuilt.error().message);
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "app/run_events.hpp"
+#include "app/session_exit_prompt_state.hpp"
 #include "audio/audio_state.hpp"
 #include "play_preferences/play_preferences.hpp"
 #include "support/test_app.hpp"
@@ -44,12 +46,63 @@ TEST(PlayCodeFlag, PoisonedFlagAnswersThePoisonText) {
 
 TEST(SessionExitCommands, ClaimAndReleaseThroughTheBridge) {
   TestApp app(true);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "main"}}).value, true);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, false);
-  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "doc-1"}}).value, nullptr);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, false);
-  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "main"}}).value, nullptr);
-  EXPECT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}).value, true);
+  auto as = [&](const char* command, const char* owner) { return app.call(command, {{"owner", owner}}, owner).value; };
+  EXPECT_EQ(as("claim_session_exit_prompt", "main"), true);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), false);
+  EXPECT_EQ(as("release_session_exit_prompt", "doc-1"), nullptr);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), false);
+  EXPECT_EQ(as("release_session_exit_prompt", "main"), nullptr);
+  EXPECT_EQ(as("claim_session_exit_prompt", "doc-1"), true);
+}
+
+// A page can claim or release only under its own label, so no window takes the prompt from the
+// window that shows it or lets go of it in that window's place.
+TEST(SessionExitCommands, OnlyTheCallingWindowsOwnLabelIsAccepted) {
+  TestApp app(true);
+  auto& lease = app.handle().state<SessionExitPromptState>();
+  struct Case {
+    const char* command;
+    const char* owner;
+    std::optional<std::string> caller;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"claim_session_exit_prompt", "doc-1", "main", "session-exit lease owner doc-1 is not the calling window main"},
+      {"release_session_exit_prompt", "doc-1", "main", "session-exit lease owner doc-1 is not the calling window main"},
+      {"claim_session_exit_prompt", "", "main", "session-exit lease owner  is not the calling window main"},
+      {"claim_session_exit_prompt", "main", std::nullopt, "current webview is not a WebviewWindow"},
+  };
+  ASSERT_EQ(app.call("claim_session_exit_prompt", {{"owner", "doc-1"}}, "doc-1").value, true);
+  for (const auto& c : cases) {
+    EXPECT_EQ(error_text(app.call(c.command, {{"owner", c.owner}}, c.caller)), c.error) << c.command << " " << c.owner;
+    auto held = *lease.current();
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->owner, "doc-1") << "the lease stays with its owner";
+  }
+  EXPECT_EQ(app.call("release_session_exit_prompt", {{"owner", "doc-1"}}, "doc-1").value, nullptr);
+  EXPECT_FALSE(lease.current()->has_value());
+}
+
+// The refused window's new claim is granted at once when the owner's window goes away, whether it
+// closed itself or was destroyed; another window going away leaves the lease with its owner.
+TEST(SessionExitCommands, TheOwnersWindowGoneReleasesItsLease) {
+  TestApp app(true);
+  app.shell().add_window("doc-1");
+  app.shell().add_window("doc-2");
+  auto claim = [&](const char* owner) { return app.call("claim_session_exit_prompt", {{"owner", owner}}, owner).value; };
+  ASSERT_EQ(claim("doc-1"), true);
+  ASSERT_EQ(claim("main"), false);
+
+  ASSERT_TRUE(app.shell().destroy_window("doc-2"));
+  app.shell().pump();
+  EXPECT_EQ(claim("main"), false) << "doc-1 still holds the lease";
+
+  ASSERT_EQ(app.call("close_window", json::object(), "doc-1").value, nullptr);
+  app.shell().pump();
+  EXPECT_EQ(claim("main"), true);
+  auto held = *app.handle().state<SessionExitPromptState>().current();
+  ASSERT_TRUE(held.has_value());
+  EXPECT_EQ(held->owner, "main");
 }
 
 TEST(Quitting, ExitWithoutCodeIsVetoedAndEveryWindowIsTold) {
@@ -126,6 +179,7 @@ TEST_P(PlayWindowDestroyed, StopsTheThreeCuesOnlyForPlayLabels) {
   // Drive the handler with a state of our own by way of a handle built on it.
   shell::ManagedStates states;
   states.manage(std::shared_ptr<audio::AudioState>(audio.get(), [](auto*) {}));
+  states.manage(std::make_shared<SessionExitPromptState>());
   shell::AppHandle handle(app.shell(), states, app.handle().runtime());
   on_window_event(handle, {GetParam().label, shell::WindowEvent::Kind::kDestroyed});
   audio.reset();  // joins the audio thread once it has carried out every command

@@ -1,6 +1,8 @@
 // The window and event facilities: the operations the interface's window openers
 // and its event bus call. Positions and sizes are logical units; a missing label
 // means the calling window.
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/gtk/facilities.hpp"
@@ -79,16 +81,8 @@ Result<json> set_position(GtkApp& app, const FacilityCaller& caller, const Facil
   return json(nullptr);
 }
 
-Result<json> set_size(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
-  auto window = target(app, caller, args);
-  if (!window) return window.error();
-  auto width = args.number("width");
-  if (!width) return width.error();
-  auto height = args.number("height");
-  if (!height) return height.error();
-  if (!(*width > 0) || !(*height > 0)) return Error("window.set_size: width and height must be positive");
-  auto* w = *window;
-  // The size is the viewport's: a menu bar above the webview comes on top of it.
+// What the window holds above its webview (the menu bar).
+int menu_height_of(AppWindow* w) {
   int menu_height = 0;
   GList* children = gtk_container_get_children(GTK_CONTAINER(w->layout));
   for (GList* child = children; child; child = child->next) {
@@ -98,10 +92,44 @@ Result<json> set_size(GtkApp& app, const FacilityCaller& caller, const FacilityA
     menu_height += natural;
   }
   g_list_free(children);
+  return menu_height;
+}
+
+// Sizes a window to the viewport that a width x height asks for (the menu bar comes on top), or
+// with `outer` to an outer frame of width x height as `window.geometry` reports it, which is
+// what a saved geometry holds.
+Result<json> set_size(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
+  auto window = target(app, caller, args);
+  if (!window) return window.error();
+  auto width = args.number("width");
+  if (!width) return width.error();
+  auto height = args.number("height");
+  if (!height) return height.error();
+  auto outer = args.optional_flag("outer");
+  if (!outer) return outer.error();
+  if (!(*width > 0) || !(*height > 0)) return Error("window.set_size: width and height must be positive");
+  auto* w = *window;
+  int window_width = static_cast<int>(*width);
+  int window_height = static_cast<int>(*height) + menu_height_of(w);
+  if (outer->value_or(false)) {
+    // A frame the window manager draws is taken off; both sizes as the display server has them
+    // now, so a resize not yet answered counts in neither.
+    window_height = static_cast<int>(*height);
+    if (auto* surface = gtk_widget_get_window(w->window)) {
+      int own_width = 0, own_height = 0;
+      gdk_window_get_geometry(surface, nullptr, nullptr, &own_width, &own_height);
+      auto frame = outer_frame(w->window);
+      window_width -= std::max(0, static_cast<int>(frame.width) - own_width);
+      window_height -= std::max(0, static_cast<int>(frame.height) - own_height);
+    }
+    window_width = std::max(1, window_width);
+    window_height = std::max(1, window_height);
+  }
   if (w->resizable) {
-    gtk_window_resize(gtk_of(w), static_cast<int>(*width), static_cast<int>(*height) + menu_height);
+    gtk_window_resize(gtk_of(w), window_width, window_height);
   } else {
-    gtk_widget_set_size_request(GTK_WIDGET(w->webview), static_cast<int>(*width), static_cast<int>(*height));
+    gtk_widget_set_size_request(GTK_WIDGET(w->webview), window_width,
+                                std::max(1, window_height - menu_height_of(w)));
   }
   return json(nullptr);
 }

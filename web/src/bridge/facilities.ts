@@ -61,7 +61,8 @@ export interface Facilities {
   'window.set_focus': { args: Target; result: Done };
   'window.set_always_on_top': { args: Target & { alwaysOnTop: boolean }; result: Done };
   'window.set_position': { args: Target & LogicalPosition; result: Done };
-  'window.set_size': { args: Target & { width: number; height: number }; result: Done };
+  // The viewport's size, or with `outer` the outer frame's as `window.geometry` reports it.
+  'window.set_size': { args: Target & { width: number; height: number; outer?: boolean }; result: Done };
   'window.set_title': { args: Target & { title: string }; result: Done };
   'window.close': { args: Target; result: Done };
   'window.destroy': { args: Target; result: Done };

@@ -37,6 +37,8 @@ export const setWindowPosition = (position: LogicalPosition, label?: string) =>
   invoke('window.set_position', { label, ...position });
 export const setWindowSize = (width: number, height: number, label?: string) =>
   invoke('window.set_size', { label, width, height });
+export const setWindowOuterSize = (width: number, height: number, label?: string) =>
+  invoke('window.set_size', { label, width, height, outer: true });
 export const setWindowTitle = (title: string, label?: string) =>
   invoke('window.set_title', { label, title });
 // A close request: the window's page may still intercept it.

@@ -10,6 +10,7 @@ import { Dialog } from '../ui';
 import { ExitFlow, type ExitFlowDeps } from './exitFlow';
 import { createQuitCoordinator, isWorkspaceWindow, QUIT_REQUEST_EVENT } from './quitCoordinator';
 import { isInlineEditOpen } from './inlineEdits';
+import { sessionExitOverBridge } from './sessionExitBridge';
 
 export const CLOSE_REQUESTED_EVENT = 'window:close-requested';
 export const NATIVE_QUIT_EVENT = 'native-quit';
@@ -47,6 +48,7 @@ export function ExitFlowHost(props: ExitFlowHostProps) {
       coordinator,
       requestQuitEverywhere: () => emit(QUIT_REQUEST_EVENT, { from: label }),
       hasOtherWorkspaceWindows: async () => (await listWindowLabels()).some((l) => l !== label && isWorkspaceWindow(l)),
+      sessionExit: sessionExitOverBridge(session, label),
     };
     created = new ExitFlow(deps);
     return { flow: created, coordinator };
@@ -55,6 +57,7 @@ export function ExitFlowHost(props: ExitFlowHostProps) {
   useEffect(() => {
     const { flow: exit, coordinator } = flow;
     coordinator.start();
+    exit.start();
     const stops = [
       listen<{ label?: unknown } | null>(CLOSE_REQUESTED_EVENT, (payload) => {
         if (payload && typeof payload.label === 'string' && payload.label !== label) return;
@@ -69,10 +72,49 @@ export function ExitFlowHost(props: ExitFlowHostProps) {
     return () => {
       for (const stop of stops) stop();
       coordinator.dispose();
+      exit.dispose();
     };
   }, [flow, label]);
 
-  return <ExitDialog flow={flow.flow} />;
+  return (
+    <>
+      <ExitDialog flow={flow.flow} />
+      <SessionExitDialog flow={flow.flow} />
+    </>
+  );
+}
+
+/** The session question: shown by the one window that holds the lease. */
+export function SessionExitDialog({ flow }: { flow: ExitFlow }) {
+  const { t } = useTranslation();
+  const kind = useStore(flow.sessionView, (v) => v.dialog);
+  const prompt = flow.sessionPrompt;
+  if (!kind || !prompt) return null;
+  return (
+    <Dialog
+      role="alertdialog"
+      className="session-exit-dialog"
+      title={t('session.confirmTitle')}
+      description={t('session.confirmMessage')}
+      onClose={() => void prompt.cancel()}
+      footer={
+        <>
+          <button type="button" className="tm-button" onClick={() => void prompt.cancel()}>
+            {t('common.cancel')}
+          </button>
+          <button type="button" className="tm-button" onClick={() => void prompt.discard()}>
+            {t('session.discardChanges')}
+          </button>
+          <button type="button" className="tm-button" onClick={() => void prompt.saveAs()}>
+            {t('session.saveAs')}
+          </button>
+          <button type="button" className="tm-button tm-button-primary" data-initial-focus="" onClick={() => void prompt.quickSave()}>
+            {t('session.quickSave')}
+          </button>
+        </>
+      }
+    />
+  );
 }
 
 export function ExitDialog({ flow }: { flow: ExitFlow }) {

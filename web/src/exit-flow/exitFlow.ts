@@ -9,6 +9,7 @@ import { afterDiscard, afterSave, decideExit, finishStep, type AfterRelease, typ
 import type { QuitCoordinator } from './quitCoordinator';
 import { reclaimOpenMarker } from './reclaim';
 import { flushStoryMapWrites } from './storyMapFlush';
+import { SessionExitPrompt, type SessionExitDeps } from './sessionExit';
 
 export interface ExitDialogState {
   kind: ExitKind;
@@ -35,6 +36,8 @@ export interface ExitFlowDeps {
   requestQuitEverywhere?: () => Promise<unknown>;
   /** Whether other workspace windows are open (which a quit from the welcome screen must ask). */
   hasOtherWorkspaceWindows?: () => Promise<boolean>;
+  /** The session's question at exit; without it no session is asked about. */
+  sessionExit?: Omit<SessionExitDeps, 'label'>;
 }
 
 function situationOf(state: DocumentWindowState, busy: boolean, deps: ExitFlowDeps, primaryOpen: boolean): ExitSituation {
@@ -53,9 +56,37 @@ function situationOf(state: DocumentWindowState, busy: boolean, deps: ExitFlowDe
 
 export class ExitFlow {
   readonly view: StoreApi<ExitFlowView> = createStore<ExitFlowView>()(() => ({ busy: false, dialog: null }));
+  /** The session dialog, open in the window that holds the lease. */
+  readonly sessionView: StoreApi<{ dialog: ExitKind | null }> = createStore<{ dialog: ExitKind | null }>()(() => ({ dialog: null }));
+  readonly sessionPrompt: SessionExitPrompt | null;
   private kind: ExitKind = 'close';
 
-  constructor(private readonly deps: ExitFlowDeps) {}
+  constructor(private readonly deps: ExitFlowDeps) {
+    this.sessionPrompt = deps.sessionExit
+      ? new SessionExitPrompt(
+          { ...deps.sessionExit, label: deps.windowLabel },
+          {
+            proceed: (kind) => {
+              if (kind === 'quit' && this.kind !== 'quit') this.deps.coordinator?.begin();
+              this.kind = kind;
+              void this.saveAndFinish();
+            },
+            stop: () => this.endBusy(),
+            showDialog: (kind) => this.sessionView.setState({ dialog: kind }),
+            isBusy: () => this.view.getState().busy,
+          },
+        )
+      : null;
+  }
+
+  /** Starts following the session answers of other windows. */
+  start(): void {
+    this.sessionPrompt?.start();
+  }
+
+  dispose(): void {
+    this.sessionPrompt?.dispose();
+  }
 
   private get session(): DocumentSession {
     return this.deps.session;
@@ -68,6 +99,7 @@ export class ExitFlow {
   /** Ends the flow without finishing: the writer can try again. */
   private endBusy(): void {
     this.view.setState({ busy: false, dialog: null });
+    this.sessionView.setState({ dialog: null });
     if (this.kind === 'quit') this.deps.coordinator?.stop();
   }
 
@@ -100,6 +132,8 @@ export class ExitFlow {
       case 'discardAndFinish':
         return this.discardAndFinish();
       case 'saveAndFinish':
+        // A session whose windows changed is asked about first, by one window only.
+        if (this.sessionPrompt && (await this.sessionPrompt.check(kind)) !== 'proceed') return;
         return this.saveAndFinish();
       case 'closeSurface':
         return this.endBusy();

@@ -15,7 +15,7 @@ import { toggleOutline, useOutlineVisible } from '../outline/visibility';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { prepareToLeave } from '../workspace/documentSwitch';
-import { pickDocument } from '../workspace/pickDocument';
+import { chooseDocumentOrSession, loadSessionIntoWindows } from '../sessions';
 import { ConflictBanner, ReadOnlyBanner } from './Banners';
 import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
@@ -116,15 +116,22 @@ export function Header({ mapActive = false }: HeaderProps) {
 
   const openAnother = async () => {
     try {
-      const handle = await pickDocument();
-      if (!handle) return;
+      const opened = await chooseDocumentOrSession();
+      if (!opened) return;
+      if (opened.kind === 'session') {
+        if (navigator.navigatesInternally) await navigator.openSession(opened.session);
+        else await loadSessionIntoWindows(session, opened.session, { notify: (text) => session.notify(text) });
+        return;
+      }
+      const { handle } = opened;
+      const preloaded = { content: opened.content, revision: opened.revision };
       if (navigator.navigatesInternally) {
-        await navigator.openDocument(handle);
+        await navigator.openDocument(handle, { preloaded, readOnly: opened.forceReadOnly, clearSession: true });
         return;
       }
       // This window lets go of its document (saving it) before it shows the other one.
       if (!(await prepareToLeave(session, (text) => session.notify(text)))) return;
-      await session.openDocument(handle);
+      await session.openDocument(handle, { preloaded, readOnly: opened.forceReadOnly });
       session.dispatch({ type: 'SET_ACTIVE_SESSION', session: null });
     } catch (error) {
       session.notify(t('header.toasts.openFileFailed', { message: errorMessage(error) }));

@@ -32,6 +32,7 @@ import { setTheme } from '../workspace/theme';
 import { shortcutAriaKeys, shortcutLabel } from '../shortcuts';
 import type { MenuPage } from '../ui';
 import type { HeaderTool } from './ToolButton';
+import { sessionTool } from '../sessions/sessionTool';
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -98,6 +99,8 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
       },
     });
   if (!external && hasDocument) file.push({ id: 'documents', label: t('header.toolbar.documents'), icon: FilesIcon, onClick: ctx.openDrawer });
+  const session_ = sessionTool(state, t, ctx.navigatesInternally);
+  if (session_) file.push(session_);
   if (hasDocument) file.push({ id: 'reload', label: t('header.toolbar.reload'), icon: RefreshIcon, onClick: ctx.reload });
   if (onBoard) {
     const mode = storedQuickExportMode();

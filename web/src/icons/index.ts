@@ -10,6 +10,7 @@ export { default as EllipsisIcon } from 'lucide-react/icons/ellipsis';
 export { default as FilesIcon } from 'lucide-react/icons/files';
 export { default as FocusIcon } from 'lucide-react/icons/focus';
 export { default as HashIcon } from 'lucide-react/icons/hash';
+export { default as LayersIcon } from 'lucide-react/icons/layers';
 export { default as HelpIcon } from 'lucide-react/icons/circle-question-mark';
 export { default as HouseIcon } from 'lucide-react/icons/house';
 export { default as ListTreeIcon } from 'lucide-react/icons/list-tree';

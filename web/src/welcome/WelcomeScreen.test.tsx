@@ -59,13 +59,19 @@ describe('the welcome screen without recent files', () => {
     expect(env.fake.callsTo('write_file_with_scope')).toEqual([]);
   });
 
-  it('opens a file chosen in the open dialog, offering Markdown only', async () => {
+  it('opens a file chosen in the open dialog, offering Markdown and session files', async () => {
     env.backend.seed('/docs/hand.md', documentText({ board: 'Handwritten' }));
     env.openAnswers.push('/docs/hand.md');
     const user = await start();
     await user.click(screen.getByRole('button', { name: 'Open an existing Markdown file' }));
     await workspaceShows('Handwritten');
-    expect(env.fake.callsTo('dialog.open')[0]).toEqual({ filters: [{ name: 'Markdown', extensions: ['md'] }] });
+    expect(env.fake.callsTo('dialog.open')[0]).toEqual({
+      filters: [
+        { name: 'Markdown or Session', extensions: ['md', 'session.json'] },
+        { name: 'Markdown', extensions: ['md'] },
+        { name: 'Session', extensions: ['session.json', 'json'] },
+      ],
+    });
   });
 
   it('says so when the new file cannot be written', async () => {

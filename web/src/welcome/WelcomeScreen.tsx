@@ -70,7 +70,7 @@ export function WelcomeScreen() {
     return listen(PROJECT_FILES_CHANGED_EVENT, () => void reloadRecent());
   }, [reloadRecent]);
 
-  const actions = useWelcomeActions(session, readOnlyMode, reloadRecent);
+  const actions = useWelcomeActions(session, readOnlyMode, reloadRecent, navigator.navigatesInternally ? navigator.openSession : null);
   const shown = useMemo(() => shownRecentList(recentList), [recentList]);
   const mostRecent = mostRecentFile(shown);
   const sorted = useMemo(() => sortRecentList(shown, menu.sortOrder, language), [shown, menu.sortOrder, language]);

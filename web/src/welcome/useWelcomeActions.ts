@@ -2,15 +2,14 @@
 // the question about a file that is open elsewhere.
 import { useCallback, useRef, useState } from 'react';
 import { errorMessage, type DocumentHandle, type FileContent } from '../bridge';
-import { createNewDocument, readDocumentSnapshot, type DocumentSession } from '../document-state';
+import { createNewDocument, type DocumentSession } from '../document-state';
 import { translate } from '../i18n';
-import { rememberRecentDocument } from '../recent-documents';
 import { preloadBoardSurface } from '../board';
 import { preloadHeader } from '../header';
 import { openDocumentWindow } from '../windows';
 import { loadReadDocument } from '../workspace/openFlow';
-import { pickDocument } from '../workspace/pickDocument';
 import { showToast } from '../workspace/toasts';
+import { chooseDocumentOrSession, loadSessionIntoWindows, openKnownFile, type LoadedSession, type OpenedFile } from '../sessions';
 import type { OpenElsewhereChoice } from './OpenElsewhereDialog';
 
 export interface PendingOpen {
@@ -28,7 +27,15 @@ export interface WelcomeActions {
   settlePending: (choice: OpenElsewhereChoice) => Promise<void>;
 }
 
-export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolean, reloadRecent: () => Promise<void>): WelcomeActions {
+/** In in-window mode a session opens through the navigator. */
+export type OpenSessionInWindow = ((session: LoadedSession, options: { readOnly: boolean }) => Promise<boolean>) | null;
+
+export function useWelcomeActions(
+  session: DocumentSession,
+  readOnlyMode: boolean,
+  reloadRecent: () => Promise<void>,
+  openSessionInWindow: OpenSessionInWindow = null,
+): WelcomeActions {
   const [busy, setBusy] = useState(false);
   const [pending, setPending] = useState<PendingOpen | null>(null);
   const running = useRef(false);
@@ -57,18 +64,31 @@ export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolea
     [session],
   );
 
+  // A session restores its windows; a document loads here, read-only when it is no Markdown file.
+  const openChosen = useCallback(
+    async (opened: OpenedFile, beforeDocument?: () => Promise<void>) => {
+      if (opened.kind === 'session') {
+        if (openSessionInWindow) await openSessionInWindow(opened.session, { readOnly: readOnlyMode });
+        else if (await loadSessionIntoWindows(session, opened.session, { forceReadOnly: readOnlyMode, notify: (text) => void showToast(text) }))
+          await reloadRecent().catch(() => undefined);
+        return;
+      }
+      await beforeDocument?.();
+      await load(opened.handle, { content: opened.content, revision: opened.revision }, readOnlyMode || opened.forceReadOnly);
+    },
+    [load, openSessionInWindow, readOnlyMode, reloadRecent, session],
+  );
+
   const openRecent = useCallback(
     (handle: DocumentHandle) =>
       exclusive(async () => {
         try {
-          const snapshot = await readDocumentSnapshot(handle);
-          rememberRecentDocument(handle).catch(() => undefined);
-          await load(handle, snapshot, readOnlyMode);
+          await openChosen(await openKnownFile(handle));
         } catch (error) {
           showToast(translate('header.toasts.openFileFailed', { message: errorMessage(error) }));
         }
       }),
-    [exclusive, load, readOnlyMode],
+    [exclusive, openChosen],
   );
 
   const openInNewWindow = useCallback(
@@ -86,21 +106,14 @@ export function useWelcomeActions(session: DocumentSession, readOnlyMode: boolea
     () =>
       exclusive(async () => {
         try {
-          const handle = await pickDocument();
-          if (!handle) return;
-          const snapshot = await readDocumentSnapshot(handle);
-          // The recent list is kept up to date beside the opening, which does not wait for it.
-          const recorded = rememberRecentDocument(handle)
-            .catch(() => undefined)
-            .then(() => reloadRecent())
-            .catch(() => undefined);
-          await load(handle, snapshot, readOnlyMode);
-          await recorded;
+          const opened = await chooseDocumentOrSession();
+          if (!opened) return;
+          await openChosen(opened, () => reloadRecent().catch(() => undefined));
         } catch (error) {
           showToast(translate('header.toasts.openFileFailed', { message: errorMessage(error) }));
         }
       }),
-    [exclusive, load, readOnlyMode, reloadRecent],
+    [exclusive, openChosen, reloadRecent],
   );
 
   const newFile = useCallback(

@@ -1,6 +1,6 @@
 // One way to create any window of the interface: the page, its query, the shell options and the
 // clean-up when the window goes away.
-import { createWindow, onWindowDestroyed, setWindowPosition, setWindowSize } from '../bridge/windows';
+import { createWindow, onWindowDestroyed, setWindowOuterSize, setWindowPosition } from '../bridge/windows';
 import type { LogicalRect } from './geometry';
 import type { WindowRole } from './labels';
 import { isRolePinned } from './pin';
@@ -22,7 +22,8 @@ export interface AppWindowOptions {
   minWidth?: number;
   minHeight?: number;
   placement: Placement;
-  // Set again once created, because the shell may have moved the window.
+  // Outer position and size (as windows report them), set again once created: the shell may have
+  // moved the window, and it sizes a new window by its viewport.
   geometry?: LogicalRect;
   acceptFirstMouse?: boolean;
   preventOverflow?: boolean;
@@ -79,7 +80,7 @@ export async function createAppWindow(options: AppWindowOptions): Promise<boolea
   if (options.geometry) {
     const g = options.geometry;
     await setWindowPosition({ x: g.x, y: g.y }, options.label).catch(() => undefined);
-    await setWindowSize(g.width, g.height, options.label).catch(() => undefined);
+    await setWindowOuterSize(g.width, g.height, options.label).catch(() => undefined);
   }
   return true;
 }

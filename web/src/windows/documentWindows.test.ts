@@ -3,7 +3,7 @@ import { decodeQueryPayload } from '../boot/queryPayload';
 import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { answerShell, setCurrentWindowLabel, type FakeShellOptions } from '../test/fakeShell';
 import { initTranslations } from '../i18n';
-import { focusDocumentWindow, openDocumentWindow } from './documentWindows';
+import { applyWindowGeometry, focusDocumentWindow, openDocumentWindow } from './documentWindows';
 
 initTranslations('en');
 let fake: FakeBridge;
@@ -60,7 +60,7 @@ describe('openDocumentWindow', () => {
     });
     expect(created()[0]).toMatchObject({ x: 200, y: 100, width: 1000, height: 800 });
     expect(fake.callsTo('window.set_position')).toEqual([{ label, x: 200, y: 100 }]);
-    expect(fake.callsTo('window.set_size')).toEqual([{ label, width: 1000, height: 800 }]);
+    expect(fake.callsTo('window.set_size')).toEqual([{ label, width: 1000, height: 800, outer: true }]);
   });
 
   it('opens on top while document windows are pinned', async () => {
@@ -119,5 +119,22 @@ describe('focusDocumentWindow', () => {
     setup();
     expect(await focusDocumentWindow({ kind: 'path', path: '  ' })).toBeNull();
     expect(fake.callsTo('event.emit')).toEqual([]);
+  });
+});
+
+describe('applyWindowGeometry', () => {
+  it('moves this window and sizes its outer frame, as a saved geometry holds it', async () => {
+    setup({ scaleFactor: 2 });
+    expect(await applyWindowGeometry({ x: 40, y: 60, width: 1600, height: 1200 })).toBe(true);
+    expect(fake.callsTo('window.set_position')).toEqual([{ x: 20, y: 30 }]);
+    expect(fake.callsTo('window.set_size')).toEqual([{ width: 800, height: 600, outer: true }]);
+  });
+
+  it('answers false when the shell refuses a step, and does nothing without a geometry', async () => {
+    setup();
+    expect(await applyWindowGeometry(null)).toBe(false);
+    expect(fake.callsTo('window.set_position')).toEqual([]);
+    fake.fail('window.set_size', 'no display');
+    expect(await applyWindowGeometry({ x: 1, y: 2, width: 300, height: 400, unit: 'logical' })).toBe(false);
   });
 });

@@ -1,6 +1,6 @@
 // Document windows: opening one, and finding the window that already shows a document.
 import { emitTo, type DocumentHandle } from '../bridge';
-import { setWindowPosition, setWindowSize, windowExists, windowOuterPosition } from '../bridge/windows';
+import { setWindowOuterSize, setWindowPosition, windowExists, windowOuterPosition } from '../bridge/windows';
 import { encodeQueryPayload } from '../boot/queryPayload';
 import { handlePath } from '../document-handle';
 import { translate } from '../i18n';
@@ -124,11 +124,12 @@ export async function focusWindowByLabel(label: string): Promise<void> {
   if (exists) await bringWindowToFront(label);
 }
 
-// Moves and resizes this window. Returns false when the shell refused either step.
+// Moves and resizes this window's outer frame, as geometries are saved. Returns false when the
+// shell refused either step.
 export async function applyWindowGeometry(geometry: WindowGeometry | null | undefined): Promise<boolean> {
   if (!geometry) return false;
   const g = await resolveLogicalGeometry(geometry);
   const moved = await setWindowPosition({ x: g.x, y: g.y }).then(() => true, () => false);
-  const sized = await setWindowSize(g.width, g.height).then(() => true, () => false);
+  const sized = await setWindowOuterSize(g.width, g.height).then(() => true, () => false);
   return moved && sized;
 }

@@ -102,7 +102,7 @@ describe('viewer and export-preview windows', () => {
     const label = await openPdfWindow({ filename: 'Notes.pdf' }, { geometry: { x: 10, y: 20, width: 600, height: 500, unit: 'logical' }, origin: { cardId: 'c' } });
     expect(label).toMatch(/^pdf-preview-doc-1-ab-/);
     expect(fake.callsTo('window.create')[0]).toMatchObject({ title: 'PDF Notes.pdf', x: 10, y: 20, width: 600, height: 500, center: false });
-    expect(fake.callsTo('window.set_size')).toEqual([{ label, width: 600, height: 500 }]);
+    expect(fake.callsTo('window.set_size')).toEqual([{ label, width: 600, height: 500, outer: true }]);
   });
 
   it('keeps the export payload in storage until its window is destroyed', async () => {

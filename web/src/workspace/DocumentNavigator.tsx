@@ -8,6 +8,11 @@ import { nextBackStack, type BackEntry } from './backStack';
 import { switchDocument, type SwitchOptions } from './documentSwitch';
 import { useSurfaces } from './SurfaceProvider';
 import { showToast } from './toasts';
+import { handlePath } from '../document-handle';
+import { isInlineEditOpen } from '../exit-flow/inlineEdits';
+import { activeSessionRecord, setActiveSession } from '../sessions/activeSession';
+import { collectInternalSessionSaveSnapshots } from '../sessions/internalSnapshots';
+import type { LoadedSession, LoadedSessionAsset } from '../sessions/types';
 
 export interface SessionDocument {
   handle: DocumentHandle;
@@ -21,7 +26,7 @@ export interface NavigatorContextValue {
   backTarget: BackEntry | null;
   sessionDocuments: SessionDocument[];
   sessionAssets: unknown[];
-  collectInternalSessionSaveSnapshots: (includeAssets: boolean) => unknown[];
+  collectInternalSessionSaveSnapshots: (includeAssets: boolean) => ReturnType<typeof collectInternalSessionSaveSnapshots>;
   isCurrentDocument: (handle: DocumentHandle | null | undefined) => boolean;
   openDocument: (handle: DocumentHandle, options?: SwitchOptions) => Promise<boolean>;
   goBack: () => Promise<boolean>;
@@ -36,7 +41,7 @@ const DEFAULT_NAVIGATOR: NavigatorContextValue = {
   backTarget: null,
   sessionDocuments: [],
   sessionAssets: [],
-  collectInternalSessionSaveSnapshots: () => [],
+  collectInternalSessionSaveSnapshots: () => ({ documents: [], assets: [], workspace: null }),
   isCurrentDocument: () => false,
   openDocument: async () => false,
   goBack: async () => false,
@@ -53,7 +58,14 @@ export function useDocumentNavigator(): NavigatorContextValue {
 
 export function DocumentNavigator({ children }: { children?: ReactNode }) {
   const session = useDocumentSession();
-  const { presentsInternally } = useSurfaces();
+  const surfaces = useSurfaces();
+  const { presentsInternally } = surfaces;
+  const [sessionDocuments, setSessionDocuments] = useState<SessionDocument[]>([]);
+  const [sessionAssets, setSessionAssets] = useState<LoadedSessionAsset[]>([]);
+  const sessionRef = useRef({ documents: sessionDocuments, assets: sessionAssets });
+  sessionRef.current = { documents: sessionDocuments, assets: sessionAssets };
+  const surfacesRef = useRef(surfaces);
+  surfacesRef.current = surfaces;
   const [backStack, setBackStackState] = useState<BackEntry[]>([]);
   const stackRef = useRef(backStack);
   const [drawerOpen, setDrawerOpen] = useState(false);
@@ -87,24 +99,53 @@ export function DocumentNavigator({ children }: { children?: ReactNode }) {
     return opened;
   }, [openDocument, session, setBackStack]);
 
+  // A session shown inside this window: its first document here, the others a choice away.
+  const openSession = useCallback(
+    async (value: unknown, options: { readOnly?: boolean } = {}) => {
+      const loaded = value as LoadedSession;
+      const first = loaded?.files?.[0];
+      if (!first) return false;
+      const opened = await openDocument(first.handle, {
+        readOnly: options.readOnly === true || first.readOnly,
+        location: first.active,
+        fromSession: true,
+        stackBehavior: 'clear',
+      });
+      if (!opened) return false;
+      setSessionDocuments(loaded.files.map((f) => ({ handle: f.handle, readOnly: options.readOnly === true || f.readOnly, location: f.active })));
+      setSessionAssets(loaded.assets);
+      surfacesRef.current.restoreInternalWorkspace(loaded.workspace);
+      setActiveSession(session, activeSessionRecord(handlePath(loaded.handle), loaded.description, loaded.savedSignature));
+      return true;
+    },
+    [openDocument, session],
+  );
+
   const value = useMemo<NavigatorContextValue>(() => {
     if (!presentsInternally) return DEFAULT_NAVIGATOR;
     return {
       navigatesInternally: true,
       canGoBack: backStack.length > 0,
       backTarget: backStack[backStack.length - 1] ?? null,
-      sessionDocuments: [],
-      sessionAssets: [],
-      collectInternalSessionSaveSnapshots: () => [],
+      sessionDocuments,
+      sessionAssets,
+      collectInternalSessionSaveSnapshots: (includeAssets) =>
+        collectInternalSessionSaveSnapshots(
+          session.getState(),
+          isInlineEditOpen(),
+          sessionRef.current.documents,
+          sessionRef.current.assets,
+          includeAssets,
+          () => surfacesRef.current.captureInternalWorkspace(),
+        ),
       isCurrentDocument: (handle) => sameDocumentHandle(session.getState().documentHandle, handle),
       openDocument,
       goBack,
-      // Session files open here once the window can read them.
-      openSession: async () => false,
+      openSession,
       drawerOpen,
       setDrawerOpen,
     };
-  }, [presentsInternally, backStack, session, openDocument, goBack, drawerOpen]);
+  }, [presentsInternally, backStack, session, openDocument, goBack, drawerOpen, sessionDocuments, sessionAssets, openSession]);
 
   return <NavigatorContext.Provider value={value}>{children}</NavigatorContext.Provider>;
 }

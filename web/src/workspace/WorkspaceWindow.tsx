@@ -12,6 +12,7 @@ import { ExitFlowHost } from '../exit-flow';
 import { preloadHeader } from '../header';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
+import { SessionHost } from '../sessions/SessionHost';
 import { openFirstDocument } from './openFlow';
 import { showToast } from './toasts';
 import { usePageAttributes } from './usePageAttributes';
@@ -76,6 +77,7 @@ export function WorkspaceWindow({
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
       <CommandPaletteHost />
       <ExitFlowHost />
+      <SessionHost label={label} />
     </>
   );
 }
