@@ -20,7 +20,7 @@ afterEach(() => vi.useRealTimers());
 describe('the lightbox', () => {
   it('closes on Escape, on the close button and on a click outside its menu', () => {
     const first = open();
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
     fireEvent.click(screen.getByRole('button', { name: 'Close' }));
     fireEvent.click(first.image);
     expect(first.onClose).toHaveBeenCalledTimes(3);
@@ -32,6 +32,16 @@ describe('the lightbox', () => {
     fireEvent.click(screen.getByRole('menuitem', { name: 'Open in Finder' }));
     expect(services.revealPath).toHaveBeenCalledWith('/w/assets/a.png');
     expect(onClose).not.toHaveBeenCalled();
+  });
+
+  it('keeps its menu open while Copy image tells the outcome, and Escape in the menu closes the view', async () => {
+    const { image, onClose } = open();
+    fireEvent.contextMenu(image);
+    const copy = screen.getByRole('menuitem', { name: 'Copy image' });
+    fireEvent.click(copy);
+    expect(await screen.findByRole('menuitem', { name: 'Could not copy' })).toBeInTheDocument();
+    fireEvent.keyDown(screen.getByRole('menu'), { key: 'Escape' });
+    expect(onClose).toHaveBeenCalledTimes(1);
   });
 
   it('offers no reveal for web images', () => {

@@ -1,7 +1,8 @@
 // The full-window image view with its reveal and copy actions.
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { createPortal } from 'react-dom';
 import { useTranslation } from 'react-i18next';
+import { ModalSurface } from '../ui';
 import { PLATFORM, type Platform } from '../windows/platform';
 import { useCardContentServices } from './services';
 
@@ -57,17 +58,6 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
   const press = useRef<{ x: number; y: number; timer: ReturnType<typeof setTimeout> } | null>(null);
 
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [onClose]);
-
-  useEffect(() => {
     if (copyState === 'idle') return;
     const timer = setTimeout(() => setCopyState('idle'), copyState === 'copied' ? COPIED_MS : COPY_FAILED_MS);
     return () => clearTimeout(timer);
@@ -95,12 +85,12 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
     copyImagePixels(image).then(() => setCopyState('copied'), () => setCopyState('failed'));
   };
 
-  return createPortal(
-    <div
+  return (
+    <ModalSurface
       className="kanban-lightbox"
-      role="dialog"
-      aria-modal="true"
       aria-label={t('cardContent.lightbox.dialog')}
+      escapeFromFields
+      onClose={onClose}
       onClick={(event) => {
         if (menuRef.current?.contains(event.target as Node)) return;
         onClose();
@@ -127,22 +117,54 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
         onPointerCancel={cancelPress}
       />
       {menu && (
-        <div ref={menuRef} className="kanban-lightbox-menu" role="menu" aria-label={t('cardContent.lightbox.menu')} style={{ left: menu.x, top: menu.y }}>
-          {revealKey && (
-            <button type="button" role="menuitem" onClick={() => services.revealPath(filePath!)}>
-              {t(revealKey)}
-            </button>
-          )}
-          <button type="button" role="menuitem" onClick={copy}>
-            {copyState === 'copied'
-              ? t('cardContent.lightbox.copied')
-              : copyState === 'failed'
-                ? t('cardContent.lightbox.copyFailed')
-                : t('cardContent.lightbox.copyImage')}
-          </button>
-        </div>
+        <DropdownMenu.Root open modal={false} onOpenChange={(open) => open || setMenu(null)}>
+          {/* The menu opens at the pressed point. */}
+          <DropdownMenu.Trigger asChild>
+            <span className="kanban-lightbox-menu-origin" aria-hidden="true" tabIndex={-1} style={{ left: menu.x, top: menu.y }} />
+          </DropdownMenu.Trigger>
+          <DropdownMenu.Portal>
+            <DropdownMenu.Content
+              ref={menuRef}
+              className="kanban-lightbox-menu"
+              aria-label={t('cardContent.lightbox.menu')}
+              aria-labelledby={undefined}
+              side="bottom"
+              align="start"
+              collisionPadding={8}
+              loop
+              // Escape closes the whole view, as it does without the menu.
+              onEscapeKeyDown={(event) => {
+                event.preventDefault();
+                onClose();
+              }}
+              onCloseAutoFocus={(event) => {
+                event.preventDefault();
+                imageRef.current?.closest<HTMLElement>('[role="dialog"]')?.focus();
+              }}
+            >
+              {revealKey && (
+                <DropdownMenu.Item className="kanban-lightbox-menu-item" onSelect={() => services.revealPath(filePath!)}>
+                  {t(revealKey)}
+                </DropdownMenu.Item>
+              )}
+              {/* The menu stays open while the entry tells how the copy went. */}
+              <DropdownMenu.Item
+                className="kanban-lightbox-menu-item"
+                onSelect={(event) => {
+                  event.preventDefault();
+                  copy();
+                }}
+              >
+                {copyState === 'copied'
+                  ? t('cardContent.lightbox.copied')
+                  : copyState === 'failed'
+                    ? t('cardContent.lightbox.copyFailed')
+                    : t('cardContent.lightbox.copyImage')}
+              </DropdownMenu.Item>
+            </DropdownMenu.Content>
+          </DropdownMenu.Portal>
+        </DropdownMenu.Root>
       )}
-    </div>,
-    document.body,
+    </ModalSurface>
   );
 }
