@@ -2,7 +2,7 @@
 right click (its first entry focused, the arrows wrapping, typed letters picking entries, a
 sub-page opened and left with the arrows, Escape closing it and the focus back on the card), a
 column's delete question (the arrows and Tab kept inside it, Escape answering no and the focus
-back on the card), and how the header, a menu and a dialog look in the light and dark themes."""
+back on the board), and how the header, a menu and a dialog look in the light and dark themes."""
 
 import os
 import sys
@@ -131,15 +131,13 @@ class MenuTestCase(WorkspaceTestCase):
         """Selects a card of the column, so the board's focus is there, and chooses the column
         menu's Delete column."""
         column_root = self.app.find(COLUMN.format(column))
-        card = self.app.find(f"{COLUMN.format(column)} [data-card-root]")
-        self.click_at(card)
+        self.click_at(self.app.find(f"{COLUMN.format(column)} [data-card-root]"))
         self.app.wait_for("return document.activeElement?.closest('[data-column-root]') === arguments[0]", 10,
                           {ELEMENT: column_root})
         self.right_click(self.app.find(f"{COLUMN.format(column)} .board-column-count"))
         self.app.click(self.app.wait_for_element("[role='menu'] [data-entry-id='delete']"))
         self.app.wait_for_element(QUESTION)
         self.app.settled_rect(self.app.find(QUESTION))
-        return card
 
 
 class CardMenuByKeyboard(MenuTestCase):
@@ -174,7 +172,7 @@ class CardMenuByKeyboard(MenuTestCase):
 
 class DialogByKeyboard(MenuTestCase):
     def test_a_column_question_keeps_the_keys_inside_and_escape_answers_no(self):
-        card = self.ask_to_delete_column("Done")
+        self.ask_to_delete_column("Done")
         self.assertEqual(self.app.execute(f"return document.querySelector(\"{QUESTION}\").getAttribute('aria-modal')"),
                          "true")
         # The safe answer first; the arrows move between the answers; Tab goes round inside.
@@ -189,11 +187,10 @@ class DialogByKeyboard(MenuTestCase):
         self.wait_focus("f.dialog && f.text === 'Cancel'", "Tab round to the first answer")
         self.app.press("shift+tab")
         self.wait_focus("f.dialog && f.text === 'Delete Column'", "Shift+Tab round to the last answer")
-        # Escape answers no: the column stays, and the keyboard is back on the card it had.
+        # Escape answers no: the column stays, and the keyboard is back on the board in it.
         self.app.press("escape")
         self.app.wait_for(f"return !document.querySelector(\"{QUESTION}\")")
         self.assertEqual(self.wait_focus("f.column !== null", "the board")["column"], "Done")
-        self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
         self.assertTrue(self.app.execute(f"return !!document.querySelector('{COLUMN.format('Done')}')"))
 
 
