@@ -2,7 +2,8 @@
 right click (its first entry focused, the arrows wrapping, typed letters picking entries, a
 sub-page opened and left with the arrows, Escape closing it and the focus back on the card), a
 column's delete question (the arrows and Tab kept inside it, Escape answering no and the focus
-back on the board), and how the header, a menu and a dialog look in the light and dark themes."""
+back on the board), the card menu's delete question (Escape answering no and the focus back on
+the card), and how the header, a menu and a dialog look in the light and dark themes."""
 
 import os
 import sys
@@ -192,6 +193,24 @@ class DialogByKeyboard(MenuTestCase):
         self.app.wait_for(f"return !document.querySelector(\"{QUESTION}\")")
         self.assertEqual(self.wait_focus("f.column !== null", "the board")["column"], "Done")
         self.assertTrue(self.app.execute(f"return !!document.querySelector('{COLUMN.format('Done')}')"))
+
+
+    def test_a_question_from_the_card_menu_gives_focus_back_to_the_card(self):
+        card = self.card("Second scene")
+        self.open_card_menu("Second scene")
+        self.app.press("up")
+        self.wait_focus("f.entry === 'delete'", "Delete")
+        self.app.press("enter")
+        self.app.wait_for_element(QUESTION)
+        self.assertEqual(self.wait_focus("f.dialog", "the question")["text"], "Cancel")
+        self.app.press("tab")
+        self.wait_focus("f.dialog && f.text === 'Delete'", "Tab to the confirming answer")
+        self.app.press("tab")
+        self.wait_focus("f.dialog && f.text === 'Cancel'", "Tab round to the safe answer")
+        # Escape answers no: the card stays and has the keyboard again.
+        self.app.press("escape")
+        self.app.wait_for(f"return !document.querySelector(\"{QUESTION}\")")
+        self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
 
 
 class MenusAndDialogsInBothThemes(MenuTestCase):
