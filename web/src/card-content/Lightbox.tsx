@@ -89,7 +89,6 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
     <ModalSurface
       className="kanban-lightbox"
       aria-label={t('cardContent.lightbox.dialog')}
-      escapeFromFields
       onClose={onClose}
       onClick={(event) => {
         if (menuRef.current?.contains(event.target as Node)) return;

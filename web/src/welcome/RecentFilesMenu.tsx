@@ -1,4 +1,6 @@
-// The list of recent files below the "..." button, with its sort switch and the new-window toggle.
+// The list of recent files below the "..." button, with its sort switch and the new-window toggle,
+// on Radix's menu: it gives the roles, the placement and the closing on presses elsewhere; the
+// keys are the list's own, as Tab and the arrows also move across the sort options.
 import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -21,7 +23,6 @@ const OFFSET_PX = 6;
 
 export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow, onState, onOpen, onClose }: RecentFilesMenuProps) {
   const { t } = useTranslation();
-  const menu = useRef<HTMLDivElement>(null);
   const rowRefs = useRef<Array<HTMLElement | null>>([]);
   const optionRefs = useRef<Partial<Record<RecentOption, HTMLButtonElement | null>>>({});
   const latest = useRef({ state, rows, offersNewWindow, onState, onOpen, onClose });
@@ -83,7 +84,6 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
       </DropdownMenu.Trigger>
       <DropdownMenu.Portal>
         <DropdownMenu.Content
-          ref={menu}
           className="recent-menu"
           aria-label={t('welcome.recentMenuTitle')}
           aria-labelledby={undefined}
