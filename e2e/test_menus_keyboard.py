@@ -3,7 +3,8 @@ right click (its first entry focused, the arrows wrapping, typed letters picking
 sub-page opened and left with the arrows, Escape closing it and the focus back on the card), a
 column's delete question (the arrows and Tab kept inside it, Escape answering no and the focus
 back on the board), the card menu's delete question (Escape answering no and the focus back on
-the card), a folded card's preview beside it while the pointer rests there, and how the header, a menu and a dialog look in the light and dark themes."""
+the card), a folded card's preview beside it while the pointer rests there, and how the header,
+a menu and a dialog look in the light and dark themes."""
 
 import os
 import sys
