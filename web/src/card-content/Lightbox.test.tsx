@@ -7,12 +7,16 @@ import { fakeServices } from './testing';
 function open(props: Partial<Parameters<typeof Lightbox>[0]> = {}) {
   const onClose = vi.fn();
   const services = fakeServices();
+  // The card the view was opened from.
+  const card = { onContextMenu: vi.fn(), onPointerDown: vi.fn(), onClick: vi.fn() };
   render(
     <CardContentServicesProvider services={services}>
-      <Lightbox src="asset://localhost/a.png" alt="a.png" onClose={onClose} platform="macos" {...props} />
+      <div {...card}>
+        <Lightbox src="asset://localhost/a.png" alt="a.png" onClose={onClose} platform="macos" {...props} />
+      </div>
     </CardContentServicesProvider>,
   );
-  return { onClose, services, image: screen.getByRole('img', { name: 'a.png' }) };
+  return { onClose, services, card, image: screen.getByRole('img', { name: 'a.png' }) };
 }
 
 afterEach(() => vi.useRealTimers());
@@ -26,12 +30,17 @@ describe('the lightbox', () => {
     expect(first.onClose).toHaveBeenCalledTimes(3);
   });
 
-  it('reveals a local file from its context menu without closing', () => {
-    const { image, services, onClose } = open({ filePath: '/w/assets/a.png' });
+  it('reveals a local file from its context menu without closing, and its presses stay out of the card', () => {
+    const { image, services, onClose, card } = open({ filePath: '/w/assets/a.png' });
+    fireEvent.pointerDown(image);
     fireEvent.contextMenu(image);
+    expect(screen.getByRole('menuitem', { name: 'Open in Finder' })).toHaveFocus();
     fireEvent.click(screen.getByRole('menuitem', { name: 'Open in Finder' }));
     expect(services.revealPath).toHaveBeenCalledWith('/w/assets/a.png');
     expect(onClose).not.toHaveBeenCalled();
+    expect(card.onContextMenu).not.toHaveBeenCalled();
+    expect(card.onPointerDown).not.toHaveBeenCalled();
+    expect(card.onClick).not.toHaveBeenCalled();
   });
 
   it('keeps its menu open while Copy image tells the outcome, and Escape in the menu closes the view', async () => {
