@@ -1,6 +1,7 @@
 """End-to-end tests of card media from the document's asset folder: images and PDFs served
 to the real window through the `asset` scheme, with byte ranges, refusals and the
-placeholders a writer sees when a file is not there, and the full-window image view with its menu."""
+placeholders a writer sees when a file is not there, and the full-window image view with its
+menu."""
 
 import os
 import struct
