@@ -1,6 +1,7 @@
 """End-to-end tests of card media from the document's asset folder: images and PDFs served
 to the real window through the `asset` scheme, with byte ranges, refusals and the
-placeholders a writer sees when a file is not there."""
+placeholders a writer sees when a file is not there, and the full-window image view with its
+menu."""
 
 import os
 import struct
@@ -174,6 +175,35 @@ class CardMedia(AssetTestCase):
         """)
         self.assertEqual(missing, "gone.pngFile not found", "a missing image shows its name and why it is not shown")
         self.app.screenshot(artifact("assets.png"))
+
+
+    def test_the_lightbox_and_its_menu_are_used_by_keyboard_and_escape_closes_both(self):
+        story = Story("lightbox", "Lightbox.md")
+        story.asset("city.png", png_bytes(40, 30, (200, 30, 30)))
+        story.write("# Act One\n## Scenes\n* The city ![[city.png]]\n")
+        self.open_file(story.document)
+        image = "img.kanban-embed-image[alt='city.png']"
+        self.app.wait_for(f"const i = document.querySelector(\"{image}\"); return !!i && i.complete && i.naturalWidth > 0")
+        self.app.click(self.app.find(image))
+        lightbox = "[role='dialog'][aria-label='Image']"
+        self.app.wait_for_element(lightbox)
+        self.app.wait_for(f"return !!document.activeElement?.closest(\"{lightbox}\")")
+        # The context menu opens where the image was pressed, on its first entry.
+        self.app.execute(f"""
+            const img = document.querySelector("{lightbox} img");
+            const r = img.getBoundingClientRect();
+            img.dispatchEvent(new MouseEvent('contextmenu', {{bubbles: true, cancelable: true, button: 2,
+                clientX: r.left + r.width / 2, clientY: r.top + r.height / 2}}));
+        """)
+        focused = "return document.activeElement?.closest('[role=\"menu\"]') ? document.activeElement.textContent : null"
+        self.assertEqual(self.app.wait_for(focused), "Open in Files")
+        self.app.press("down")
+        self.app.wait_for(f"{focused.replace('return ', 'return (')}) === 'Copy image'")
+        # Copying keeps the menu open while its entry tells how it went.
+        self.app.press("enter")
+        self.app.wait_for("return ['Copied', 'Could not copy'].includes(document.querySelector('[role=\"menu\"] [role=\"menuitem\"]:last-child')?.textContent)")
+        self.app.press("escape")
+        self.app.wait_for(f"return !document.querySelector(\"{lightbox}\") && !document.querySelector('[role=\"menu\"]')")
 
 
 class PageRequests(AssetTestCase):

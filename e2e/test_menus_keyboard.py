@@ -2,7 +2,9 @@
 right click (its first entry focused, the arrows wrapping, typed letters picking entries, a
 sub-page opened and left with the arrows, Escape closing it and the focus back on the card), a
 column's delete question (the arrows and Tab kept inside it, Escape answering no and the focus
-back on the board), and how the header, a menu and a dialog look in the light and dark themes."""
+back on the board), the card menu's delete question (Escape answering no and the focus back on
+the card), a folded card's preview beside it while the pointer rests there, and how the header,
+a menu and a dialog look in the light and dark themes."""
 
 import os
 import sys
@@ -25,6 +27,8 @@ auto_save: false
 
 * Opening scene
 * Second scene
+* A long scene that is folded
+  ::collapse
 
 ## Done
 
@@ -192,6 +196,47 @@ class DialogByKeyboard(MenuTestCase):
         self.app.wait_for(f"return !document.querySelector(\"{QUESTION}\")")
         self.assertEqual(self.wait_focus("f.column !== null", "the board")["column"], "Done")
         self.assertTrue(self.app.execute(f"return !!document.querySelector('{COLUMN.format('Done')}')"))
+
+
+    def test_a_question_from_the_card_menu_gives_focus_back_to_the_card(self):
+        card = self.card("Second scene")
+        self.open_card_menu("Second scene")
+        self.app.press("up")
+        self.wait_focus("f.entry === 'delete'", "Delete")
+        self.app.press("enter")
+        self.app.wait_for_element(QUESTION)
+        self.assertEqual(self.wait_focus("f.dialog", "the question")["text"], "Cancel")
+        self.app.press("tab")
+        self.wait_focus("f.dialog && f.text === 'Delete'", "Tab to the confirming answer")
+        self.app.press("tab")
+        self.wait_focus("f.dialog && f.text === 'Cancel'", "Tab round to the safe answer")
+        # Escape answers no: the card stays and has the keyboard again.
+        self.app.press("escape")
+        self.app.wait_for(f"return !document.querySelector(\"{QUESTION}\")")
+        self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
+
+
+class CardPreviewByPointer(MenuTestCase):
+    def test_a_folded_card_shows_its_preview_beside_it_while_the_pointer_rests_on_it(self):
+        card = self.card("A long scene")
+        preview = "aside[role='complementary'].item-card-preview"
+        x, y = self.point(card)
+        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y}]})
+        self.app.wait_for_element(preview)
+        box = self.app.settled_rect(self.app.find(preview))
+        at = self.app.rect(card)
+        self.app.screenshot(artifact("menus-card-preview.png"))
+        # Beside the card, inside the window, and the keyboard stays where it was.
+        self.assertTrue(box["x"] >= at["x"] + at["width"] or box["x"] + box["width"] <= at["x"], (box, at))
+        size = self.app.execute("return [window.innerWidth, window.innerHeight]")
+        self.assertLessEqual(box["x"] + box["width"], size[0])
+        self.assertLessEqual(box["y"] + box["height"], size[1])
+        self.assertFalse(self.app.execute(f"return !!document.activeElement?.closest(\"{preview}\")"))
+        # The pointer leaves: the preview goes.
+        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": 100, "y": 780}]})
+        self.app.wait_for(f"return !document.querySelector(\"{preview}\")")
 
 
 class MenusAndDialogsInBothThemes(MenuTestCase):

@@ -1,7 +1,8 @@
 // The full-window image view with its reveal and copy actions.
-import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
-import { createPortal } from 'react-dom';
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
+import { useCallback, useEffect, useRef, useState, type PointerEvent as ReactPointerEvent, type SyntheticEvent } from 'react';
 import { useTranslation } from 'react-i18next';
+import { ModalSurface } from '../ui';
 import { PLATFORM, type Platform } from '../windows/platform';
 import { useCardContentServices } from './services';
 
@@ -53,19 +54,18 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
   const [menu, setMenu] = useState<{ x: number; y: number } | null>(null);
   const [copyState, setCopyState] = useState<'idle' | 'copied' | 'failed'>('idle');
   const imageRef = useRef<HTMLImageElement>(null);
-  const menuRef = useRef<HTMLDivElement>(null);
+  const menuRef = useRef<HTMLDivElement | null>(null);
+  const [menuPanel, setMenuPanel] = useState<HTMLDivElement | null>(null);
+  const attachMenu = useCallback((panel: HTMLDivElement | null) => {
+    menuRef.current = panel;
+    setMenuPanel(panel);
+  }, []);
   const press = useRef<{ x: number; y: number; timer: ReturnType<typeof setTimeout> } | null>(null);
 
+  // The menu opens on its first entry, as every context menu does, however it was opened.
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      onClose();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [onClose]);
+    menuPanel?.querySelector<HTMLElement>('[role="menuitem"]')?.focus({ preventScroll: true });
+  }, [menuPanel]);
 
   useEffect(() => {
     if (copyState === 'idle') return;
@@ -95,54 +95,90 @@ export function Lightbox({ src, alt, filePath, onClose, platform = PLATFORM }: L
     copyImagePixels(image).then(() => setCopyState('copied'), () => setCopyState('failed'));
   };
 
-  return createPortal(
-    <div
-      className="kanban-lightbox"
-      role="dialog"
-      aria-modal="true"
-      aria-label={t('cardContent.lightbox.dialog')}
-      onClick={(event) => {
-        if (menuRef.current?.contains(event.target as Node)) return;
-        onClose();
-      }}
-    >
-      <button type="button" className="kanban-lightbox-close" aria-label={t('cardContent.lightbox.close')}
+  // React passes events up through portals: presses and menus in the view must not reach the card
+  // it was opened from, whose own menu and drag would answer them.
+  const keep = (event: SyntheticEvent) => event.stopPropagation();
+  return (
+    <span className="kanban-lightbox-events" onPointerDown={keep} onMouseDown={keep} onClick={keep} onDoubleClick={keep} onContextMenu={keep}>
+      <ModalSurface
+        className="kanban-lightbox"
+        aria-label={t('cardContent.lightbox.dialog')}
+        onClose={onClose}
         onClick={(event) => {
-          event.stopPropagation();
+          if (menuRef.current?.contains(event.target as Node)) return;
           onClose();
-        }}>
-        ×
-      </button>
-      <img
-        ref={imageRef}
-        src={src}
-        alt={alt}
-        onContextMenu={(event) => {
-          event.preventDefault();
-          setMenu({ x: event.clientX, y: event.clientY });
         }}
-        onPointerDown={onPointerDown}
-        onPointerMove={onPointerMove}
-        onPointerUp={cancelPress}
-        onPointerCancel={cancelPress}
-      />
-      {menu && (
-        <div ref={menuRef} className="kanban-lightbox-menu" role="menu" aria-label={t('cardContent.lightbox.menu')} style={{ left: menu.x, top: menu.y }}>
-          {revealKey && (
-            <button type="button" role="menuitem" onClick={() => services.revealPath(filePath!)}>
-              {t(revealKey)}
-            </button>
-          )}
-          <button type="button" role="menuitem" onClick={copy}>
-            {copyState === 'copied'
-              ? t('cardContent.lightbox.copied')
-              : copyState === 'failed'
-                ? t('cardContent.lightbox.copyFailed')
-                : t('cardContent.lightbox.copyImage')}
-          </button>
-        </div>
-      )}
-    </div>,
-    document.body,
+      >
+        <button type="button" className="kanban-lightbox-close" aria-label={t('cardContent.lightbox.close')}
+          onClick={(event) => {
+            event.stopPropagation();
+            onClose();
+          }}>
+          ×
+        </button>
+        <img
+          ref={imageRef}
+          src={src}
+          alt={alt}
+          onContextMenu={(event) => {
+            event.preventDefault();
+            setMenu({ x: event.clientX, y: event.clientY });
+          }}
+          onPointerDown={onPointerDown}
+          onPointerMove={onPointerMove}
+          onPointerUp={cancelPress}
+          onPointerCancel={cancelPress}
+        />
+        {menu && (
+          <DropdownMenu.Root open modal={false} onOpenChange={(open) => open || setMenu(null)}>
+            {/* The menu opens at the pressed point. */}
+            <DropdownMenu.Trigger asChild>
+              <span className="kanban-lightbox-menu-origin" aria-hidden="true" tabIndex={-1} style={{ left: menu.x, top: menu.y }} />
+            </DropdownMenu.Trigger>
+            <DropdownMenu.Portal>
+              <DropdownMenu.Content
+                ref={attachMenu}
+                className="kanban-lightbox-menu"
+                aria-label={t('cardContent.lightbox.menu')}
+                aria-labelledby={undefined}
+                side="bottom"
+                align="start"
+                collisionPadding={8}
+                loop
+                // Escape closes the whole view, as it does without the menu.
+                onEscapeKeyDown={(event) => {
+                  event.preventDefault();
+                  onClose();
+                }}
+                onCloseAutoFocus={(event) => {
+                  event.preventDefault();
+                  imageRef.current?.closest<HTMLElement>('[role="dialog"]')?.focus();
+                }}
+              >
+                {revealKey && (
+                  <DropdownMenu.Item className="kanban-lightbox-menu-item" onSelect={() => services.revealPath(filePath!)}>
+                    {t(revealKey)}
+                  </DropdownMenu.Item>
+                )}
+                {/* The menu stays open while the entry tells how the copy went. */}
+                <DropdownMenu.Item
+                  className="kanban-lightbox-menu-item"
+                  onSelect={(event) => {
+                    event.preventDefault();
+                    copy();
+                  }}
+                >
+                  {copyState === 'copied'
+                    ? t('cardContent.lightbox.copied')
+                    : copyState === 'failed'
+                      ? t('cardContent.lightbox.copyFailed')
+                      : t('cardContent.lightbox.copyImage')}
+                </DropdownMenu.Item>
+              </DropdownMenu.Content>
+            </DropdownMenu.Portal>
+          </DropdownMenu.Root>
+        )}
+      </ModalSurface>
+    </span>
   );
 }

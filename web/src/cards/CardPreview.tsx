@@ -1,9 +1,10 @@
 // The preview of a compact card: a panel beside it while the pointer rests on it, or a centred
-// dialog after a tap on touch devices.
-import { useLayoutEffect, useRef, useState, type ReactNode, type RefObject } from 'react';
-import { createPortal } from 'react-dom';
+// dialog after a tap on touch devices. The panel is a Radix popover opened by the card's own
+// hover timer; it never takes focus, and Escape or a press elsewhere closes it.
+import * as Popover from '@radix-ui/react-popover';
+import type { ReactNode, RefObject } from 'react';
 import { useTranslation } from 'react-i18next';
-import { Dialog, placePopover } from '../ui';
+import { Dialog, WINDOW_MARGIN } from '../ui';
 
 export const PREVIEW_DELAY_MS = 320;
 export const PEEK_PREVIEW_DELAY_MS = 220;
@@ -19,24 +20,7 @@ export interface CardPreviewProps {
 
 export function CardPreview(props: CardPreviewProps) {
   const { t } = useTranslation();
-  const panel = useRef<HTMLElement>(null);
-  const [place, setPlace] = useState<{ left: number; top: number; maxHeight: number } | null>(null);
   const title = t('itemCard.cardPosition', { position: props.position });
-
-  useLayoutEffect(() => {
-    if (props.kind !== 'panel' || !props.anchor.current || !panel.current) return;
-    const a = props.anchor.current.getBoundingClientRect();
-    const b = panel.current.getBoundingClientRect();
-    setPlace(
-      placePopover({
-        anchor: { left: a.left, top: a.top, width: a.width, height: a.height },
-        size: { width: b.width, height: b.height },
-        viewport: { width: window.innerWidth, height: window.innerHeight },
-        placement: 'right-start',
-        offset: 8,
-      }),
-    );
-  }, [props.kind, props.anchor]);
 
   if (props.kind === 'dialog') {
     return (
@@ -45,16 +29,26 @@ export function CardPreview(props: CardPreviewProps) {
       </Dialog>
     );
   }
-  return createPortal(
-    <aside
-      ref={panel}
-      aria-label={title}
-      className="item-card-preview"
-      style={place ? { left: place.left, top: place.top, maxHeight: place.maxHeight } : { visibility: 'hidden', left: 0, top: 0 }}
-    >
-      <div className="item-card-preview-title">{title}</div>
-      {props.children}
-    </aside>,
-    document.body,
+  return (
+    <Popover.Root open onOpenChange={(open) => open || props.onClose()}>
+      <Popover.Anchor virtualRef={props.anchor as RefObject<HTMLElement>} />
+      <Popover.Portal>
+        <Popover.Content
+          asChild
+          side="right"
+          align="start"
+          sideOffset={8}
+          collisionPadding={WINDOW_MARGIN}
+          onOpenAutoFocus={(event) => event.preventDefault()}
+          onCloseAutoFocus={(event) => event.preventDefault()}
+        >
+          {/* A glance at the card, not a dialog: it keeps the role of a side note. */}
+          <aside role="complementary" aria-label={title} className="item-card-preview">
+            <div className="item-card-preview-title">{title}</div>
+            {props.children}
+          </aside>
+        </Popover.Content>
+      </Popover.Portal>
+    </Popover.Root>
   );
 }

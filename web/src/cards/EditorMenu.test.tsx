@@ -75,6 +75,18 @@ describe('the hover preview of a compact card', () => {
     expect(screen.queryByRole('complementary', { name: 'Card 1' })).toBeNull();
   });
 
+  it('closes on Escape and never takes the focus from the card', () => {
+    const h = renderCards(boardMarkdown('* Long text\n  ::collapse'));
+    h.card(1).focus();
+    vi.useFakeTimers();
+    fireEvent.mouseEnter(h.card(1));
+    act(() => void vi.advanceTimersByTime(320));
+    expect(screen.getByRole('complementary', { name: 'Card 1' })).toBeInTheDocument();
+    expect(h.card(1)).toHaveFocus();
+    fireEvent.keyDown(h.card(1), { key: 'Escape' });
+    expect(screen.queryByRole('complementary', { name: 'Card 1' })).toBeNull();
+  });
+
   it('does not open for a card in a wide column', () => {
     const h = renderCards(boardMarkdown('* Short'));
     vi.useFakeTimers();

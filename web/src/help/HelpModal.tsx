@@ -1,7 +1,8 @@
 // The help window: topics as tabs, their sections and entries, and a search across everything.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { useMemo, useRef, useState, type KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { isApplePlatform } from '../shortcuts';
+import { DialogTitle, ModalSurface } from '../ui';
 import { searchHelp, type HelpSearchSection } from './search';
 import { buildHelpTopics, type HelpEntry, type HelpSection } from './topics';
 import './help.css';
@@ -63,34 +64,6 @@ function HelpDialog({ onClose }: { onClose: () => void }) {
   const searchRef = useRef<HTMLInputElement>(null);
   const bodyRef = useRef<HTMLDivElement>(null);
   const tabRefs = useRef<Array<HTMLButtonElement | null>>([]);
-  const pressStartedOnBackdrop = useRef(false);
-  const closeRef = useRef(onClose);
-  closeRef.current = onClose;
-
-  // Focus goes back to where it was when the help closes.
-  useLayoutEffect(() => {
-    const previous = document.activeElement as HTMLElement | null;
-    const frame = requestAnimationFrame(() => {
-      searchRef.current?.focus();
-      searchRef.current?.select();
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      if (previous && previous.isConnected) previous.focus();
-    };
-  }, []);
-
-  // Escape closes from anywhere, before other handlers see it.
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.preventDefault();
-      event.stopPropagation();
-      closeRef.current();
-    };
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, []);
 
   const entryElements = () => [...(bodyRef.current?.querySelectorAll<HTMLElement>('[data-help-entry]') ?? [])];
 
@@ -145,93 +118,91 @@ function HelpDialog({ onClose }: { onClose: () => void }) {
     ));
 
   return (
-    <div
-      className="help-backdrop"
-      onPointerDown={(e) => {
-        pressStartedOnBackdrop.current = e.target === e.currentTarget;
-      }}
-      onPointerUp={(e) => {
-        if (pressStartedOnBackdrop.current && e.target === e.currentTarget) onClose();
-        pressStartedOnBackdrop.current = false;
-      }}
+    // Escape closes the help from anywhere in it, the search field too.
+    <ModalSurface
+      onClose={onClose}
+      overlayClassName="help-backdrop"
+      closeOnBackdrop
+      escapeFromFields
+      className="help-dialog"
+      aria-label={t('help.title')}
     >
-      <div className="help-dialog" role="dialog" aria-modal="true" aria-label={t('help.title')}>
-        <header className="help-header">
-          <div>
-            <h2 className="help-title">{t('help.title')}</h2>
-            <p className="help-intro">{t('help.intro')}</p>
-          </div>
-          <button type="button" className="help-close" onClick={onClose}>
-            {t('help.close')}
-          </button>
-        </header>
-        <div className="help-search">
-          <label className="help-search-label">
-            <span className="visually-hidden">{t('help.searchLabel')}</span>
-            <input
-              ref={searchRef}
-              type="search"
-              aria-label={t('help.searchLabel')}
-              placeholder={t('help.searchPlaceholder')}
-              value={query}
-              onChange={(e) => setQuery(e.target.value)}
-              onKeyDown={(e) => {
-                if (e.key !== 'ArrowDown') return;
-                e.preventDefault();
-                entryElements()[0]?.focus();
-              }}
-            />
-          </label>
-          <button type="button" aria-label={t('help.clearSearch')} disabled={query === ''} onClick={clear}>
-            ×
-          </button>
-          <kbd className="help-keycap">F1</kbd>
-          {secondHelpKey && <kbd className="help-keycap">{secondHelpKey}</kbd>}
+      <header className="help-header">
+        <div>
+          <DialogTitle className="help-title">{t('help.title')}</DialogTitle>
+          <p className="help-intro">{t('help.intro')}</p>
         </div>
-        <div className="help-tabs" role="tablist" aria-label={t('help.topicsLabel')}>
-          {topics.map((tp, index) => (
-            <button
-              key={tp.id}
-              ref={(el) => {
-                tabRefs.current[index] = el;
-              }}
-              type="button"
-              role="tab"
-              aria-selected={index === activeTopic}
-              tabIndex={index === activeTopic ? 0 : -1}
-              onClick={() => setActiveTopic(index)}
-              onKeyDown={(e) => onTabKey(e, index)}
-            >
-              {tp.label}
-            </button>
-          ))}
-        </div>
-        <div className="help-body" ref={bodyRef} onKeyDown={onBodyKey}>
-          {results ? (
-            <>
-              <div className="help-summary">
-                <h3>{t('help.searchResults')}</h3>
-                <p role="status">
-                  {results.count > 0
-                    ? t('help.found', { count: results.count, topicsCount: results.topicsCount })
-                    : t('help.noResults')}
-                </p>
-              </div>
-              {renderResults(results.sections)}
-            </>
-          ) : (
-            <>
-              <div className="help-summary">
-                <h3>{topic.label}</h3>
-                <p>{topic.summary}</p>
-              </div>
-              {topic.sections.map((section) => (
-                <SectionView key={section.id} section={section} />
-              ))}
-            </>
-          )}
-        </div>
+        <button type="button" className="help-close" onClick={onClose}>
+          {t('help.close')}
+        </button>
+      </header>
+      <div className="help-search">
+        <label className="help-search-label">
+          <span className="visually-hidden">{t('help.searchLabel')}</span>
+          <input
+            ref={searchRef}
+            data-initial-focus=""
+            type="search"
+            aria-label={t('help.searchLabel')}
+            placeholder={t('help.searchPlaceholder')}
+            value={query}
+            onChange={(e) => setQuery(e.target.value)}
+            onKeyDown={(e) => {
+              if (e.key !== 'ArrowDown') return;
+              e.preventDefault();
+              entryElements()[0]?.focus();
+            }}
+          />
+        </label>
+        <button type="button" aria-label={t('help.clearSearch')} disabled={query === ''} onClick={clear}>
+          ×
+        </button>
+        <kbd className="help-keycap">F1</kbd>
+        {secondHelpKey && <kbd className="help-keycap">{secondHelpKey}</kbd>}
       </div>
-    </div>
+      <div className="help-tabs" role="tablist" aria-label={t('help.topicsLabel')}>
+        {topics.map((tp, index) => (
+          <button
+            key={tp.id}
+            ref={(el) => {
+              tabRefs.current[index] = el;
+            }}
+            type="button"
+            role="tab"
+            aria-selected={index === activeTopic}
+            tabIndex={index === activeTopic ? 0 : -1}
+            onClick={() => setActiveTopic(index)}
+            onKeyDown={(e) => onTabKey(e, index)}
+          >
+            {tp.label}
+          </button>
+        ))}
+      </div>
+      <div className="help-body" ref={bodyRef} onKeyDown={onBodyKey}>
+        {results ? (
+          <>
+            <div className="help-summary">
+              <h3>{t('help.searchResults')}</h3>
+              <p role="status">
+                {results.count > 0
+                  ? t('help.found', { count: results.count, topicsCount: results.topicsCount })
+                  : t('help.noResults')}
+              </p>
+            </div>
+            {renderResults(results.sections)}
+          </>
+        ) : (
+          <>
+            <div className="help-summary">
+              <h3>{topic.label}</h3>
+              <p>{topic.summary}</p>
+            </div>
+            {topic.sections.map((section) => (
+              <SectionView key={section.id} section={section} />
+            ))}
+          </>
+        )}
+      </div>
+    </ModalSurface>
   );
 }

@@ -3,7 +3,7 @@
 // Shift+Tab go round inside it; Escape closes it; the element marked for initial focus (or the
 // first focusable one) takes focus, and focus goes back to where it was when it closes.
 import * as RadixDialog from '@radix-ui/react-dialog';
-import { useRef, useState, type CSSProperties, type KeyboardEvent, type ReactNode } from 'react';
+import { useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
 import { focusOrigin } from './focusReturn';
 import { focusableWithin, isTextField } from './textFields';
 
@@ -24,6 +24,7 @@ export interface ModalSurfaceProps {
   escapeFromFields?: boolean;
   'aria-label'?: string;
   onKeyDown?: (event: KeyboardEvent<HTMLDivElement>) => void;
+  onClick?: (event: MouseEvent<HTMLDivElement>) => void;
 }
 
 /** Focuses the element marked for initial focus, else the first focusable one, else the layer. */
@@ -76,6 +77,7 @@ export function ModalSurface(props: ModalSurfaceProps) {
       onPointerDownOutside={(event) => event.preventDefault()}
       onInteractOutside={(event) => event.preventDefault()}
       onKeyDown={props.onKeyDown}
+      onClick={props.onClick}
     >
       {props.children}
     </RadixDialog.Content>

@@ -1,5 +1,8 @@
-// The list of recent files below the "..." button, with its sort switch and the new-window toggle.
-import { useEffect, useLayoutEffect, useRef } from 'react';
+// The list of recent files below the "..." button, with its sort switch and the new-window toggle,
+// on Radix's menu: it gives the roles, the placement and the closing on presses elsewhere; the
+// keys are the list's own, as Tab and the arrows also move across the sort options.
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
+import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentHandle } from '../bridge';
 import { handleDisplayPath, handleFileName } from '../document-handle';
@@ -20,27 +23,27 @@ const OFFSET_PX = 6;
 
 export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow, onState, onOpen, onClose }: RecentFilesMenuProps) {
   const { t } = useTranslation();
-  const menu = useRef<HTMLDivElement>(null);
   const rowRefs = useRef<Array<HTMLElement | null>>([]);
   const optionRefs = useRef<Partial<Record<RecentOption, HTMLButtonElement | null>>>({});
   const latest = useRef({ state, rows, offersNewWindow, onState, onOpen, onClose });
   latest.current = { state, rows, offersNewWindow, onState, onOpen, onClose };
-  const pending = useRef<'row' | 'option' | null>(null);
+  // The highlighted row takes focus once the list is open.
+  const pending = useRef<'row' | 'option' | null>('row');
   const highlighted = rows.length > 0 ? Math.min(state.highlighted, rows.length - 1) : -1;
+  const [origin, setOrigin] = useState<CSSProperties | null>(null);
 
-  // Placed below the button, its end aligned with the button's end.
+  // Radix places the list below a stand-in for the button, its end aligned with the button's end.
   useLayoutEffect(() => {
     const box = anchor?.getBoundingClientRect();
-    const el = menu.current;
-    if (!box || !el) return;
-    el.style.top = `${box.bottom + OFFSET_PX}px`;
-    el.style.right = `${Math.max(0, window.innerWidth - box.right)}px`;
+    if (box) setOrigin({ left: box.left, top: box.top, width: box.width, height: box.height });
   }, [anchor]);
 
+  // The list is drawn a render after it opens, once its portal is there.
   useEffect(() => {
-    if (pending.current === 'row') rowRefs.current[highlighted]?.focus();
-    if (pending.current === 'option') optionRefs.current[state.focusedOption]?.focus();
-    if (pending.current === 'row') rowRefs.current[highlighted]?.scrollIntoView?.({ block: 'nearest' });
+    const target = pending.current === 'row' ? rowRefs.current[highlighted] : pending.current === 'option' ? optionRefs.current[state.focusedOption] : null;
+    if (!target) return;
+    target.focus();
+    if (pending.current === 'row') target.scrollIntoView?.({ block: 'nearest' });
     pending.current = null;
   });
 
@@ -65,18 +68,9 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
       pending.current = effect.kind === 'focusRow' ? 'row' : 'option';
       set(result.state);
     };
-    const onPress = (event: PointerEvent) => {
-      const target = event.target as Node;
-      if (menu.current?.contains(target) || anchor?.contains(target)) return;
-      latest.current.onClose(false);
-    };
     window.addEventListener('keydown', onKey, true);
-    window.addEventListener('pointerdown', onPress, true);
-    return () => {
-      window.removeEventListener('keydown', onKey, true);
-      window.removeEventListener('pointerdown', onPress, true);
-    };
-  }, [anchor]);
+    return () => window.removeEventListener('keydown', onKey, true);
+  }, []);
 
   const chooseSort = (order: 'lastOpened' | 'name') => {
     pending.current = 'row';
@@ -84,60 +78,81 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
   };
 
   return (
-    <div ref={menu} className="recent-menu" role="menu" aria-label={t('welcome.recentMenuTitle')}>
-      <p className="recent-menu-title">{t('welcome.recentMenuTitle')}</p>
-      <div className="recent-menu-options" role="group" aria-label={t('welcome.recentSortAria')}>
-        {(['lastOpened', 'name'] as const).map((order) => (
-          <button
-            key={order}
-            ref={(el) => {
-              optionRefs.current[order] = el;
-            }}
-            type="button"
-            aria-pressed={state.sortOrder === order}
-            data-keyboard-focus={state.focusedOption === order ? 'true' : undefined}
-            onClick={() => chooseSort(order)}
-          >
-            {t(order === 'lastOpened' ? 'welcome.recentSortLastOpened' : 'welcome.recentSortName')}
-          </button>
-        ))}
-        {offersNewWindow && (
-          <button
-            ref={(el) => {
-              optionRefs.current.newWindow = el;
-            }}
-            type="button"
-            role="switch"
-            aria-checked={state.openInNewWindow}
-            title={t('window.openFileInNewWindow')}
-            data-keyboard-focus={state.focusedOption === 'newWindow' ? 'true' : undefined}
-            onClick={() => onState({ ...state, openInNewWindow: !state.openInNewWindow, focusedOption: 'newWindow' })}
-          >
-            {t('welcome.openRecentInNewWindow')}
-          </button>
-        )}
-      </div>
-      <ul className="recent-menu-rows">
-        {rows.map((handle, index) => (
-          <li
-            key={handleDisplayPath(handle)}
-            ref={(el) => {
-              rowRefs.current[index] = el;
-            }}
-            role="menuitem"
-            tabIndex={-1}
-            className="recent-menu-row"
-            data-highlighted={index === highlighted ? 'true' : undefined}
-            aria-current={current && handleDisplayPath(current) === handleDisplayPath(handle) ? 'true' : undefined}
-            onPointerEnter={() => index !== highlighted && onState({ ...state, highlighted: index })}
-            onFocus={() => index !== highlighted && onState({ ...state, highlighted: index })}
-            onClick={() => onOpen(handle, false)}
-          >
-            <strong className="recent-menu-name">{handleFileName(handle)}</strong>
-            <span className="recent-menu-path">{handleDisplayPath(handle)}</span>
-          </li>
-        ))}
-      </ul>
-    </div>
+    <DropdownMenu.Root open modal={false} onOpenChange={(open) => open || onClose(false)}>
+      <DropdownMenu.Trigger asChild>
+        <span className="recent-menu-origin" aria-hidden="true" tabIndex={-1} style={origin ?? undefined} />
+      </DropdownMenu.Trigger>
+      <DropdownMenu.Portal>
+        <DropdownMenu.Content
+          className="recent-menu"
+          aria-label={t('welcome.recentMenuTitle')}
+          aria-labelledby={undefined}
+          side="bottom"
+          align="end"
+          sideOffset={OFFSET_PX}
+          collisionPadding={8}
+          style={origin ? undefined : { visibility: 'hidden' }}
+          // Where focus goes on closing is the welcome screen's choice.
+          onCloseAutoFocus={(event) => event.preventDefault()}
+          // A press on the button itself closes the list through the button.
+          onInteractOutside={(event) => {
+            if (anchor?.contains(event.target as Node)) event.preventDefault();
+          }}
+        >
+          <p className="recent-menu-title">{t('welcome.recentMenuTitle')}</p>
+          <div className="recent-menu-options" role="group" aria-label={t('welcome.recentSortAria')}>
+            {(['lastOpened', 'name'] as const).map((order) => (
+              <button
+                key={order}
+                ref={(el) => {
+                  optionRefs.current[order] = el;
+                }}
+                type="button"
+                aria-pressed={state.sortOrder === order}
+                data-keyboard-focus={state.focusedOption === order ? 'true' : undefined}
+                onClick={() => chooseSort(order)}
+              >
+                {t(order === 'lastOpened' ? 'welcome.recentSortLastOpened' : 'welcome.recentSortName')}
+              </button>
+            ))}
+            {offersNewWindow && (
+              <button
+                ref={(el) => {
+                  optionRefs.current.newWindow = el;
+                }}
+                type="button"
+                role="switch"
+                aria-checked={state.openInNewWindow}
+                title={t('window.openFileInNewWindow')}
+                data-keyboard-focus={state.focusedOption === 'newWindow' ? 'true' : undefined}
+                onClick={() => onState({ ...state, openInNewWindow: !state.openInNewWindow, focusedOption: 'newWindow' })}
+              >
+                {t('welcome.openRecentInNewWindow')}
+              </button>
+            )}
+          </div>
+          <ul className="recent-menu-rows">
+            {rows.map((handle, index) => (
+              <DropdownMenu.Item key={handleDisplayPath(handle)} asChild onSelect={() => onOpen(handle, false)}>
+                <li
+                  ref={(el) => {
+                    rowRefs.current[index] = el;
+                  }}
+                  tabIndex={-1}
+                  className="recent-menu-row"
+                  data-highlighted={index === highlighted ? 'true' : undefined}
+                  aria-current={current && handleDisplayPath(current) === handleDisplayPath(handle) ? 'true' : undefined}
+                  onPointerEnter={() => index !== highlighted && onState({ ...state, highlighted: index })}
+                  onFocus={() => index !== highlighted && onState({ ...state, highlighted: index })}
+                >
+                  <strong className="recent-menu-name">{handleFileName(handle)}</strong>
+                  <span className="recent-menu-path">{handleDisplayPath(handle)}</span>
+                </li>
+              </DropdownMenu.Item>
+            ))}
+          </ul>
+        </DropdownMenu.Content>
+      </DropdownMenu.Portal>
+    </DropdownMenu.Root>
   );
 }

@@ -98,6 +98,7 @@ describe('the welcome screen with recent files', () => {
     const menu = screen.getByRole('menu', { name: 'Recent files' });
     const rows = () => within(menu).getAllByRole('menuitem').map((r) => r.querySelector('strong')!.textContent);
     expect(rows()).toEqual(['Zeta.md', 'alpha.md']);
+    await waitFor(() => expect(within(menu).getAllByRole('menuitem')[0]).toHaveFocus());
     await user.click(within(menu).getByRole('button', { name: 'Name' }));
     expect(rows()).toEqual(['alpha.md', 'Zeta.md']);
     expect(screen.getByRole('button', { name: 'Open recent file Zeta.md' })).toBeInTheDocument();
@@ -125,9 +126,12 @@ describe('the welcome screen with recent files', () => {
     expect(screen.getByRole('button', { name: 'Open recent file Zeta.md' })).toBeInTheDocument();
   });
 
-  it('closes the list on Escape and gives its button the focus', async () => {
+  it('closes the list on a press outside it, and on Escape giving its button the focus', async () => {
     const user = await start();
     const more = await screen.findByRole('button', { name: 'Show recent files' });
+    await user.click(more);
+    await user.click(document.body);
+    expect(screen.queryByRole('menu')).not.toBeInTheDocument();
     await user.click(more);
     await user.keyboard('{Escape}');
     expect(screen.queryByRole('menu')).not.toBeInTheDocument();

@@ -7,6 +7,7 @@ import { errorMessage, type DocumentHandle } from '../bridge';
 import { handleDisplayPath, handleFileName } from '../document-handle';
 import { useDocumentSession } from '../document-state';
 import { readRecentDocuments } from '../recent-documents';
+import { DialogTitle, ModalSurface } from '../ui';
 import { useDocumentNavigator } from './DocumentNavigator';
 import { drawerRecentFiles } from './drawerEntries';
 import { pickDocument } from './pickDocument';
@@ -47,54 +48,52 @@ export function DocumentsDrawer() {
   const recentFiles = drawerRecentFiles(recent, current, sessionHandles);
 
   return (
-    <div className="drawer-backdrop" onClick={(e) => e.target === e.currentTarget && close()}>
-      <nav className="documents-drawer" role="dialog" aria-modal="true" aria-label={t('workspace.title')}>
-        <header className="drawer-header">
-          <h2>{t('workspace.title')}</h2>
-          <button type="button" onClick={close}>
-            {t('common.close')}
-          </button>
-        </header>
-        {navigator.canGoBack && navigator.backTarget && (
-          <button type="button" className="drawer-entry" onClick={() => void run(navigator.goBack)}>
-            {t('workspace.backTo', { name: handleFileName(navigator.backTarget.handle) })}
-          </button>
-        )}
-        <section aria-label={t('workspace.currentDocument')}>
-          <h3>{t('workspace.currentDocument')}</h3>
-          <p className="drawer-current">
-            {current ? handleFileName(current) : t('workspace.noDocument')}
-            {current && readOnly && <span className="drawer-badge">{t('workspace.readOnlyBadge')}</span>}
-          </p>
-        </section>
-        {recentFiles.length > 0 && (
-          <section aria-label={t('workspace.recentSection')}>
-            <h3>{t('workspace.recentSection')}</h3>
-            <ul className="drawer-list">
-              {recentFiles.map((handle) => (
-                <li key={handleDisplayPath(handle)}>
-                  <button type="button" className="drawer-entry" onClick={() => void run(() => navigator.openDocument(handle))}>
-                    <span className="drawer-entry-name">{handleFileName(handle)}</span>
-                    <span className="drawer-entry-path">{handleDisplayPath(handle)}</span>
-                  </button>
-                </li>
-              ))}
-            </ul>
-          </section>
-        )}
-        <button
-          type="button"
-          className="drawer-entry"
-          onClick={() =>
-            void run(async () => {
-              const handle = await pickDocument();
-              return handle ? navigator.openDocument(handle) : false;
-            })
-          }
-        >
-          {t('workspace.openAnother')}
+    <ModalSurface onClose={close} overlayClassName="drawer-backdrop" closeOnBackdrop className="documents-drawer" aria-label={t('workspace.title')}>
+      <header className="drawer-header">
+        <DialogTitle>{t('workspace.title')}</DialogTitle>
+        <button type="button" onClick={close}>
+          {t('common.close')}
         </button>
-      </nav>
-    </div>
+      </header>
+      {navigator.canGoBack && navigator.backTarget && (
+        <button type="button" className="drawer-entry" onClick={() => void run(navigator.goBack)}>
+          {t('workspace.backTo', { name: handleFileName(navigator.backTarget.handle) })}
+        </button>
+      )}
+      <section aria-label={t('workspace.currentDocument')}>
+        <h3>{t('workspace.currentDocument')}</h3>
+        <p className="drawer-current">
+          {current ? handleFileName(current) : t('workspace.noDocument')}
+          {current && readOnly && <span className="drawer-badge">{t('workspace.readOnlyBadge')}</span>}
+        </p>
+      </section>
+      {recentFiles.length > 0 && (
+        <section aria-label={t('workspace.recentSection')}>
+          <h3>{t('workspace.recentSection')}</h3>
+          <ul className="drawer-list">
+            {recentFiles.map((handle) => (
+              <li key={handleDisplayPath(handle)}>
+                <button type="button" className="drawer-entry" onClick={() => void run(() => navigator.openDocument(handle))}>
+                  <span className="drawer-entry-name">{handleFileName(handle)}</span>
+                  <span className="drawer-entry-path">{handleDisplayPath(handle)}</span>
+                </button>
+              </li>
+            ))}
+          </ul>
+        </section>
+      )}
+      <button
+        type="button"
+        className="drawer-entry"
+        onClick={() =>
+          void run(async () => {
+            const handle = await pickDocument();
+            return handle ? navigator.openDocument(handle) : false;
+          })
+        }
+      >
+        {t('workspace.openAnother')}
+      </button>
+    </ModalSurface>
   );
 }

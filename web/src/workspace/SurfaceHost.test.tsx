@@ -6,6 +6,7 @@ import { AppProvider, createDocumentSession, type DocumentSession } from '../doc
 import { initTranslations } from '../i18n';
 import { SurfaceHost } from './SurfaceHost';
 import { SurfaceProvider, useSurfaces } from './SurfaceProvider';
+import { UtilityPanel } from './UtilityPanel';
 import { documentText, installWorkspaceBackend, type WorkspaceBackend } from './testSupport';
 
 initTranslations('en');
@@ -16,12 +17,15 @@ let session: DocumentSession;
 function Opener() {
   const { presentSurface, presentsInternally } = useSurfaces();
   return (
-    <button
-      data-internal={String(presentsInternally)}
-      onClick={() => presentSurface({ kind: 'mermaid', payload: { code: 'graph TD; a-->b' } })}
-    >
-      Show diagram
-    </button>
+    <>
+      <button
+        data-internal={String(presentsInternally)}
+        onClick={() => presentSurface({ kind: 'mermaid', payload: { code: 'graph TD; a-->b' } })}
+      >
+        Show diagram
+      </button>
+      <button onClick={() => presentSurface({ kind: 'countInspector' })}>Show counts</button>
+    </>
   );
 }
 
@@ -35,6 +39,7 @@ async function mount(windowMode: 'internal' | 'external') {
       <SurfaceProvider>
         <Opener />
         <SurfaceHost />
+        <UtilityPanel />
       </SurfaceProvider>
     </AppProvider>,
   );
@@ -88,6 +93,32 @@ describe('surfaces inside the window', () => {
     await user.click(screen.getByRole('button', { name: 'Show diagram' }));
     act(() => session.dispatch({ type: 'RETURN_HOME' }));
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+});
+
+describe('the count inspector as a bottom sheet on a narrow window', () => {
+  const width = window.innerWidth;
+  beforeEach(() => void (window.innerWidth = 400));
+  afterEach(() => void (window.innerWidth = width));
+
+  it('leaves the page usable and closes on Escape only from inside', async () => {
+    const user = await mount('internal');
+    const opener = screen.getByRole('button', { name: 'Show counts' });
+    await user.click(opener);
+    const sheet = screen.getByRole('dialog', { name: 'Count inspector' });
+    expect(sheet).not.toHaveAttribute('aria-modal', 'true');
+    expect(opener).toHaveFocus();
+    await user.keyboard('{Escape}');
+    await user.click(screen.getByRole('button', { name: 'Show diagram' }).parentElement!);
+    expect(sheet).toBeInTheDocument();
+
+    const handle = screen.getByRole('button', { name: 'Resize sheet' });
+    handle.focus();
+    await user.keyboard('{ArrowUp}');
+    expect(sheet).toHaveClass('is-expanded');
+    await user.keyboard('{Escape}');
+    expect(screen.queryByRole('dialog', { name: 'Count inspector' })).not.toBeInTheDocument();
+    await waitFor(() => expect(opener).toHaveFocus());
   });
 });
 

@@ -1,6 +1,7 @@
 // The Read View or count inspector inside the window: a resizable side panel, or on a narrow
 // window a full-screen view or a bottom sheet.
-import { useRef, useState, type KeyboardEvent, type PointerEvent } from 'react';
+import * as RadixDialog from '@radix-ui/react-dialog';
+import { useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { INSPECTOR_PANEL_WIDTH, READ_PANEL_WIDTH, readPanelWidth, storePanelWidth, clampWidth } from './panelWidths';
 import { surfacePlacement } from './presentation';
@@ -65,6 +66,35 @@ function SidePanel({ request, onClose }: { request: UtilityRequest; onClose: () 
   );
 }
 
+/**
+ * A sheet or full-screen view on Radix's dialog, without its modality: the board stays usable,
+ * focus stays where it is when it opens, presses elsewhere leave it open, and Escape closes it
+ * only from inside.
+ */
+function UtilityLayer({ className, label, onClose, children }: { className: string; label: string; onClose: () => void; children: ReactNode }) {
+  const content = useRef<HTMLDivElement>(null);
+  return (
+    <RadixDialog.Root open modal={false} onOpenChange={(open) => open || onClose()}>
+      <RadixDialog.Content
+        ref={content}
+        className={className}
+        aria-label={label}
+        aria-describedby={undefined}
+        onOpenAutoFocus={(event) => event.preventDefault()}
+        onCloseAutoFocus={(event) => event.preventDefault()}
+        onInteractOutside={(event) => event.preventDefault()}
+        onEscapeKeyDown={(event) => {
+          event.preventDefault();
+          if (event.isComposing) return;
+          if (event.target instanceof Node && content.current?.contains(event.target)) onClose();
+        }}
+      >
+        {children}
+      </RadixDialog.Content>
+    </RadixDialog.Root>
+  );
+}
+
 function BottomSheet({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {
   const { t } = useTranslation();
   const [snap, setSnap] = useState<SheetSnap>('medium');
@@ -75,14 +105,15 @@ function BottomSheet({ request, onClose }: { request: UtilityRequest; onClose: (
     else setSnap(next);
   };
   return (
-    <div className={`utility-sheet is-${snap}`} role="dialog" aria-label={t(`surface.utility.${request.kind}`)}>
+    <UtilityLayer className={`utility-sheet is-${snap}`} label={t(`surface.utility.${request.kind}`)} onClose={onClose}>
       <button
         type="button"
         className="utility-sheet-handle"
         aria-label={t('surface.sheetHandle')}
         onKeyDown={(event) => {
           const next = sheetKeyStep(event.key, snap);
-          if (next === null) return;
+          // Escape is the layer's.
+          if (next === null || event.key === 'Escape') return;
           event.preventDefault();
           step(next);
         }}
@@ -95,19 +126,19 @@ function BottomSheet({ request, onClose }: { request: UtilityRequest; onClose: (
         }}
       />
       <UtilityContent request={request} />
-    </div>
+    </UtilityLayer>
   );
 }
 
 function FullScreenUtility({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {
   const { t } = useTranslation();
   return (
-    <div className="surface-container is-fullScreen" role="dialog" aria-label={t(`surface.utility.${request.kind}`)}>
+    <UtilityLayer className="surface-container is-fullScreen" label={t(`surface.utility.${request.kind}`)} onClose={onClose}>
       <button type="button" className="surface-close" onClick={onClose}>
         {t('common.close')}
       </button>
       <UtilityContent request={request} />
-    </div>
+    </UtilityLayer>
   );
 }
 

@@ -64,7 +64,7 @@ describe('media embeds', () => {
     expect(image.style.width).toBe('300px');
     fireEvent.click(image);
     expect(screen.getByRole('dialog', { name: 'Image' })).toBeInTheDocument();
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement!, { key: 'Escape' });
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
