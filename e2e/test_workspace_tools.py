@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
+from pointer import click_at  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -80,11 +81,7 @@ class ToolsTestCase(WorkspaceTestCase):
         return next(iter(found.values()))
 
     def click_at(self, element):
-        r = self.app.settled_rect(element)
-        x, y = int(r["x"] + r["width"] / 2), int(r["y"] + min(r["height"] / 2, 20))
-        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
-            {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 40}, {"type": "pointerUp", "button": 0}]})
+        click_at(self.app, element)
 
     def focus_card(self, text):
         card = self.card(text)

@@ -76,7 +76,7 @@ describe('moving focus back and forth between two columns', () => {
     vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
     setSmoothScrollPreference({ enabled: false, smoothness: 55 });
     const { doc, areas } = board();
-    let state = { ...initialDocumentWindowState(), boards: doc.boards, activeBoard: 0, focusedColumnIndex: 0, focusedItemIndex: 1 };
+    let state = { ...initialDocumentWindowState(), boards: doc.boards, activeBoard: 0, focusedColumnIndex: 0, focusedItemIndex: 1 as number | null };
     const dispatch = (a: DocumentWindowAction) => {
       if (a.type !== 'SET_FOCUS') return;
       const column = doc.boards[0]!.columns[a.columnIndex]!;
