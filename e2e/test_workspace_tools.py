@@ -301,5 +301,61 @@ class Outline(ToolsTestCase):
         self.wait_for_file(under_done, "both cards under the Done heading")
 
 
+# Two columns of cards, taller together than the window.
+LONG_COLUMNS = "---\nauto_save: false\n---\n\n# My Board\n\n## Left\n\n" + "".join(
+    f"* Left card {n}\n" for n in range(1, 31)) + "\n## Right\n\n" + "".join(
+    f"* Right card {n}\n" for n in range(1, 31)) + "\n## Archive\n\n"
+
+# The focused card's text and its distance from the top of its column's scroll area.
+FOCUSED_PLACE = """
+    const card = document.activeElement?.closest('[data-card-id]');
+    const area = card?.closest('[data-column-scroll]');
+    if (!card || !area) return null;
+    return {text: card.innerText.trim().split('\\n')[0],
+            offset: Math.round(card.getBoundingClientRect().top - area.getBoundingClientRect().top)};
+"""
+
+
+# Scrolls the left column down a little and names a card shown whole below the top of its area.
+SCROLL_AND_PICK = """
+    const area = document.querySelector('[data-board-column][data-column-index="0"] [data-column-scroll]');
+    area.scrollTop = 90;
+    const top = area.getBoundingClientRect().top, bottom = Math.min(area.getBoundingClientRect().bottom, innerHeight);
+    const card = [...area.querySelectorAll('[data-card-id]')].find((c) => {
+        const r = c.getBoundingClientRect();
+        return r.top >= top + 120 && r.bottom <= bottom - 10;
+    });
+    return card ? card.innerText.trim().split('\\n')[0] : null;
+"""
+
+
+class FocusAcrossColumns(ToolsTestCase):
+    document = LONG_COLUMNS
+
+    def focused_place(self):
+        return self.app.execute(FOCUSED_PLACE)
+
+    def test_going_to_the_next_column_and_back_returns_to_the_same_card_at_the_same_height(self):
+        # The left column scrolled part way, and a card well inside it chosen.
+        name = self.app.execute(SCROLL_AND_PICK)
+        self.assertIsNotNone(name, "the left column shows no card below its top")
+        # Focusing may scroll the card a little further into view: its place is taken once still.
+        self.app.settled_rect(self.focus_card(name))
+        before = self.focused_place()
+        self.assertEqual(before["text"], name)
+        self.app.press("right")
+        self.app.wait_for("return document.activeElement?.closest('[data-card-id]')?.innerText.includes('Right card')", 10)
+        # The left column scrolls away meanwhile; coming back puts the card where it was.
+        self.app.execute("document.querySelector('[data-board-column][data-column-index=\"0\"] [data-column-scroll]').scrollTop = 0")
+        self.app.press("left")
+        try:
+            self.app.wait_for(f"const p = (() => {{ {FOCUSED_PLACE} }})(); "
+                              "return !!p && p.text === arguments[0] && Math.abs(p.offset - arguments[1]) <= 2", 10,
+                              name, before["offset"])
+        except AssertionError:
+            raise AssertionError(f"focus came back to {self.focused_place()}, not {before}") from None
+        self.screenshot("tools-focus-across-columns.png")
+
+
 if __name__ == "__main__":
     unittest.main()

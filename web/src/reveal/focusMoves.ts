@@ -70,7 +70,9 @@ function focusable(card: HTMLElement): HTMLElement {
 }
 
 /** Notes the card's height in its column, to restore when focus comes back there. */
-export function rememberCardPlace(columnId: string, cardId: string, card: HTMLElement): void {
+export function rememberCardPlace(columnId: string, cardId: string, element: HTMLElement): void {
+  // Measured on the card's outer box, as it is put back.
+  const card = element.closest<HTMLElement>('[data-card-id]') ?? element;
   const area = card.closest<HTMLElement>('[data-column-scroll]');
   if (!area) return;
   remembered.set(columnId, { cardId, offset: card.getBoundingClientRect().top - area.getBoundingClientRect().top });
