@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
+from pointer import right_click  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, contrast, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -187,11 +188,7 @@ class LayoutTestCase(WorkspaceTestCase):
         return self.app.execute(HEADER_TOOLS, {ELEMENT: self.column(name)})
 
     def right_click(self, element):
-        self.app.settled_rect(element)
-        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-            {"type": "pointerMove", "duration": 0, "origin": {ELEMENT: element}, "x": 0, "y": 0},
-            {"type": "pointerDown", "button": 2},
-            {"type": "pointerUp", "button": 2}]})
+        right_click(self.app, element)
 
     def open_actions(self, column):
         self.app.click(self.app.find(f"{COLUMN.format(column)} [role='toolbar'] button[aria-label='Column actions']"))

@@ -12,6 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
+from pointer import click_at, right_click  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, contrast, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -102,27 +103,11 @@ class MenuTestCase(WorkspaceTestCase):
         self.app.wait_for(f"const f = (() => {{ {FOCUSED} }})(); return !!f && ({condition});", 10)
         return self.focused()
 
-    def point(self, element):
-        r = self.app.settled_rect(element)
-        return int(r["x"] + r["width"] / 2), int(r["y"] + min(r["height"] / 2, 20))
-
     def click_at(self, element):
-        x, y = self.point(element)
-        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
-            {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 40}, {"type": "pointerUp", "button": 0}]})
+        click_at(self.app, element)
 
     def right_click(self, element):
-        # The driver reports the right button's release as a primary click on the element under
-        # it, which no desktop does; released beside the board, it lands on nothing.
-        x, y = self.point(element)
-        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
-            {"type": "pointerDown", "button": 2},
-            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": 100, "y": 780},
-            {"type": "pointerUp", "button": 2}]})
-        self.app.wait_for("return !!document.querySelector('[role=\"menu\"]')")
-        self.app.settled_rect(self.app.find("[role='menu']"))
+        right_click(self.app, element)
 
     def open_card_menu(self, text):
         self.right_click(self.card(text))

@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
+from pointer import click_at  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -80,11 +81,7 @@ class ToolsTestCase(WorkspaceTestCase):
         return next(iter(found.values()))
 
     def click_at(self, element):
-        r = self.app.settled_rect(element)
-        x, y = int(r["x"] + r["width"] / 2), int(r["y"] + min(r["height"] / 2, 20))
-        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-            {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
-            {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 40}, {"type": "pointerUp", "button": 0}]})
+        click_at(self.app, element)
 
     def focus_card(self, text):
         card = self.card(text)
@@ -302,6 +299,62 @@ class Outline(ToolsTestCase):
             section = text.split("## Done", 1)[-1].split("## Archive", 1)[0]
             return "## Done" in text and all(f"* {card}" in section for card in done) and "Second scene" not in text.split("## Done")[0]
         self.wait_for_file(under_done, "both cards under the Done heading")
+
+
+# Two columns of cards, taller together than the window.
+LONG_COLUMNS = "---\nauto_save: false\n---\n\n# My Board\n\n## Left\n\n" + "".join(
+    f"* Left card {n}\n" for n in range(1, 31)) + "\n## Right\n\n" + "".join(
+    f"* Right card {n}\n" for n in range(1, 31)) + "\n## Archive\n\n"
+
+# The focused card's text and its distance from the top of its column's scroll area.
+FOCUSED_PLACE = """
+    const card = document.activeElement?.closest('[data-card-id]');
+    const area = card?.closest('[data-column-scroll]');
+    if (!card || !area) return null;
+    return {text: card.innerText.trim().split('\\n')[0],
+            offset: Math.round(card.getBoundingClientRect().top - area.getBoundingClientRect().top)};
+"""
+
+
+# Scrolls the left column down a little and names a card shown whole below the top of its area.
+SCROLL_AND_PICK = """
+    const area = document.querySelector('[data-board-column][data-column-index="0"] [data-column-scroll]');
+    area.scrollTop = 90;
+    const top = area.getBoundingClientRect().top, bottom = Math.min(area.getBoundingClientRect().bottom, innerHeight);
+    const card = [...area.querySelectorAll('[data-card-id]')].find((c) => {
+        const r = c.getBoundingClientRect();
+        return r.top >= top + 120 && r.bottom <= bottom - 10;
+    });
+    return card ? card.innerText.trim().split('\\n')[0] : null;
+"""
+
+
+class FocusAcrossColumns(ToolsTestCase):
+    document = LONG_COLUMNS
+
+    def focused_place(self):
+        return self.app.execute(FOCUSED_PLACE)
+
+    def test_going_to_the_next_column_and_back_returns_to_the_same_card_at_the_same_height(self):
+        # The left column scrolled part way, and a card well inside it chosen.
+        name = self.app.execute(SCROLL_AND_PICK)
+        self.assertIsNotNone(name, "the left column shows no card below its top")
+        # Focusing may scroll the card a little further into view: its place is taken once still.
+        self.app.settled_rect(self.focus_card(name))
+        before = self.focused_place()
+        self.assertEqual(before["text"], name)
+        self.app.press("right")
+        self.app.wait_for("return document.activeElement?.closest('[data-card-id]')?.innerText.includes('Right card')", 10)
+        # The left column scrolls away meanwhile; coming back puts the card where it was.
+        self.app.execute("document.querySelector('[data-board-column][data-column-index=\"0\"] [data-column-scroll]').scrollTop = 0")
+        self.app.press("left")
+        try:
+            self.app.wait_for(f"const p = (() => {{ {FOCUSED_PLACE} }})(); "
+                              "return !!p && p.text === arguments[0] && Math.abs(p.offset - arguments[1]) <= 2", 10,
+                              name, before["offset"])
+        except AssertionError:
+            raise AssertionError(f"focus came back to {self.focused_place()}, not {before}") from None
+        self.screenshot("tools-focus-across-columns.png")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import type { DocumentWindowState } from '../document-state';
 import { isMoveModifier, matchesShortcut } from '../shortcuts';
 import { editingLocked, type BoardAction } from './boardDispatch';
 import type { Translate } from './columnMenu';
+import { moveFocusToColumn } from '../reveal/focusMoves';
 import { focusBoardTarget } from './focusTargets';
 import { regularColumnIndexes } from './model/columnFacts';
 import type { ColumnConfirmation } from './model/columnCommands';
@@ -31,7 +32,11 @@ const plain = (e: KeyboardEvent) => !e.altKey && !e.ctrlKey && !e.metaKey && !e.
 function focusColumn(ctx: ColumnKeyContext, columnIndex: number): void {
   const column = ctx.board.columns[columnIndex];
   if (!column) return;
-  // Coming back to a column restores the card last focused there.
+  // Coming back to a column restores the card last focused there, at the height it had.
+  if (ctx.boardIndex === ctx.state.activeBoard) {
+    moveFocusToColumn(ctx.state, ctx.dispatch, columnIndex, { columnIndex: ctx.columnIndex, cardId: null, element: null });
+    return;
+  }
   const lastId = ctx.state.lastFocusedItemIdByColumnId[column.id];
   const last = lastId === undefined ? -1 : column.items.findIndex((c) => c.id === lastId);
   const itemIndex = last === -1 ? null : last;

@@ -9,6 +9,7 @@ import { focusCardElement } from './internalLinks';
 import { runCardCommand, type CardCommandDeps } from './runCardCommand';
 import { readSelection } from './selectionState';
 import { findCardPlace } from './useCardDraft';
+import { moveFocusToColumn, pageScrollColumn } from '../reveal/focusMoves';
 
 export interface LeitnerState {
   revealed: boolean;
@@ -111,7 +112,17 @@ export function runCardKeyCommand(command: CardKeyCommand, ctx: CardKeyActionCon
     }
     case 'page': {
       const scroller = ctx.root?.closest<HTMLElement>('[data-column-scroll]');
-      scroller?.scrollBy({ top: (command.direction === 'up' ? -1 : 1) * scroller.clientHeight * 0.9 });
+      if (scroller) pageScrollColumn(scroller, command.direction);
+      return;
+    }
+    case 'focusAcross': {
+      const state = ctx.session.getState();
+      const next = now.columnIndex + (command.direction === 'left' ? -1 : 1);
+      // Left of the first column is the board panel.
+      if (next < 0) {
+        ctx.session.dispatch({ type: 'SET_ACTIVE_PANEL', panel: 'boards' });
+        requestAnimationFrame(() => document.querySelector<HTMLElement>('[data-board-panel] [aria-current="true"], [data-board-panel] button')?.focus());
+      } else moveFocusToColumn(state, ctx.session.dispatch, next, { columnIndex: now.columnIndex, cardId: ctx.itemId, element: ctx.root });
       return;
     }
     case 'focusNeighbour': {

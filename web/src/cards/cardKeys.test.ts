@@ -74,6 +74,8 @@ describe('keys of a focused card', () => {
     { name: 'Shift+Option+ArrowUp duplicates', apple: true, event: key('ArrowUp', { altKey: true, shiftKey: true }), command: { type: 'duplicate', direction: 'up' } },
     { name: 'PageDown pages', apple: false, event: key('PageDown'), command: { type: 'page', direction: 'down' } },
     { name: 'ArrowDown focuses the next card', apple: false, event: key('ArrowDown'), command: { type: 'focusNeighbour', direction: 'down' } },
+    { name: 'ArrowLeft focuses the column to the left', apple: false, event: key('ArrowLeft'), command: { type: 'focusAcross', direction: 'left' } },
+    { name: 'Shift+ArrowRight is not a focus move', apple: false, event: key('ArrowRight', { shiftKey: true }), command: null },
   ])('$name', ({ apple, event, command }) => {
     expect(cardKeyCommand(event, { ...plain, apple })).toEqual(command);
   });

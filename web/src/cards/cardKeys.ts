@@ -24,7 +24,8 @@ export type CardKeyCommand =
   | { type: 'moveOutOfGroup'; direction: 'up' | 'down' }
   | { type: 'move'; direction: Direction }
   | { type: 'page'; direction: 'up' | 'down' }
-  | { type: 'focusNeighbour'; direction: 'up' | 'down' };
+  | { type: 'focusNeighbour'; direction: 'up' | 'down' }
+  | { type: 'focusAcross'; direction: 'left' | 'right' };
 
 export interface CardKeyContext {
   apple: boolean;
@@ -84,6 +85,9 @@ export function cardKeyCommand(event: ShortcutKeyEvent, ctx: CardKeyContext): Ca
   }
   if ((arrow === 'up' || arrow === 'down') && plain(event) && !event.shiftKey && !isMoveModifier(event, ctx.apple)) {
     return { type: 'focusNeighbour', direction: arrow };
+  }
+  if ((arrow === 'left' || arrow === 'right') && plain(event) && !event.shiftKey) {
+    return { type: 'focusAcross', direction: arrow };
   }
   return null;
 }

@@ -1,4 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { dispatchBoard, type BoardAction } from '../board/boardDispatch';
+import { createDocumentSession, type DocumentWindowState } from '../document-state';
 import { documentFrom } from '../editing/testDocuments';
 import { onItemCommandRequest } from '../workspace-commands';
 import { builtInCommands } from './builtins';
@@ -52,5 +54,66 @@ describe('built-in commands', () => {
     const ctx = { ...testContext(focused), dispatch };
     find('moveItemUp', ctx).run(ctx);
     expect(dispatch).toHaveBeenCalledWith(expect.objectContaining({ type: expect.stringMatching(/MOVE|REORDER/) }));
+  });
+});
+
+describe('option commands', () => {
+  const optionDoc = documentFrom('# Plot\n\n## Ideas\n\n* first\n* second\n\n## Archive\n\n* old\n');
+  const base = { ...focused, boards: optionDoc.boards, settings: optionDoc.settings };
+
+  /** Runs a command (or one of its sub-commands) against a live session and returns the state after. */
+  function runIn(id: string, state: Partial<DocumentWindowState> = {}) {
+    const session = createDocumentSession();
+    session.store.setState({ ...session.getState(), ...base, ...state }, true);
+    const ctx = { ...testContext(session.getState()), dispatch: (a: BoardAction) => dispatchBoard(session, a) };
+    const all = builtInCommands(ctx).flatMap((c) => [c, ...(c.subCommands?.(ctx) ?? [])]);
+    const command = all.find((c) => c.id === id);
+    if (!command) throw new Error(`no command ${id}`);
+    const available = command.isAvailable(ctx);
+    if (available) command.run(ctx);
+    return { available, after: session.getState() };
+  }
+  const ideas = (s: DocumentWindowState) => s.boards[0]!.columns[0]!;
+
+  it.each([
+    { id: 'rawMode.board.raw', check: (s: DocumentWindowState) => s.settings.cardViewOptions.rawMode === true },
+    { id: 'rawMode.read.raw', check: (s: DocumentWindowState) => s.settings.readViewOptions.rawMode === true && !s.settings.cardViewOptions.rawMode },
+    { id: 'rawMode.column.raw', check: (s: DocumentWindowState) => s.boards[0]!.settings.columnCardViewOptions['Ideas']?.rawMode === true && !s.settings.cardViewOptions.rawMode },
+    { id: 'cardFormat.board.fountain', check: (s: DocumentWindowState) => s.settings.cardSyntax === 'fountain' },
+    { id: 'cardFormat.column.raw', check: (s: DocumentWindowState) => s.boards[0]!.settings.cardSyntaxColumns['Ideas'] === 'raw' },
+    { id: 'setCardCountMode.words', check: (s: DocumentWindowState) => s.settings.countStats.cardCountMode === 'words' },
+    { id: 'setTagVisibility.none', check: (s: DocumentWindowState) => s.settings.cardViewOptions.tagVisibility === 'none' },
+    { id: 'headingOutline.enabled', check: (s: DocumentWindowState) => s.boards[0]!.settings.headingOutline?.enabled === true },
+    { id: 'board.togglePlay', check: (s: DocumentWindowState) => s.boards[0]!.settings.playIncluded === true },
+    { id: 'column.tint.teal', check: (s: DocumentWindowState) => ideas(s).tint === 'teal' },
+    { id: 'column.play.off', check: (s: DocumentWindowState) => ideas(s).play === false },
+    { id: 'card.blur.leitner', check: (s: DocumentWindowState) => ideas(s).items[1]!.blur === 'leitner' && ideas(s).items[0]!.blur === undefined },
+    { id: 'card.syntax.fountain', check: (s: DocumentWindowState) => ideas(s).items[1]!.syntax === 'fountain' },
+    { id: 'card.play.on', check: (s: DocumentWindowState) => ideas(s).items[1]!.play === true },
+  ])('$id changes the document', ({ id, check }) => {
+    const { available, after } = runIn(id);
+    expect(available).toBe(true);
+    expect(check(after)).toBe(true);
+    expect(after.isDirty).toBe(true);
+  });
+
+  it('a blur set through the palette is taken away again by its "off" entry', () => {
+    const blurred = optionDoc.boards.map((b) => ({ ...b, columns: b.columns.map((c, i) => (i === 0 ? { ...c, items: c.items.map((card) => ({ ...card, blur: 'always' as const })) } : c)) }));
+    const { after } = runIn('card.blur.none', { boards: blurred });
+    expect(ideas(after).items[1]!.blur).toBeUndefined();
+    expect(ideas(after).items[0]!.blur).toBe('always');
+  });
+
+  it.each([
+    { what: 'the value in force is offered disabled', id: 'cardFormat.board.markdown', state: {} },
+    { what: 'rendered is the default, so only raw is offered', id: 'rawMode.board.rendered', state: {} },
+    { what: 'heading outline details wait for the outline to be on', id: 'headingOutline.indent', state: {} },
+    { what: 'the archive takes no tint', id: 'column.tint.red', state: { focusedColumnIndex: 1, focusedItemIndex: 0 } },
+    { what: 'a read-only document takes no format', id: 'cardFormat.board.fountain', state: { readOnly: true } },
+    { what: 'collapsing a selection needs one', id: 'selection.collapse', state: {} },
+  ])('$what', ({ id, state }) => {
+    const { available, after } = runIn(id, state);
+    expect(available).toBe(false);
+    expect(after.isDirty).toBe(false);
   });
 });

@@ -6,6 +6,7 @@ import { nextWidthPreset } from '../board/model/columnFacts';
 import { readSelection, selectedIds } from '../board/model/selection';
 import { planDuplicate, planMove, planMoveToDone } from '../cards/cardCommands';
 import { COLUMN_WIDTH_PRESETS, TINT_NAMES, type Board, type Card } from '../document';
+import { createDefaultHeadingOutline, type HeadingOutline } from '../document/headingOutline';
 import { MANUAL_SAVE_REQUEST_EVENT } from '../document-state/documentSession';
 import { sortBoardItems, type CardPatch } from '../editing';
 import { visibleItemIndices } from '../filter';
@@ -22,28 +23,42 @@ import {
   requestItemCommand,
   requestSelectionCommand,
 } from '../workspace-commands';
+import {
+  blurValues,
+  columnRawMode,
+  countModeValues,
+  playValues,
+  rawValues,
+  syntaxValues,
+  tagVisibilityValues,
+  tintValues,
+  valueCommands,
+} from './optionCommands';
 import type { CommandContext, CommandSection, CommandView, PaletteCommand } from './types';
 
 export type BuiltInCommandId =
   | 'openAbout' | 'openHelp' | 'toggleTheme' | 'undo' | 'redo' | 'openNewWindow' | 'returnHome'
   | 'saveNow'
+  | 'rawMode.board' | 'rawMode.read' | 'rawMode.column' | 'rawMode.readColumn' | 'cardFormat.board' | 'cardFormat.column'
+  | 'headingOutline.enabled' | 'headingOutline.indent' | 'headingOutline.colors' | 'headingOutline.showInPlay'
+  | 'setCardCountMode' | 'setTagVisibility'
   | 'toggleReadView' | 'cycleFocusMode' | 'setFocusMode' | 'toggleBoardPanel' | 'cycleBoardWidth' | 'columnWidth'
   | 'increaseTextSize' | 'decreaseTextSize' | 'resetTextSize' | 'toggleBoardCardCollapse'
   | 'focusBoardPanel' | 'focusMainArea'
-  | 'board.addAbove' | 'board.addBelow' | 'board.rename' | 'board.pasteColumn' | 'board.toggleExport' | 'createBoard'
+  | 'board.addAbove' | 'board.addBelow' | 'board.rename' | 'board.pasteColumn' | 'board.togglePlay' | 'board.toggleExport' | 'createBoard'
   | 'sortBoardsAlpha' | 'sortBoardItems' | 'duplicateBoardAbove' | 'duplicateBoardBelow' | 'moveBoardUp' | 'moveBoardDown'
   | 'deleteCurrentBoard' | 'switchToBoard'
   | 'column.rename' | 'column.cut' | 'column.copy' | 'column.pasteLeft' | 'column.pasteRight' | 'column.addLeft'
-  | 'column.addRight' | 'column.moveFirst' | 'column.moveLast' | 'toggleColumnCardCollapse' | 'toggleColumnReadView'
+  | 'column.addRight' | 'column.moveFirst' | 'column.moveLast' | 'column.play' | 'column.tint' | 'toggleColumnCardCollapse' | 'toggleColumnReadView'
   | 'createColumn' | 'sortColumnItems' | 'duplicateColumnLeft' | 'duplicateColumnRight' | 'moveColumnLeft'
   | 'moveColumnRight' | 'deleteFocusedColumn'
   | 'card.cut' | 'card.copy' | 'card.copyText' | 'card.copyLink' | 'card.copyAsInstance' | 'card.convertToCopy'
   | 'card.createGroup' | 'card.ungroup' | 'card.removeFromGroup' | 'card.paste' | 'card.moveTo' | 'card.importance'
-  | 'card.tint' | 'editFocusedItem' | 'archiveFocusedItem' | 'deleteFocusedItem' | 'moveItemUp' | 'moveItemDown'
+  | 'card.tint' | 'card.blur' | 'card.syntax' | 'card.play' | 'editFocusedItem' | 'archiveFocusedItem' | 'deleteFocusedItem' | 'moveItemUp' | 'moveItemDown'
   | 'moveItemLeft' | 'moveItemRight' | 'duplicateCard' | 'moveItemToDone' | 'toggleItemContentCollapse' | 'addCard'
   | 'clearArchive'
   | 'selection.selectAllInColumn' | 'selection.moveTo' | 'selection.copy' | 'selection.copyText' | 'selection.cut'
-  | 'selection.duplicate' | 'selection.group' | 'selection.merge' | 'selection.archive' | 'selection.delete'
+  | 'selection.duplicate' | 'selection.group' | 'selection.merge' | 'selection.collapse' | 'selection.archive' | 'selection.delete'
   | 'clearSelection'
   | 'focusFilter' | 'clearFilter' | 'openFindReplace';
 
@@ -134,6 +149,61 @@ const addBoardAt = (offset: number) => (ctx: CommandContext) => {
   window.dispatchEvent(new CustomEvent('kanban-board-panel-add-request', { detail: { insertIndex: ctx.state.activeBoard + offset } }));
 };
 
+
+const BOARD_AND_READ: readonly CommandView[] = ['board', 'read'];
+const prop = (ctx: CommandContext, name: string) => ctx.t(`commandPalette.properties.${name}`);
+
+/** A column whose own look and story flags may be set: not the archive. */
+function editableColumn(ctx: CommandContext) {
+  const column = focusedColumn(ctx);
+  return column && !column.isArchive ? column : null;
+}
+
+function rawModeDeclaration(target: 'board' | 'read' | 'column' | 'readColumn'): Declaration {
+  const id = `rawMode.${target}` as BuiltInCommandId;
+  const cards = target === 'board' || target === 'column';
+  const perColumn = target === 'column' || target === 'readColumn';
+  const current = (c: CommandContext): boolean => {
+    if (!perColumn) return cards ? c.state.settings.cardViewOptions.rawMode : c.state.settings.readViewOptions.rawMode;
+    const b = board(c);
+    const column = focusedColumn(c);
+    return b && column ? columnRawMode(b, column, cards ? 'board' : 'read', c) : false;
+  };
+  return {
+    id,
+    section: 'view',
+    edits: true,
+    views: BOARD_AND_READ,
+    target: perColumn ? 'column' : undefined,
+    keywords: ['raw', 'source', 'markdown', 'rendered'],
+    subCommands: (ctx) =>
+      valueCommands(id, 'view', ctx, prop(ctx, `rawMode.${target}`), rawValues(ctx.t), (c, rawMode) => {
+        const column = focusedColumn(c);
+        if (perColumn && !column) return;
+        const scope = perColumn ? { kind: 'column' as const, columnId: column!.id } : { kind: 'board' as const };
+        c.dispatch(cards ? { type: 'UPDATE_CARD_VIEW_OPTIONS', scope, options: { rawMode } } : { type: 'UPDATE_READ_VIEW_OPTIONS', scope, options: { rawMode } });
+      }, current),
+  };
+}
+
+function headingOutlineToggle(field: 'enabled' | 'indent' | 'colors' | 'showInPlay'): Declaration {
+  const outline = (c: CommandContext): HeadingOutline => board(c)?.settings.headingOutline ?? createDefaultHeadingOutline();
+  return {
+    id: `headingOutline.${field}` as BuiltInCommandId,
+    section: 'view',
+    edits: true,
+    views: BOARD_AND_READ,
+    keywords: ['heading', 'outline', 'hierarchy'],
+    // The other switches only matter while the outline is on.
+    isAvailable: (c) => !!board(c) && (field === 'enabled' || outline(c).enabled),
+    run: (c) => {
+      if (!board(c)) return;
+      const now = outline(c);
+      c.dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex: c.state.activeBoard, settings: { headingOutline: { ...now, [field]: !now[field] } } });
+    },
+  };
+}
+
 const DECLARATIONS: Declaration[] = [
   // Global
   { id: 'openAbout', section: 'global', availableOnStartScreen: true, run: () => void invoke('show_about', {}).catch(() => undefined) },
@@ -164,6 +234,40 @@ const DECLARATIONS: Declaration[] = [
   // Document
   { id: 'saveNow', section: 'document', shortcut: 'saveImmediately', keywords: ['save', 'write'], run: () => window.dispatchEvent(new CustomEvent(MANUAL_SAVE_REQUEST_EVENT)) },
   // View
+  rawModeDeclaration('board'),
+  rawModeDeclaration('read'),
+  rawModeDeclaration('column'),
+  rawModeDeclaration('readColumn'),
+  {
+    id: 'cardFormat.board',
+    section: 'view',
+    edits: true,
+    views: BOARD_AND_READ,
+    keywords: ['syntax', 'format', 'markdown', 'fountain'],
+    subCommands: (ctx) =>
+      valueCommands('cardFormat.board', 'view', ctx, prop(ctx, 'cardFormat.board'), syntaxValues(ctx.t, false), (c, syntax) =>
+        c.dispatch({ type: 'UPDATE_CARD_SYNTAX_DEFAULT', scope: { kind: 'board' }, syntax }), (c) => c.state.settings.cardSyntax),
+  },
+  {
+    id: 'cardFormat.column',
+    section: 'view',
+    edits: true,
+    target: 'column',
+    views: BOARD_AND_READ,
+    keywords: ['syntax', 'format', 'markdown', 'fountain'],
+    subCommands: (ctx) =>
+      valueCommands('cardFormat.column', 'view', ctx, prop(ctx, 'cardFormat.column'), syntaxValues(ctx.t, true), (c, syntax) => {
+        const column = focusedColumn(c);
+        if (column) c.dispatch({ type: 'UPDATE_CARD_SYNTAX_DEFAULT', scope: { kind: 'column', columnId: column.id }, syntax });
+      }, (c) => {
+        const column = focusedColumn(c);
+        return column ? (board(c)?.settings.cardSyntaxColumns[column.name] ?? null) : null;
+      }),
+  },
+  headingOutlineToggle('enabled'),
+  headingOutlineToggle('indent'),
+  headingOutlineToggle('colors'),
+  headingOutlineToggle('showInPlay'),
   { id: 'toggleReadView', section: 'view', shortcut: 'toggleReadView', views: ['board', 'read'], run: (ctx) => ctx.dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'board' } }) },
   { id: 'cycleFocusMode', section: 'view', keywords: ['dimming', 'focus'], views: ['board', 'read'] },
   {
@@ -210,6 +314,26 @@ const DECLARATIONS: Declaration[] = [
       if (b) ctx.dispatch({ type: 'TOGGLE_BOARD_CARD_COLLAPSE', boardId: b.id });
     },
   },
+  {
+    id: 'setCardCountMode',
+    section: 'view',
+    edits: true,
+    views: BOARD_AND_READ,
+    keywords: ['count', 'words', 'characters'],
+    subCommands: (ctx) =>
+      valueCommands('setCardCountMode', 'view', ctx, prop(ctx, 'countMode'), countModeValues(ctx.t), (c, cardCountMode) =>
+        c.dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...c.state.settings.countStats, cardCountMode } } }), (c) => c.state.settings.countStats.cardCountMode),
+  },
+  {
+    id: 'setTagVisibility',
+    section: 'view',
+    edits: true,
+    views: ['board'],
+    keywords: ['tags', 'hide', 'show'],
+    subCommands: (ctx) =>
+      valueCommands('setTagVisibility', 'view', ctx, prop(ctx, 'tagVisibility'), tagVisibilityValues(ctx.t), (c, tagVisibility) =>
+        c.dispatch({ type: 'UPDATE_CARD_VIEW_OPTIONS', scope: { kind: 'board' }, options: { tagVisibility } }), (c) => c.state.settings.cardViewOptions.tagVisibility),
+  },
   // Navigation
   {
     id: 'focusBoardPanel',
@@ -237,6 +361,17 @@ const DECLARATIONS: Declaration[] = [
   { id: 'board.addBelow', section: 'boards', shortcut: 'addBoardBelow', edits: true, run: addBoardAt(1) },
   { id: 'board.rename', section: 'boards', edits: true, run: boardRequest('rename') },
   { id: 'board.pasteColumn', section: 'boards', edits: true, run: boardRequest('pasteColumn') },
+  {
+    id: 'board.togglePlay',
+    section: 'boards',
+    edits: true,
+    keywords: ['play', 'story'],
+    isAvailable: (ctx) => !!board(ctx),
+    run: (ctx) => {
+      const b = board(ctx);
+      if (b) ctx.dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex: ctx.state.activeBoard, settings: { playIncluded: b.settings.playIncluded !== true } });
+    },
+  },
   { id: 'board.toggleExport', section: 'boards', edits: true, run: boardRequest('toggleExportIncluded') },
   { id: 'createBoard', section: 'boards', shortcut: 'createBoard', edits: true, run: () => window.dispatchEvent(new CustomEvent('kanban-board-panel-add-request', { detail: {} })) },
   { id: 'sortBoardsAlpha', section: 'boards', edits: true, isAvailable: (ctx) => ctx.state.boards.length > 1, run: (ctx) => ctx.dispatch({ type: 'SORT_BOARDS_ALPHA' }) },
@@ -284,6 +419,30 @@ const DECLARATIONS: Declaration[] = [
   { id: 'column.addRight', section: 'columns', edits: true, target: 'column', run: columnRequest('addRight') },
   { id: 'column.moveFirst', section: 'columns', edits: true, target: 'column', run: columnRequest('moveFirst') },
   { id: 'column.moveLast', section: 'columns', edits: true, target: 'column', run: columnRequest('moveLast') },
+  {
+    id: 'column.play',
+    section: 'columns',
+    edits: true,
+    target: 'column',
+    keywords: ['play', 'story'],
+    isAvailable: (ctx) => !!editableColumn(ctx),
+    subCommands: (ctx) =>
+      valueCommands('column.play', 'columns', ctx, prop(ctx, 'columnPlay'), playValues(ctx.t, false), (c, play) => {
+        if (editableColumn(c)) c.dispatch({ type: 'SET_COLUMN_PLAY', boardIndex: c.state.activeBoard, columnIndex: c.state.focusedColumnIndex, play: play === true });
+      }, (c) => editableColumn(c)?.play ?? null),
+  },
+  {
+    id: 'column.tint',
+    section: 'columns',
+    edits: true,
+    target: 'column',
+    keywords: ['colour', 'color', 'tint'],
+    isAvailable: (ctx) => !!editableColumn(ctx),
+    subCommands: (ctx) =>
+      valueCommands('column.tint', 'columns', ctx, prop(ctx, 'columnTint'), tintValues(ctx.t, 'column.menu.tintDefault', 'column.tints'), (c, tint) => {
+        if (editableColumn(c)) c.dispatch({ type: 'SET_COLUMN_TINT', boardIndex: c.state.activeBoard, columnIndex: c.state.focusedColumnIndex, tint });
+      }, (c) => editableColumn(c)?.tint ?? null),
+  },
   {
     id: 'toggleColumnCardCollapse',
     section: 'columns',
@@ -367,6 +526,30 @@ const DECLARATIONS: Declaration[] = [
       [null, ...TINT_NAMES].map((tint) =>
         sub('card.tint', tint ?? 'none', ctx.t('commandPalette.commands.propertyValue', { property: ctx.t('commandPalette.properties.tint'), value: tint ?? ctx.t('commandPalette.properties.none') }), (c) => editTargets(c, { tint: tint ?? undefined }), 'cards'),
       ),
+  },
+  {
+    id: 'card.blur',
+    section: 'cards',
+    edits: true,
+    target: 'card',
+    keywords: ['blur', 'hide', 'leitner'],
+    subCommands: (ctx) => valueCommands('card.blur', 'cards', ctx, prop(ctx, 'blur'), blurValues(ctx.t), (c, blur) => editTargets(c, { blur: blur ?? undefined })),
+  },
+  {
+    id: 'card.syntax',
+    section: 'cards',
+    edits: true,
+    target: 'card',
+    keywords: ['syntax', 'format', 'markdown', 'fountain'],
+    subCommands: (ctx) => valueCommands('card.syntax', 'cards', ctx, prop(ctx, 'syntax'), syntaxValues(ctx.t, true), (c, syntax) => editTargets(c, { syntax: syntax ?? undefined })),
+  },
+  {
+    id: 'card.play',
+    section: 'cards',
+    edits: true,
+    target: 'card',
+    keywords: ['play', 'story'],
+    subCommands: (ctx) => valueCommands('card.play', 'cards', ctx, prop(ctx, 'play'), playValues(ctx.t, true), (c, play) => editTargets(c, { play: play ?? undefined })),
   },
   { id: 'editFocusedItem', section: 'cards', shortcut: 'editCard', edits: true, target: 'card', usesEditorDraft: true, run: cardRequest('edit') },
   { id: 'archiveFocusedItem', section: 'cards', shortcut: 'archiveCard', edits: true, target: 'card', run: cardRequest('archive') },
@@ -458,6 +641,7 @@ const DECLARATIONS: Declaration[] = [
   { id: 'selection.duplicate', section: 'selection', edits: true, target: 'selection', run: selectionRequest('duplicateSelected') },
   { id: 'selection.group', section: 'selection', edits: true, target: 'selection', run: selectionRequest('createGroup') },
   { id: 'selection.merge', section: 'selection', edits: true, target: 'selection', run: selectionRequest('merge') },
+  { id: 'selection.collapse', section: 'selection', edits: true, target: 'selection', run: selectionRequest('setCollapseMarker') },
   { id: 'selection.archive', section: 'selection', edits: true, target: 'selection', run: selectionRequest('moveArchive') },
   { id: 'selection.delete', section: 'selection', edits: true, target: 'selection', run: selectionRequest('delete') },
   { id: 'clearSelection', section: 'selection', shortcut: 'clearSelection', target: 'selection', run: (ctx) => ctx.dispatch({ type: 'CLEAR_SELECTION' }) },

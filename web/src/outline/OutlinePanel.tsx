@@ -1,22 +1,21 @@
-// The outline panel of the board view: the document as a tree that follows the board, navigates
-// to any entry, searches, renames in place, and moves, duplicates or deletes cards and columns by
-// keyboard, drag or menu — every edit one undoable step of the document.
+// The outline panel: the document as a tree that follows the reading position, navigates to any
+// entry, searches, renames in place, and moves, duplicates or deletes cards and columns by
+// keyboard, drag or menu. It knows the document only through its properties, so the board view
+// and the story map can each host it with edits and navigation of their own.
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent, type ReactElement } from 'react';
 import { useTranslation } from 'react-i18next';
-import { dispatchBoard, editingLocked } from '../board/boardDispatch';
 import { useCommandContribution } from '../command-palette/contributions';
-import type { DocumentSession, DocumentWindowState } from '../document-state';
-import { canPlaceOutline, type OutlineEntry, type OutlinePlacement } from '../editing';
+import type { Board, DocumentSettings } from '../document';
+import { canPlaceOutline, type OutlinePlacement } from '../editing';
 import { matchesShortcut, shortcutLabel } from '../shortcuts';
-import { requestBoardRename } from '../side-panel/boardRename';
 import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
-import { captureReadingAnchor } from '../reveal';
+import type { OutlineEdits, OutlineEditResult } from './boardOutline';
 import { noteStoryCueSettings } from './headingCache';
-import { commitInlineEditors, navigateToEntry } from './navigate';
-import { prepareRename, saveRename, type RenameDraft } from './rename';
+import { positionKey, usePositionHold, type OutlinePosition } from './position';
+import type { RenameDraft } from './rename';
 import { flattenRows, type Expansion, type OutlineRow } from './rows';
-import { buildOutlineTree, entryOf, type OutlineNode, type OutlineTree } from './tree';
-import { OUTLINE_CARD_ENTRIES_KEY, OUTLINE_LEVELS_KEY, SEARCH_OUTLINE_EVENT, storedFlag, storedScope, storeFlag, storeScope } from './visibility';
+import { buildOutlineTree, entryOf, type OutlineNode, type OutlineScope, type OutlineTree } from './tree';
+import { OUTLINE_CARD_ENTRIES_KEY, OUTLINE_LEVELS_KEY, SEARCH_OUTLINE_EVENT, outlineScopes, storedFlag, storedScope, storeFlag, storeScope } from './visibility';
 import './outline.css';
 
 export const ROW_HEIGHT = 24;
@@ -30,9 +29,26 @@ export function secondClickRenames(elapsedMs: number): boolean {
 }
 
 export interface OutlinePanelProps {
-  state: DocumentWindowState;
-  session: DocumentSession;
+  view: 'board' | 'storyMap';
+  boards: readonly Board[];
+  settings: DocumentSettings;
+  activeBoardId: string | null;
+  /** The boards the story map shows, for its "visible" scope. */
+  visibleBoardIds?: readonly string[];
+  /** Names the document, so the panel's search and expansion last while it stays open. */
+  documentKey: string;
+  /** Editing is not allowed now (read-only, or in conflict). */
+  locked: boolean;
+  /** Where the reader is: the row that follows it while focus is elsewhere. */
+  position: OutlinePosition | null;
+  edits: OutlineEdits;
+  /** Goes to the entry; answers whether it did. */
+  onNavigate: (node: OutlineNode) => boolean;
   onClose: () => void;
+  /** Escape with nothing left to clear; closes the panel unless given. */
+  onEscape?: () => void;
+  /** Marks the panel so that the host's own shortcuts leave it alone. */
+  workspaceTool?: boolean;
 }
 
 interface Session {
@@ -43,15 +59,15 @@ interface Session {
 // Kept per document while the window keeps it open.
 const sessions = new Map<string, Session>();
 
-function useOutlineTree(state: DocumentWindowState, scope: 'all' | 'active', cardEntries: boolean): OutlineTree {
+function useOutlineTree(props: OutlinePanelProps, scope: OutlineScope, cardEntries: boolean): OutlineTree {
   const [pass, setPass] = useState(0);
-  noteStoryCueSettings(state.settings.storyCues);
-  const activeBoardId = state.boards[state.activeBoard]?.id ?? null;
+  const { boards, settings, activeBoardId, visibleBoardIds } = props;
+  noteStoryCueSettings(settings.storyCues);
   const tree = useMemo(
-    () => buildOutlineTree({ boards: state.boards, settings: state.settings, scope, activeBoardId, cardEntries }),
+    () => buildOutlineTree({ boards, settings, scope, activeBoardId, visibleBoardIds, cardEntries }),
     // `pass` asks for another pass while cards are still pending.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [state.boards, state.settings, scope, activeBoardId, cardEntries, pass],
+    [boards, settings, scope, activeBoardId, visibleBoardIds, cardEntries, pass],
   );
   useEffect(() => {
     if (tree.pending === 0) return;
@@ -61,14 +77,20 @@ function useOutlineTree(state: DocumentWindowState, scope: 'all' | 'active', car
   return tree;
 }
 
-export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
+export function OutlinePanel(props: OutlinePanelProps) {
+  const { view, edits, locked, onClose } = props;
   const { t } = useTranslation();
-  const docKey = JSON.stringify(state.documentHandle);
+  const docKey = props.documentKey;
   const kept = sessions.get(docKey) ?? { query: '', expansion: { all: null, overrides: {} }, searchExpansion: { all: true, overrides: {} } };
   const [query, setQuery] = useState(kept.query);
   const [expansion, setExpansion] = useState<Expansion>(kept.expansion);
   const [searchExpansion, setSearchExpansion] = useState<Expansion>(kept.searchExpansion);
-  const [scope, setScope] = useState(storedScope);
+  const scopes = outlineScopes(view);
+  const [scope, setScopeState] = useState<OutlineScope>(() => storedScope(view));
+  const setScope = (s: OutlineScope) => {
+    setScopeState(s);
+    storeScope(view, s);
+  };
   const [cardEntries, setCardEntries] = useState(() => storedFlag(OUTLINE_CARD_ENTRIES_KEY));
   const [levels, setLevels] = useState(() => storedFlag(OUTLINE_LEVELS_KEY));
   const [active, setActive] = useState<string | null>(null);
@@ -83,18 +105,15 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
   const [drag, setDrag] = useState<{ key: string; placement: OutlinePlacement; valid: boolean } | null>(null);
   const tree = useRef<HTMLDivElement>(null);
   const search = useRef<HTMLInputElement>(null);
-  const outline = useOutlineTree(state, scope, cardEntries);
-  const activeBoardId = state.boards[state.activeBoard]?.id ?? null;
-  const locked = editingLocked(state);
+  const outline = useOutlineTree(props, scope, cardEntries);
+  const activeBoardId = props.activeBoardId;
 
   // The outline's selection is the document's, so the board sees it too.
   useEffect(() => {
     const nodes = selected.map((k) => outline.index.byKey.get(k)).filter((n): n is OutlineNode => !!n);
     const columns = nodes.length > 0 && nodes[0]!.kind === 'column';
     const ids = nodes.map((n) => (columns ? n.columnId : n.itemId)).filter((id): id is string => !!id);
-    const selection = ids.length === 0 ? null : { kind: columns ? ('columns' as const) : ('cards' as const), ids };
-    const current = session.getState().documentSelection;
-    if (JSON.stringify(current) !== JSON.stringify(selection)) dispatchBoard(session, { type: 'SET_DOCUMENT_SELECTION', selection });
+    edits.onSelectionChange(ids.length === 0 ? null : { kind: columns ? 'columns' : 'cards', ids });
     // Only the selection's own changes are mirrored.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [selected]);
@@ -128,51 +147,11 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
   const searching = query.trim() !== '';
   const movesAllowed = scope === 'all' && !searching && cardEntries && outline.pending === 0;
 
-  // The reading position: the offset inside the focused card shown at its column's top edge,
-  // recomputed a frame after any scroll or resize.
-  const focusedCard = state.focusedItemIndex === null ? undefined : state.boards[state.activeBoard]?.columns[state.focusedColumnIndex]?.items[state.focusedItemIndex];
-  const [readingOffset, setReadingOffset] = useState<number | null>(null);
-  useEffect(() => {
-    if (!focusedCard) return setReadingOffset(null);
-    let frame: number | null = null;
-    const measure = () => {
-      frame = null;
-      const el = document.querySelector<HTMLElement>(`[data-board-column] [data-card-id="${CSS.escape(focusedCard.id)}"]`);
-      const area = el?.closest<HTMLElement>('[data-column-scroll]');
-      if (!el || !area) return setReadingOffset(null);
-      const height = area.getBoundingClientRect().top - el.getBoundingClientRect().top;
-      setReadingOffset(height <= 0 ? 0 : captureReadingAnchor(el, focusedCard.text, height));
-    };
-    const later = () => {
-      if (frame === null) frame = requestAnimationFrame(measure);
-    };
-    later();
-    window.addEventListener('scroll', later, true);
-    window.addEventListener('resize', later);
-    return () => {
-      window.removeEventListener('scroll', later, true);
-      window.removeEventListener('resize', later);
-      if (frame !== null) cancelAnimationFrame(frame);
-    };
-  }, [focusedCard]);
-
-  // The row that follows the board while focus is elsewhere: the heading of the focused card at
-  // the reading position, else the card, its column or the board.
-  const position = useMemo(() => {
-    const board = state.boards[state.activeBoard];
-    if (!board) return null;
-    const column = board.columns[state.focusedColumnIndex];
-    const card = focusedCard;
-    if (card) {
-      const entries = outline.index.byItem.get(card.id) ?? [];
-      const headings = entries.filter((n) => n.kind === 'heading' || n.kind === 'storyGroup');
-      if (headings.length > 0 && readingOffset !== null) {
-        const at = [...headings].reverse().find((n) => (n.start ?? 0) <= readingOffset) ?? headings[0]!;
-        return at.key;
-      }
-    }
-    return (card && outline.index.byKey.has(`c:${card.id}`) ? `c:${card.id}` : null) ?? (card && outline.index.byKey.has(`g:${card.id}`) ? `g:${card.id}` : null) ?? (column ? `k:${column.id}` : null) ?? `b:${board.id}`;
-  }, [state.boards, state.activeBoard, state.focusedColumnIndex, focusedCard, readingOffset, outline]);
+  // The row that follows the reader while focus is elsewhere; after a navigation it stays on the
+  // chosen entry for a moment, while the board scrolls there.
+  const followed = useMemo(() => positionKey(props.position, outline), [props.position, outline]);
+  const hold = usePositionHold(props.boards);
+  const position = hold.held ?? followed;
   const within = useMemo(() => {
     const keys = new Set<string>();
     let k = position ? outline.index.parent.get(position) : undefined;
@@ -217,7 +196,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     if (!row) return;
     setActive(row.node.key);
     if (extend) setSelected((s) => (s.includes(row.node.key) ? s : [...s, row.node.key]));
-    navigateToEntry(session, row.node);
+    if (props.onNavigate(row.node)) hold.start(row.node.key);
   };
 
   const selectable = (n: OutlineNode) => n.kind === 'card' || n.kind === 'group' || (n.kind === 'column' && !n.archive);
@@ -237,54 +216,53 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     });
   };
 
-  const edit = (run: () => boolean, focusKey?: string) => {
-    if (locked) return setNotice(t('outline.moveUnavailable'));
-    if (!commitInlineEditors()) return setNotice(t('outline.draftConflict'));
-    const before = session.getState().boards;
-    if (!run()) return;
-    if (session.getState().boards === before) return setNotice(t('outline.moveErrors.invalid'));
+  /** Runs an edit; answers whether it happened, showing why not otherwise. */
+  const edit = (run: () => OutlineEditResult, focusKey?: string): boolean => {
+    const refused = locked ? 'outline.moveUnavailable' : edits.prepareMove();
+    if (refused) {
+      setNotice(t(refused));
+      return false;
+    }
+    const result = run();
+    if (result.error) {
+      setNotice(t(result.error));
+      return false;
+    }
     setSelected([]);
     if (focusKey) {
       setActive(focusKey);
       expandAncestors(focusKey);
     }
     focusTree();
+    return true;
   };
 
   const nudge = (node: OutlineNode, direction: 'up' | 'down' | 'left' | 'right', duplicate: boolean) => {
     if (!movesAllowed) return setNotice(t('outline.moveUnfiltered'));
     const sources = sourcesFor(node);
-    edit(() => {
-      const now = session.getState();
-      dispatchBoard(session, { type: 'OUTLINE_KEYBOARD', request: { sources: sources.map(entryOf), direction, duplicate }, expectedBoards: now.boards, expectedSettings: now.settings });
-      return true;
-    }, duplicate ? undefined : node.key);
+    edit(() => edits.onKeyboard(sources.map(entryOf), direction, duplicate), duplicate ? undefined : node.key);
   };
 
   const place = (sources: OutlineNode[], targetKey: string, placement: OutlinePlacement) => {
     const target = outline.index.byKey.get(targetKey);
     if (!target) return;
     const entries = sources.map(entryOf);
-    if (!canPlaceOutline(session.getState().boards, entries, entryOf(target), placement)) {
+    if (!canPlaceOutline(props.boards, entries, entryOf(target), placement)) {
       setNotice(t('outline.moveCancelled'));
       return;
     }
-    edit(() => {
-      const now = session.getState();
-      dispatchBoard(session, { type: 'MOVE_OUTLINE', request: { sources: entries, target: entryOf(target), placement }, expectedBoards: now.boards, expectedSettings: now.settings });
-      setNotice(t('outline.moveDone'));
-      return true;
-    }, sources[0]?.key);
+    if (edit(() => edits.onMove(entries, entryOf(target), placement), sources[0]?.key)) setNotice(t('outline.moveDone'));
   };
 
   const validPlacements = (sources: OutlineNode[], target: OutlineNode): OutlinePlacement[] =>
-    (['before', 'after', 'inside'] as const).filter((p) => canPlaceOutline(state.boards, sources.map(entryOf), entryOf(target), p));
+    (['before', 'after', 'inside'] as const).filter((p) => canPlaceOutline(props.boards, sources.map(entryOf), entryOf(target), p));
 
   const startRename = (node: OutlineNode) => {
     if (locked) return setNotice(t('outline.renameUnavailable'));
-    if (!commitInlineEditors()) return setNotice(t('outline.draftConflict'));
-    const draft = prepareRename(session.getState().boards, node);
-    if (draft) setRenaming(draft);
+    const prepared = edits.prepareRename(node);
+    if (!prepared) return;
+    if ('error' in prepared) return setNotice(t(prepared.error));
+    setRenaming(prepared.draft);
   };
   const finishRename = (value: string | null) => {
     const draft = renaming;
@@ -293,11 +271,8 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     if (!draft || value === null) return;
     const node = outline.index.byKey.get(draft.key);
     if (!node) return;
-    const now = session.getState();
-    const outcome = saveRename(now.boards, now.settings, draft, value, node);
-    if (outcome.kind === 'error') setNotice(t(outcome.key));
-    else if (outcome.kind === 'board') requestBoardRename(session, outcome.index, outcome.name);
-    else if (outcome.kind === 'action') dispatchBoard(session, outcome.action);
+    const result = edits.onRename(draft, value, node);
+    if (result.error) setNotice(t(result.error));
   };
 
   const askDelete = (node: OutlineNode) => {
@@ -310,12 +285,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     setDeleting(null);
     if (!sources) return;
     const parentKey = outline.index.parent.get(sources[0]!.key);
-    edit(() => {
-      const now = session.getState();
-      dispatchBoard(session, { type: 'DELETE_OUTLINE', sources: sources.map(entryOf), expectedBoards: now.boards, expectedSettings: now.settings });
-      setNotice(t('outline.deleteDone'));
-      return true;
-    }, parentKey);
+    if (edit(() => edits.onDelete(sources.map(entryOf)), parentKey)) setNotice(t('outline.deleteDone'));
   };
 
   const rowMenu = (node: OutlineNode, anchor: MenuAnchor) => {
@@ -389,7 +359,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     }
     if (matchesShortcut(event, 'undo') || matchesShortcut(event, 'redo')) {
       take();
-      if (commitInlineEditors()) dispatchBoard(session, { type: matchesShortcut(event, 'undo') ? 'UNDO' : 'REDO' });
+      edits.onHistory(matchesShortcut(event, 'redo'));
       return;
     }
     if (matchesShortcut(event, 'deleteSelection')) {
@@ -449,7 +419,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
           setNotice(t('outline.moveCancelled'));
         } else if (selected.length > 0) setSelected([]);
         else if (query) setQuery('');
-        else onClose();
+        else (props.onEscape ?? onClose)();
         return;
       case ' ':
         take();
@@ -546,21 +516,18 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
 
   // The panel's own commands in the palette, acting on the active row.
   const activeNode = active ? outline.index.byKey.get(active) : undefined;
-  useCommandContribution('outline.panel.board', (ctx) => [
+  useCommandContribution(`outline.panel.${view}`, (ctx) => [
     { id: 'outline.rename', title: ctx.t('outline.renameEntry'), section: 'view', keywords: ['outline'], isAvailable: () => !!activeNode && !locked, run: () => activeNode && startRename(activeNode) },
-    ...(['all', 'active'] as const).map((s) => ({
+    ...scopes.map((s) => ({
       id: `outline.scope.${s}`,
       title: ctx.t('commandPalette.commands.outlineScope', { scope: ctx.t(`findReplace.scope.${s}`) }),
       section: 'view' as const,
       keywords: ['outline', 'scope'],
       isAvailable: () => scope !== s,
-      run: () => {
-        setScope(s);
-        storeScope(s);
-      },
+      run: () => setScope(s),
     })),
   ]);
-  useCommandContribution('outline.moves.board', (ctx) => {
+  useCommandContribution(`outline.moves.${view}`, (ctx) => {
     const can = () => !!activeNode && movesAllowed && selectable(activeNode);
     const directions = ['Up', 'Down', 'Left', 'Right'] as const;
     return [
@@ -590,7 +557,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
     node.label || t(node.kind === 'heading' || node.kind === 'storyGroup' ? 'outline.untitledHeading' : 'outline.untitledCard');
 
   return (
-    <div className="outline-panel" data-outline="" data-workspace-tool="" role="region" aria-label={t('outline.title')}>
+    <div className="outline-panel" data-outline="" data-workspace-tool={props.workspaceTool ? '' : undefined} role="region" aria-label={t('outline.title')}>
       <div className="outline-header">
         <span className="outline-title">{t('outline.title')}</span>
         <span className="outline-status" role="status">{status}</span>
@@ -608,7 +575,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
                 id: 'outlineOptions',
                 title: t('outline.options'),
                 sections: [
-                  { id: 'scope', items: [{ kind: 'choices', id: 'scope', label: t('outline.scope'), choices: (['all', 'active'] as const).map((s) => ({ id: s, label: t(`findReplace.scope.${s}`), checked: scope === s, onSelect: () => (setScope(s), storeScope(s)) })) }] },
+                  { id: 'scope', items: [{ kind: 'choices', id: 'scope', label: t('outline.scope'), choices: scopes.map((s) => ({ id: s, label: t(`findReplace.scope.${s}`), checked: scope === s, onSelect: () => setScope(s) })) }] },
                   {
                     id: 'show',
                     title: t('outline.showSection'),
@@ -650,7 +617,7 @@ export function OutlinePanel({ state, session, onClose }: OutlinePanelProps) {
             e.preventDefault();
             e.stopPropagation();
             if (query) setQuery('');
-            else onClose();
+            else (props.onEscape ?? onClose)();
           } else if (e.key === 'ArrowDown' || e.key === 'Enter') {
             e.preventDefault();
             const firstMatch = rows.find((r) => r.ranges.length > 0) ?? rows[0];

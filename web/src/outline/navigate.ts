@@ -6,7 +6,8 @@ import type { DocumentSession } from '../document-state';
 import { findSection, scanSections } from '../editing/sections';
 import { visibleItemIndices } from '../filter';
 import { translate } from '../i18n';
-import { revealCard } from '../reveal';
+import { FLASH_CLASS, FLASH_MS, revealCard, scrollAnchorIntoView, type RevealAnchor } from '../reveal';
+import { smoothScrollTo } from '../reveal/easedScroll';
 import { announceBoardActivated } from '../side-panel/boardActions';
 import { openCardEditors } from '../workspace-commands';
 import type { OutlineNode } from './tree';
@@ -18,6 +19,51 @@ export function draftConflict(): boolean {
 export function commitInlineEditors(): boolean {
   window.dispatchEvent(new CustomEvent(DRAFT_EDITOR_SYNC_EVENT, { detail: { ownerId: null } }));
   return !draftConflict();
+}
+
+/** The board-wide read view is showing instead of the columns. */
+export function inBoardReadView(state: Pick<ReturnType<DocumentSession['getState']>, 'readView'>): boolean {
+  return state.readView.active && state.readView.scope.kind === 'board';
+}
+
+export function readViewCard(cardId: string): HTMLElement | null {
+  return document.querySelector<HTMLElement>(`.read-view-body .read-view-card[data-card-id="${CSS.escape(cardId)}"]`);
+}
+
+/** The element that scrolls the read view. */
+export function readScrollArea(from: Element | null): HTMLElement | null {
+  for (let el = from?.parentElement ?? null; el; el = el.parentElement) {
+    const overflow = getComputedStyle(el).overflowY;
+    if ((overflow === 'auto' || overflow === 'scroll') && el.scrollHeight > el.clientHeight) return el;
+  }
+  return document.scrollingElement instanceof HTMLElement ? document.scrollingElement : null;
+}
+
+/** Scrolls the read view to the card (or the place inside it) and flashes it. */
+function revealInReadView(card: HTMLElement, anchor: RevealAnchor | undefined): void {
+  if (anchor) scrollAnchorIntoView(card, anchor);
+  else {
+    const area = readScrollArea(card);
+    if (area) smoothScrollTo(area, area.scrollTop + card.getBoundingClientRect().top - area.getBoundingClientRect().top - 28);
+  }
+  card.classList.add(FLASH_CLASS);
+  setTimeout(() => card.classList.remove(FLASH_CLASS), FLASH_MS);
+}
+
+const READ_VIEW_FRAMES = 30;
+
+/** In the read view the entry is shown there (once drawn: a cleared filter or another board draws anew); a card it
+ *  does not show leaves the read view and is revealed on the board. */
+function showInReadView(session: DocumentSession, cardId: string, anchor: RevealAnchor | undefined, frames = 0): void {
+  const card = readViewCard(cardId);
+  if (card) return revealInReadView(card, anchor);
+  if (frames > 0) {
+    requestAnimationFrame(() => showInReadView(session, cardId, anchor, frames - 1));
+    return;
+  }
+  session.notify(translate('outline.notInReadView'));
+  dispatchBoard(session, { type: 'EXIT_READ_VIEW' });
+  revealCard(session.getState(), session.dispatch, cardId, anchor);
 }
 
 export function navigateToEntry(session: DocumentSession, node: OutlineNode): boolean {
@@ -46,6 +92,11 @@ export function navigateToEntry(session: DocumentSession, node: OutlineNode): bo
     return false;
   }
   if (node.kind === 'column') {
+    if (inBoardReadView(state)) {
+      const first = column.items.map((c) => readViewCard(c.id)).find((el): el is HTMLElement => el !== null);
+      if (first) revealInReadView(first, undefined);
+      return true;
+    }
     dispatch({ type: 'SET_FOCUS', boardIndex, columnIndex, itemIndex: null });
     requestAnimationFrame(() =>
       document.querySelector<HTMLElement>(`[data-board-column][data-column-index="${columnIndex}"]`)?.scrollIntoView?.({ block: 'nearest', inline: 'nearest', behavior: 'smooth' }),
@@ -80,6 +131,10 @@ export function navigateToEntry(session: DocumentSession, node: OutlineNode): bo
   if (!visibleItemIndices(column, state.filter, state.filterMode, collapsedGroups).includes(itemIndex) && state.filter !== '') {
     dispatch({ type: 'SET_FILTER', filter: '' });
     session.notify(translate('outline.filterCleared'));
+  }
+  if (inBoardReadView(session.getState())) {
+    showInReadView(session, card.id, anchor, boardIndex === state.activeBoard ? 2 : READ_VIEW_FRAMES);
+    return true;
   }
   return revealCard(session.getState(), session.dispatch, card.id, anchor);
 }

@@ -4,6 +4,7 @@ import { useSyncExternalStore } from 'react';
 export const OUTLINE_VISIBLE_KEY = 'tessmarch.outline.boardVisible';
 export const OUTLINE_WIDTH_KEY = 'tessmarch.outline.boardWidth';
 export const OUTLINE_SCOPE_KEY = 'tessmarch.outline.boardScope';
+export const OUTLINE_MAP_SCOPE_KEY = 'tessmarch.outline.storyMapScope';
 export const OUTLINE_CARD_ENTRIES_KEY = 'tessmarch.outline.cardEntries';
 export const OUTLINE_LEVELS_KEY = 'tessmarch.outline.headingLevels';
 export const TOGGLE_OUTLINE_EVENT = 'tessmarch:toggle-outline';
@@ -70,12 +71,23 @@ export function storeFlag(key: string, value: boolean): void {
   write(key, value ? '1' : '0');
 }
 
-export function storedScope(): 'all' | 'active' {
-  return read(OUTLINE_SCOPE_KEY) === 'active' ? 'active' : 'all';
+export type OutlineView = 'board' | 'storyMap';
+type Scope = 'all' | 'active' | 'visible';
+
+/** The scopes a view offers: the story map can also list only the boards it shows. */
+export function outlineScopes(view: OutlineView): readonly Scope[] {
+  return view === 'storyMap' ? ['all', 'visible', 'active'] : ['all', 'active'];
 }
 
-export function storeScope(scope: 'all' | 'active'): void {
-  write(OUTLINE_SCOPE_KEY, scope);
+const scopeKey = (view: OutlineView) => (view === 'storyMap' ? OUTLINE_MAP_SCOPE_KEY : OUTLINE_SCOPE_KEY);
+
+export function storedScope(view: OutlineView = 'board'): Scope {
+  const stored = read(scopeKey(view));
+  return (outlineScopes(view) as readonly (string | null)[]).includes(stored) ? (stored as Scope) : 'all';
+}
+
+export function storeScope(view: OutlineView, scope: Scope): void {
+  write(scopeKey(view), scope);
 }
 
 /** Placement beside the board: the widths the panel may take for the available width. */

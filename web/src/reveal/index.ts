@@ -3,4 +3,5 @@ export { revealCard, locateCardById, cardElementById, centreCard, revealColumn, 
 export { useRevealRequests, isOwnRevealSource, STORY_GRAPH_REVEAL_EVENT, PLAY_REVEAL_EVENT } from './useRevealRequests';
 export { captureReadingAnchor, scrollAnchorIntoView, anchorHeight, type RevealAnchor } from './anchors';
 export { scrollIntoViewAmounts, SCROLL_MARGIN, type Box, type Block, type ScrollRequest } from './scrollRule';
+export { moveFocusToColumn, pageScrollColumn, chooseColumnTarget, rememberCardPlace, rememberedPlace, PAGE_SHARE, type ColumnTarget, type ColumnTargetInput, type FocusMoveFrom } from './focusMoves';
 export { smoothScrollTo, smoothScrollBy, scrollerFor, setSmoothScrollPreference, easeFactor } from './easedScroll';

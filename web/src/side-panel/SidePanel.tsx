@@ -14,9 +14,10 @@ import { isPrimaryModifier, matchesShortcut } from '../shortcuts';
 import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { onBoardCommandRequest } from '../workspace-commands';
 import { useSurfaces } from '../workspace/SurfaceProvider';
-import { listen } from '../bridge';
+import { emitTo, listen } from '../bridge';
 import { closeWindowByLabel } from '../bridge/windows';
-import { openCountInspectorWindow } from '../windows/countInspectorWindow';
+import { heldCountInspectorLabel, openCountInspectorWindow } from '../windows/countInspectorWindow';
+import { countInspectorPayload, mergeInspectorUpdate } from './inspectorPayload';
 import { boardMenuPage } from './boardMenu';
 import { announceBoardActivated, BOARD_PANEL_ADD_REQUEST, duplicateBoard, moveBoard, pasteColumnInto, setBoardCountMode, setBoardIncluded } from './boardActions';
 import { requestBoardRename } from './boardRename';
@@ -191,6 +192,32 @@ export function SidePanel({ state, session }: SidePanelProps) {
   // The count inspector's toggle in the palette.
   const [inspectorWindow, setInspectorWindow] = useState<string | null>(null);
   useEffect(() => listen('count-inspector:closed', () => setInspectorWindow(null)), []);
+  // Only the inspector this window opened is answered and listened to.
+  useEffect(() => {
+    const fromInspector = (source: string) => source !== '' && source === heldCountInspectorLabel();
+    const sync = (label: string) => {
+      const now = session.getState();
+      emitTo(label, 'count-inspector:sync', countInspectorPayload(now, now.theme)).catch(() => setInspectorWindow(null));
+    };
+    const stops = [
+      listen('count-inspector:ready', (_payload, source) => {
+        if (fromInspector(source)) sync(source);
+      }),
+      listen('count-inspector:update', (payload, source) => {
+        const now = session.getState();
+        if (!fromInspector(source) || editingLocked(now)) return;
+        const countStats = mergeInspectorUpdate(now.settings.countStats, payload);
+        if (JSON.stringify(countStats) !== JSON.stringify(now.settings.countStats)) dispatchBoard(session, { type: 'UPDATE_SETTINGS', settings: { countStats } });
+      }),
+    ];
+    return () => stops.forEach((stop) => stop());
+  }, [session]);
+  // While it is open the inspector follows what its counts are made of.
+  useEffect(() => {
+    if (!inspectorWindow) return;
+    const now = session.getState();
+    emitTo(inspectorWindow, 'count-inspector:sync', countInspectorPayload(now, now.theme)).catch(() => setInspectorWindow(null));
+  }, [inspectorWindow, session, state.boards, state.filter, state.filterMode, state.settings.cardSyntax, state.settings.countStats, state.settings.textScale, state.theme, state.documentHandle]);
   const inspectorOpen = surfaces.presentsInternally ? surfaces.utilitySurface?.kind === 'countInspector' : inspectorWindow !== null;
   const toggleInspector = () => {
     if (surfaces.presentsInternally) {
@@ -204,12 +231,8 @@ export function SidePanel({ state, session }: SidePanelProps) {
       return;
     }
     const now = session.getState();
-    const total = now.boards.reduce((sum, b) => {
-      const c = boardCounts(b, now.filter, now.filterMode);
-      return { words: sum.words + c.words, chars: sum.chars + c.chars };
-    }, { words: 0, chars: 0 });
     // A failure leaves the inspector closed.
-    void openCountInspectorWindow(t('countStats.inspectorTitle'), { counts: total, filter: now.filter, filterMode: now.filterMode })
+    void openCountInspectorWindow(t('countStats.inspectorTitle'), countInspectorPayload(now, now.theme))
       .then((label) => setInspectorWindow(label))
       .catch(() => setInspectorWindow(null));
   };

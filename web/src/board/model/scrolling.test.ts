@@ -1,5 +1,5 @@
-import { describe, expect, it } from 'vitest';
-import { leaveWheelToSystem, wheelStep, clampScrollTarget } from './smoothWheel';
+import { describe, expect, it, vi } from 'vitest';
+import { EasedScroller, leaveWheelToSystem, wheelStep, clampScrollTarget } from './smoothWheel';
 import { computeWindow, FIRST_RENDER_COUNT, type WindowInput } from './windowing';
 
 const wheel = (deltaY: number, deltaMode = 0, extra: Partial<WheelEvent> = {}) => ({
@@ -38,6 +38,35 @@ describe('smooth wheel scrolling', () => {
   it('keeps the target inside the scroll range', () => {
     expect(clampScrollTarget(-5, 1000, 400)).toBe(0);
     expect(clampScrollTarget(900, 1000, 400)).toBe(600);
+  });
+});
+
+describe('the eased scroller', () => {
+  // An element that keeps whole-pixel positions, as a web view's scroll areas do.
+  function wholePixelElement(max: number) {
+    let top = 0;
+    return {
+      get scrollTop() {
+        return top;
+      },
+      set scrollTop(v: number) {
+        top = Math.max(0, Math.min(max, Math.floor(v)));
+      },
+    } as unknown as HTMLElement;
+  }
+
+  it.each([
+    { what: 'reaches its target on whole pixels', max: 500, target: 35, end: 35 },
+    { what: 'stops where the element cannot scroll further', max: 20, target: 35, end: 20 },
+  ])('$what', ({ max, target, end }) => {
+    vi.useFakeTimers({ toFake: ['requestAnimationFrame'] });
+    const element = wholePixelElement(max);
+    const scroller = new EasedScroller(element, () => 0.2);
+    scroller.scrollTo(target);
+    vi.runAllTimers();
+    expect(element.scrollTop).toBe(end);
+    expect(scroller.animating).toBe(false);
+    vi.useRealTimers();
   });
 });
 

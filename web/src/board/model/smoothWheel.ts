@@ -76,7 +76,10 @@ export class EasedScroller {
       return;
     }
     const share = Math.max(0.05, Math.min(1, this.ease()));
-    this.element.scrollTop = current + remaining * share;
+    // At least a pixel a frame: an element that keeps whole-pixel positions would otherwise
+    // drop the last small steps and stop short of the target.
+    const step = remaining * share;
+    this.element.scrollTop = current + (Math.abs(step) >= 1 ? step : Math.sign(remaining) * Math.min(1, Math.abs(remaining)));
     // An element that cannot scroll any further (its range shrank) ends the animation.
     if (this.element.scrollTop === current) {
       this.target = null;
