@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
-from pointer import click_at, right_click  # noqa: E402
+from pointer import click_at, point, right_click  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, contrast, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -205,7 +205,7 @@ class CardPreviewByPointer(MenuTestCase):
     def test_a_folded_card_shows_its_preview_beside_it_while_the_pointer_rests_on_it(self):
         card = self.card("A long scene")
         preview = "aside[role='complementary'].item-card-preview"
-        x, y = self.point(card)
+        x, y = point(self.app, card)
         self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
             {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y}]})
         self.app.wait_for_element(preview)
