@@ -72,6 +72,25 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // Windows come only from the window facility, which checks label and page.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+bool is_precise_source(GdkInputSource source) {
+  return source == GDK_SOURCE_TOUCHPAD || source == GDK_SOURCE_TRACKPOINT;
+}
+
+// Seen before the page gets the event, which goes on unchanged.
+gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  auto& w = of(data);
+  const auto& observer = w.app->scroll_observer();
+  if (!observer) return FALSE;
+  auto* gdk_event = reinterpret_cast<GdkEvent*>(event);
+  GdkDevice* device = gdk_event_get_source_device(gdk_event);
+  shell::ScrollEventInfo info;
+  info.window = static_cast<std::int64_t>(w.id);
+  info.time_ms = gdk_event_get_time(gdk_event);
+  info.precise = device != nullptr && is_precise_source(gdk_device_get_source(device));
+  observer(info);
+  return FALSE;
+}
+
 void on_close(WebKitWebView*, gpointer data) {
   auto& window = of(data);
   window.app->schedule_destroy(window);
@@ -109,6 +128,7 @@ void connect_window_signals(AppWindow& w) {
   g_signal_connect(w.webview, "decide-policy", G_CALLBACK(on_decide_policy), &w);
   g_signal_connect(w.webview, "create", G_CALLBACK(on_create), &w);
   g_signal_connect(w.webview, "close", G_CALLBACK(on_close), &w);
+  g_signal_connect(w.webview, "scroll-event", G_CALLBACK(on_scroll), &w);
   g_signal_connect(w.webview, "load-changed", G_CALLBACK(on_load_changed), &w);
   g_signal_connect(w.webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &w);
   g_signal_connect(w.webview, "script-dialog", G_CALLBACK(on_script_dialog), &w);
