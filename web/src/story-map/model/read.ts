@@ -185,7 +185,8 @@ export function readSidecar(text: string): StoryMapLayout | null {
     layout.fittedOrder = fitted;
   }
   if (Array.isArray(value.orderDirty)) {
-    layout.orderDirty = value.orderDirty.filter((id): id is string => typeof id === 'string' && (id === ROOT || hasOwn(nodes, id)));
+    // A set of containers: the writer keeps each once, so the reader does too.
+    layout.orderDirty = [...new Set(value.orderDirty.filter((id): id is string => typeof id === 'string' && (id === ROOT || hasOwn(nodes, id))))];
   }
   const viewport = value.viewport;
   if (
