@@ -73,9 +73,12 @@ function makeStore(): StoryMapStore {
   return store;
 }
 
+// The database runs its callbacks on immediates, which the fake clock leaves alone.
+const nextImmediate = (globalThis as unknown as { setImmediate: (run: () => void) => void }).setImmediate;
+
 /** Lets promises, the fake workers and the database run, without moving the clock. */
 async function turns(n = 30): Promise<void> {
-  for (let i = 0; i < n; i++) await new Promise<void>((resolve) => setImmediate(resolve));
+  for (let i = 0; i < n; i++) await new Promise<void>((resolve) => nextImmediate(resolve));
 }
 
 async function until(condition: () => boolean): Promise<void> {

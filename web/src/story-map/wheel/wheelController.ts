@@ -23,8 +23,12 @@ export interface WheelControllerOptions {
   /** Whether the desktop can say which device produced an event. */
   probe: boolean;
   askSource(event: WheelEvent): Promise<Precision>;
+  /** Whether the user produced the event rather than a script; `isTrusted` unless told otherwise. */
+  byUser?(event: WheelEvent): boolean;
   /** Frame scheduling; tests pass a synchronous one. */
   requestFrame?(run: () => void): number;
+  /** Milliseconds of a steady clock. */
+  now?(): number;
   cancelFrame?(handle: number): void;
 }
 
@@ -88,7 +92,7 @@ export class WheelController {
   }
 
   private now(): number {
-    return performance.now();
+    return (this.o.now ?? (() => performance.now()))();
   }
 
   private onWheel(event: WheelEvent): void {
@@ -124,7 +128,7 @@ export class WheelController {
       !overExcerpt &&
       !event.shiftKey &&
       event.deltaX === 0 &&
-      event.isTrusted &&
+      (this.o.byUser ? this.o.byUser(event) : event.isTrusted) &&
       this.o.scrollMode() === 'auto' &&
       this.o.probe
     ) {
@@ -260,10 +264,13 @@ export class WheelController {
     this.target = next;
     if (this.frame !== null) return;
     const request = this.o.requestFrame ?? ((run: () => void) => requestAnimationFrame(run));
-    this.frame = request(() => {
+    let ran = false;
+    const handle = request(() => {
+      ran = true;
       this.frame = null;
       this.apply();
     });
+    if (!ran) this.frame = handle;
   }
 
   private apply(): void {
