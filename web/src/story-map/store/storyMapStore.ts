@@ -21,6 +21,17 @@ import { MapSaveQueue, type SaveStatus } from './saveQueue';
 import { translate } from '../../i18n';
 
 export const UNDO_LIMIT = 50;
+// User Timing measures, so that the map's share of opening and editing a large document can be told apart.
+export const RESTORE_MEASURE = 'tessmarch:story-map-restore';
+export const RECONCILE_MEASURE = 'tessmarch:story-map-reconcile';
+
+function measureSince(name: string, start: number, detail: unknown): void {
+  try {
+    performance.measure(name, { start, detail });
+  } catch {
+    // Timing is optional.
+  }
+}
 const CROWDED_ZOOM = 0.22;
 
 export interface MapBridge {
@@ -206,7 +217,9 @@ export class StoryMapStore {
     if (this.stale(token)) return;
     let boards = this.o.boards();
     const baseline = this.baseline ?? undefined;
+    const restoreStart = performance.now();
     const disk = await this.client.restore(boards, raw, baseline);
+    measureSince(RESTORE_MEASURE, restoreStart, { nodes: Object.keys(disk.layout.nodes).length });
     if (this.stale(token)) return;
     let chosen = disk.layout;
     let chosenText = raw;
@@ -403,7 +416,9 @@ export class StoryMapStore {
   followBoards(boards: readonly MapBoard[]): void {
     const current = this.state.layout;
     if (!current || this.state.replacing || this.state.loading) return;
+    const start = performance.now();
     const { layout, structureChanged } = this.reconciler.reconcile(boards, current);
+    measureSince(RECONCILE_MEASURE, start, { structureChanged });
     if (structureChanged) {
       this.undoStack = [];
       this.redoStack = [];
