@@ -220,6 +220,10 @@ class RefusedWrite(StoryMapCase):
         self.assertIsNotNone(ours)
         self.assertEqual(read_file(self.side), theirs)
 
+        # Quitting flushes the map once more; the refusal is kept as the recovery copy, not shown.
+        self.wait_on_disk("the saved document", lambda: "A scene added after" in read_file(self.path))
+        self.assertEqual(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), {"ok": None})
+        self.harness.wait_for_program_end()
         self.restart()
         self.open_document("Scene 0")
         self.assertEqual(self.recovery_copy(), ours)

@@ -3,7 +3,16 @@
 import type { PresentationEntry, ResetOptions } from '../model/reset';
 import type { MapViewport, StoryMapLayout } from '../model/types';
 import type { MapBoard } from '../model/walk';
+import { copyKeyed } from '../model/ids';
 import type { LayoutReply, LayoutRequest, RestoreAnswer } from './protocol';
+
+// Records arrive from the worker with ordinary prototypes; the page keeps them without any.
+function keyedLayout(layout: StoryMapLayout): StoryMapLayout {
+  const out: StoryMapLayout = { ...layout, nodes: copyKeyed(layout.nodes), identity: copyKeyed(layout.identity) };
+  if (layout.selectionIdentity) out.selectionIdentity = copyKeyed(layout.selectionIdentity);
+  if (layout.fittedOrder) out.fittedOrder = copyKeyed(layout.fittedOrder);
+  return out;
+}
 
 export const WORKER_FAILED = 'Layout worker failed.';
 export const WORKER_CLOSED = 'Layout worker closed.';
@@ -45,11 +54,11 @@ export class LayoutWorkerClient {
   restore(boards: readonly MapBoard[], raw: string | null, baselineBoards?: readonly MapBoard[]): Promise<RestoreAnswer> {
     const body: RequestBody = { op: 'restore', boards: boards as MapBoard[], raw };
     if (baselineBoards && baselineBoards !== boards) body.baselineBoards = baselineBoards as MapBoard[];
-    return this.request(body) as Promise<RestoreAnswer>;
+    return (this.request(body) as Promise<RestoreAnswer>).then((answer) => ({ ...answer, layout: keyedLayout(answer.layout) }));
   }
 
   reset(boards: readonly MapBoard[], presentation: PresentationEntry[], options: ResetOptions): Promise<StoryMapLayout> {
-    return this.request({ op: 'reset', boards: boards as MapBoard[], presentation, options }) as Promise<StoryMapLayout>;
+    return (this.request({ op: 'reset', boards: boards as MapBoard[], presentation, options }) as Promise<StoryMapLayout>).then(keyedLayout);
   }
 
   fingerprint(raw: string): Promise<string> {
