@@ -52,6 +52,11 @@ export interface ReconcileResult {
   structureChanged: boolean;
 }
 
+export interface PreparedReconcile extends ReconcileResult {
+  /** The layout still has to be restored against the new boards (in the worker, by the store). */
+  needsRestore: boolean;
+}
+
 export class BoardReconciler {
   private boards: readonly Board[] | null = null;
   // Earlier board lists (document undo returns to them) and the layout that was current for each.
@@ -66,9 +71,21 @@ export class BoardReconciler {
     return this.boards;
   }
 
+  /** Forgets which boards the layout was built for: the next change restores in full. */
+  invalidate(): void {
+    this.boards = null;
+  }
+
   reconcile(next: readonly MapBoard[], current: StoryMapLayout): ReconcileResult {
+    const prepared = this.prepare(next, current);
+    if (!prepared.needsRestore) return prepared;
+    return { layout: restoreLayout(next, prepared.layout, { includeSelections: true }), structureChanged: prepared.structureChanged };
+  }
+
+  /** Everything but the document-wide restore, which the caller runs where it likes. */
+  prepare(next: readonly MapBoard[], current: StoryMapLayout): PreparedReconcile {
     const previous = this.boards;
-    if (previous === next) return { layout: current, structureChanged: false };
+    if (previous === next) return { layout: current, structureChanged: false, needsRestore: false };
     if (previous) this.earlier.set(previous, current);
     this.boards = next;
     const structureChanged = !previous || !sameStructure(previous, next);
@@ -78,8 +95,8 @@ export class BoardReconciler {
       if (structureChanged) layout = mergeUnder(layout, remembered);
       if (previous) layout = this.takeBackSizes(layout, remembered, previous, next);
     }
-    if (structureChanged) return { layout: restoreLayout(next, layout, { includeSelections: true }), structureChanged };
-    return { layout: this.refreshIdentity(layout, previous!, next), structureChanged };
+    if (structureChanged) return { layout, structureChanged, needsRestore: true };
+    return { layout: this.refreshIdentity(layout, previous!, next), structureChanged, needsRestore: false };
   }
 
   /** Cards whose text changed back take the size they had in the remembered layout. */

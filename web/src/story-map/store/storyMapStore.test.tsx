@@ -8,7 +8,7 @@ import { encodeLayout } from '../model/encode';
 import { freshLayout } from '../model/fresh';
 import { signature } from '../model/signature';
 import type { StoryMapLayout } from '../model/types';
-import { documentOf, reparsed } from '../testing/boards';
+import { card, documentOf, reparsed } from '../testing/boards';
 import { fakeWorkerFactory } from '../testing/fakeWorker';
 import { StoryMapStatus } from '../view/StoryMapStatus';
 import { LayoutWorkerClient } from '../worker/layoutClient';
@@ -255,6 +255,29 @@ describe('saving the map', () => {
 function toKeyedForm(layout: StoryMapLayout): unknown {
   return { formatVersion: 1, nodes: { ...layout.nodes }, identity: { ...layout.identity }, orderDirty: [] };
 }
+
+describe('following the document', () => {
+  it('gives added cards their nodes, however quickly the edits come, and saves the result', async () => {
+    const store = await loaded();
+    await settleSaves();
+    const writes = disk.writes.length;
+    const first = boards[0]!.columns[0]!;
+    const added = [card('A new scene'), card('Another one')];
+    boards = [{ ...boards[0]!, columns: [{ ...first, items: [...first.items, added[0]!] }, ...boards[0]!.columns.slice(1)] }, ...boards.slice(1)];
+    store.followBoards(boards);
+    // A second edit while the first is being restored.
+    const again = boards[0]!.columns[0]!;
+    boards = [{ ...boards[0]!, columns: [{ ...again, items: [...again.items, added[1]!] }, ...boards[0]!.columns.slice(1)] }, ...boards.slice(1)];
+    store.followBoards(boards);
+    await store.settled();
+    await turns();
+    await store.settled();
+    for (const c of added) expect(store.layout!.nodes[c.id]?.parentId).toBe(first.id);
+    await settleSaves();
+    expect(disk.writes.length).toBeGreaterThan(writes);
+    expect(Object.keys(JSON.parse(disk.text!).nodes)).toHaveLength(Object.keys(store.layout!.nodes).length);
+  });
+});
 
 describe('storage issues', () => {
   it.each([

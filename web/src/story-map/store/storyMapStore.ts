@@ -136,6 +136,8 @@ export class StoryMapStore {
   private selectionUndo: (SavedSelection[] | undefined)[] = [];
   private selectionRedo: (SavedSelection[] | undefined)[] = [];
   private loadToken = 0;
+  private following: Promise<void> | null = null;
+  private followAgain = false;
   private closed = false;
   private readonly bridge: MapBridge;
   private readonly recoveryAccess: MapRecoveryAccess;
@@ -412,19 +414,52 @@ export class StoryMapStore {
     this.update({ ...current, savedSelections: popped });
   }
 
-  /** The document's boards changed: keep the layout attached. */
+  /** The document's boards changed: keep the layout attached. A change of structure is restored
+   * in the worker; changes arriving meanwhile are folded into one more restore afterwards. */
   followBoards(boards: readonly MapBoard[]): void {
     const current = this.state.layout;
-    if (!current || this.state.replacing || this.state.loading) return;
+    if (!current || this.state.replacing || this.state.loading || this.closed) return;
+    if (this.following) {
+      this.followAgain = true;
+      return;
+    }
     const start = performance.now();
-    const { layout, structureChanged } = this.reconciler.reconcile(boards, current);
-    measureSince(RECONCILE_MEASURE, start, { structureChanged });
-    if (structureChanged) {
+    const prepared = this.reconciler.prepare(boards, current);
+    if (prepared.structureChanged) {
       this.undoStack = [];
       this.redoStack = [];
     }
-    if (layout !== current) this.update(layout);
-    else this.set({});
+    if (!prepared.needsRestore) {
+      measureSince(RECONCILE_MEASURE, start, { structureChanged: prepared.structureChanged });
+      if (prepared.layout !== current) this.update(prepared.layout);
+      else this.set({});
+      return;
+    }
+    const token = this.loadToken;
+    const run = (async () => {
+      const text = await this.client.encode(prepared.layout);
+      const answer = await this.client.restore(boards, text);
+      if (this.stale(token) || this.state.replacing) return;
+      measureSince(RECONCILE_MEASURE, start, { structureChanged: true });
+      this.update({ ...answer.layout, viewport: this.state.layout?.viewport ?? answer.layout.viewport });
+    })();
+    this.following = run
+      .catch((error: unknown) => {
+        // The layout stays as it was; the next change restores in full.
+        this.reconciler.invalidate();
+        this.set({ error: shownError(messageOf(error)) });
+      })
+      .finally(() => {
+        this.following = null;
+        if (!this.followAgain) return;
+        this.followAgain = false;
+        if (this.o.boards() !== boards) this.followBoards(this.o.boards());
+      });
+  }
+
+  /** Resolves once the layout follows the boards it was last given. */
+  async settled(): Promise<void> {
+    while (this.following) await this.following;
   }
 
   // --- saving ---
