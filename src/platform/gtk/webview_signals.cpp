@@ -3,6 +3,7 @@
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/gtk/page_recovery.hpp"
 #include "platform/gtk/script_dialogs.hpp"
+#include "platform/gtk/scroll_events.hpp"
 #include "platform/logging/logging.hpp"
 
 namespace tessmarch::gtk {
@@ -72,22 +73,12 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // Windows come only from the window facility, which checks label and page.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-bool is_precise_source(GdkInputSource source) {
-  return source == GDK_SOURCE_TOUCHPAD || source == GDK_SOURCE_TRACKPOINT;
-}
-
 // Seen before the page gets the event, which goes on unchanged.
 gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
   auto& w = of(data);
   const auto& observer = w.app->scroll_observer();
   if (!observer) return FALSE;
-  auto* gdk_event = reinterpret_cast<GdkEvent*>(event);
-  GdkDevice* device = gdk_event_get_source_device(gdk_event);
-  shell::ScrollEventInfo info;
-  info.window = static_cast<std::int64_t>(w.id);
-  info.time_ms = gdk_event_get_time(gdk_event);
-  info.precise = device != nullptr && is_precise_source(gdk_device_get_source(device));
-  observer(info);
+  observer(scroll_event_info(static_cast<std::int64_t>(w.id), reinterpret_cast<GdkEvent*>(event)));
   return FALSE;
 }
 
