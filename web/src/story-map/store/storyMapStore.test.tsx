@@ -256,6 +256,26 @@ function toKeyedForm(layout: StoryMapLayout): unknown {
   return { formatVersion: 1, nodes: { ...layout.nodes }, identity: { ...layout.identity }, orderDirty: [] };
 }
 
+describe('a map beyond what the side file holds', () => {
+  it('is shown with its error, never saved, and lets the window close', async () => {
+    boards = documentOf(99_000);
+    await copyOfRecovery();
+    const store = await loaded();
+    expect(Object.keys(store.layout!.nodes).length).toBeGreaterThan(100_000);
+    expect(store.getState().error).toMatch(/more than 100,000 nodes/);
+    store.update(moved(store.layout!, 1), true);
+    await settleSaves();
+    expect(disk.writes).toEqual([]);
+    await expect(flushStoryMapWrites(HANDLE)).resolves.toBeUndefined();
+    // An earlier recovery copy stays for the next opening.
+    expect(await readMapRecovery(KEY)).toEqual({ base: 'earlier', content: 'not a map' });
+  }, 60_000);
+});
+
+async function copyOfRecovery(): Promise<void> {
+  await writeMapRecovery(KEY, { base: 'earlier', content: 'not a map' });
+}
+
 describe('following the document', () => {
   it('gives added cards their nodes, however quickly the edits come, and saves the result', async () => {
     const store = await loaded();

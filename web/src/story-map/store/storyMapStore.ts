@@ -3,6 +3,8 @@
 // undo, and saved through the document's save queue with recovery copies.
 import { invoke, type DocumentHandle } from '../../bridge';
 import { handleDocumentKey } from '../../document-handle/handles';
+import { TOO_MANY_NODES } from '../model/encode';
+import { MAX_NODES } from '../model/ids';
 import { COMPACT_FROM } from '../model/ranges';
 import { normalizePreferences, type StoryMapPreferences } from '../model/preferences';
 import { BoardReconciler } from '../model/reconciler';
@@ -137,6 +139,7 @@ export class StoryMapStore {
   private selectionRedo: (SavedSelection[] | undefined)[] = [];
   private loadToken = 0;
   private following: Promise<void> | null = null;
+  private oversized = false;
   private followAgain = false;
   private closed = false;
   private readonly bridge: MapBridge;
@@ -293,7 +296,10 @@ export class StoryMapStore {
     this.selectionRedo = [];
     const old = this.queue;
     if (old) unregisterQueue(this.documentKey, old);
-    const paused = how.protectedFile || !!how.noWrite;
+    // A map beyond what the side file may hold is shown but never saved: a save could only fail,
+    // and a failing save would keep the window from closing.
+    this.oversized = Object.keys(next.nodes).length > MAX_NODES;
+    const paused = how.protectedFile || !!how.noWrite || this.oversized;
     this.queue = this.makeQueue(how.expected, paused);
     const notice = how.offered
       ? translate('storyMap.messages.recoveryOffered')
@@ -310,6 +316,10 @@ export class StoryMapStore {
       storageIssue: null,
       recovery: how.offered,
     });
+    if (this.oversized) {
+      this.set({ error: shownError(TOO_MANY_NODES) });
+      return;
+    }
     if (!paused && !this.o.readOnly()) {
       this.queue.enqueue(this.encoder(next), how.preserve && large);
     } else if (how.noWrite && how.recovered) {
@@ -358,6 +368,17 @@ export class StoryMapStore {
     const viewportOnly = onlyViewportChanged(current, next);
     this.set({ layout: next });
     if (viewportOnly || this.o.readOnly() || !this.queue) return;
+    if (Object.keys(next.nodes).length > MAX_NODES) {
+      this.oversized = true;
+      this.set({ error: shownError(TOO_MANY_NODES) });
+      return;
+    }
+    if (this.oversized) {
+      // Back within the limit: saving resumes where it was left.
+      this.oversized = false;
+      this.queue.paused = this.state.protectedFile || this.state.storageIssue !== null;
+      this.set({ error: null });
+    }
     this.queue.enqueue(this.encoder(next));
   }
 
