@@ -14,6 +14,7 @@
 #include "app/commands/session_exit_commands.hpp"
 #include "app/commands/story_export_commands.hpp"
 #include "app/commands/story_map_commands.hpp"
+#include "app/commands/scroll_commands.hpp"
 
 namespace tessmarch::app {
 
@@ -47,6 +48,7 @@ const CommandTable& command_table() {
       // Story map
       async_command<ReadStoryMapArgs>("read_story_map", read_story_map),
       async_command<WriteStoryMapArgs>("write_story_map", write_story_map),
+      async_command<MapScrollSourceArgs>("map_scroll_source", map_scroll_source),
       // Story export
       sync_command<PrepareStoryExportDirectoryArgs>("prepare_story_export_directory", prepare_story_export_directory),
       sync_command<InspectStoryExportArgs>("inspect_story_export", inspect_story_export),
@@ -106,8 +108,6 @@ constexpr auto kSync = CommandKind::kSync;
 constexpr auto kAsync = CommandKind::kAsync;
 
 constexpr PlannedCommand kPlanned[] = {
-    // Story map
-    {"map_scroll_source", kAsync},
     // Exports, print and import
     {"read_docx_import_with_scope", kSync},
     {"print_window", kSync},

@@ -15,8 +15,8 @@ using files::FileSystem;
 using files::Follow;
 using files::OpenMode;
 
-constexpr char kNotUtf8[] = "stream did not contain valid UTF-8";
 constexpr std::size_t kTailChunk = 4096;
+constexpr std::size_t kCopyChunk = 1 << 16;
 
 Error error_of(const files::IoError& e) { return files::to_error(e); }
 
@@ -144,6 +144,46 @@ Result<void> LocalFiles::create_new(const std::filesystem::path& path, std::stri
     return synced;
   }
   return ok();
+}
+
+Result<void> LocalFiles::copy_new(const std::filesystem::path& source, const std::filesystem::path& target) const {
+  FileSystem& fs = *fs_;
+  auto info = fs.stat(source, Follow::kNoLinks);
+  if (!info) return error_of(info.error());
+  if (info->kind == FileKind::kSymlink) return Error(fmt::format(kSidecarIsLink, source.string()));
+  if (info->kind != FileKind::kRegular) return Error(fmt::format(kSidecarNotRegular, source.string()));
+  OpenMode mode;
+  mode.no_follow = true;
+  auto opened = fs.open(source, mode);
+  if (!opened) {
+    if (opened.error().code == ELOOP) return Error(fmt::format(kSidecarIsLink, source.string()));
+    return error_of(opened.error());
+  }
+  files::FdGuard in(fs, *opened);
+
+  auto created = fs.open(target, exclusive_create());
+  if (!created) return error_of(created.error());
+  files::FdGuard out(fs, *created);
+  Result<void> done = ok();
+  std::string chunk(kCopyChunk, '\0');
+  while (done) {
+    auto n = fs.read(in.get(), std::span<char>(chunk.data(), chunk.size()));
+    if (!n) {
+      done = error_of(n.error());
+      break;
+    }
+    if (*n == 0) break;
+    done = write_whole(fs, out.get(), std::string_view(chunk.data(), *n));
+  }
+  if (done) {
+    if (auto synced = fs.sync(out.get()); !synced) done = error_of(synced.error());
+  }
+  if (done) {
+    if (auto closed = out.close(); !closed) done = error_of(closed.error());
+  }
+  if (done) done = sync_parent(fs, target);
+  if (!done) (void)fs.remove(target);
+  return done;
 }
 
 }  // namespace tessmarch::story_map_store

@@ -19,6 +19,7 @@ inline constexpr char kSidecarTooLarge[] = "Story Map sidecar exceeds 32 MB";
 inline constexpr char kSidecarIsLink[] = "Story Map sidecar is a symbolic link: {}";
 inline constexpr char kSidecarNotRegular[] = "Story Map sidecar is not a regular file: {}";
 inline constexpr char kShortWrite[] = "failed to write whole buffer";
+inline constexpr char kNotUtf8[] = "stream did not contain valid UTF-8";
 
 // Holds no state of its own; any number of threads may share one. Errors are the
 // system's texts unless listed above.
@@ -37,6 +38,8 @@ class LocalFiles final : public SidecarIo {
   Result<void> replace(const std::filesystem::path& path, std::string_view bytes) const override;
   // Permission bits 0666 before the umask; removed again when any step fails.
   Result<void> create_new(const std::filesystem::path& path, std::string_view bytes) const override;
+  // Links and anything but a regular file are refused as read refuses them.
+  Result<void> copy_new(const std::filesystem::path& source, const std::filesystem::path& target) const override;
 
  private:
   files::FileSystem* fs_;

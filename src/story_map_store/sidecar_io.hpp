@@ -21,6 +21,9 @@ class SidecarIo {
   // Creates a file that must not exist yet, with all bytes on stable storage.
   // Never replaces or follows anything already at `path`.
   virtual Result<void> create_new(const std::filesystem::path& path, std::string_view bytes) const = 0;
+  // Copies the bytes of the regular file `source` (never through a link) into a new
+  // file `target` made as create_new makes it, without judging what they hold.
+  virtual Result<void> copy_new(const std::filesystem::path& source, const std::filesystem::path& target) const = 0;
 };
 
 }  // namespace tessmarch::story_map_store

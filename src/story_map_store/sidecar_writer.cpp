@@ -12,6 +12,11 @@ namespace {
 
 enum class Decision { kWrite, kUnchanged, kConflict };
 
+// A side file that is there but holds what no reader takes (too large, not UTF-8).
+bool is_unreadable_content(const Error& error) {
+  return error.message == kSidecarTooLarge || error.message == kNotUtf8;
+}
+
 Decision decide(const std::optional<std::string>& current, const std::optional<std::string>& expected,
                 std::string_view content) {
   if (!current) return expected ? Decision::kConflict : Decision::kWrite;
@@ -30,7 +35,13 @@ Result<void> write_with(const std::filesystem::path& document_path, const std::o
 
     const auto sidecar = story_map_sidecar_path(document_path);
     auto current = io.read(sidecar);
-    if (!current) return current.error();
+    if (!current) {
+      // Such a file can only be replaced as a whole, by a caller that read nothing
+      // and asks for the old bytes to be kept: they go to a recovery file first.
+      if (!(preserve && !expected && is_unreadable_content(current.error()))) return current.error();
+      if (auto kept = io.copy_new(sidecar, recovery_path(sidecar)); !kept) return kept.error();
+      return io.replace(sidecar, content);
+    }
 
     switch (decide(*current, expected, content)) {
       case Decision::kConflict: return Error(kChangedOnDisk);

@@ -101,7 +101,9 @@ const std::set<std::string> kWithoutPaths = {
     "ai_delete_key", "ai_key_status", "ai_batch_submit", "ai_batch_status", "ai_batch_delete",
     "read_clipboard_import_content",
     // Cues are addressed by their handle once playing.
-    "audio_stop", "audio_stop_all", "audio_pause", "audio_resume", "audio_seek", "audio_set_volume", "audio_status"};
+    "audio_stop", "audio_stop_all", "audio_pause", "audio_resume", "audio_seek", "audio_set_volume", "audio_status",
+    // A wheel event's time.
+    "map_scroll_source"};
 
 TEST(PathArguments, EveryCommandOfTheTableIsSorted) {
   std::set<std::string> with_paths;

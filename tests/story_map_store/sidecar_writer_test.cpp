@@ -174,6 +174,11 @@ class FakeIo final : public SidecarIo {
     if (recovery_error) return Error(*recovery_error);
     return ok();
   }
+  Result<void> copy_new(const fs::path&, const fs::path& target) const override {
+    calls.push_back("copy_new " + target.filename().string());
+    if (recovery_error) return Error(*recovery_error);
+    return ok();
+  }
 };
 
 class WriteWithFakeIo : public testing::Test {
@@ -218,6 +223,83 @@ TEST_F(WriteWithFakeIo, ContentOverTheLimitIsRefusedBeforeAnyRead) {
   ASSERT_FALSE(outcome);
   EXPECT_EQ(outcome.error().message, kSidecarTooLarge);
   EXPECT_TRUE(io_.calls.empty());
+}
+
+TEST_F(WriteWithFakeIo, FailedCopyOfAnUnreadableFileKeepsIt) {
+  io_.read_error = kNotUtf8;
+  io_.recovery_error = "No space left on device";
+  auto outcome = write_with(document_, std::nullopt, kNew, true, io_);
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().message, "No space left on device");
+  ASSERT_EQ(io_.calls.size(), 2u);
+  EXPECT_TRUE(io_.calls[1].starts_with("copy_new Story.md.tessmarch-map.json.recovered-")) << io_.calls[1];
+}
+
+// A side file no reader takes can be replaced only by a preserving write that read
+// nothing; its bytes are kept first, exactly.
+struct UnreadableCase {
+  const char* name;
+  std::string bytes;
+  std::optional<std::string> expected;
+  bool preserve;
+  const char* error;  // "" when the write goes through
+};
+
+const std::string kNotUtf8Bytes = std::string("{\"formatVersion\":1,\"x\":\"") + '\xff' + "\"}";
+const std::string kOversized = std::string(kMaxSidecarBytes + 1, ' ');
+
+const UnreadableCase kUnreadableCases[] = {
+    {"NotUtf8IsReplacedAndKept", kNotUtf8Bytes, std::nullopt, true, ""},
+    {"OversizedIsReplacedAndKept", kOversized, std::nullopt, true, ""},
+    {"NotUtf8WithoutPreserveStays", kNotUtf8Bytes, std::nullopt, false, kNotUtf8},
+    {"NotUtf8WithExpectedTextStays", kNotUtf8Bytes, kOld, true, kNotUtf8},
+    {"OversizedWithoutPreserveStays", kOversized, std::nullopt, false, kSidecarTooLarge},
+};
+
+class UnreadableSidecar : public testing::TestWithParam<UnreadableCase> {
+ protected:
+  TempDir dir_;
+  fs::path document_ = dir_.write("Story.md", "# Board\n");
+  fs::path sidecar_ = story_map_sidecar_path(document_);
+};
+
+TEST_P(UnreadableSidecar, IsKeptBeforeItIsReplaced) {
+  const auto& c = GetParam();
+  dir_.write("Story.md.tessmarch-map.json", c.bytes);
+  auto outcome = write_with(document_, c.expected, kNew, c.preserve, LocalFiles());
+  const auto recovery = recovery_file_in(dir_.root());
+  if (std::string(c.error).empty()) {
+    ASSERT_TRUE(outcome) << outcome.error().message;
+    EXPECT_EQ(dir_.read("Story.md.tessmarch-map.json"), kNew);
+    ASSERT_TRUE(recovery);
+    EXPECT_TRUE(dir_.read(recovery->filename().string()) == c.bytes);
+  } else {
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().message, c.error);
+    EXPECT_TRUE(dir_.read("Story.md.tessmarch-map.json") == c.bytes);
+    EXPECT_FALSE(recovery);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadableSidecar, testing::ValuesIn(kUnreadableCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(UnreadableSidecarKinds, LinksAndSpecialFilesAreStillRefused) {
+  TempDir dir;
+  const auto document = dir.write("Story.md", "# Board\n");
+  const auto sidecar = story_map_sidecar_path(document);
+  const auto target = dir.write("elsewhere.json", kNotUtf8Bytes);
+  fs::create_symlink(target, sidecar);
+  auto linked = write_with(document, std::nullopt, kNew, true, LocalFiles());
+  ASSERT_FALSE(linked);
+  EXPECT_NE(linked.error().message.find("symbolic link"), std::string::npos) << linked.error().message;
+  EXPECT_TRUE(dir.read("elsewhere.json") == kNotUtf8Bytes);
+  fs::remove(sidecar);
+  ASSERT_EQ(::mkfifo(sidecar.c_str(), 0600), 0);
+  auto fifo = write_with(document, std::nullopt, kNew, true, LocalFiles());
+  ASSERT_FALSE(fifo);
+  EXPECT_NE(fifo.error().message.find("not a regular file"), std::string::npos) << fifo.error().message;
+  EXPECT_FALSE(recovery_file_in(dir.root()));
 }
 
 TEST(WriteLockPoisoning, LaterWritesReportThePoisonedLock) {

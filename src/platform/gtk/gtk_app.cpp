@@ -125,6 +125,26 @@ void GtkApp::post(std::function<void()> work) {
       this, nullptr);
 }
 
+bool GtkApp::try_post(std::function<void()> work) {
+  {
+    std::lock_guard lock(queue_mutex_);
+    if (queue_closed_) return false;
+  }
+  post(std::move(work));
+  return true;
+}
+
+bool GtkApp::observe_scroll_events(shell::ScrollObserver observer) {
+  scroll_observer_ = std::move(observer);
+  return true;
+}
+
+std::optional<std::int64_t> GtkApp::window_number(std::string_view label) const {
+  const auto* window = find_window(label);
+  if (!window) return std::nullopt;
+  return static_cast<std::int64_t>(window->id);
+}
+
 void GtkApp::drain_posted() {
   std::deque<std::function<void()>> work;
   {

@@ -67,6 +67,13 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
 
   // shell::MainLoop: runs `work` on the main thread, in the order posted.
   void post(std::function<void()> work) override;
+  // Refused once the loop has closed its queue for the shutdown.
+  bool try_post(std::function<void()> work) override;
+  // Scroll events of every webview reach `observer` first (see webview_signals).
+  bool observe_scroll_events(shell::ScrollObserver observer) override;
+  // The window's id, which is never reused.
+  std::optional<std::int64_t> window_number(std::string_view label) const override;
+  const shell::ScrollObserver& scroll_observer() const { return scroll_observer_; }
 
   // --- For the rest of the shell; main thread only ---
   const shell::AppContext& context() const { return context_; }
@@ -158,6 +165,7 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   std::deque<std::function<void()>> queue_;
   guint drain_source_ = 0;
   bool queue_closed_ = false;
+  shell::ScrollObserver scroll_observer_;
 };
 
 }  // namespace tessmarch::gtk

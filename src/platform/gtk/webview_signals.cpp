@@ -3,6 +3,7 @@
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/gtk/page_recovery.hpp"
 #include "platform/gtk/script_dialogs.hpp"
+#include "platform/gtk/scroll_events.hpp"
 #include "platform/logging/logging.hpp"
 
 namespace tessmarch::gtk {
@@ -72,6 +73,15 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 // Windows come only from the window facility, which checks label and page.
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
+// Seen before the page gets the event, which goes on unchanged.
+gboolean on_scroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  auto& w = of(data);
+  const auto& observer = w.app->scroll_observer();
+  if (!observer) return FALSE;
+  observer(scroll_event_info(static_cast<std::int64_t>(w.id), reinterpret_cast<GdkEvent*>(event)));
+  return FALSE;
+}
+
 void on_close(WebKitWebView*, gpointer data) {
   auto& window = of(data);
   window.app->schedule_destroy(window);
@@ -111,6 +121,7 @@ void connect_window_signals(AppWindow& w) {
   g_signal_connect(w.webview, "decide-policy", G_CALLBACK(on_decide_policy), &w);
   g_signal_connect(w.webview, "create", G_CALLBACK(on_create), &w);
   g_signal_connect(w.webview, "close", G_CALLBACK(on_close), &w);
+  g_signal_connect(w.webview, "scroll-event", G_CALLBACK(on_scroll), &w);
   g_signal_connect(w.webview, "load-changed", G_CALLBACK(on_load_changed), &w);
   g_signal_connect(w.webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &w);
   g_signal_connect(w.webview, "script-dialog", G_CALLBACK(on_script_dialog), &w);

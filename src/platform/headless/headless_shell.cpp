@@ -80,6 +80,30 @@ void HeadlessApp::post(std::function<void()> work) {
   posted_.notify_all();
 }
 
+bool HeadlessApp::try_post(std::function<void()> work) {
+  if (refuse_posts_) return false;
+  if (discard_posts_) return true;
+  post(std::move(work));
+  return true;
+}
+
+bool HeadlessApp::observe_scroll_events(shell::ScrollObserver observer) {
+  if (!scroll_observable_) return false;
+  scroll_observer_ = std::move(observer);
+  return true;
+}
+
+std::optional<std::int64_t> HeadlessApp::window_number(std::string_view label) const {
+  std::lock_guard lock(mutex_);
+  for (std::size_t i = 0; i < windows_.size(); ++i)
+    if (windows_[i].label == label) return static_cast<std::int64_t>(i + 1);
+  return std::nullopt;
+}
+
+void HeadlessApp::deliver_scroll(const shell::ScrollEventInfo& info) {
+  if (scroll_observer_) scroll_observer_(info);
+}
+
 void HeadlessApp::pump() {
   for (;;) {
     std::function<void()> work;

@@ -2,6 +2,7 @@
 // records every event sent to the interface, and runs the main loop on demand.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -83,8 +84,14 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
 
+  // Number n + 1 for the n-th window added; scroll events come from deliver_scroll.
+  bool observe_scroll_events(shell::ScrollObserver observer) override;
+  std::optional<std::int64_t> window_number(std::string_view label) const override;
+
   // shell::MainLoop
   void post(std::function<void()> work) override;
+  // Refused while refuse_posts(true) holds; dropped while discard_posts(true) does.
+  bool try_post(std::function<void()> work) override;
 
   // --- Driving the app from a test, on the test's thread as the main thread ---
 
@@ -112,6 +119,13 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   // As a click on the item in the bar of `window`; nullopt as a shell that cannot
   // tell whose bar it was.
   void choose_menu_item(std::string_view id, std::optional<std::string> window = std::nullopt);
+  // As a scroll event reaching a webview; nothing when no observer is installed.
+  void deliver_scroll(const shell::ScrollEventInfo& info);
+  // Whether this shell offers a scroll observer at all (it does by default).
+  void set_scroll_events_observable(bool observable) { scroll_observable_ = observable; }
+  void refuse_posts(bool refuse) { refuse_posts_ = refuse; }
+  // Accepted work of try_post is then dropped unrun, as by a loop that is closing.
+  void discard_posts(bool discard) { discard_posts_ = discard; }
   // What the clipboard holds, or the error reading it fails with.
   void set_clipboard(Result<shell::ClipboardContent> content);
 
@@ -146,6 +160,11 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<shell::Facility> facilities_;
   std::optional<shell::Menu> menu_;
   shell::AppContext context_;
+
+  shell::ScrollObserver scroll_observer_;
+  bool scroll_observable_ = true;
+  std::atomic<bool> refuse_posts_{false};
+  std::atomic<bool> discard_posts_{false};
 
   mutable std::mutex mutex_;
   std::condition_variable posted_;

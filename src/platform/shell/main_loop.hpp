@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace tessmarch::shell {
 
@@ -10,6 +11,11 @@ class MainLoop {
   virtual ~MainLoop() = default;
   // Runs `work` on the main thread soon; callable from any thread.
   virtual void post(std::function<void()> work) = 0;
+  // As post, but says whether the work was queued; refused work is dropped unrun.
+  virtual bool try_post(std::function<void()> work) {
+    post(std::move(work));
+    return true;
+  }
 };
 
 }  // namespace tessmarch::shell

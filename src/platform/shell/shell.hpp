@@ -38,6 +38,14 @@ struct ClipboardContent {
 };
 using ClipboardReply = std::function<void(Result<ClipboardContent>)>;
 
+// One native scroll event as the shell saw it, before the page handles it.
+struct ScrollEventInfo {
+  std::int64_t window = 0;    // as window_number() names the toplevel
+  std::uint32_t time_ms = 0;  // the event's own time stamp: monotonic milliseconds, 0 when unknown
+  bool precise = false;       // from a touchpad or trackpoint rather than a wheel with notches
+};
+using ScrollObserver = std::function<void(const ScrollEventInfo&)>;
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -84,6 +92,20 @@ class Shell {
   virtual void read_clipboard_content(ClipboardReply done) { done(Error("this shell has no clipboard")); }
 
   virtual MainLoop& main_loop() = 0;
+
+  // Calls `observer` on the main thread with every scroll event of every webview
+  // the shell makes, never altering the event's delivery. False when this shell
+  // cannot watch scroll events. Main thread.
+  virtual bool observe_scroll_events(ScrollObserver observer) {
+    (void)observer;
+    return false;
+  }
+  // The id that scroll events name the toplevel of window `label` by; nullopt for a
+  // window without one. Main thread.
+  virtual std::optional<std::int64_t> window_number(std::string_view label) const {
+    (void)label;
+    return std::nullopt;
+  }
 
   // The allow-lists of the interface's file access and of the asset protocol; the
   // shell installs the file-access scope with that facility. Any thread.

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
 import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
+import { StoryMapStatus, useOptionalStoryMapStore, useStoryMapViewOpened } from '../story-map';
 import { BoardTitle, JumpBar } from '../side-panel';
 import { OutlineHost } from '../outline';
 import { translate } from '../i18n';
@@ -34,6 +35,8 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
   const notify = (text: string) => session.notify(text);
   const board = state.boards[state.activeBoard];
   const storyMapOpen = view === 'storyMap';
+  const storyMapStore = useOptionalStoryMapStore();
+  const storyMapViewOpened = useStoryMapViewOpened();
   useBoardReducers(session);
   useSelectionUpkeep(session);
   useBoardKeyboard({ session, enabled: view === 'board', notify, t: (key, values) => translate(key, values) });
@@ -45,6 +48,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
   });
 
   useEffect(() => {
+    if (storyMapOpen) storyMapViewOpened();
     reportStoryMapShown(storyMapOpen);
     return () => reportStoryMapShown(false);
   }, [storyMapOpen]);
@@ -121,7 +125,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
           <OutlineHost state={state} session={session} />
         </div>
       ) : (
-        <p className="surface-placeholder board-view-placeholder">{t('window.placeholder', { name: t(`mainArea.views.${view}`) })}</p>
+        <StoryMapStatus store={storyMapStore} />
       )}
       <SelectionMenuHost state={state} session={session} dispatch={dispatch} notify={notify} />
     </div>

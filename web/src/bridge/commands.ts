@@ -93,6 +93,9 @@ export interface Commands {
     args: { handle: DocumentHandle; expected: string | null; content: string; preserve: boolean };
     result: null;
   };
+  // Which device produced the page's wheel event at that wall-clock time: true for a touchpad,
+  // false for a wheel with notches, null when the desktop saw no such event.
+  map_scroll_source: { args: { timestampMs: number }; result: boolean | null };
   // Assets and project access
   prepare_asset: { args: { handle: DocumentHandle; assetPath: string; boardName: string }; result: PreparedAsset };
   find_project_grant: { args: { handle: DocumentHandle }; result: ProjectGrant };

@@ -1,4 +1,7 @@
 // Board actions: add, import, duplicate, rename, delete, order and board settings.
+import type { MapCopySource } from '../story-map/model/types';
+import { identityRecords } from '../story-map/model/fresh';
+import { documentWalk } from '../story-map/model/walk';
 import {
   assignColumnRoles,
   createDefaultBoardSettings,
@@ -93,6 +96,22 @@ function appendImported(step: Step, boards: readonly Board[]): Outcome {
   return done({ focus: { boardIndex: first, columnIndex: firstWorkColumn(board), itemIndex: null, activateBoard: true } });
 }
 
+// The map draws the copy like its source: ids pair by position, and the source's signatures let
+// a stored layout find the source's arrangement. Kept in memory only; the file never holds it.
+function withMapCopySource(source: Board, copy: Board): Board {
+  const ids: Record<string, string> = Object.create(null) as Record<string, string>;
+  ids[source.id] = copy.id;
+  source.columns.forEach((column, c) => {
+    const copied = copy.columns[c]!;
+    ids[column.id] = copied.id;
+    column.items.forEach((item, i) => {
+      ids[item.id] = copied.items[i]!.id;
+    });
+  });
+  const mapCopySource: MapCopySource = { ids, identity: identityRecords(documentWalk([source])) };
+  return Object.assign(copy, { mapCopySource });
+}
+
 function duplicate(step: Step, a: Extract<BoardAction, { type: 'DUPLICATE_BOARD' }>): Outcome {
   const source = step.draft.boards[a.index];
   if (!source) return refuse(REASON.missing);
@@ -102,7 +121,7 @@ function duplicate(step: Step, a: Extract<BoardAction, { type: 'DUPLICATE_BOARD'
       ? wanted
       : uniqueBoardName(step.draft.boards, wanted || source.name);
   const options = copyOptionsFor(step.draft.boards, step.document.settings.playMode.namespace);
-  const copy = duplicateBoard(source, name, options);
+  const copy = withMapCopySource(source, duplicateBoard(source, name, options));
   const index = clampIndex(a.insertIndex ?? a.index + 1, step.draft.boards.length);
   step.draft.insertBoard(index, copy);
   return done({ focus: { boardIndex: index, columnIndex: firstWorkColumn(copy), itemIndex: null, activateBoard: true } });

@@ -2,6 +2,7 @@
 // with one.
 import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { StoryMapProvider } from '../story-map';
 import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
@@ -73,7 +74,11 @@ export function WorkspaceWindow({
 
   return (
     <>
-      {hasDocument ? <WorkspaceFrame /> : opening ? null : <WelcomeScreen />}
+      {hasDocument ? (
+        <StoryMapProvider session={session}>
+          <WorkspaceFrame />
+        </StoryMapProvider>
+      ) : opening ? null : <WelcomeScreen />}
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
       <CommandPaletteHost />
       <ExitFlowHost />

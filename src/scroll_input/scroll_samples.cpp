@@ -1,0 +1,56 @@
+#include "scroll_input/scroll_samples.hpp"
+
+#include <time.h>
+
+#include <cmath>
+
+namespace tessmarch::scroll_input {
+
+Guarded<SampleRing> SAMPLES;
+
+void record_scroll_sample(Guarded<SampleRing>& samples, const ScrollSample& sample) {
+  (void)samples.with([&](SampleRing& ring) {
+    while (ring.size() >= kMaxSamples) ring.pop_front();
+    ring.push_back(sample);
+  });
+}
+
+std::optional<bool> matching_source(const SampleRing& samples, std::int64_t window, double timestamp_ms) {
+  if (!std::isfinite(timestamp_ms)) return std::nullopt;
+  const ScrollSample* best = nullptr;
+  double best_distance = 0;
+  for (const auto& sample : samples) {
+    if (sample.window != window) continue;
+    const double distance = std::fabs(sample.timestamp_ms - timestamp_ms);
+    if (!(distance <= kMatchWindowMs)) continue;
+    // Strictly closer only: on a tie the older sample stays.
+    if (!best || distance < best_distance) {
+      best = &sample;
+      best_distance = distance;
+    }
+  }
+  if (!best) return std::nullopt;
+  return best->precise;
+}
+
+namespace {
+
+double clock_ms(clockid_t clock) {
+  timespec now{};
+  ::clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1'000'000.0;
+}
+
+}  // namespace
+
+double wall_clock_ms_of_event(std::uint32_t event_time_ms) {
+  const double wall = clock_ms(CLOCK_REALTIME);
+  const double monotonic = clock_ms(CLOCK_MONOTONIC);
+  const auto event = static_cast<double>(event_time_ms);
+  // The server stamps events with the monotonic clock; a time of 0 means "now", and
+  // one from the future cannot be an event that already arrived.
+  if (event_time_ms == 0 || event > monotonic + 1000.0) return wall;
+  return event + (wall - monotonic);
+}
+
+}  // namespace tessmarch::scroll_input

@@ -1,0 +1,13 @@
+export * from './types';
+export { isValidId, ROOT, MAX_NODES } from './ids';
+export { signature } from './signature';
+export { encodeLayout, TOO_MANY_NODES } from './encode';
+export { readSidecar } from './read';
+export { freshLayout, identityRecords } from './fresh';
+export { matchIdentities } from './match';
+export { restoreLayout, type RestoreFlags } from './restore';
+export { resetLayout, presentationOf, type PresentationEntry, type ResetOptions } from './reset';
+export { fitViewport, drawnSize } from './viewport';
+export { BoardReconciler, sameStructure } from './reconciler';
+export { documentWalk, type MapBoard } from './walk';
+export * from './preferences';
