@@ -1,6 +1,7 @@
 // One card or group head as it stands in a column: its face, focus and keys, its menus, its
 // editor, pastes and drops, and internal links.
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
+import { cssColour, tintColour } from '../theme';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useShallow } from 'zustand/react/shallow';
@@ -266,7 +267,8 @@ function ItemCardFrame(props: ItemCardProps) {
     notify(t(toast.key, toast.values));
   };
 
-  const tint = item.tint ? settings.tintingColours[item.tint] : undefined;
+  const tintValue = tintColour(item.tint, settings.tintingColours);
+  const tint = tintValue ? cssColour(tintValue) : undefined;
   const blurClass = item.blur && !(item.blur === 'leitner' && leitner.revealed) ? ` item-card-blur item-card-blur-${item.blur}` : '';
   const className = [
     'item-card',

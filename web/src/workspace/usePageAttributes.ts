@@ -5,6 +5,7 @@ import { useStore } from 'zustand';
 import type { DocumentSession } from '../document-state';
 import { normaliseLanguage, switchLanguage } from '../i18n';
 import { keyMeansKeyboard } from './interactionMode';
+import { useBoardTheme } from '../theme/useBoardTheme';
 
 const INTERFACE_STACK = '"Inter", system-ui, -apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif';
 const FAMILY_NAMES: Record<string, string> = {
@@ -25,6 +26,7 @@ export function usePageAttributes(session: DocumentSession): void {
   const font = useStore(session.store, (s) => s.uiFontFamily);
   const theme = useStore(session.store, (s) => s.theme);
   const language = useStore(session.store, (s) => s.settings.language);
+  useBoardTheme(session);
 
   useEffect(() => {
     const root = document.documentElement;

@@ -8,6 +8,7 @@ import { splitLines, type Line } from '../markdown/definitionList';
 import { ASSET_MARKER_TAG } from '../markdown/cardMarkdownNodes';
 import { MARKER_PATTERN, MARK_FILL } from './assetMarkers';
 import { groupKeyBase, headingKey, uniqueKeys } from './foldKeys';
+import { cuePaletteStyle } from '../../theme/cues';
 
 export const FOLD_TAG = 'mk-fold';
 export const FOLD_SUMMARY_TAG = 'mk-fold-summary';
@@ -27,6 +28,10 @@ const MARKER_LINE = /^@([A-Z][A-Z0-9_]*)(?=[ \t]|$)[ \t]*/;
 // Colours go into style attributes: anything but a plain hex colour falls back.
 function safeColour(colour: string | undefined, fallback: string): string {
   return colour && /^#[0-9a-f]{6}$/i.test(colour) ? colour : fallback;
+}
+
+function cueStyle(colour: string): string {
+  return `--cue-color: ${colour}; ${cuePaletteStyle(colour)}`;
 }
 
 function plainText(nodes: readonly PhrasingContent[]): string {
@@ -152,7 +157,7 @@ export function remarkStoryCues(options: StoryCueOptions) {
       const marker = item.marker;
       if (marker.kind === 'cue') {
         const definition = cues.definitions[marker.type]!;
-        target().push(node('storyCue', 'div', { className: ['kanban-cue'], dataCueType: marker.type, style: `--cue-color: ${safeColour(definition.color, '#159a9c')}` }, [
+        target().push(node('storyCue', 'div', { className: ['kanban-cue'], dataCueType: marker.type, style: cueStyle(safeColour(definition.color, '#159a9c')) }, [
           node('storyCueLabel', 'span', { className: ['kanban-cue-label'] }, [{ type: 'text', value: definition.label ?? marker.type }]),
           node('storyCueBody', 'span', { className: ['kanban-cue-body'] }, marker.body),
         ]));
@@ -246,7 +251,7 @@ function markInlinePlaceholders(tree: Root, source: string, cues: CueRendering):
         const words = (full[1] ?? full[2] ?? '').trim();
         if (words === '') continue;
         if (m.index > last) parts.push({ type: 'text', value: child.value.slice(last, m.index) });
-        parts.push(node('storyCueInline', 'span', { className: ['kanban-cue-inline'], dataCueType: 'TK', style: `--cue-color: ${color}` }, [
+        parts.push(node('storyCueInline', 'span', { className: ['kanban-cue-inline'], dataCueType: 'TK', style: cueStyle(color) }, [
           node('storyCueLabel', 'span', { className: ['kanban-cue-label'] }, [{ type: 'text', value: `@${label}` }]),
           { type: 'text', value: ` ${words}` },
         ]) as RootContent);
