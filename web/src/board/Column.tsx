@@ -1,7 +1,7 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { cssColour, tintColour } from '../theme';
+import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { sortColumnItems } from '../editing';
