@@ -1,6 +1,8 @@
 // One card or group head as it stands in a column: its face, focus and keys, its menus, its
 // editor, pastes and drops, and internal links.
 import { cssColour, tintColour } from '../theme';
+import { fontStyle } from '../theme/fonts';
+import type { BoardTypography } from '../document/typography';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -63,6 +65,13 @@ export interface ItemCardProps {
   reading?: ReadingController;
 }
 
+// The board's card face, or its editor face while editing; Fountain cards keep the screenplay face.
+function fontOf(typography: BoardTypography | undefined, editing: boolean, syntax: string): CSSProperties {
+  const fountain = syntax === 'fountain';
+  if (!typography) return fountain ? fontStyle({ fontFamily: 'system', fontScale: 1 }, true) : {};
+  return fontStyle(editing ? typography.editor : typography.cards, fountain);
+}
+
 const TOUCH = PLATFORM === 'ios' || PLATFORM === 'android';
 
 /** What a card reads of the window state. Only these values draw it again, so a change
@@ -78,6 +87,7 @@ const cardView = (boardIndex: number, columnIndex: number, previews: boolean) =>
     columnOverrides: board && column ? columnCardViewOverrides(board, column) : undefined,
     columnSyntax: board && column ? resolveCardSyntax({}, column, board, s.settings) : s.settings.cardSyntax,
     settings: s.settings,
+    typography: board?.settings.typography,
     readOnly: s.readOnly || s.fileConflict !== null,
     documentHandle: s.documentHandle,
     // Held modifiers matter only to cards that show previews.
@@ -307,7 +317,7 @@ function ItemCardFrame(props: ItemCardProps) {
         aria-label={t('itemCard.cardPosition', { position: props.visiblePosition })}
         tabIndex={0}
         className={className + blurClass}
-        style={{ ...(tint ? { ['--item-card-tint' as string]: tint } : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...props.reading?.typographyStyle }}
+        style={{ ...(tint ? { ['--item-card-tint' as string]: tint } : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...fontOf(view.typography, isEditing, syntax), ...props.reading?.typographyStyle }}
         data-card-root=""
         data-card-id={item.id}
         data-selected={props.isSelected ? 'true' : undefined}
