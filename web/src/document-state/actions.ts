@@ -7,6 +7,7 @@ import type { DocumentEditAction } from '../editing';
 /** The change an open card editor commits: its edited text, or its removal when emptied. */
 export type DraftCommit = Extract<DocumentEditAction, { type: 'EDIT_ITEM' | 'DELETE_ITEM' }>;
 import type { ActiveSession, FileConflictKind } from './state';
+import { VIEW_PREFERENCE_ACTION_TYPES, type ViewPreferenceAction } from './viewPreferenceActions';
 
 /** The save a `MARK_SAVED` records: what was sent and against which revision. */
 export interface SaveSource {
@@ -58,7 +59,8 @@ export type DocumentStateAction =
   | { type: 'TOGGLE_COLUMN_CARD_COLLAPSE'; columnId: string }
   | { type: 'SET_PEEK_MODIFIER'; pressed: boolean }
   | { type: 'SET_STORY_LANGUAGE'; language: string | null }
-  | { type: 'SET_STORY_TRANSLATION_DOC'; doc: unknown };
+  | { type: 'SET_STORY_TRANSLATION_DOC'; doc: unknown }
+  | ViewPreferenceAction;
 
 export type DocumentWindowAction = DocumentStateAction | DocumentEditAction;
 
@@ -91,5 +93,5 @@ const STATE_ACTION_TYPES: ReadonlySet<string> = new Set<DocumentStateAction['typ
 ]);
 
 export function isDocumentStateAction(action: { type: string }): action is DocumentStateAction {
-  return STATE_ACTION_TYPES.has(action.type);
+  return STATE_ACTION_TYPES.has(action.type) || VIEW_PREFERENCE_ACTION_TYPES.has(action.type);
 }

@@ -1,5 +1,6 @@
 // The window's document reducer. Editing actions are applied by the editing module; this file
 // records their undo steps and owns the document lifecycle, focus and window-only state.
+import { reduceViewPreference } from './viewPreferenceActions';
 import { normalizeDocumentSettings, type BoardDocument } from '../document';
 import { handleDocumentKey, handlePath, sameDocumentHandle } from '../document-handle';
 import { applyDocumentAction, recomputeDocumentSelection, sortBoardItems, type DocumentEditAction } from '../editing';
@@ -216,6 +217,8 @@ function reduceState(state: DocumentWindowState, action: DocumentStateAction): D
       return { ...state, storyTranslation: { ...state.storyTranslation, language: action.language } };
     case 'SET_STORY_TRANSLATION_DOC':
       return { ...state, storyTranslation: { ...state.storyTranslation, doc: action.doc } };
+    default:
+      return reduceViewPreference(state, action);
   }
 }
 
