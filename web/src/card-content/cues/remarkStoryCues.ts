@@ -91,11 +91,12 @@ function joinLines(lines: Line[]): PhrasingContent[] {
   return lines.flatMap((line, i) => (i === 0 ? line : [{ type: 'text', value: '\n' } as Text, ...line]));
 }
 
-function sourceLine(source: string, line: number): { start: number; end: number } {
+function sourceLine(source: string, line: number): { start: number; end: number; slice: string } {
   let start = 0;
   for (let i = 1; i < line && start !== -1; i++) start = source.indexOf('\n', start) + 1;
-  const end = source.indexOf('\n', start);
-  return { start, end: end === -1 ? source.length : end };
+  const found = source.indexOf('\n', start);
+  const end = found === -1 ? source.length : found;
+  return { start, end, slice: source.slice(start, end) };
 }
 
 export function remarkStoryCues(options: StoryCueOptions) {
@@ -166,8 +167,11 @@ export function remarkStoryCues(options: StoryCueOptions) {
       } else if (group) {
         const startLine = (group.paragraph.position?.start.line ?? 1) + group.open.lineIndex;
         const endLine = (item.paragraph.position?.start.line ?? 1) + marker.lineIndex;
-        const body = source.slice(sourceLine(source, startLine).end + 1, sourceLine(source, endLine).start);
-        const key = groupKey(groupKeyBase(group.open.text, body.replace(/\n$/, '')));
+        const openLine = sourceLine(source, startLine);
+        const body = source.slice(openLine.end + 1, sourceLine(source, endLine).start);
+        // The title as written: the outline and the scanner key groups by the source line.
+        const rawTitle = source.slice(openLine.start, openLine.end).replace(/^@GRP[ \t]+/, '').trim();
+        const key = groupKey(groupKeyBase(rawTitle, body.replace(/\n$/, '')));
         foldKeys.push(key);
         const open = group;
         group = null;
@@ -195,7 +199,8 @@ export function remarkStoryCues(options: StoryCueOptions) {
           let j = i + 1;
           while (j < list.length && !(list[j]!.type === 'heading' && (list[j] as Heading).depth <= level)) j++;
           const pos = block.position;
-          const raw = pos ? source.slice(pos.start.offset ?? 0, pos.end.offset ?? 0) : plainText((block as Heading).children);
+          // The heading's whole first line, as the outline and the scanner key it.
+          const raw = pos ? sourceLine(source, pos.start.line).slice : plainText((block as Heading).children);
           const base = `${parent}/${level}:${raw}`;
           const repeat = repeats.get(base) ?? 0;
           repeats.set(base, repeat + 1);
