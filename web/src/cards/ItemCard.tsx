@@ -2,6 +2,7 @@
 // editor, pastes and drops, and internal links.
 import { cssColour, tintColour } from '../theme';
 import { fontStyle } from '../theme/fonts';
+import { cueRendering } from '../story-cues/rendering';
 import type { BoardTypography } from '../document/typography';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -88,6 +89,7 @@ const cardView = (boardIndex: number, columnIndex: number, previews: boolean) =>
     columnSyntax: board && column ? resolveCardSyntax({}, column, board, s.settings) : s.settings.cardSyntax,
     settings: s.settings,
     typography: board?.settings.typography,
+    cues: cueRendering(s.settings, board, 'board'),
     readOnly: s.readOnly || s.fileConflict !== null,
     documentHandle: s.documentHandle,
     // Held modifiers matter only to cards that show previews.
@@ -365,6 +367,7 @@ function ItemCardFrame(props: ItemCardProps) {
             boardName={view.boardName}
             handle={view.documentHandle}
             documentPath={documentPath}
+            cues={view.cues}
             now={session.now()}
             raw={rawMode ? { editText: cardEditText(item, options), onActivate: () => startEdit('end') } : null}
             onTagClick={(tag, append) => {
@@ -435,6 +438,7 @@ function ItemCardFrame(props: ItemCardProps) {
             boardName={view.boardName}
             handle={view.documentHandle}
             documentPath={documentPath}
+            cues={view.cues}
             now={session.now()}
             onTagClick={() => undefined}
             onInternalLink={() => undefined}

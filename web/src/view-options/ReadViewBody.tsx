@@ -1,6 +1,7 @@
 // The body of the read view: the scope's boards and columns with the cards the read options
 // let through, each with its metadata row and content, or as an editable raw card.
 import { fontStyle } from '../theme/fonts';
+import { cueRendering } from '../story-cues/rendering';
 import { useEffect, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CardContent } from '../card-content';
@@ -124,6 +125,7 @@ export function ReadViewBody(props: ReadViewBodyProps) {
                             tags: card.tags,
                             playNamespace: namespace,
                             cardId: card.id,
+                            cues: cueRendering(state.settings, board, 'read'),
                           }}
                         />
                       )}
