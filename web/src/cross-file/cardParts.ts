@@ -5,6 +5,7 @@ import { headingSlug, parseHeadingLine, removeBlockIds } from '../document';
 
 const FENCE_OPEN = /^ {0,3}(`{3,}|~{3,})[ \t]*(?:ya?ml)?[ \t]*$/i;
 const DASH_LINE = /^[ \t]*[-‐‑‒–—―]{2,}[ \t]*$/;
+const FENCE_LINE = /^ {0,3}(?:`{3,}|~{3,})/;
 const THEMATIC = /^ {0,3}(?:-[ \t]*){3,}$/;
 
 function firstContentLine(lines: readonly string[]): number {
@@ -112,7 +113,7 @@ export function blockById(text: string, id: string): string | null {
   const at = lines.findIndex((l) => marker.test(l));
   if (at === -1) return null;
   if (headingLevel(lines[at]!) > 0) return sectionFrom(lines, at);
-  const bounds = (l: string) => l.trim() === '' || headingLevel(l) > 0 || THEMATIC.test(l);
+  const bounds = (l: string) => l.trim() === '' || headingLevel(l) > 0 || THEMATIC.test(l) || FENCE_LINE.test(l);
   let from = at;
   while (from > 0 && !bounds(lines[from - 1]!)) from--;
   let to = at + 1;
