@@ -4,7 +4,7 @@ import type { Board } from '../document';
 import { CrossFileCache } from './cache';
 import { flattenAcrossFiles } from './flatten';
 import { resolveExternalIncludes } from './includes';
-import { resolveReference, type CrossFileLoader, type ResolveContext } from './resolve';
+import { resolveReference, type CrossFileLoader, type ResolutionMode, type ResolveContext } from './resolve';
 
 const here: Board[] = [
   board('b1', 'Plot', [
@@ -54,7 +54,7 @@ describe('resolveReference', () => {
     { name: 'loaded, relative with dots', target: '../docs/./other.md#^mk-harbour', loader: loader({ '/docs/other.md': other }), result: { kind: 'card', content: '# Harbour\nShips.' } },
     { name: 'the same file uses this document', target: 'novel.md#^mk-storm', loader: null, result: { kind: 'inline', value: 'The Storm' }, mode: 'inline' },
   ] as const)('other documents: $name', ({ target, loader: l, result, ...rest }) => {
-    const mode = 'mode' in rest ? rest.mode : 'card';
+    const mode: ResolutionMode = ('mode' in rest && rest.mode) || 'card';
     expect(resolveReference(target, mode, ctx({ loader: l }))).toMatchObject(result);
   });
 

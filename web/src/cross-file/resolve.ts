@@ -36,6 +36,28 @@ export interface ResolveContext {
   translatedText?: (card: Card, documentPath: string) => string | null;
 }
 
+type Location = NonNullable<ReturnType<typeof locateCard>>;
+const linkIndexes = new WeakMap<readonly Board[], Map<string, Location>>();
+
+// Link ids are looked up through an index per boards value, built on first use: a board of
+// thousands of instances must not search every card for each one.
+function locate(boards: readonly Board[], target: ReferenceTarget): Location | null {
+  if (target.anchorKind !== 'linkId') return locateCard(boards, target);
+  let index = linkIndexes.get(boards);
+  if (!index) {
+    index = new Map();
+    boards.forEach((board, b) =>
+      board.columns.forEach((column, c) =>
+        column.items.forEach((card, i) => {
+          if (card.linkId && !index!.has(card.linkId)) index!.set(card.linkId, { boardIndex: b, columnIndex: c, itemIndex: i, card });
+        }),
+      ),
+    );
+    linkIndexes.set(boards, index);
+  }
+  return index.get(target.anchor) ?? null;
+}
+
 const missing = (reason: MissingReason): Resolution => ({ kind: 'missing', reason });
 
 /** Other documents are read only when they are Markdown files. */
@@ -63,7 +85,7 @@ export function resolveReference(target: string | ReferenceTarget, mode: Resolut
   if (!parsed) return missing('source-not-found');
   const chosen = boardsFor(parsed, ctx);
   if (typeof chosen === 'string') return missing(chosen);
-  const found = locateCard(chosen.boards, parsed);
+  const found = locate(chosen.boards, parsed);
   if (!found) return missing('source-not-found');
   const source: ResolutionSource = {
     boardIndex: found.boardIndex,
