@@ -58,6 +58,14 @@ function locate(boards: readonly Board[], target: ReferenceTarget): Location | n
   return index.get(target.anchor) ?? null;
 }
 
+// Cards are replaced, never changed, when edited: the content of one stays valid with it.
+const cardContents = new WeakMap<Card, string>();
+function cardContent(card: Card): string {
+  let content = cardContents.get(card);
+  if (content === undefined) cardContents.set(card, (content = withoutBlockIds(card.text)));
+  return content;
+}
+
 const missing = (reason: MissingReason): Resolution => ({ kind: 'missing', reason });
 
 /** Other documents are read only when they are Markdown files. */
@@ -101,7 +109,7 @@ export function resolveReference(target: string | ReferenceTarget, mode: Resolut
     const value = parsed.fields.length > 0 ? propertyValue(text, parsed.fields) : (firstHeadingText(text) ?? cardTitle(text));
     return { kind: 'inline', source, value };
   }
-  if (mode === 'card') return { kind: 'card', source, content: withoutBlockIds(text) };
+  if (mode === 'card') return { kind: 'card', source, content: text === found.card.text ? cardContent(found.card) : withoutBlockIds(text) };
   const block =
     parsed.anchorKind === 'blockId' ? blockById(text, parsed.anchor)
       : parsed.section !== null ? sectionBySlug(text, parsed.section)
