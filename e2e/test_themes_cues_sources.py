@@ -192,8 +192,8 @@ class BoardLook(workspace.WorkspaceTestCase):
             self.assertEqual(shown, hexes(cue), cue)
         self.assertEqual(len({c["border"] for c in cues}), 3, "each cue type has its own colour")
         fold = self.app.execute("""
-            const fold = document.querySelector('[data-fold-kind="group"]');
-            return fold && { title: fold.dataset.title, body: fold.textContent };
+            const fold = document.querySelector('details.kanban-fold-group');
+            return fold && { title: fold.querySelector('summary').textContent, body: fold.textContent };
         """)
         self.assertEqual(fold["title"], "Flashback")
         self.assertIn("She remembers the quay.", fold["body"])
