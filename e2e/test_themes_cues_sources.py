@@ -57,6 +57,20 @@ boards:
 ## Archive
 """
 
+LIGHTHOUSE = """---
+auto_save: false
+---
+
+# Coast
+
+## Lights
+
+* # The lighthouse
+  Its lamp turns all night. ::id:mk-light
+
+## Archive
+"""
+
 HARBOUR = """---
 auto_save: false
 ---
@@ -75,7 +89,7 @@ auto_save: false
 WATCH_LOADING = """
     window.__e2eSawLoading = false;
     new MutationObserver(() => {
-        if (document.body.innerText.includes('Loading cross-file source')) window.__e2eSawLoading = true;
+        if (document.body.textContent.includes('Loading cross-file source')) window.__e2eSawLoading = true;
     }).observe(document, { subtree: true, childList: true, characterData: true });
     return true;
 """
@@ -98,6 +112,7 @@ def setUpModule():
     folder = os.path.join(harness.home, "novel")
     paths["story"] = os.path.join(folder, "story.md")
     paths["harbour"] = os.path.join(folder, "harbour.md")
+    write_file(os.path.join(folder, "lighthouse.md"), LIGHTHOUSE)
     write_file(paths["story"], DOCUMENT)
     write_file(paths["harbour"], HARBOUR)
     workspace.script_dialogs(harness)
@@ -134,6 +149,9 @@ class BoardLook(workspace.WorkspaceTestCase):
 
     def card(self, text):
         return self.app.wait_for(CARD_WITH_TEXT, 20, text)
+
+    def card_id(self, text):
+        return next(iter(self.card(text).values()))
 
     def card_style(self, text, *names):
         return self.app.execute("""
@@ -210,21 +228,37 @@ class BoardLook(workspace.WorkspaceTestCase):
         self.assertEqual(loaded, {"faces": 1, "check": True})
 
     def test_5_a_straight_quote_becomes_a_german_one(self):
-        card = self.card("Er sagte")
+        card = self.card_id("Er sagte")
         self.app.click(card)
         self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
         self.app.press("enter")
         self.app.wait_for(f"return document.activeElement && document.activeElement.matches('{EDITOR}')")
         self.app.press("end")
         self.app.type_text(' "Ja"')
-        self.app.wait_for(f"return document.querySelector('{EDITOR}').value.startsWith('Er sagte \u201eJa\u201c')", 10)
+        # The editor shows the card's tint token on a line of its own; the typing goes after it.
+        self.app.wait_for(f"return document.querySelector('{EDITOR}').value.endsWith(' \u201eJa\u201c')", 10)
+        self.assertEqual(self.app.execute(f"return document.querySelector('{EDITOR}').value"), 'Er sagte\n::red \u201eJa\u201c')
         self.app.press("escape")
         self.click_text("Discard Changes", '[role="alertdialog"] button')
         self.app.wait_for(f"return !document.querySelector('{EDITOR}')")
 
-    def test_6_an_instance_loads_follows_saves_and_opens_its_source(self):
+    def test_6_an_instance_written_into_a_card_shows_its_loading_state_then_the_content(self):
         self.card("Ships at dawn")
+        self.app.execute("window.__e2eSawLoading = false; return true")
+        card = self.card_id("From the harbour")
+        self.app.click(card)
+        self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
+        self.app.press("enter")
+        self.app.wait_for(f"return document.activeElement && document.activeElement.matches('{EDITOR}')")
+        self.app.press("ctrl+end")
+        self.app.type_text(" ![Light](lighthouse.md#^mk-light)")
+        self.app.press("enter")
+        self.app.wait_for(f"return !document.querySelector('{EDITOR}')")
+        self.app.wait_for(CARD_WITH_TEXT, 20, "Its lamp turns all night.")
         self.assertTrue(self.app.execute("return window.__e2eSawLoading"), "the loading state was never shown")
+
+    def test_7_an_instance_follows_saves_of_its_document_and_opens_its_source(self):
+        self.card("Ships at dawn")
 
         other = "doc-e2e-harbour"
         handle = query_payload({"kind": "path", "path": paths["harbour"]})
@@ -232,11 +266,11 @@ class BoardLook(workspace.WorkspaceTestCase):
             "label": other, "url": f"index.html?doc=1&handle={handle}", "title": other, "width": 900, "height": 700,
             "center": True, "resizable": True, "decorations": True, "alwaysOnTop": False,
             "acceptFirstMouse": True, "zoomHotkeysEnabled": False, "preventOverflow": True}), None)
-        self.addCleanup(lambda: self.app.invoke("window.destroy", {"label": other}))
+        self.addCleanup(lambda: (self.app.switch_to(main_handle), self.app.invoke("window.destroy", {"label": other})))
         second = self.app.wait_for_new_window(main_handle)
         self.app.switch_to(second)
         self.app.wait_for(CARD_WITH_TEXT, 60, "Ships at dawn")
-        card = self.card("Ships at dawn")
+        card = self.card_id("Ships at dawn")
         self.app.click(card)
         self.app.wait_for("return document.activeElement === arguments[0]", 10, {ELEMENT: card})
         self.app.press("enter")
