@@ -131,7 +131,8 @@ describe('style variables', () => {
     expect(vars['--color-bg-secondary']).toBe(light.cardBg);
     expect(vars['--color-bg-tertiary']).toBe(light.columnBg);
     expect(vars['--color-tag']).toBe('rgba(17, 34, 51, 0.502)');
-    expect(Object.keys(setVariables(light, 'light'))).toHaveLength(17);
+    expect(Object.keys(setVariables(light, 'light'))).toHaveLength(20);
+    expect(vars['--color-important-3-text']).toBe('#212529');
     expect(vars['--color-dark-important-3-border']).toMatch(HEX);
   });
 

@@ -3,7 +3,7 @@ import type { BoardTheme, StoryMapColourName, StoryMapColours } from '../documen
 import { STORY_MAP_COLOUR_NAMES } from '../document/boardTheme';
 import { cssColour, hslOf, type ThemeMode } from './colour';
 import { accentLight, importanceBorder, tagText, type ThemeColours } from './derive';
-import { readableTextColor } from './readable';
+import { importanceBadgeText, readableTextColor } from './readable';
 
 const prefix = (mode: ThemeMode) => (mode === 'light' ? '--color-' : '--color-dark-');
 
@@ -25,6 +25,10 @@ export function setVariables(set: ThemeColours, mode: ThemeMode): Record<string,
     ['important-2-border', importanceBorder(set.important2Bg, mode)],
     ['important-3', set.important3Bg],
     ['important-3-border', importanceBorder(set.important3Bg, mode)],
+    // Badge text stays readable on the importance colour as it shows over column and board.
+    ['important-1-text', importanceBadgeText(set.important1Bg, set.columnBg, set.boardBg)],
+    ['important-2-text', importanceBadgeText(set.important2Bg, set.columnBg, set.boardBg)],
+    ['important-3-text', importanceBadgeText(set.important3Bg, set.columnBg, set.boardBg)],
     ['text-muted', set.textMuted],
     ['accent', set.accent],
     ['accent-light', accentLight(set.accent, mode)],
