@@ -1,5 +1,6 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
+import { cssColour, tintColour } from '../theme';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
@@ -253,7 +254,8 @@ export const Column = memo(function Column(props: ColumnProps) {
     });
   };
 
-  const style: CSSProperties = { width, minWidth: width };
+  const tint = tintColour(column.tint, state.settings.tintingColours);
+  const style: CSSProperties = { width, minWidth: width, ...(tint ? { ['--board-column-tint' as string]: cssColour(tint) } : {}) };
   const addButton = (end: 'top' | 'bottom') =>
     editor === end ? (
       <AddCardEditor

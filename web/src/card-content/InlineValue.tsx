@@ -1,10 +1,11 @@
 // `{{ target }}` in card text: another card's title or property, resolved by the window.
 import { useTranslation } from 'react-i18next';
-import { useCardContentServices } from './services';
+import { useCardContentServices, useSourcesVersion } from './services';
 
 export function InlineValue(props: { 'data-target'?: string; children?: React.ReactNode }) {
   const { t } = useTranslation();
   const { resolveInlineValue } = useCardContentServices();
+  useSourcesVersion();
   const target = props['data-target'] ?? '';
   const raw = `{{ ${target} }}`;
   const result = resolveInlineValue?.(target) ?? { status: 'missing' as const };

@@ -1,7 +1,9 @@
 // The remembered open state of story-group and heading folds, one store per window's document.
 // Nothing is persisted: the store lives as long as the document does.
 
-export const HEADING_DISCLOSURE_EVENT = 'tessmarch-heading-disclosure';
+import { HEADING_DISCLOSURE_EVENT } from '../story-cues/events';
+
+export { HEADING_DISCLOSURE_EVENT };
 
 type Listener = () => void;
 

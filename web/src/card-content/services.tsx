@@ -1,5 +1,5 @@
 // The window's services for card content, with defaults that work before a window provides them.
-import { createContext, useContext, type ReactNode } from 'react';
+import { createContext, useContext, useSyncExternalStore, type ReactNode } from 'react';
 import { errorMessage, invoke } from '../bridge';
 import { translate } from '../i18n';
 import { showToast } from '../workspace/toasts';
@@ -32,4 +32,13 @@ export function CardContentServicesProvider(props: { services: Partial<CardConte
 
 export function useCardContentServices(): CardContentServices {
   return useContext(ServicesContext);
+}
+
+const noSubscription = () => () => undefined;
+const noVersion = () => 0;
+
+/** Draws the caller again whenever the window's reference sources change. */
+export function useSourcesVersion(): number {
+  const services = useContext(ServicesContext);
+  return useSyncExternalStore(services.subscribeSources ?? noSubscription, services.sourcesVersion ?? noVersion);
 }

@@ -114,6 +114,9 @@ export interface CardContentServices {
   resolveInstance?(target: string, mode: 'block' | 'card'): InstanceResolution;
   resolveInlineValue?(target: string): InlineValueResolution;
   openInstanceSource?(target: string): void;
+  /** Tells when what references resolve to may have changed. */
+  subscribeSources?(listener: () => void): () => void;
+  sourcesVersion?(): number;
   /** Background and sprite images the card's play-mode tags declare. */
   declaredMediaFiles?(tags: readonly string[], namespace: string): string[];
   audio?: AudioService;

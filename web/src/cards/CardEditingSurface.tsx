@@ -59,6 +59,8 @@ export function CardEditingSurface(props: CardEditingSurfaceProps) {
   const state = session.getState();
   const canWriteMedia = state.documentHandle !== null && !state.readOnly && state.fileConflict === null;
   const documentPath = handlePath(state.documentHandle);
+  const typography = state.boards[state.activeBoard]?.settings.typography;
+  const quoteStyles = typography ? { double: typography.doubleQuoteStyle, single: typography.singleQuoteStyle } : undefined;
   const notify = (text: string) => session.notify(text);
 
   useEffect(
@@ -231,6 +233,7 @@ export function CardEditingSurface(props: CardEditingSurfaceProps) {
         modEnterOnly={props.inDialog && props.touch}
         commitOnBlur={!props.inDialog && !editing.confirmingDiscard}
         tags={props.tags}
+        quoteStyles={quoteStyles}
         onChange={editing.update}
         onCommit={() => void editing.commit()}
         onCancel={editing.cancel}

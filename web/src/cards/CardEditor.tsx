@@ -1,5 +1,7 @@
 // The text field of a card editor: its keys, its own undo history, tag completion, pastes,
 // drops and the context menu, all reported to the card that owns it.
+import type { QuoteStyle } from '../document/quoteStyles';
+import { typeQuote } from '../theme/quotes';
 import {
   forwardRef,
   useImperativeHandle,
@@ -42,6 +44,8 @@ export interface CardEditorProps {
   /** Leaving the field commits (the inline editor). */
   commitOnBlur?: boolean;
   tags: readonly string[];
+  /** The board's quote styles: a typed straight quote becomes that style's mark. */
+  quoteStyles?: { double: QuoteStyle; single: QuoteStyle };
   onChange: (text: string, selectionStart: number, selectionEnd: number) => void;
   onCommit: () => void;
   onCancel: () => void;
@@ -195,6 +199,15 @@ export const CardEditor = forwardRef<CardEditorApi, CardEditorProps>(function Ca
       event.preventDefault();
       props.onCancel();
       return;
+    }
+    if ((event.key === '"' || event.key === "'") && !event.ctrlKey && !event.metaKey && !event.altKey && props.quoteStyles) {
+      const kind = event.key === '"' ? 'double' : 'single';
+      const typed = typeQuote(current(), kind, props.quoteStyles[kind]);
+      if (typed) {
+        event.preventDefault();
+        apply(typed);
+        return;
+      }
     }
     if (event.key === 'Enter' && !event.shiftKey) {
       const primary = isPrimaryModifier(event, props.apple);

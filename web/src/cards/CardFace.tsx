@@ -3,6 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import type { DocumentHandle } from '../bridge';
 import { CardContent } from '../card-content';
+import type { CueRendering } from '../card-content/types';
 import { formatDueDate, normalizeTag, type Card, type CardSyntax, type CardViewOptions, type DocumentSettings } from '../document';
 import { CardComments } from './CardComments';
 import { tagStyle, visibleTags } from './tagDisplay';
@@ -24,6 +25,8 @@ export interface CardFaceProps {
   boardName: string;
   handle: DocumentHandle | null;
   documentPath: string;
+  /** The board's cue types and heading folds. */
+  cues?: CueRendering | null;
   now: Date;
   onTagClick: (tag: string, append: boolean) => void;
   onInternalLink: (target: string) => void;
@@ -86,6 +89,7 @@ export function CardFace(props: CardFaceProps) {
             tags: item.tags,
             playNamespace: namespace,
             cardId: item.id,
+            cues: props.cues ?? null,
             trackSource: true,
             onInternalLink: props.onInternalLink,
           }}

@@ -1,5 +1,9 @@
 // One card or group head as it stands in a column: its face, focus and keys, its menus, its
 // editor, pastes and drops, and internal links.
+import { cssColour, tintColour } from '../theme';
+import { fontStyle } from '../theme/fonts';
+import { cueRendering } from '../story-cues/rendering';
+import type { BoardTypography } from '../document/typography';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type DragEvent, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -62,6 +66,13 @@ export interface ItemCardProps {
   reading?: ReadingController;
 }
 
+// The board's card face, or its editor face while editing; Fountain cards keep the screenplay face.
+function fontOf(typography: BoardTypography | undefined, editing: boolean, syntax: string): CSSProperties {
+  const fountain = syntax === 'fountain';
+  if (!typography) return fountain ? fontStyle({ fontFamily: 'system', fontScale: 1 }, true) : {};
+  return fontStyle(editing ? typography.editor : typography.cards, fountain);
+}
+
 const TOUCH = PLATFORM === 'ios' || PLATFORM === 'android';
 
 /** What a card reads of the window state. Only these values draw it again, so a change
@@ -77,6 +88,8 @@ const cardView = (boardIndex: number, columnIndex: number, previews: boolean) =>
     columnOverrides: board && column ? columnCardViewOverrides(board, column) : undefined,
     columnSyntax: board && column ? resolveCardSyntax({}, column, board, s.settings) : s.settings.cardSyntax,
     settings: s.settings,
+    typography: board?.settings.typography,
+    cues: cueRendering(s.settings, board, 'board'),
     readOnly: s.readOnly || s.fileConflict !== null,
     documentHandle: s.documentHandle,
     // Held modifiers matter only to cards that show previews.
@@ -266,7 +279,8 @@ function ItemCardFrame(props: ItemCardProps) {
     notify(t(toast.key, toast.values));
   };
 
-  const tint = item.tint ? settings.tintingColours[item.tint] : undefined;
+  const tintValue = tintColour(item.tint, settings.tintingColours);
+  const tint = tintValue ? cssColour(tintValue) : undefined;
   const blurClass = item.blur && !(item.blur === 'leitner' && leitner.revealed) ? ` item-card-blur item-card-blur-${item.blur}` : '';
   const className = [
     'item-card',
@@ -305,7 +319,7 @@ function ItemCardFrame(props: ItemCardProps) {
         aria-label={t('itemCard.cardPosition', { position: props.visiblePosition })}
         tabIndex={0}
         className={className + blurClass}
-        style={{ ...(tint ? { ['--item-card-tint' as string]: tint } : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...props.reading?.typographyStyle }}
+        style={{ ...(tint ? { ['--item-card-tint' as string]: tint } : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...fontOf(view.typography, isEditing, syntax), ...props.reading?.typographyStyle }}
         data-card-root=""
         data-card-id={item.id}
         data-selected={props.isSelected ? 'true' : undefined}
@@ -353,6 +367,7 @@ function ItemCardFrame(props: ItemCardProps) {
             boardName={view.boardName}
             handle={view.documentHandle}
             documentPath={documentPath}
+            cues={view.cues}
             now={session.now()}
             raw={rawMode ? { editText: cardEditText(item, options), onActivate: () => startEdit('end') } : null}
             onTagClick={(tag, append) => {
@@ -423,6 +438,7 @@ function ItemCardFrame(props: ItemCardProps) {
             boardName={view.boardName}
             handle={view.documentHandle}
             documentPath={documentPath}
+            cues={view.cues}
             now={session.now()}
             onTagClick={() => undefined}
             onInternalLink={() => undefined}

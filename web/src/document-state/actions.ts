@@ -7,6 +7,8 @@ import type { DocumentEditAction } from '../editing';
 /** The change an open card editor commits: its edited text, or its removal when emptied. */
 export type DraftCommit = Extract<DocumentEditAction, { type: 'EDIT_ITEM' | 'DELETE_ITEM' }>;
 import type { ActiveSession, FileConflictKind } from './state';
+import type { ReadWindowPayload } from './hydrateReadWindow';
+import { VIEW_PREFERENCE_ACTION_TYPES, type ViewPreferenceAction } from './viewPreferenceActions';
 
 /** The save a `MARK_SAVED` records: what was sent and against which revision. */
 export interface SaveSource {
@@ -58,7 +60,9 @@ export type DocumentStateAction =
   | { type: 'TOGGLE_COLUMN_CARD_COLLAPSE'; columnId: string }
   | { type: 'SET_PEEK_MODIFIER'; pressed: boolean }
   | { type: 'SET_STORY_LANGUAGE'; language: string | null }
-  | { type: 'SET_STORY_TRANSLATION_DOC'; doc: unknown };
+  | { type: 'SET_STORY_TRANSLATION_DOC'; doc: unknown }
+  | ViewPreferenceAction
+  | { type: 'HYDRATE_READ_WINDOW'; payload: ReadWindowPayload };
 
 export type DocumentWindowAction = DocumentStateAction | DocumentEditAction;
 
@@ -88,8 +92,9 @@ const STATE_ACTION_TYPES: ReadonlySet<string> = new Set<DocumentStateAction['typ
   'SET_PEEK_MODIFIER',
   'SET_STORY_LANGUAGE',
   'SET_STORY_TRANSLATION_DOC',
+  'HYDRATE_READ_WINDOW',
 ]);
 
 export function isDocumentStateAction(action: { type: string }): action is DocumentStateAction {
-  return STATE_ACTION_TYPES.has(action.type);
+  return STATE_ACTION_TYPES.has(action.type) || VIEW_PREFERENCE_ACTION_TYPES.has(action.type);
 }

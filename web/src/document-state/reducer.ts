@@ -1,5 +1,7 @@
 // The window's document reducer. Editing actions are applied by the editing module; this file
 // records their undo steps and owns the document lifecycle, focus and window-only state.
+import { reduceViewPreference } from './viewPreferenceActions';
+import { hydrateReadWindow } from './hydrateReadWindow';
 import { normalizeDocumentSettings, type BoardDocument } from '../document';
 import { handleDocumentKey, handlePath, sameDocumentHandle } from '../document-handle';
 import { applyDocumentAction, recomputeDocumentSelection, sortBoardItems, type DocumentEditAction } from '../editing';
@@ -216,6 +218,10 @@ function reduceState(state: DocumentWindowState, action: DocumentStateAction): D
       return { ...state, storyTranslation: { ...state.storyTranslation, language: action.language } };
     case 'SET_STORY_TRANSLATION_DOC':
       return { ...state, storyTranslation: { ...state.storyTranslation, doc: action.doc } };
+    case 'HYDRATE_READ_WINDOW':
+      return hydrateReadWindow(state, action.payload);
+    default:
+      return reduceViewPreference(state, action);
   }
 }
 

@@ -51,12 +51,12 @@ function storedJson(key: string): unknown {
   }
 }
 
-function oneOf<T extends string>(value: unknown, allowed: readonly T[], fallback: T): T {
+export function oneOf<T extends string>(value: unknown, allowed: readonly T[], fallback: T): T {
   return typeof value === 'string' && (allowed as readonly string[]).includes(value) ? (value as T) : fallback;
 }
 
 // A number inside the range, on the step grid counted from the minimum.
-function stepped(value: unknown, min: number, max: number, step: number, fallback: number): number {
+export function stepped(value: unknown, min: number, max: number, step: number, fallback: number): number {
   const n = typeof value === 'string' && value.trim() !== '' ? Number(value) : value;
   if (typeof n !== 'number' || !Number.isFinite(n)) return fallback;
   const clamped = Math.min(max, Math.max(min, n));
@@ -70,9 +70,9 @@ export function cleanBoardPanelWidth(value: unknown): number {
   return Math.round(Math.min(BOARD_PANEL_WIDTH.max, Math.max(BOARD_PANEL_WIDTH.min, n)));
 }
 
-const HEADER_MODES = ['expanded', 'toolbar', 'hidden'] as const;
+export const HEADER_MODES = ['expanded', 'toolbar', 'hidden'] as const;
 
-function headerLayout(raw: unknown): HeaderLayout {
+export function headerLayout(raw: unknown): HeaderLayout {
   const r = raw && typeof raw === 'object' ? (raw as Record<string, unknown>) : {};
   // Board and story map share one mode.
   const mode = oneOf(r.board ?? r.storyMap, HEADER_MODES, 'expanded');
@@ -83,7 +83,7 @@ function headerLayout(raw: unknown): HeaderLayout {
   };
 }
 
-function smoothScroll(raw: unknown): SmoothScroll {
+export function smoothScroll(raw: unknown): SmoothScroll {
   const r = raw && typeof raw === 'object' ? (raw as Record<string, unknown>) : {};
   return {
     enabled: typeof r.enabled === 'boolean' ? r.enabled : true,

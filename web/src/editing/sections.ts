@@ -147,8 +147,9 @@ export function scanSections(text: string): CardSection[] {
         break;
       }
     }
-    while (open.length > 0 && (open[open.length - 1]!.endLine <= i || groupOf(open[open.length - 1]!.startLine) !== group)) open.pop();
-    const parent = open[open.length - 1];
+    // Sections of the card stay open across a story group; the group's own sections nest apart.
+    for (let k = open.length - 1; k >= 0; k--) if (open[k]!.endLine <= i) open.splice(k, 1);
+    const parent = open.filter((o) => groupOf(o.startLine) === group).pop();
     const groupSection = group ? sections.find((s) => s.kind === 'storyGroup' && s.startLine === group.open) : undefined;
     const parentKey = parent ? parent.key : groupSection ? `group:${groupSection.key.slice(4)}` : 'card';
     const base = `heading:${parentKey}/${level}:${line}`;

@@ -90,13 +90,8 @@ export function Header({ mapActive = false }: HeaderProps) {
   });
 
   const setLayout = (mode: HeaderMode, showFileInToolbar = state.headerLayout.showFileInToolbar) => {
-    const next = { board: mode, storyMap: mode, showFileInToolbar };
-    try {
-      localStorage.setItem(HEADER_LAYOUT_KEY, JSON.stringify(next));
-    } catch {
-      // The layout then lasts for this window only.
-    }
-    session.store.setState({ ...session.getState(), headerLayout: next }, true);
+    session.dispatch({ type: 'SET_HEADER_MODE', mode });
+    session.dispatch({ type: 'SET_HEADER_TOOLBAR_FILE', show: showFileInToolbar });
   };
 
   const startHome = (askDraft = true) => {

@@ -45,18 +45,8 @@ export const QUICK_EXPORT_MODES = ['file-markdown', 'file-text', 'clipboard-mark
 const FOCUS_MODES: FocusMode[] = ['off', 'card', 'column'];
 const TEXT_SCALE = { min: 0.8, max: 1.3, step: 0.1 };
 
-function storeDevice(key: string, value: string): void {
-  try {
-    localStorage.setItem(key, value);
-  } catch {
-    // The preference then lasts for this window only.
-  }
-}
-
 export function setFocusMode(session: DocumentSession, mode: FocusMode): void {
-  storeDevice('kanban_focus_mode', mode);
-  const state = session.getState();
-  if (state.focusMode !== mode) session.store.setState({ ...state, focusMode: mode }, true);
+  session.dispatch({ type: 'SET_FOCUS_MODE', mode });
 }
 
 export function textScaleAfter(current: number, change: 'down' | 'reset' | 'up'): number {

@@ -2,7 +2,8 @@
 // media and code fences split off, and the lines read as dialogue, narration or code.
 import { segmentCardText } from '../card-content/segments';
 import { findCardComments, type CardComment } from '../document';
-import type { ContentBlock, InlineCommentRecord } from './playDocument';
+import { scanStoryCues, type CueDefinitions } from '../story-cues';
+import type { ContentBlock, InlineCommentRecord, StoryAnnotation } from './playDocument';
 
 /**
  * Text with stretches removed, and the way back to offsets in the original: `pieces` are the
@@ -30,11 +31,19 @@ function removeStretches(kept: Kept, stretches: readonly { start: number; end: n
   const parts: string[] = [];
   const pieces: { at: number; from: number }[] = [];
   let length = 0;
+  // A kept run may span runs of the text it is cut from: each of those keeps its own way back.
   const keep = (from: number, to: number) => {
     if (to <= from) return;
-    pieces.push({ at: length, from: originalOffset(kept, from) });
+    let start = from;
+    for (const piece of kept.pieces) {
+      if (piece.at <= start || piece.at >= to) continue;
+      pieces.push({ at: length, from: originalOffset(kept, start) });
+      length += piece.at - start;
+      start = piece.at;
+    }
+    pieces.push({ at: length, from: originalOffset(kept, start) });
+    length += to - start;
     parts.push(kept.text.slice(from, to));
-    length += to - from;
   };
   let at = 0;
   for (const stretch of stretches) {
@@ -65,14 +74,66 @@ export interface Speakers {
 export interface CardContent {
   blocks: ContentBlock[];
   inlineComments: InlineCommentRecord[];
+  storyAnnotations: StoryAnnotation[];
   unclosed: CardComment[];
+}
+
+/** The kept text's index of an offset in the original (the first kept character at or after it). */
+function keptIndex(kept: Kept, original: number): number {
+  for (let i = kept.pieces.length - 1; i >= 0; i--) {
+    const piece = kept.pieces[i]!;
+    const next = kept.pieces[i + 1];
+    const length = (next ? next.at : kept.text.length) - piece.at;
+    if (original >= piece.from) return piece.at + Math.min(original - piece.from, length);
+  }
+  return 0;
+}
+
+type Lifted = Omit<StoryAnnotation, 'beforeContentIndex' | 'inlineOffset'> & { wordsAt?: number };
+
+// Cue markers, groups and (with the heading outline) headings come out of the text as
+// annotations; an inline cue leaves its words where it stood.
+function liftAnnotations(kept: Kept, cues: CueDefinitions, headings: boolean): { kept: Kept; lifted: Lifted[] } {
+  const scan = scanStoryCues(kept.text, cues, { headings });
+  if (scan.markers.length === 0 && scan.headings.length === 0) return { kept, lifted: [] };
+  const at = (offset: number) => originalOffset(kept, offset);
+  const end = (offset: number) => (offset > 0 ? originalOffset(kept, offset - 1) + 1 : 0);
+  const stretches: { start: number; end: number }[] = [];
+  const lifted: Lifted[] = [];
+  const groupOf = new Map(scan.groups.map((g) => [g.start, g.key]));
+  for (const m of scan.markers) {
+    const entry: Lifted = { kind: m.kind, type: m.type, text: m.text, raw: m.raw, start: at(m.start), end: end(m.end), bodyStart: at(m.bodyStart) };
+    if (m.inline) {
+      entry.inline = true;
+      entry.wordsAt = at(m.bodyStart);
+      stretches.push({ start: m.start, end: m.bodyStart }, { start: m.bodyStart + m.text.length, end: m.end });
+    } else stretches.push({ start: m.start, end: m.end });
+    if (m.kind === 'open' && groupOf.has(m.start)) entry.groupKey = groupOf.get(m.start)!;
+    lifted.push(entry);
+  }
+  for (const h of scan.headings) {
+    const lineStart = kept.text.lastIndexOf('\n', h.start - 1) + 1;
+    const lineEnd = lineStart + h.raw.length;
+    lifted.push({ kind: 'heading', type: `H${h.level}`, text: h.text, raw: h.raw, start: at(lineStart), end: end(lineEnd), bodyStart: at(h.start), level: h.level });
+    stretches.push({ start: lineStart, end: lineEnd });
+  }
+  stretches.sort((a, b) => a.start - b.start);
+  lifted.sort((a, b) => a.start - b.start);
+  return { kept: removeStretches(kept, stretches, false), lifted };
 }
 
 const DIALOGUE = /^(\p{L}[\p{L}\p{N} '\u2019-]{0,40}):\s+(\S.*)$/u;
 
 export function readCardContent(
   text: string,
-  options: { naturalDialogue: boolean; speakers: Speakers; boardName?: string; documentPath?: string },
+  options: {
+    naturalDialogue: boolean;
+    speakers: Speakers;
+    boardName?: string;
+    documentPath?: string;
+    /** Markdown cards: the cue types in force, and whether the board's heading outline is on. */
+    lift?: { cues: CueDefinitions; headings: boolean } | null;
+  },
 ): CardContent {
   const cut = withoutComments(text);
   let kept: Kept = cut.kept;
@@ -82,11 +143,15 @@ export function readCardContent(
     tokens.push({ start, end: start + m[2]!.length });
   }
   if (tokens.length) kept = removeStretches(kept, tokens, false);
+  let lifted: Lifted[] = [];
+  if (options.lift) ({ kept, lifted } = liftAnnotations(kept, options.lift.cues, options.lift.headings));
 
   const blocks: ContentBlock[] = [];
   const blockOffsets: number[] = [];
+  const blockAt: number[] = [];
   const push = (block: ContentBlock, offset: number) => {
     blocks.push(block);
+    blockAt.push(offset);
     blockOffsets.push(originalOffset(kept, offset));
   };
   for (const segment of segmentCardText(kept.text)) {
@@ -135,8 +200,17 @@ export function readCardContent(
     }
   }
   const before = (offset: number) => blockOffsets.filter((o) => o < offset).length;
+  const storyAnnotations = lifted.map(({ wordsAt, ...entry }): StoryAnnotation => {
+    if (wordsAt === undefined) return { ...entry, beforeContentIndex: before(entry.start) };
+    // An inline cue sits in the block that holds its words.
+    const index = before(wordsAt + 1) - 1;
+    const annotation: StoryAnnotation = { ...entry, beforeContentIndex: Math.max(0, index) };
+    if (index >= 0) annotation.inlineOffset = keptIndex(kept, wordsAt) - blockAt[index]!;
+    return annotation;
+  });
   return {
     blocks,
+    storyAnnotations,
     inlineComments: cut.comments.map((c) => ({
       kind: c.kind,
       text: c.text,

@@ -1,5 +1,9 @@
 // The narrative analysis: the boards of a document become the play document, the
 // normalised story graph and the story-map edges. Pure; reads no files.
+import { findCardComments } from '../document';
+import { flattenAcrossFiles, type FlattenContext } from '../cross-file/flatten';
+import type { CrossFileLoader } from '../cross-file/resolve';
+import { cueTypesInForce } from '../story-cues/definitions';
 import { segmentCardText } from '../card-content/segments';
 import type { Board, Card } from '../document';
 import { DEFAULT_PLAY_MODE, type PlayModeSettings } from '../document/playModeSettings';
@@ -43,6 +47,8 @@ export interface AnalysisOptions {
   documentPath?: string;
   appVersion?: string;
   translation?: StoryTranslation;
+  /** Other documents the window has loaded, for instances of their cards. */
+  crossFile?: CrossFileLoader | null;
 }
 
 export interface PlayDocumentOptions extends AnalysisOptions {
@@ -99,6 +105,19 @@ function renpyValueTag(tag: string, kind: string): { present: boolean; value: st
   }
   const value = unquotePiece(pieces[2]!);
   return { present: true, value: value === '' ? null : value };
+}
+
+// Instances and inline values take the text they name, everywhere but inside inline comments.
+function withInstances(text: string, sources: FlattenContext): string {
+  if (!text.includes('](') && !text.includes('{{')) return text;
+  const comments = text.includes('/') ? findCardComments(text) : [];
+  let out = '';
+  let at = 0;
+  for (const comment of comments) {
+    out += flattenAcrossFiles(text.slice(at, comment.start), sources) + text.slice(comment.start, comment.end);
+    at = comment.end;
+  }
+  return out + flattenAcrossFiles(text.slice(at), sources);
 }
 
 function buildDocument(
@@ -351,6 +370,8 @@ function buildDocument(
   const nodeById = new Map<string, StoryNode>();
   for (const node of storyNodes) if (!nodeById.has(node.nodeId)) nodeById.set(node.nodeId, node);
   const speakers: Speakers = { names: new Map() };
+  const cueTypes = cueTypesInForce(settings.storyCues);
+  const instanceSources: FlattenContext = { boards, documentPath: options.documentPath ?? null, loader: options.crossFile ?? null };
   for (const character of Object.values(doc.characters)) {
     speakers.names.set(character.id.toLowerCase(), character.id);
     const names = [character.displayName, ...overlay.speakerNames(character.id)];
@@ -382,11 +403,13 @@ function buildDocument(
     for (const unknown of tags.unknown) {
       warnings.add(unknown.reason, 'warning', `Unrecognised directive on card: ${unknown.raw} — ${unknown.message}`, where);
     }
-    const content = readCardContent(overlay.cardText(card), {
+    const outline = origin.board.settings.headingOutline;
+    const content = readCardContent(withInstances(overlay.cardText(card), instanceSources), {
       naturalDialogue: play.naturalDialogue,
       speakers,
       boardName: origin.boardName,
       documentPath: origin.documentPath,
+      lift: origin.syntax === 'markdown' ? { cues: cueTypes, headings: outline?.enabled === true } : null,
     });
     for (const comment of content.unclosed) {
       warnings.add('play-unclosed-inline-comment', 'warning', `Unclosed inline comment at source line ${comment.line}. Add */ to end it.`, where);
@@ -514,7 +537,6 @@ function buildDocument(
     }
     const renpyLabel = card.tags.map((tag) => renpyValueTag(tag, 'label')).find((t) => t.value !== null)?.value;
     const renpyParameters = card.tags.map((tag) => renpyValueTag(tag, 'parameters')).find((t) => t.value !== null)?.value;
-    const outline = origin.board.settings.headingOutline;
     const playNode: PlayNode = {
       ...(node.storyStart ? { storyStart: true as const } : {}),
       id: node.nodeId,
@@ -528,6 +550,7 @@ function buildDocument(
       ...(outline?.enabled && origin.syntax === 'markdown'
         ? { headingOutline: { enabled: true as const, showInPlay: outline.showInPlay, exportMode: outline.exportMode } }
         : {}),
+      ...(content.storyAnnotations.length ? { storyAnnotations: content.storyAnnotations } : {}),
       ...(content.inlineComments.length ? { inlineComments: content.inlineComments } : {}),
       ...(card.comment ? { comment: card.comment } : {}),
       ...(card.lineComments && Object.keys(card.lineComments).length ? { lineComments: { ...card.lineComments } } : {}),

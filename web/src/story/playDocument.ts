@@ -37,6 +37,22 @@ export interface InlineCommentRecord {
   beforeContentIndex: number;
 }
 
+/** A story-cue marker or a heading lifted out of a card's text; offsets are in the card text. */
+export interface StoryAnnotation {
+  kind: 'cue' | 'open' | 'close' | 'heading';
+  type: string;
+  text: string;
+  raw: string;
+  start: number;
+  end: number;
+  bodyStart: number;
+  inline?: true;
+  level?: number;
+  groupKey?: string;
+  beforeContentIndex: number;
+  inlineOffset?: number;
+}
+
 export interface PlayChoice {
   id?: string;
   text: string;
@@ -65,6 +81,7 @@ export interface PlayNode {
   directives: Directive[];
   content: ContentBlock[];
   headingOutline?: { enabled: true; showInPlay: boolean; exportMode: 'keep' | 'omit' };
+  storyAnnotations?: StoryAnnotation[];
   inlineComments?: InlineCommentRecord[];
   comment?: string;
   lineComments?: Record<number, string>;

@@ -1,5 +1,7 @@
 // The body of the read view: the scope's boards and columns with the cards the read options
 // let through, each with its metadata row and content, or as an editable raw card.
+import { fontStyle } from '../theme/fonts';
+import { cueRendering } from '../story-cues/rendering';
 import { useEffect, type CSSProperties, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CardContent } from '../card-content';
@@ -100,6 +102,7 @@ export function ReadViewBody(props: ReadViewBodyProps) {
                       key={card.id}
                       className={options.showSeparators && i > 0 ? 'read-view-card read-view-separated' : 'read-view-card'}
                       data-card-id={card.id}
+                      style={fontStyle(board.settings.typography.readView, syntax === 'fountain')}
                       data-translated={shownText ? 'true' : undefined}
                     >
                       {metadata(card)}
@@ -122,6 +125,7 @@ export function ReadViewBody(props: ReadViewBodyProps) {
                             tags: card.tags,
                             playNamespace: namespace,
                             cardId: card.id,
+                            cues: cueRendering(state.settings, board, 'read'),
                           }}
                         />
                       )}

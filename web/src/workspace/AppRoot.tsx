@@ -4,6 +4,7 @@ import { AppProvider, setDocumentToastNotifier } from '../document-state';
 import type { DocumentSessionOptions } from '../document-state';
 import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { DocumentNavigator } from './DocumentNavigator';
+import { WindowCrossFileSources } from '../cross-file/WindowSources';
 import { LoadProgressOverlay } from './LoadProgressOverlay';
 import { SurfaceHost } from './SurfaceHost';
 import { SurfaceProvider } from './SurfaceProvider';
@@ -26,7 +27,9 @@ export function AppRoot(props: WorkspaceWindowProps) {
       <AppProvider options={options}>
         <SurfaceProvider>
           <DocumentNavigator>
-            <WorkspaceWindow {...props} />
+            <WindowCrossFileSources>
+              <WorkspaceWindow {...props} />
+            </WindowCrossFileSources>
           </DocumentNavigator>
           <SurfaceHost />
         </SurfaceProvider>

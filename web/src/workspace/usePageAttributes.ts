@@ -5,26 +5,17 @@ import { useStore } from 'zustand';
 import type { DocumentSession } from '../document-state';
 import { normaliseLanguage, switchLanguage } from '../i18n';
 import { keyMeansKeyboard } from './interactionMode';
+import { useBoardTheme } from '../theme/useBoardTheme';
+import { interfaceFontStack } from '../theme/fonts';
 
-const INTERFACE_STACK = '"Inter", system-ui, -apple-system, BlinkMacSystemFont, "Segoe UI", sans-serif';
-const FAMILY_NAMES: Record<string, string> = {
-  noto_sans: '"Noto Sans"',
-  source_serif_4: '"Source Serif 4"',
-  atkinson_hyperlegible: '"Atkinson Hyperlegible"',
-  courier_prime: '"Courier Prime"',
-};
-
-export function interfaceFontStack(family: string): string {
-  if (family === 'system' || family.trim() === '') return INTERFACE_STACK;
-  const name = FAMILY_NAMES[family] ?? `"${family.replace(/["\\]/g, '')}"`;
-  return `${name}, ${INTERFACE_STACK}`;
-}
+export { interfaceFontStack };
 
 export function usePageAttributes(session: DocumentSession): void {
   const scale = useStore(session.store, (s) => s.appViewScale);
   const font = useStore(session.store, (s) => s.uiFontFamily);
   const theme = useStore(session.store, (s) => s.theme);
   const language = useStore(session.store, (s) => s.settings.language);
+  useBoardTheme(session);
 
   useEffect(() => {
     const root = document.documentElement;

@@ -8,6 +8,7 @@ import { splitLines, type Line } from '../markdown/definitionList';
 import { ASSET_MARKER_TAG } from '../markdown/cardMarkdownNodes';
 import { MARKER_PATTERN, MARK_FILL } from './assetMarkers';
 import { groupKeyBase, headingKey, uniqueKeys } from './foldKeys';
+import { cuePaletteStyle } from '../../theme/cues';
 
 export const FOLD_TAG = 'mk-fold';
 export const FOLD_SUMMARY_TAG = 'mk-fold-summary';
@@ -27,6 +28,10 @@ const MARKER_LINE = /^@([A-Z][A-Z0-9_]*)(?=[ \t]|$)[ \t]*/;
 // Colours go into style attributes: anything but a plain hex colour falls back.
 function safeColour(colour: string | undefined, fallback: string): string {
   return colour && /^#[0-9a-f]{6}$/i.test(colour) ? colour : fallback;
+}
+
+function cueStyle(colour: string): string {
+  return `--cue-color: ${colour}; ${cuePaletteStyle(colour)}`;
 }
 
 function plainText(nodes: readonly PhrasingContent[]): string {
@@ -86,11 +91,12 @@ function joinLines(lines: Line[]): PhrasingContent[] {
   return lines.flatMap((line, i) => (i === 0 ? line : [{ type: 'text', value: '\n' } as Text, ...line]));
 }
 
-function sourceLine(source: string, line: number): { start: number; end: number } {
+function sourceLine(source: string, line: number): { start: number; end: number; slice: string } {
   let start = 0;
   for (let i = 1; i < line && start !== -1; i++) start = source.indexOf('\n', start) + 1;
-  const end = source.indexOf('\n', start);
-  return { start, end: end === -1 ? source.length : end };
+  const found = source.indexOf('\n', start);
+  const end = found === -1 ? source.length : found;
+  return { start, end, slice: source.slice(start, end) };
 }
 
 export function remarkStoryCues(options: StoryCueOptions) {
@@ -152,7 +158,7 @@ export function remarkStoryCues(options: StoryCueOptions) {
       const marker = item.marker;
       if (marker.kind === 'cue') {
         const definition = cues.definitions[marker.type]!;
-        target().push(node('storyCue', 'div', { className: ['kanban-cue'], dataCueType: marker.type, style: `--cue-color: ${safeColour(definition.color, '#159a9c')}` }, [
+        target().push(node('storyCue', 'div', { className: ['kanban-cue'], dataCueType: marker.type, style: cueStyle(safeColour(definition.color, '#159a9c')) }, [
           node('storyCueLabel', 'span', { className: ['kanban-cue-label'] }, [{ type: 'text', value: definition.label ?? marker.type }]),
           node('storyCueBody', 'span', { className: ['kanban-cue-body'] }, marker.body),
         ]));
@@ -161,8 +167,11 @@ export function remarkStoryCues(options: StoryCueOptions) {
       } else if (group) {
         const startLine = (group.paragraph.position?.start.line ?? 1) + group.open.lineIndex;
         const endLine = (item.paragraph.position?.start.line ?? 1) + marker.lineIndex;
-        const body = source.slice(sourceLine(source, startLine).end + 1, sourceLine(source, endLine).start);
-        const key = groupKey(groupKeyBase(group.open.text, body.replace(/\n$/, '')));
+        const openLine = sourceLine(source, startLine);
+        const body = source.slice(openLine.end + 1, sourceLine(source, endLine).start);
+        // The title as written: the outline and the scanner key groups by the source line.
+        const rawTitle = source.slice(openLine.start, openLine.end).replace(/^@GRP[ \t]+/, '').trim();
+        const key = groupKey(groupKeyBase(rawTitle, body.replace(/\n$/, '')));
         foldKeys.push(key);
         const open = group;
         group = null;
@@ -190,7 +199,8 @@ export function remarkStoryCues(options: StoryCueOptions) {
           let j = i + 1;
           while (j < list.length && !(list[j]!.type === 'heading' && (list[j] as Heading).depth <= level)) j++;
           const pos = block.position;
-          const raw = pos ? source.slice(pos.start.offset ?? 0, pos.end.offset ?? 0) : plainText((block as Heading).children);
+          // The heading's whole first line, as the outline and the scanner key it.
+          const raw = pos ? sourceLine(source, pos.start.line).slice : plainText((block as Heading).children);
           const base = `${parent}/${level}:${raw}`;
           const repeat = repeats.get(base) ?? 0;
           repeats.set(base, repeat + 1);
@@ -246,7 +256,7 @@ function markInlinePlaceholders(tree: Root, source: string, cues: CueRendering):
         const words = (full[1] ?? full[2] ?? '').trim();
         if (words === '') continue;
         if (m.index > last) parts.push({ type: 'text', value: child.value.slice(last, m.index) });
-        parts.push(node('storyCueInline', 'span', { className: ['kanban-cue-inline'], dataCueType: 'TK', style: `--cue-color: ${color}` }, [
+        parts.push(node('storyCueInline', 'span', { className: ['kanban-cue-inline'], dataCueType: 'TK', style: cueStyle(color) }, [
           node('storyCueLabel', 'span', { className: ['kanban-cue-label'] }, [{ type: 'text', value: `@${label}` }]),
           { type: 'text', value: ` ${words}` },
         ]) as RootContent);

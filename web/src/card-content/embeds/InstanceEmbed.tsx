@@ -3,7 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import { CardContent } from '../CardContent';
 import { InstanceChainContext, useCardOptions, useInstanceChain } from '../cardContext';
-import { useCardContentServices } from '../services';
+import { useCardContentServices, useSourcesVersion } from '../services';
 import type { InstanceResolution } from '../types';
 
 const MISSING_KEY: Record<Extract<InstanceResolution, { status: 'missing' }>['reason'], string> = {
@@ -23,6 +23,7 @@ export function InstanceEmbed(props: { target: string; label: string; mode: 'blo
   const options = useCardOptions();
   const chain = useInstanceChain();
   const services = useCardContentServices();
+  useSourcesVersion();
   const resolution: InstanceResolution =
     services.resolveInstance?.(props.target, props.mode) ?? { status: 'missing', reason: 'source-not-found' };
   const found = resolution.status === 'found' ? resolution : null;

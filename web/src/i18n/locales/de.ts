@@ -6,6 +6,7 @@ import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
+import { themeDe } from './themeDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -200,4 +201,5 @@ export const de: TranslationTable = {
   ...toolsDe,
   session: sessionDe,
   ...storyMapDe,
+  ...themeDe,
 };

@@ -6,6 +6,7 @@ import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
+import { themeEn } from './themeEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -198,6 +199,7 @@ export const en = {
   ...toolsEn,
   session: sessionEn,
   ...storyMapEn,
+  ...themeEn,
 };
 
 // Every language has the same keys; each text is a string.
