@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "asset_access/containment.hpp"
 #include "asset_access/folder_renames.hpp"
 #include "platform/files/fault_injecting_file_system.hpp"
 #include "support/temp_dir.hpp"
@@ -58,7 +59,7 @@ TEST_P(RefusedNames, AreRefusedAfterTheAssetsFolderIsMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetWrites, RefusedNames, testing::ValuesIn(kRefused),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AssetWrites, DropsEmptyAndDotComponentsAndReplacesAnExistingFile) {
   TempDir dir;
@@ -142,7 +143,7 @@ TEST_P(DocumentRenames, RefuseAndChangeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AssetFolders, DocumentRenames, testing::ValuesIn(kDocumentRenames),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AssetFolders, MovesTheDocumentFolderWithItsContent) {
   TempDir dir;
@@ -152,7 +153,7 @@ TEST(AssetFolders, MovesTheDocumentFolderWithItsContent) {
   EXPECT_EQ(moved->new_path, dir.path("assets/doc-new-title"));
   EXPECT_EQ(dir.read("assets/doc-new-title/boards/board-a/p.png"), "p");
   EXPECT_EQ(folder_move_json(*moved, false).dump(),
-            json({{"oldPath", dir.path("assets/doc-old").string()}, {"newPath", dir.path("assets/doc-new-title").string()}})
+            nlohmann::ordered_json({{"oldPath", dir.path("assets/doc-old").string()}, {"newPath", dir.path("assets/doc-new-title").string()}})
                 .dump());
 }
 
