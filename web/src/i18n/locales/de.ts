@@ -4,6 +4,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { mediaDe } from './mediaDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -196,4 +197,5 @@ export const de: TranslationTable = {
   cardEditor: cardsDe.cardEditor,
   readView: cardsDe.readView,
   ...toolsDe,
+  ...mediaDe,
 };

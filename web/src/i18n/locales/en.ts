@@ -4,6 +4,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { mediaEn } from './mediaEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -194,6 +195,7 @@ export const en = {
   cardEditor: cardsEn.cardEditor,
   readView: cardsEn.readView,
   ...toolsEn,
+  ...mediaEn,
 };
 
 // Every language has the same keys; each text is a string.
