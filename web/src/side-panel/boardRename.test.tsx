@@ -32,11 +32,11 @@ const button = (name: string) => within(screen.getByRole('alertdialog')).getByRo
 
 describe('renaming a board with its media folder', () => {
   let h: Harness;
-  let done: { onComplete: ReturnType<typeof vi.fn>; onCancel: ReturnType<typeof vi.fn> };
+  let done: { onComplete: ReturnType<typeof vi.fn<() => void>>; onCancel: ReturnType<typeof vi.fn<() => void>> };
   beforeEach(async () => {
     h = createHarness();
     await openIn(h, DOC);
-    done = { onComplete: vi.fn(), onCancel: vi.fn() };
+    done = { onComplete: vi.fn<() => void>(), onCancel: vi.fn<() => void>() };
     render(<BoardAssetFolderRenameDialog session={h.session} />);
   });
   afterEach(() => h.dispose());
