@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -21,10 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kImages = 200;
+// A smoke run (scripts/bench --smoke) only checks that each benchmark runs.
+const bool kSmoke = std::getenv("BENCH_SMOKE") != nullptr;
+const int kImages = kSmoke ? 4 : 200;
 constexpr std::size_t kImageBytes = 500 * 1024;
-constexpr int kCards = 5000;
-constexpr int kAssets = 2000;
+const int kCards = kSmoke ? 100 : 5000;
+const int kAssets = kSmoke ? 40 : 2000;
 
 class BenchFolder {
  public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,16 @@ namespace {
 
 namespace fsys = std::filesystem;
 using testing_support::TempDir;
+
+// The trash these tests fill is never the user's: without a data folder from the test command,
+// one of their own is set before anything runs (GLib reads it once per process).
+[[maybe_unused]] const bool kOwnDataHome = [] {
+  if (std::getenv("XDG_DATA_HOME")) return false;
+  const auto dir = fsys::temp_directory_path() / ("tessmarch-media-data-" + std::to_string(::getpid()));
+  fsys::create_directories(dir);
+  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  return true;
+}();
 
 struct TokenCase {
   const char* name;
@@ -123,7 +135,7 @@ TEST_F(Cleanup, PreviewListsOnlyWhatNothingRefersTo) {
 
 TEST_F(Cleanup, DeleteMovesTheFilesToTheTrash) {
   const char* data_home = std::getenv("XDG_DATA_HOME");
-  ASSERT_NE(data_home, nullptr) << "the test command gives each module its own data folder";
+  ASSERT_NE(data_home, nullptr) << "the tests have a data folder of their own";
   auto done = delete_unused(request(), {"doc-novel/boards/board-a/unused.png", "doc-novel/boards/board-b/foreign.png"});
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_EQ(done->deleted_files.size(), 2u);
