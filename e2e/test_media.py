@@ -56,7 +56,6 @@ DIALOG_BUTTON = """
         .find((b) => !b.disabled && b.textContent.trim() === arguments[1]) || null;
 """
 
-OPEN_ELSEWHERE = "[role='alertdialog'][aria-labelledby='open-elsewhere-title']"
 RENAME_QUESTION = "[role='alertdialog'].board-folder-rename-dialog"
 
 STAMP = r"\d{8}-\d{6}-[0-9a-f]{1,4}"
@@ -88,14 +87,18 @@ class MediaTestCase(WorkspaceTestCase):
         self.show_story()
         self.addCleanup(lambda: self.app.screenshot(artifact(f"media-{name}-end.png")))
 
-    def show_story(self, reopening=False):
+    def show_story(self):
         self.open_file(self.path)
-        if reopening:
-            # The program before was ended without closing the document, so its file still says
-            # it is open; the writer knows better.
-            self.press(OPEN_ELSEWHERE, "Open Anyway")
         self.wait_for_title("Story.md")
         self.app.wait_for("return !!document.querySelector('[data-card-root]')")
+
+    def reopen(self):
+        """Goes back to the start screen, which lets the document go, then starts the program
+        afresh and opens the document again."""
+        self.app.click(self.app.wait_for_element("button[aria-label='Return to start screen']"))
+        wait_until(lambda: "file_open: true" not in read_file(self.path), 20, "the document to be let go")
+        self.restart()
+        self.show_story()
 
     def press(self, dialog, label):
         """Clicks, with the pointer, the dialog's button once it is there and enabled."""
@@ -223,8 +226,7 @@ class BoardFolderRename(MediaTestCase):
         self.assertFalse(os.path.exists(board_folder(self.path, "act-one")))
         self.wait_images("City", 1)
 
-        self.restart()
-        self.show_story(reopening=True)
+        self.reopen()
         self.wait_images("City", 1)
         self.app.execute("document.querySelector('[data-board-panel] [data-board-index=\"1\"]')?.click()")
         self.wait_images("See", 1)
@@ -277,8 +279,7 @@ class RemoteImages(MediaTestCase):
 
         server.stop()
         requests = server.requests
-        self.restart()
-        self.show_story(reopening=True)
+        self.reopen()
         shown = self.app.wait_for(
             f"const i = (() => {{ {CARD_IMAGES} }})(); "
             "return !!i && i.find((x) => x.loaded && x.src.startsWith('asset:'));", 30, "Lighthouse")
