@@ -239,6 +239,9 @@ class SidePanelBoards(ToolsTestCase):
         self.app.press("ctrl+a")
         self.app.type_text("Epilogue")
         self.app.press("enter")
+        # Its media folder would keep the old name: the writer keeps it by hand.
+        self.app.wait_for_element("[role='alertdialog'].board-folder-rename-dialog")
+        self.click_text("Keep manual", "[role='alertdialog'] button")
         self.wait_names(["My Board", "Epilogue"])
         # Dragged by its handle above the first board.
         handle = self.app.find("[data-board-panel] [data-board-index='1'] + [data-drag-handle]")

@@ -9,6 +9,7 @@
 #include "app/commands/desktop_commands.hpp"
 #include "app/commands/document_commands.hpp"
 #include "app/commands/export_commands.hpp"
+#include "app/commands/media_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/quit_commands.hpp"
 #include "app/commands/session_exit_commands.hpp"
@@ -78,6 +79,14 @@ const CommandTable& command_table() {
       async_command<ProjectAccessArgs>("request_project_directory_access", request_project_directory_access),
       async_command<ProjectAccessArgs>("retain_project_access", retain_project_access),
       async_command<ProjectAccessArgs>("release_project_access", release_project_access),
+      sync_command<WriteAssetFileArgs>("write_asset_file", write_asset_file),
+      sync_command<AssetsDirArgs>("resolve_assets_dir", resolve_assets_dir),
+      sync_command<RenameDocumentAssetFolderArgs>("rename_document_asset_folder", rename_document_asset_folder),
+      sync_command<RenameBoardAssetFolderArgs>("rename_board_asset_folder", rename_board_asset_folder),
+      deferred_command<NoArgs>("read_clipboard_image_asset", read_clipboard_image_asset, CommandKind::kSync),
+      sync_command<PreviewUnusedAssetsArgs>("preview_unused_assets", preview_unused_assets),
+      sync_command<DeleteUnusedAssetsArgs>("delete_unused_assets", delete_unused_assets),
+      async_command<CacheRemoteImageArgs>("cache_remote_markdown_image", cache_remote_markdown_image),
       // AI
       deferred_command<AiGenerateArgs>("ai_generate", ai_generate),
       sync_command<AiCancelArgs>("ai_cancel", ai_cancel),
@@ -118,15 +127,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"execute_project_duplicate", kAsync},
     {"plan_project_rename", kAsync},
     {"execute_project_rename", kAsync},
-    // Assets
-    {"cache_remote_markdown_image", kAsync},
-    {"resolve_assets_dir", kSync},
-    {"preview_unused_assets", kSync},
-    {"delete_unused_assets", kSync},
-    {"rename_document_asset_folder", kSync},
-    {"rename_board_asset_folder", kSync},
-    {"write_asset_file", kSync},
-    {"read_clipboard_image_asset", kSync},
 };
 }  // namespace
 

@@ -63,6 +63,31 @@ std::vector<PathCommand> path_commands() {
       {"request_project_directory_access", true, handle_only},
       {"retain_project_access", true, handle_only},
       {"release_project_access", true, handle_only},
+      {"write_asset_file", true,
+       [](const std::string& p) {
+         return json{{"handle", path_handle(p)}, {"filename", "x.png"}, {"data", json::array({1})}};
+       }},
+      {"resolve_assets_dir", true, handle_only},
+      {"preview_unused_assets", true,
+       [](const std::string& p) {
+         return json{{"handle", path_handle(p)}, {"scope", "allBoards"}, {"boardNames", json::array({"B"})},
+                     {"referencedPaths", json::array()}, {"referenceTexts", json::array()}};
+       }},
+      {"delete_unused_assets", true,
+       [](const std::string& p) {
+         return json{{"handle", path_handle(p)}, {"boardNames", json::array({"B"})}, {"relativePaths", json::array()},
+                     {"referencedPaths", json::array()}, {"referenceTexts", json::array()}};
+       }},
+      {"cache_remote_markdown_image", true,
+       [](const std::string& p) {
+         return json{{"handle", path_handle(p)}, {"boardName", "B"}, {"url", "http://127.0.0.1:1/x.png"}};
+       }},
+      {"rename_document_asset_folder", true,
+       [](const std::string& p) { return json{{"handle", path_handle(p)}, {"oldFolderName", "doc-old"}}; }},
+      {"rename_board_asset_folder", true,
+       [](const std::string& p) {
+         return json{{"handle", path_handle(p)}, {"oldBoardName", "A"}, {"newBoardName", "B"}};
+       }},
       {"read_file_bytes_with_scope", false, [](const std::string& p) { return json{{"path", p}}; }},
       {"reveal_path_in_file_manager", false, [](const std::string& p) { return json{{"path", p}}; }},
       {"prepare_story_export_directory", false,
@@ -99,7 +124,7 @@ const std::set<std::string> kWithoutPaths = {
     // AI commands name connections, models and batches, never a file.
     "ai_generate", "ai_cancel", "ai_probe_connection", "ai_list_models", "ai_model_limits", "ai_store_key",
     "ai_delete_key", "ai_key_status", "ai_batch_submit", "ai_batch_status", "ai_batch_delete",
-    "read_clipboard_import_content",
+    "read_clipboard_import_content", "read_clipboard_image_asset",
     // Cues are addressed by their handle once playing.
     "audio_stop", "audio_stop_all", "audio_pause", "audio_resume", "audio_seek", "audio_set_volume", "audio_status",
     // A wheel event's time.

@@ -115,5 +115,46 @@ TEST(FaultInjectingFileSystem, HookSeesEveryCallWithThePathOfItsDescriptor) {
   EXPECT_EQ(fake.calls().size(), 4u);
 }
 
+TEST(RealFileSystem, RenameNoReplaceMovesAFolderOnlyOntoNothing) {
+  TempDir dir;
+  auto& real = real_file_system();
+  dir.write("old/pic.png", "pic");
+  ASSERT_TRUE(real.rename_no_replace(dir.path("old"), dir.path("new")));
+  EXPECT_EQ(dir.read("new/pic.png"), "pic");
+  EXPECT_FALSE(fs::exists(dir.path("old")));
+
+  // Whatever is at the target stays: an empty folder, a file, a dangling link.
+  dir.write("src/a.png", "a");
+  fs::create_directory(dir.path("empty"));
+  dir.write("file", "keep");
+  fs::create_symlink(dir.path("nowhere"), dir.path("dangling"));
+  for (const char* target : {"empty", "file", "dangling"}) {
+    SCOPED_TRACE(target);
+    auto moved = real.rename_no_replace(dir.path("src"), dir.path(target));
+    ASSERT_FALSE(moved);
+    EXPECT_EQ(moved.error().code, EEXIST);
+    EXPECT_EQ(dir.read("src/a.png"), "a");
+  }
+  EXPECT_EQ(dir.read("file"), "keep");
+  EXPECT_TRUE(fs::is_symlink(dir.path("dangling")));
+}
+
+TEST(FaultInjectingFileSystem, FailsRenameNoReplaceOnCommandAndCountsItByTarget) {
+  TempDir dir;
+  dir.write("a/x", "x");
+  FaultInjectingFileSystem faulty;
+  faulty.fail(FileOp::kRenameNoReplace, EXDEV, 1, "b");
+  auto moved = faulty.rename_no_replace(dir.path("a"), dir.path("b"));
+  ASSERT_FALSE(moved);
+  EXPECT_EQ(moved.error().code, EXDEV);
+  EXPECT_TRUE(fs::exists(dir.path("a/x")));
+  ASSERT_TRUE(faulty.rename_no_replace(dir.path("a"), dir.path("b")));
+  auto calls = faulty.calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].op, FileOp::kRenameNoReplace);
+  EXPECT_EQ(calls[0].path, dir.path("b"));
+  EXPECT_EQ(op_name(FileOp::kRenameNoReplace), "rename_no_replace");
+}
+
 }  // namespace
 }  // namespace tessmarch::files

@@ -3,12 +3,18 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <memory>
 #include <variant>
 
 #include <fmt/format.h>
 
 #include "asset_access/assets_location.hpp"
+#include "asset_access/asset_writes.hpp"
 #include "asset_access/containment.hpp"
+#include "asset_access/document_assets_scope.hpp"
+#include "asset_access/folder_renames.hpp"
+#include "clipboard_images/clipboard_scan.hpp"
+#include "document_io/file_content.hpp"
 #include "document_io/scopes.hpp"
 
 namespace tessmarch::app {
@@ -69,6 +75,22 @@ json prepare(const shell::AppHandle& app, const PrepareAssetArgs& args) {
   return ready;
 }
 
+constexpr char kPermissionRequired[] = "permission-required: folder access has not been granted for this document";
+
+Result<asset_access::AssetsLocation> locate(const DocumentHandle& handle) {
+  auto located = asset_access::resolve_document_assets_dir(handle);
+  if (auto* error = std::get_if<asset_access::AssetsLocationError>(&located)) {
+    if (auto* message = std::get_if<std::string>(error)) return Error(*message);
+    return Error(kPermissionRequired);
+  }
+  return std::get<asset_access::AssetsLocation>(std::move(located));
+}
+
+// The interface lists and reads what the assets folder holds from now on.
+void allow_assets_folder_for_file_access(const shell::AppHandle& app, const std::filesystem::path& assets_dir) {
+  if (auto* file_access = app.shell().access_scopes().file_access()) (void)file_access->allow_tree(assets_dir);
+}
+
 }  // namespace
 
 void decode(const ArgReader& r, PrepareAssetArgs& args) {
@@ -103,6 +125,80 @@ Result<json> retain_project_access(CommandContext& ctx, const ProjectAccessArgs&
 
 Result<json> release_project_access(CommandContext& ctx, const ProjectAccessArgs&) {
   return run_job(ctx, [] { return json(nullptr); });
+}
+
+void decode(const ArgReader& r, WriteAssetFileArgs& args) {
+  args.handle = r.handle("handle");
+  args.filename = r.text("filename");
+  args.data = r.bytes("data");
+}
+
+Result<json> write_asset_file(CommandContext& ctx, const WriteAssetFileArgs& args) {
+  auto location = locate(args.handle);
+  if (!location) return location.error();
+  auto written = asset_access::write_asset_file(*location, args.filename, args.data);
+  if (!written) return written.error();
+  auto app = ctx.app();
+  allow_assets_folder_for_file_access(app, location->assets_dir);
+  document_io::allow_path_in_scopes(app, written->path);
+  // Media of a folder this write made would stay hidden until the document is
+  // opened again: the grants of the open did not cover it.
+  if (written->created_document_folder)
+    (void)asset_access::allow_document_assets_in_scopes(app, location->document_path);
+  return json(document_io::lossy_utf8(written->path.native()));
+}
+
+void decode(const ArgReader& r, AssetsDirArgs& args) { args.handle = r.handle("handle"); }
+
+Result<json> resolve_assets_dir(CommandContext& ctx, const AssetsDirArgs& args) {
+  auto location = locate(args.handle);
+  if (!location) return location.error();
+  std::error_code ec;
+  if (std::filesystem::is_directory(location->assets_dir, ec)) allow_assets_folder_for_file_access(ctx.app(), location->assets_dir);
+  return json(document_io::lossy_utf8(location->assets_dir.native()));
+}
+
+void decode(const ArgReader& r, RenameDocumentAssetFolderArgs& args) {
+  args.handle = r.handle("handle");
+  args.old_folder_name = r.text("oldFolderName");
+}
+
+Result<json> rename_document_asset_folder(CommandContext& ctx, const RenameDocumentAssetFolderArgs& args) {
+  auto location = locate(args.handle);
+  if (!location) return location.error();
+  auto move = asset_access::rename_document_asset_folder(*location, args.old_folder_name);
+  if (!move) return move.error();
+  allow_assets_folder_for_file_access(ctx.app(), location->assets_dir);
+  // The moved media must show without reopening the document.
+  (void)asset_access::allow_document_assets_in_scopes(ctx.app(), location->document_path);
+  return asset_access::folder_move_json(*move, false);
+}
+
+void decode(const ArgReader& r, RenameBoardAssetFolderArgs& args) {
+  args.handle = r.handle("handle");
+  args.old_board_name = r.text("oldBoardName");
+  args.new_board_name = r.text("newBoardName");
+}
+
+Result<json> rename_board_asset_folder(CommandContext& ctx, const RenameBoardAssetFolderArgs& args) {
+  auto location = locate(args.handle);
+  if (!location) return location.error();
+  auto move = asset_access::rename_board_asset_folder(*location, args.old_board_name, args.new_board_name);
+  if (!move) return move.error();
+  if (move->moved) {
+    allow_assets_folder_for_file_access(ctx.app(), location->assets_dir);
+    (void)asset_access::allow_document_assets_in_scopes(ctx.app(), location->document_path);
+  }
+  return asset_access::folder_move_json(*move, true);
+}
+
+void read_clipboard_image_asset(CommandContext& ctx, NoArgs&&, shell::Responder& responder) {
+  auto pending = std::make_shared<shell::Responder>(std::move(responder));
+  clipboard_images::read_clipboard_image(ctx.shell(), [pending](Result<std::optional<clipboard_images::ClipboardImage>> found) {
+    if (!found) return pending->reject(found.error());
+    if (!*found) return pending->resolve(json(nullptr));
+    pending->resolve(clipboard_images::to_json(**found));
+  });
 }
 
 }  // namespace tessmarch::app

@@ -169,4 +169,11 @@ IoResult<void> FaultInjectingFileSystem::link(const std::filesystem::path& from,
   return inner_->link(from, to);
 }
 
+IoResult<void> FaultInjectingFileSystem::rename_no_replace(const std::filesystem::path& from,
+                                                           const std::filesystem::path& to) {
+  // Counted by the target, as rename is: a test fails "the move onto X".
+  if (int e = enter(FileOp::kRenameNoReplace, to)) return io_error(e);
+  return inner_->rename_no_replace(from, to);
+}
+
 }  // namespace tessmarch::files

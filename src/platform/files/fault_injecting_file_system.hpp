@@ -49,6 +49,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   IoResult<std::filesystem::path> read_link(const std::filesystem::path& link) override;
   IoResult<std::filesystem::path> canonical(const std::filesystem::path& path) override;
   IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  IoResult<void> rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) override;
 
  private:
   struct Fault {

@@ -23,6 +23,7 @@ std::string_view op_name(FileOp op) {
     case FileOp::kReadLink: return "read_link";
     case FileOp::kCanonical: return "canonical";
     case FileOp::kLink: return "link";
+    case FileOp::kRenameNoReplace: return "rename_no_replace";
   }
   return "unknown";
 }

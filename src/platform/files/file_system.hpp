@@ -94,6 +94,7 @@ enum class FileOp {
   kReadLink,
   kCanonical,
   kLink,
+  kRenameNoReplace,
 };
 std::string_view op_name(FileOp op);
 
@@ -140,6 +141,11 @@ class FileSystem {
   // when anything is at `to`, EXDEV across file systems, EPERM or ENOTSUP where
   // the file system has no hard links.
   virtual IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  // Moves a file or a folder to `to` in one step, only when nothing (not even a
+  // dangling link) is at `to`: EEXIST otherwise, so an entry made there by anyone
+  // after the caller looked is kept. EXDEV across file systems; EINVAL or ENOSYS
+  // where the file system cannot promise it.
+  virtual IoResult<void> rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
 };
 
 // The process's POSIX file system.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -168,6 +170,12 @@ class PosixFileSystem final : public FileSystem {
 
   IoResult<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) != 0) return last_error();
+    return {};
+  }
+
+  IoResult<void> rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    // The kernel checks and moves in one step; a stat before rename could not.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) return last_error();
     return {};
   }
 };

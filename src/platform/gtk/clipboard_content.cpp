@@ -104,4 +104,47 @@ void GtkApp::read_clipboard_content(shell::ClipboardReply done) {
       new Pending(pending));
 }
 
+void GtkApp::read_clipboard_targets(shell::ClipboardTargetsReply done) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  if (!clipboard) {
+    done(Error("no clipboard on this display"));
+    return;
+  }
+  gtk_clipboard_request_targets(
+      clipboard,
+      [](GtkClipboard*, GdkAtom* atoms, gint count, gpointer user) {
+        std::unique_ptr<shell::ClipboardTargetsReply> held(static_cast<shell::ClipboardTargetsReply*>(user));
+        std::vector<std::string> names;
+        for (gint i = 0; atoms && i < count; ++i) {
+          gchar* name = gdk_atom_name(atoms[i]);
+          if (name) names.emplace_back(name);
+          g_free(name);
+        }
+        (*held)(std::move(names));
+      },
+      new shell::ClipboardTargetsReply(std::move(done)));
+}
+
+void GtkApp::read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) {
+  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  if (!clipboard) {
+    done(std::nullopt);
+    return;
+  }
+  gtk_clipboard_request_contents(
+      clipboard, gdk_atom_intern(target.c_str(), FALSE),
+      [](GtkClipboard*, GtkSelectionData* data, gpointer user) {
+        std::unique_ptr<shell::ClipboardDataReply> held(static_cast<shell::ClipboardDataReply*>(user));
+        // A negative length is GTK's way of saying the owner sent nothing.
+        const gint length = data ? gtk_selection_data_get_length(data) : -1;
+        const guchar* bytes = data ? gtk_selection_data_get_data(data) : nullptr;
+        if (length < 0) {
+          (*held)(std::nullopt);
+          return;
+        }
+        (*held)(std::string(reinterpret_cast<const char*>(bytes), bytes ? static_cast<std::size_t>(length) : 0));
+      },
+      new shell::ClipboardDataReply(std::move(done)));
+}
+
 }  // namespace tessmarch::gtk

@@ -63,6 +63,8 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   Result<void> show_about(const shell::AboutInfo& about) override;
   // In clipboard_content.cpp.
   void read_clipboard_content(shell::ClipboardReply done) override;
+  void read_clipboard_targets(shell::ClipboardTargetsReply done) override;
+  void read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
 
   // shell::MainLoop: runs `work` on the main thread, in the order posted.

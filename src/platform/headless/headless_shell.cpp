@@ -271,6 +271,40 @@ void HeadlessApp::read_clipboard_content(shell::ClipboardReply done) {
   post([done = std::move(done), content = std::move(content)]() mutable { done(std::move(content)); });
 }
 
+void HeadlessApp::read_clipboard_targets(shell::ClipboardTargetsReply done) {
+  Result<std::vector<std::string>> names = [this]() -> Result<std::vector<std::string>> {
+    std::lock_guard lock(mutex_);
+    if (!clipboard_targets_) return clipboard_targets_.error();
+    std::vector<std::string> out;
+    for (const auto& [target, bytes] : *clipboard_targets_) out.push_back(target);
+    return out;
+  }();
+  post([done = std::move(done), names = std::move(names)]() mutable { done(std::move(names)); });
+}
+
+void HeadlessApp::read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) {
+  std::optional<std::string> data;
+  {
+    std::lock_guard lock(mutex_);
+    clipboard_reads_.push_back(target);
+    if (clipboard_targets_)
+      for (const auto& [name, bytes] : *clipboard_targets_)
+        if (name == target) data = bytes;
+  }
+  post([done = std::move(done), data = std::move(data)]() mutable { done(std::move(data)); });
+}
+
+void HeadlessApp::set_clipboard_targets(Result<std::vector<std::pair<std::string, std::string>>> targets) {
+  std::lock_guard lock(mutex_);
+  clipboard_targets_ = std::move(targets);
+  clipboard_reads_.clear();
+}
+
+std::vector<std::string> HeadlessApp::clipboard_reads() const {
+  std::lock_guard lock(mutex_);
+  return clipboard_reads_;
+}
+
 void HeadlessApp::set_clipboard(Result<shell::ClipboardContent> content) {
   std::lock_guard lock(mutex_);
   clipboard_ = std::move(content);

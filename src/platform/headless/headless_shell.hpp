@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/oneshot.hpp"
@@ -80,6 +81,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   // Answers, from the main loop, what set_clipboard put there (an empty clipboard
   // at first).
   void read_clipboard_content(shell::ClipboardReply done) override;
+  // Answer, from the main loop, what set_clipboard_targets put there.
+  void read_clipboard_targets(shell::ClipboardTargetsReply done) override;
+  void read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
@@ -128,6 +132,10 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   void discard_posts(bool discard) { discard_posts_ = discard; }
   // What the clipboard holds, or the error reading it fails with.
   void set_clipboard(Result<shell::ClipboardContent> content);
+  // What the clipboard offers by target, in this order, or the error listing fails
+  // with. Every target read is recorded.
+  void set_clipboard_targets(Result<std::vector<std::pair<std::string, std::string>>> targets);
+  std::vector<std::string> clipboard_reads() const;
 
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
@@ -177,6 +185,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   std::vector<std::string> closed_channel_windows_;
   std::optional<int> exit_code_;
   Result<shell::ClipboardContent> clipboard_ = shell::ClipboardContent{};
+  Result<std::vector<std::pair<std::string, std::string>>> clipboard_targets_ =
+      std::vector<std::pair<std::string, std::string>>{};
+  std::vector<std::string> clipboard_reads_;
   bool running_ = false;
 };
 

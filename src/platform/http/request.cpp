@@ -107,4 +107,14 @@ std::optional<std::string> with_path_segment(std::string_view url, std::string_v
   return part(parsed.get(), CURLUPART_URL);
 }
 
+std::optional<std::string> resolve_location(std::string_view base, std::string_view location) {
+  // Any scheme is parsed, so that the caller can refuse it by name.
+  auto parsed = parse(base, CURLU_NON_SUPPORT_SCHEME);
+  if (!parsed) return std::nullopt;
+  std::string text(location);
+  if (curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK)
+    return std::nullopt;
+  return part(parsed.get(), CURLUPART_URL);
+}
+
 }  // namespace tessmarch::http

@@ -38,4 +38,8 @@ bool may_carry_credentials(std::string_view url);
 // path is addressed; nullopt when `url` is not an absolute address with a path.
 std::optional<std::string> with_path_segment(std::string_view url, std::string_view segment);
 
+// Where a redirect's Location (absolute or relative) leads from `base`; nullopt
+// when it cannot be resolved.
+std::optional<std::string> resolve_location(std::string_view base, std::string_view location);
+
 }  // namespace tessmarch::http

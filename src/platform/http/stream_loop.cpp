@@ -32,6 +32,7 @@ struct Transfer {
   bool connected = false;
   bool head_done = false;
   bool stopped = false;
+  std::vector<std::pair<std::string, std::string>> head_fields;  // of the head being read
   char error_text[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -50,11 +51,23 @@ size_t on_header_line(char* data, size_t size, size_t count, void* user) {
   const size_t n = size * count;
   if (t.head_done) return n;  // trailers carry nothing the callers read
   std::string_view line(data, n);
-  if (line != "\r\n" && line != "\n") return n;
+  if (line != "\r\n" && line != "\n") {
+    if (line.starts_with("HTTP/")) {
+      t.head_fields.clear();  // a new head begins
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      auto value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ' || value.back() == '\t'))
+        value.remove_suffix(1);
+      t.head_fields.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+    return n;
+  }
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   if (status >= 100 && status < 200) return n;  // an interim head; the final one follows
   t.head_done = true;
+  for (const auto& [name, value] : t.head_fields) t.sink->on_header(name, value);
   if (!t.sink->on_head(status)) {
     t.stopped = true;
     return 0;

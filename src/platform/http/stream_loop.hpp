@@ -47,6 +47,12 @@ class StreamSink {
   // The final response head ended (interim 1xx heads are skipped). False stops the
   // exchange before any byte of the body is read.
   virtual bool on_head(long status) = 0;
+  // Each header line of the final head, in order, just before on_head; names as
+  // sent, values without surrounding blanks. Ignored unless overridden.
+  virtual void on_header(std::string_view name, std::string_view value) {
+    (void)name;
+    (void)value;
+  }
   // The next piece of the body, as it came off the wire. False stops the exchange.
   virtual bool on_data(std::string_view bytes) = 0;
   // Exactly once, last, after the connection was dropped.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+
+#include <fmt/format.h>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
@@ -43,19 +46,30 @@ class Loader {
   Loader(const Loader&) = delete;
   Loader& operator=(const Loader&) = delete;
 
-  bool write(std::span<const std::uint8_t> bytes) {
-    return gdk_pixbuf_loader_write(loader_, bytes.data(), bytes.size(), nullptr) != FALSE;
+  // `why`, when given, receives the decoder's text of a failure.
+  bool write(std::span<const std::uint8_t> bytes, std::string* why = nullptr) {
+    GError* error = nullptr;
+    const bool written = gdk_pixbuf_loader_write(loader_, bytes.data(), bytes.size(), &error) != FALSE;
+    take(error, why);
+    return written;
   }
   // False when the data was incomplete or broken.
-  bool close() {
+  bool close(std::string* why = nullptr) {
     if (closed_) return closed_ok_;
     closed_ = true;
-    closed_ok_ = gdk_pixbuf_loader_close(loader_, nullptr) != FALSE;
+    GError* error = nullptr;
+    closed_ok_ = gdk_pixbuf_loader_close(loader_, &error) != FALSE;
+    take(error, why);
     return closed_ok_;
   }
   GdkPixbuf* pixbuf() const { return gdk_pixbuf_loader_get_pixbuf(loader_); }
 
  private:
+  static void take(GError* error, std::string* why) {
+    if (!error) return;
+    if (why) *why = error->message ? error->message : "the image could not be decoded";
+    g_error_free(error);
+  }
   GdkPixbufLoader* loader_;
   bool closed_ = false;
   bool closed_ok_ = false;
@@ -78,18 +92,33 @@ std::optional<PixelSize> declared_size(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
-  if (bytes.empty()) return std::nullopt;
+  auto image = decode_explained(bytes, max_pixels);
+  if (!image) return std::nullopt;
+  return std::move(image).value();
+}
+
+Result<Image> decode_explained(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels) {
+  if (bytes.empty()) return Error("the image data is empty");
   SizeProbe probe;
   probe.max_pixels = max_pixels;
   Loader loader(probe);
-  if (!loader.write(bytes) || probe.refused) return std::nullopt;
+  auto too_large = [&] {
+    return Error(fmt::format("the image of {}x{} pixels is larger than the limit of {} pixels", probe.declared->width,
+                             probe.declared->height, max_pixels));
+  };
+  std::string why;
+  if (!loader.write(bytes, &why)) return probe.refused ? too_large() : Error(why);
+  if (probe.refused) return too_large();
   // A cut-short image fails here, not in the write.
-  if (!loader.close() || probe.refused) return std::nullopt;
+  if (!loader.close(&why)) return probe.refused ? too_large() : Error(why);
   GdkPixbuf* pixbuf = loader.pixbuf();
-  if (!pixbuf) return std::nullopt;
+  if (!pixbuf) return Error("the decoder gave no image");
   const int width = gdk_pixbuf_get_width(pixbuf);
   const int height = gdk_pixbuf_get_height(pixbuf);
-  if (width <= 0 || height <= 0 || std::uint64_t(width) * std::uint64_t(height) > max_pixels) return std::nullopt;
+  if (width <= 0 || height <= 0) return Error("the image has no pixels");
+  if (std::uint64_t(width) * std::uint64_t(height) > max_pixels)
+    return Error(fmt::format("the image of {}x{} pixels is larger than the limit of {} pixels", width, height,
+                             max_pixels));
   Image image;
   image.pixbuf_ = own(GDK_PIXBUF(g_object_ref(pixbuf)));
   image.size_ = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};

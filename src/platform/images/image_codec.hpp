@@ -25,8 +25,9 @@ class Image {
   PixelSize size() const { return size_; }
 
  private:
-  friend std::optional<Image> decode(std::span<const std::uint8_t>, std::uint64_t);
+  friend Result<Image> decode_explained(std::span<const std::uint8_t>, std::uint64_t);
   friend Result<std::vector<std::uint8_t>> encode_png(const Image&);
+  friend Result<std::vector<std::uint8_t>> encode_jpeg(const Image&, int);
   friend Image solid_image(PixelSize);
   std::shared_ptr<void> pixbuf_;
   PixelSize size_;
@@ -42,7 +43,17 @@ std::optional<PixelSize> declared_size(std::span<const std::uint8_t> bytes);
 // from memory with no base location, so it can reach no other file.
 std::optional<Image> decode(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels);
 
+// As decode, answering why the bytes were refused: the decoder's text, or the
+// declared size over the budget (judged before any pixel is decoded).
+Result<Image> decode_explained(std::span<const std::uint8_t> bytes, std::uint64_t max_pixels);
+
 Result<std::vector<std::uint8_t>> encode_png(const Image& image);
+
+// A baseline JPEG of the image's colour values at `quality` (1 to 100): an alpha
+// channel is dropped without compositing, Y, Cb and Cr are all sampled 1x1, the
+// standard tables are used and the JFIF header gives a 1:1 aspect; nothing of
+// the source's metadata is written. Fails for a side of 0 or above 65535.
+Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, int quality);
 
 // Whether the bytes begin with the PNG signature.
 bool is_png(std::span<const std::uint8_t> bytes);

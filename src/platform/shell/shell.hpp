@@ -37,6 +37,10 @@ struct ClipboardContent {
   std::optional<std::string> html;
 };
 using ClipboardReply = std::function<void(Result<ClipboardContent>)>;
+// The targets (MIME types) the clipboard offers now, in its order.
+using ClipboardTargetsReply = std::function<void(Result<std::vector<std::string>>)>;
+// One target's bytes; nothing when the clipboard no longer offers it.
+using ClipboardDataReply = std::function<void(std::optional<std::string>)>;
 
 // One native scroll event as the shell saw it, before the page handles it.
 struct ScrollEventInfo {
@@ -90,6 +94,13 @@ class Shell {
   // Reads the clipboard's text and HTML; `done` is called once, on the main thread,
   // when both are known (never from inside this call's own nested loop). Main thread.
   virtual void read_clipboard_content(ClipboardReply done) { done(Error("this shell has no clipboard")); }
+  // The offered targets, then the bytes of one of them, each answered as above.
+  // Reading one target never converts the others. Main thread.
+  virtual void read_clipboard_targets(ClipboardTargetsReply done) { done(Error("this shell has no clipboard")); }
+  virtual void read_clipboard_data(const std::string& target, ClipboardDataReply done) {
+    (void)target;
+    done(std::nullopt);
+  }
 
   virtual MainLoop& main_loop() = 0;
 

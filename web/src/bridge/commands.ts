@@ -34,6 +34,19 @@ export type ProjectAccessRequestResult =
   | { status: 'invalidSelection'; message: string; pickedPath: string }
   | { status: 'failed'; message: string };
 
+export interface UnusedAsset {
+  relativePath: string;
+  absolutePath: string;
+  size: number;
+}
+
+interface UnusedAssetArgs {
+  handle: DocumentHandle;
+  boardNames: string[];
+  referencedPaths: string[];
+  referenceTexts: string[];
+}
+
 interface SaveOptionArgs {
   backupRetention?: number | null;
   skipBackup?: boolean | null;
@@ -102,6 +115,39 @@ export interface Commands {
   request_project_directory_access: { args: { handle: DocumentHandle }; result: ProjectAccessRequestResult };
   retain_project_access: { args: { handle: DocumentHandle }; result: null };
   release_project_access: { args: { handle: DocumentHandle }; result: null };
+  // Media files in the assets folder: the written file's absolute path.
+  write_asset_file: { args: { handle: DocumentHandle; filename: string; data: number[] }; result: string };
+  resolve_assets_dir: { args: { handle: DocumentHandle }; result: string };
+  rename_document_asset_folder: {
+    args: { handle: DocumentHandle; oldFolderName: string };
+    result: { oldPath: string; newPath: string };
+  };
+  rename_board_asset_folder: {
+    args: { handle: DocumentHandle; oldBoardName: string; newBoardName: string };
+    result: { oldPath: string; newPath: string; moved: boolean };
+  };
+  // The clipboard's image as JPEG bytes, or null.
+  read_clipboard_image_asset: { args: NoArgs; result: { extension: string; data: number[] } | null };
+  preview_unused_assets: {
+    args: UnusedAssetArgs & { scope: 'activeBoard' | 'allBoards' };
+    result: { assetsDir: string; files: UnusedAsset[]; totalBytes: number };
+  };
+  delete_unused_assets: {
+    args: UnusedAssetArgs & { relativePaths: string[] };
+    result: { deletedFiles: UnusedAsset[]; totalBytes: number };
+  };
+  cache_remote_markdown_image: {
+    args: { handle: DocumentHandle; boardName: string; url: string };
+    result: {
+      sourceUrl: string;
+      assetPath: string;
+      absolutePath: string;
+      contentType: string;
+      fetchedAtMs: number;
+      fromCache: boolean;
+    };
+  };
+  read_file_bytes_with_scope: { args: { path: string }; result: number[] };
   // Exports and the clipboard of imports
   write_docx_export: { args: { path: string; document: DocxExportDocument }; result: null };
   write_text_export: { args: { path: string; content: string }; result: null };

@@ -37,6 +37,16 @@ describe('Markdown images', () => {
     expect(screen.getByText('pic')).toHaveClass('kanban-media-chip');
   });
 
+  it('shows the copy that arrives after the web address failed', async () => {
+    let answer!: (src: string | null) => void;
+    const cacheRemoteImage = vi.fn(() => new Promise<string | null>((resolve) => (answer = resolve)));
+    renderCard('![pic](https://x.org/p.png)', { handle: { kind: 'path', path: '/w/n.md' } }, fakeServices({ cacheRemoteImage }));
+    fireEvent.error(screen.getByRole('img', { name: 'pic' }));
+    expect(screen.queryByRole('img')).toBeNull();
+    answer('asset://localhost/cached.png');
+    await waitFor(() => expect(screen.getByRole('img', { name: 'pic' })).toHaveAttribute('src', 'asset://localhost/cached.png'));
+  });
+
   it('turns images into chips that open the lightbox on compact faces', () => {
     renderCard('![pic](https://x.org/p.png)', { compact: true });
     fireEvent.click(screen.getByRole('button', { name: 'pic' }));

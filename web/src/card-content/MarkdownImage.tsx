@@ -30,12 +30,14 @@ export function MarkdownImage(props: { src?: string; alt?: string; 'data-origina
   const name = markdownImageName(props.alt ?? '', props['data-original-src'] ?? url, t('cardContent.markdownImage'));
   const shown = isWebUrl(url) && (options.showImages ?? true);
   const [cached, setCached] = useState<string | null>(null);
-  const [failures, setFailures] = useState(0);
+  // Sources that failed to load; a failure belongs to the source it happened to, since the
+  // copy may arrive while the web address is still failing (the page's policy refuses most of it).
+  const [failed, setFailed] = useState<readonly string[]>([]);
   const [lightbox, setLightbox] = useState(false);
 
   useEffect(() => {
     setCached(null);
-    setFailures(0);
+    setFailed([]);
     const { handle, boardName } = options;
     if (!shown || !handle || !services.cacheRemoteImage) return;
     let live = true;
@@ -51,7 +53,7 @@ export function MarkdownImage(props: { src?: string; alt?: string; 'data-origina
   if (!shown) return <span className="kanban-media-chip">{name}</span>;
   // The cached copy first, then the web address, then the chip.
   const sources = cached ? [cached, url] : [url];
-  const src = sources[failures];
+  const src = sources.find((s) => !failed.includes(s));
   if (src === undefined) return <span className="kanban-media-chip">{name}</span>;
   if (options.compact) {
     return (
@@ -68,7 +70,7 @@ export function MarkdownImage(props: { src?: string; alt?: string; 'data-origina
         src={src}
         alt={name}
         style={{ maxHeight: 200 }}
-        onError={() => setFailures((n) => n + 1)}
+        onError={() => setFailed((before) => (before.includes(src) ? before : [...before, src]))}
         onClick={() => setLightbox(true)}
       />
       {lightbox && <Lightbox src={src} alt={name} onClose={() => setLightbox(false)} />}

@@ -1,6 +1,7 @@
 // The window's services for card content, with defaults that work before a window provides them.
 import { createContext, useContext, useSyncExternalStore, type ReactNode } from 'react';
-import { errorMessage, invoke } from '../bridge';
+import { errorMessage, invoke, type DocumentHandle } from '../bridge';
+import { assetUrlOfPath } from '../asset-access/assetUrl';
 import { translate } from '../i18n';
 import { showToast } from '../workspace/toasts';
 import { openMermaidWindow, openPdfWindow, openPlotWindow } from '../windows';
@@ -9,6 +10,27 @@ import type { CardContentServices, SurfaceRequest } from './types';
 function presentInWindow(request: SurfaceRequest): void {
   const open = { pdf: openPdfWindow, mermaid: openMermaidWindow, plot: openPlotWindow }[request.kind];
   void open(request.payload).catch(() => undefined);
+}
+
+// One request per document, board and address for the life of the window; a failure is
+// forgotten so that a later render may try again.
+const remoteCopies = new Map<string, Promise<string | null>>();
+
+function cacheRemoteImage(request: { handle: DocumentHandle; boardName: string; url: string }): Promise<string | null> {
+  const key = JSON.stringify([request.handle, request.boardName, request.url]);
+  let pending = remoteCopies.get(key);
+  if (!pending) {
+    pending = invoke('cache_remote_markdown_image', request).then(
+      (cached) => assetUrlOfPath(cached.absolutePath),
+      (error: unknown) => {
+        remoteCopies.delete(key);
+        console.debug('Remote markdown image cache failed', error);
+        return null;
+      },
+    );
+    remoteCopies.set(key, pending);
+  }
+  return pending;
 }
 
 export const defaultCardContentServices: CardContentServices = {
@@ -20,6 +42,7 @@ export const defaultCardContentServices: CardContentServices = {
   revealPath: (path) => void invoke('reveal_path_in_file_manager', { path }).catch(() => undefined),
   presentSurface: presentInWindow,
   // Mermaid is heavy: it is fetched the first time a diagram is shown.
+  cacheRemoteImage,
   renderDiagram: (code, theme) => import('./embeds/mermaidRender').then((m) => m.renderMermaid(code, theme)),
 };
 

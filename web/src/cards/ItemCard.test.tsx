@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { boardMarkdown, renderCards } from './testing';
+import { CardList } from './CardList';
 
 // Rendered cards load the whole Markdown pipeline; a busy machine needs more than the default.
 vi.setConfig({ testTimeout: 30_000, hookTimeout: 30_000 });
@@ -174,6 +175,24 @@ describe('pasting into a card', () => {
     fireEvent.drop(h.card(1), { dataTransfer: { files: [file], types: ['Files'] } });
     await waitFor(() => expect(h.texts()).toEqual(['Scene\n![[photo.png]]']));
     expect(h.toasts).toContain('Added photo.png');
+  });
+
+  it('takes a drop on a card for itself, so the column around it imports nothing more', async () => {
+    const importMediaFile = vi.fn(async () => 'photo.png');
+    const column = vi.fn();
+    const h = renderCards(boardMarkdown('* Scene'), {
+      services: { importMediaFile },
+      content: (
+        <div onDrop={column}>
+          <CardList />
+        </div>
+      ),
+    });
+    const file = new File([new Uint8Array([1])], 'photo.png', { type: 'image/png' });
+    fireEvent.drop(h.card(1), { dataTransfer: { files: [file], types: ['Files'] } });
+    await waitFor(() => expect(h.texts()).toEqual(['Scene\n![[photo.png]]']));
+    expect(importMediaFile).toHaveBeenCalledTimes(1);
+    expect(column).not.toHaveBeenCalled();
   });
 
   it('refuses dropped files that are not images or PDFs', async () => {

@@ -266,6 +266,8 @@ function ItemCardFrame(props: ItemCardProps) {
     const files = [...(event.dataTransfer?.files ?? [])];
     if (files.length === 0 || isEditing) return;
     event.preventDefault();
+    // Taken by this card: the column would otherwise import the same files into a new card.
+    event.stopPropagation();
     const toast = await dropFilesOnCard(files, {
       services,
       media,

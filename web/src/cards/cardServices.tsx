@@ -1,7 +1,17 @@
 // What cards need from the window around them: clipboards, media files, links to other
 // documents and the AI workspace. Each field may be missing; the card then offers less.
 import { createContext, useContext, type ReactNode } from 'react';
-import { readClipboardText as readShellClipboardText, writeClipboardText as writeShellClipboardText, type DocumentHandle } from '../bridge';
+import {
+  invoke,
+  openFileDialog,
+  readClipboardImage as readShellClipboardImageBytes,
+  readClipboardText as readShellClipboardText,
+  writeClipboardText as writeShellClipboardText,
+  type DocumentHandle,
+} from '../bridge';
+import { writeBoardAsset } from './boardAssets';
+import { convertBlobToJpeg, encodePixelsAsJpeg } from './jpegConversion';
+import { AUDIO_FILE_EXTENSIONS, makeImportedFileName, mediaKindOfFile } from './mediaNames';
 import type { Card } from '../document';
 import type { ReferenceTarget } from '../document';
 import type { ClipboardImageAnswer } from '../workspace-commands';
@@ -75,10 +85,52 @@ async function systemWriteText(text: string): Promise<void> {
   }
 }
 
+// Every name this window wrote: files dropped together share their date and time, so a repeated
+// name is made again with a new random part rather than replacing the first file.
+const writtenNames = new Set<string>();
+
+function unusedName(make: () => string): string {
+  let name = make();
+  for (let tries = 0; writtenNames.has(name) && tries < 64; tries += 1) name = make();
+  writtenNames.add(name);
+  return name;
+}
+
+async function writeMedia(target: MediaTarget, fileName: string, bytes: ArrayLike<number>): Promise<string> {
+  if (!target.handle) throw new Error('The document has no file yet');
+  return writeBoardAsset(target.handle, target.boardName, fileName, bytes);
+}
+
+async function importMediaFile(target: MediaTarget, file: File): Promise<string> {
+  const kind = mediaKindOfFile(file);
+  if (!kind) throw new Error(`Not a media file: ${file.name}`);
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  const name = unusedName(() => makeImportedFileName(file, kind));
+  await writeMedia(target, name, bytes);
+  return name;
+}
+
+async function pickAudioFile(target: MediaTarget): Promise<string | null> {
+  const path = await openFileDialog({ filters: [{ name: 'Audio', extensions: [...AUDIO_FILE_EXTENSIONS] }] });
+  if (!path) return null;
+  const bytes = await invoke('read_file_bytes_with_scope', { path });
+  const fileName = path.split(/[\\/]/).pop() ?? path;
+  const name = unusedName(() => makeImportedFileName({ name: fileName, type: '' }, 'audio'));
+  await writeMedia(target, name, bytes);
+  return `![[${name}]]`;
+}
+
 export const defaultCardServices: CardServices = {
   readClipboardText: systemClipboardText,
   writeClipboardText: systemWriteText,
-  makePasteFileName: (extension) => makePasteFileName(extension),
+  makePasteFileName: (extension) => unusedName(() => makePasteFileName(extension)),
+  readClipboardImageAsset: () => invoke('read_clipboard_image_asset', {}),
+  readShellClipboardImage: () => readShellClipboardImageBytes(),
+  encodePixelsAsJpeg: (rgba, width, height) => encodePixelsAsJpeg(rgba, width, height),
+  convertBlobToJpeg: (blob) => convertBlobToJpeg(blob),
+  writeBoardAsset: writeMedia,
+  importMediaFile,
+  pickAudioFile,
 };
 
 const CardServicesContext = createContext<CardServices>(defaultCardServices);

@@ -5,6 +5,7 @@ import { AppProvider, useDocumentSession } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
 import { requestBoardCommand } from '../workspace-commands';
 import { boardBadge, boardGlyph, compactNumber, focusAfterDelete, optimizedPanelWidth } from './panelModel';
+import { BoardAssetFolderRenameDialog } from './BoardAssetFolderRenameDialog';
 import { SidePanel } from './SidePanel';
 
 describe('the panel’s rules', () => {
@@ -81,6 +82,7 @@ describe('the board list', () => {
     render(
       <AppProvider session={h.session}>
         <Panel />
+        <BoardAssetFolderRenameDialog session={h.session} />
       </AppProvider>,
     );
 
@@ -107,6 +109,8 @@ describe('the board list', () => {
     fireEvent.keyDown(screen.getByRole('button', { name: /Plot/ }), { key: 'Enter' });
     fireEvent.change(screen.getByRole('textbox', { name: 'Board name' }), { target: { value: 'Act One' } });
     fireEvent.keyDown(screen.getByRole('textbox', { name: 'Board name' }), { key: 'Enter' });
+    // The board's media folder would keep its old name: the writer is asked first.
+    fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Keep manual' }));
     expect(names()).toEqual(['Act One', 'Second']);
   });
 

@@ -5,7 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { BoardSurface } from '../board';
 import { FindReplaceHost } from '../find-replace';
-import { SidePanel } from '../side-panel';
+import { BoardAssetFolderRenameDialog, SidePanel } from '../side-panel';
 import { Header } from '../header';
 import { setSmoothScrollPreference, useRevealRequests } from '../reveal';
 import { BackupFailedPrompt, useDocumentSession } from '../document-state';
@@ -45,6 +45,7 @@ export function WorkspaceFrame() {
       <FindReplaceHost />
       <DocumentsDrawer />
       <BackupFailedPrompt session={session} />
+      <BoardAssetFolderRenameDialog session={session} />
     </div>
   );
 }

@@ -7,6 +7,7 @@ import { toolsDe } from './toolsDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
+import { mediaDe } from './mediaDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -202,4 +203,5 @@ export const de: TranslationTable = {
   session: sessionDe,
   ...storyMapDe,
   ...themeDe,
+  ...mediaDe,
 };

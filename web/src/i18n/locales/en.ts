@@ -7,6 +7,7 @@ import { toolsEn } from './toolsEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
+import { mediaEn } from './mediaEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -200,6 +201,7 @@ export const en = {
   session: sessionEn,
   ...storyMapEn,
   ...themeEn,
+  ...mediaEn,
 };
 
 // Every language has the same keys; each text is a string.
