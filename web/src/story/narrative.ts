@@ -10,18 +10,19 @@ import { classifyImageFile } from './imageFiles';
 import { anyBoardPlayFlag, buildPlayBoard, type CardOrigin } from './playBoard';
 import {
   APP_VERSION,
-  emptyHealthReport,
   PLAY_SCHEMA_VERSION,
   type NarrativeAnalysis,
   type PlayChoice,
   type PlayDocument,
   type PlayNode,
   type Severity,
+  type StoryAnnotation,
   type StoryWarning,
 } from './playDocument';
 import { leadingNumber, parsePlayTags, type Guard } from './playTags';
 import { builtInPosition, parseTransformSpec, resolvePosition, type PositionRecord } from './positions';
 import { routeRenpyFiles } from './renpyFiles';
+import { computeStoryHealth } from '../play/storyHealth';
 import { buildStoryEdges } from './storyEdges';
 import { linkStoryNodes, normalizeStoryNodes, type NormalizedStory, type StoryNode } from './storyNodes';
 import { parseStructuralTag } from './structuralTags';
@@ -99,6 +100,15 @@ function renpyValueTag(tag: string, kind: string): { present: boolean; value: st
   }
   const value = unquotePiece(pieces[2]!);
   return { present: true, value: value === '' ? null : value };
+}
+
+/**
+ * Cue markers and, under a heading outline, headings leave the card's text here and become
+ * the node's annotations (blanked, so offsets hold). Until the cue scanner is wired in, the
+ * text passes unchanged and no annotations are made.
+ */
+function liftStoryAnnotations(text: string): { text: string; annotations: StoryAnnotation[] } {
+  return { text, annotations: [] };
 }
 
 function buildDocument(
@@ -382,7 +392,8 @@ function buildDocument(
     for (const unknown of tags.unknown) {
       warnings.add(unknown.reason, 'warning', `Unrecognised directive on card: ${unknown.raw} — ${unknown.message}`, where);
     }
-    const content = readCardContent(overlay.cardText(card), {
+    const lifted = liftStoryAnnotations(overlay.cardText(card));
+    const content = readCardContent(lifted.text, {
       naturalDialogue: play.naturalDialogue,
       speakers,
       boardName: origin.boardName,
@@ -529,6 +540,7 @@ function buildDocument(
         ? { headingOutline: { enabled: true as const, showInPlay: outline.showInPlay, exportMode: outline.exportMode } }
         : {}),
       ...(content.inlineComments.length ? { inlineComments: content.inlineComments } : {}),
+      ...(lifted.annotations.length ? { storyAnnotations: lifted.annotations } : {}),
       ...(card.comment ? { comment: card.comment } : {}),
       ...(card.lineComments && Object.keys(card.lineComments).length ? { lineComments: { ...card.lineComments } } : {}),
       choices,
@@ -638,5 +650,10 @@ export function analyzeNarrative(
     if (board.settings.playIncluded === false) for (const column of board.columns) for (const card of column.items) excluded.add(card.id);
   }
   graph = { nodes: graph.nodes, warnings: graph.warnings.filter((w) => !excluded.has(w.cardId)) };
-  return { doc, graph, edges: buildStoryEdges(doc, graph.nodes, analysed), health: emptyHealthReport() };
+  return {
+    doc,
+    graph,
+    edges: buildStoryEdges(doc, graph.nodes, analysed),
+    health: computeStoryHealth(doc, graph.warnings),
+  };
 }

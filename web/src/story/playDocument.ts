@@ -37,6 +37,22 @@ export interface InlineCommentRecord {
   beforeContentIndex: number;
 }
 
+/** A story-cue marker or heading lifted out of a card's text; offsets are in the unaltered text. */
+export interface StoryAnnotation {
+  kind: 'cue' | 'open' | 'close' | 'heading';
+  type: string;
+  text: string;
+  raw: string;
+  start: number;
+  end: number;
+  bodyStart: number;
+  inline?: true;
+  level?: number;
+  groupKey?: string;
+  beforeContentIndex: number;
+  inlineOffset?: number;
+}
+
 export interface PlayChoice {
   id?: string;
   text: string;
@@ -66,6 +82,7 @@ export interface PlayNode {
   content: ContentBlock[];
   headingOutline?: { enabled: true; showInPlay: boolean; exportMode: 'keep' | 'omit' };
   inlineComments?: InlineCommentRecord[];
+  storyAnnotations?: StoryAnnotation[];
   comment?: string;
   lineComments?: Record<number, string>;
   choices: PlayChoice[];
@@ -129,8 +146,21 @@ export interface StoryEdge {
   customCaption?: string;
 }
 
+export type HealthSource = 'story-graph' | 'play-mode' | 'branch-validator';
+
+export interface HealthIssue {
+  code: string;
+  severity: Severity;
+  message: string;
+  nodeId?: string;
+  cardId?: string;
+  route?: string;
+  columnName?: string;
+  source: HealthSource;
+}
+
 export interface StoryHealthReport {
-  issues: unknown[];
+  issues: HealthIssue[];
   counts: { error: number; warning: number; info: number };
   hasErrors: boolean;
   hasWarnings: boolean;

@@ -1,0 +1,3 @@
+// Play mode: Story Health, the player rules and the card audio player.
+export * from './storyHealth';
+export * from './StoryHealthCopyButton';
