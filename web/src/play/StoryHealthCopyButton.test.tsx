@@ -1,4 +1,4 @@
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations, switchLanguage } from '../i18n';
 import type { HealthIssue, StoryHealthReport } from '../story';
@@ -15,6 +15,7 @@ const report = (issues: HealthIssue[]): StoryHealthReport => ({
 });
 
 afterEach(async () => {
+  cleanup();
   vi.useRealTimers();
   await switchLanguage('en');
 });
