@@ -1,33 +1,10 @@
 import { describe, expect, it } from 'vitest';
-import { analyzeNarrative, type HealthIssue, type PlayChoice, type PlayDocument, type PlayNode, type StoryWarning } from '../story';
+import { analyzeNarrative, type HealthIssue, type PlayNode, type StoryWarning } from '../story';
 import { board, card, column } from '../story/testBoards';
 import { computeStoryHealth, formatStoryHealth, graphSeverity } from './storyHealth';
+import { go, guard as guardOf, node, playDoc } from './testNodes';
 
-function node(id: string, extra: Partial<PlayNode> = {}): PlayNode {
-  return {
-    id,
-    type: 'scene',
-    route: 'main',
-    terminal: false,
-    layer: 'story',
-    directives: [],
-    content: [],
-    choices: [],
-    mutations: [],
-    incoming: [],
-    outgoing: [],
-    source: { columnName: 'C', cardId: `card-${id}`, cardIndex: 0 },
-    ...extra,
-  };
-}
-
-const go = (target: string, kind: PlayChoice['kind'] = 'continue'): PlayChoice => ({ text: target, target, kind, source: 'id' });
-const guard = { expr: { type: 'literal', value: true }, raw: 'true' } as unknown as PlayNode['guard'];
-
-function playDoc(nodes: PlayNode[], entryNodeId: string | null, warnings: StoryWarning[] = []): PlayDocument {
-  const { doc } = analyzeNarrative([], 0, {});
-  return { ...doc, nodes, warnings, story: { ...doc.story, entryNodeId } };
-}
+const guard = guardOf('true');
 
 const codes = (issues: HealthIssue[]) => issues.map((i) => [i.code, i.nodeId ?? '']);
 
