@@ -1,9 +1,11 @@
 // The window's services for card content, with defaults that work before a window provides them.
 import { createContext, useContext, type ReactNode } from 'react';
+import { audioClient } from '../audio/audioClient';
 import { errorMessage, invoke } from '../bridge';
 import { translate } from '../i18n';
 import { showToast } from '../workspace/toasts';
 import { openMermaidWindow, openPdfWindow, openPlotWindow } from '../windows';
+import { assetFileForPlayback } from './embeds/audioFile';
 import type { CardContentServices, SurfaceRequest } from './types';
 
 function presentInWindow(request: SurfaceRequest): void {
@@ -21,6 +23,7 @@ export const defaultCardContentServices: CardContentServices = {
   presentSurface: presentInWindow,
   // Mermaid is heavy: it is fetched the first time a diagram is shown.
   renderDiagram: (code, theme) => import('./embeds/mermaidRender').then((m) => m.renderMermaid(code, theme)),
+  audio: { client: audioClient(), resolveFile: assetFileForPlayback },
 };
 
 const ServicesContext = createContext<CardContentServices>(defaultCardContentServices);
