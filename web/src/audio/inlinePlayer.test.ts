@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { InlineAudioPlayer, newInlineAudioHandle, TICK_MS, type InlinePlayerState } from './inlinePlayer';
-import { fakeAudioClient, type FakeAudioClient } from './testing';
+import { fakeAudioClient, type FakeAudioClient } from '../test/fakeAudio';
 
 let client: FakeAudioClient;
 let shown: InlinePlayerState[];

@@ -19,7 +19,7 @@ import {
   type RevealMode,
 } from './navigation';
 import { nodeMapOf } from './playerState';
-import { expr, go, node, playDoc, say } from './testNodes';
+import { expr, go, node, playDoc, say } from '../test/playNodes';
 
 function context(nodes: PlayNode[], entry = nodes[0]!.id): PlayContext {
   const doc = playDoc(nodes, entry);

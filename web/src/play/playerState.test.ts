@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { analyzeNarrative, parsePlayTag, type Directive, type Mutation, type PlayDocument, type PlayNode, type StoryAnnotation } from '../story';
 import { board, card, column } from '../story/testBoards';
 import { enterNode, initialPlayerState, mapLineIndex, mapNodeIds, nodeMapOf, remapPlayerState, type PlayerState } from './playerState';
-import { go, node, playDoc, say } from './testNodes';
+import { go, node, playDoc, say } from '../test/playNodes';
 
 const mutation = (text: string): Mutation => {
   const parsed = parsePlayTag(`vn/set/${text}`, 'vn');

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { analyzeNarrative, type HealthIssue, type PlayNode, type StoryWarning } from '../story';
 import { board, card, column } from '../story/testBoards';
 import { computeStoryHealth, formatStoryHealth, graphSeverity } from './storyHealth';
-import { go, guard as guardOf, node, playDoc } from './testNodes';
+import { go, guard as guardOf, node, playDoc } from '../test/playNodes';
 
 const guard = guardOf('true');
 
@@ -144,6 +144,15 @@ describe('branch validator', () => {
   ])('%s', (_name, nodes, entry, warnings, expected) => {
     const report = computeStoryHealth(playDoc(nodes, entry, warnings), []);
     expect(codes(report.issues.filter((i) => i.source === 'branch-validator'))).toEqual(expected);
+  });
+
+  it('leaves a last card that is no ending to the play document alone', () => {
+    const { health } = analyzeNarrative(
+      [board('b', 'B', [column('c', 'C', [card('k1', 'One', ['story', 'id/a', 'story/start']), card('k2', 'Two', ['story', 'id/b'])])])],
+      0,
+      {},
+    );
+    expect(health.issues.map((i) => [i.source, i.code, i.nodeId])).toEqual([['play-mode', 'play-node-no-outgoing', 'b']]);
   });
 
   it('carries the node, card, route and column of each finding', () => {

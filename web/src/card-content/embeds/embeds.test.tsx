@@ -1,6 +1,6 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { fakeAudioClient } from '../../audio/testing';
+import { fakeAudioClient } from '../../test/fakeAudio';
 import { fakeServices, renderCard } from '../testing';
 
 const doc = { documentPath: '/w/novel.md', boardName: 'Act One' };

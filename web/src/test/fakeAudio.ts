@@ -1,7 +1,7 @@
 // A recording audio client for tests: every command lands in `calls`; answers can be set per test.
 import { vi } from 'vitest';
 import type { AudioStatus } from '../bridge';
-import type { AudioClient } from './audioClient';
+import type { AudioClient } from '../audio/audioClient';
 
 export type FakeAudioClient = { [K in keyof AudioClient]: ReturnType<typeof vi.fn<AudioClient[K]>> } & {
   calls: [string, ...unknown[]][];
