@@ -1,11 +1,11 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { playDe } from './playDe';
 import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
 import { sessionDe } from './sessionDe';
-import { playDe } from './playDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -190,6 +190,7 @@ export const de: TranslationTable = {
   help: helpDe,
   export: exportDe,
   ...workspaceTextsDe,
+  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,
   contextMenu: cardsDe.contextMenu,
@@ -199,5 +200,4 @@ export const de: TranslationTable = {
   readView: cardsDe.readView,
   ...toolsDe,
   session: sessionDe,
-  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
 };

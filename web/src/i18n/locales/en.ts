@@ -1,11 +1,11 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { playEn } from './playEn';
 import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
 import { sessionEn } from './sessionEn';
-import { playEn } from './playEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -188,6 +188,7 @@ export const en = {
   help: helpEn,
   export: exportEn,
   ...workspaceTextsEn,
+  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
   contextMenu: cardsEn.contextMenu,
@@ -197,7 +198,6 @@ export const en = {
   readView: cardsEn.readView,
   ...toolsEn,
   session: sessionEn,
-  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
 };
 
 // Every language has the same keys; each text is a string.
