@@ -1,10 +1,12 @@
 // The window's services for card content, with defaults that work before a window provides them.
 import { createContext, useContext, useSyncExternalStore, type ReactNode } from 'react';
+import { audioClient } from '../audio/audioClient';
 import { errorMessage, invoke, type DocumentHandle } from '../bridge';
 import { assetUrlOfPath } from '../asset-access/assetUrl';
 import { translate } from '../i18n';
 import { showToast } from '../workspace/toasts';
 import { openMermaidWindow, openPdfWindow, openPlotWindow } from '../windows';
+import { assetFileForPlayback } from './embeds/audioFile';
 import type { CardContentServices, SurfaceRequest } from './types';
 
 function presentInWindow(request: SurfaceRequest): void {
@@ -44,6 +46,7 @@ export const defaultCardContentServices: CardContentServices = {
   // Mermaid is heavy: it is fetched the first time a diagram is shown.
   cacheRemoteImage,
   renderDiagram: (code, theme) => import('./embeds/mermaidRender').then((m) => m.renderMermaid(code, theme)),
+  audio: { client: audioClient(), resolveFile: assetFileForPlayback },
 };
 
 const ServicesContext = createContext<CardContentServices>(defaultCardContentServices);

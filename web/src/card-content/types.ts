@@ -1,4 +1,5 @@
 // Options and outside services of card content rendering.
+import type { InlineAudioCommands } from '../audio/inlinePlayer';
 import type { DocumentHandle } from '../bridge';
 import type { CardSyntax, EmbedDisplay } from '../document';
 
@@ -83,21 +84,17 @@ export interface SurfaceRequest {
   payload: Record<string, unknown>;
 }
 
+/** What the audio thread tells of a handle; it knows no position and, after the start, no duration. */
 export interface AudioStatus {
   playing: boolean;
   paused: boolean;
-  positionMs: number;
+  positionMs: number | null;
   durationMs: number | null;
 }
 
 export interface AudioService {
-  play(handle: string, path: string, volume: number): Promise<void>;
-  pause(handle: string): Promise<void>;
-  resume(handle: string): Promise<void>;
-  stop(handle: string): Promise<void>;
-  setVolume(handle: string, volume: number): Promise<void>;
-  status(handle: string): Promise<AudioStatus>;
-  /** The absolute file path of a card's audio reference. */
+  client: InlineAudioCommands;
+  /** The absolute file path of a card's audio reference; rejects with a text to show. */
   resolveFile(request: AssetRequest): Promise<string>;
 }
 

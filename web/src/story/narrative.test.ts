@@ -123,7 +123,8 @@ describe('analyzeNarrative', () => {
     };
     expect(JSON.stringify(doc)).toBe(JSON.stringify(expected));
     expect(edges).toEqual([]);
-    expect(health).toEqual({ issues: [], counts: { error: 0, warning: 0, info: 0 }, hasErrors: false, hasWarnings: false });
+    expect(health.issues.map((i) => [i.source, i.code, i.nodeId])).toEqual([['play-mode', 'play-missing-sprite', 'talk']]);
+    expect(health.counts).toEqual({ error: 0, warning: 1, info: 0 });
     expect(graph.nodes.map((n) => n.nodeId)).toEqual(['open', 'talk', 'end']);
   });
 

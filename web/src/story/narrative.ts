@@ -14,18 +14,19 @@ import { classifyImageFile } from './imageFiles';
 import { anyBoardPlayFlag, buildPlayBoard, type CardOrigin } from './playBoard';
 import {
   APP_VERSION,
-  emptyHealthReport,
   PLAY_SCHEMA_VERSION,
   type NarrativeAnalysis,
   type PlayChoice,
   type PlayDocument,
   type PlayNode,
   type Severity,
+  type StoryAnnotation,
   type StoryWarning,
 } from './playDocument';
 import { leadingNumber, parsePlayTags, type Guard } from './playTags';
 import { builtInPosition, parseTransformSpec, resolvePosition, type PositionRecord } from './positions';
 import { routeRenpyFiles } from './renpyFiles';
+import { computeStoryHealth } from '../play/storyHealth';
 import { buildStoryEdges } from './storyEdges';
 import { linkStoryNodes, normalizeStoryNodes, type NormalizedStory, type StoryNode } from './storyNodes';
 import { parseStructuralTag } from './structuralTags';
@@ -661,5 +662,10 @@ export function analyzeNarrative(
     if (board.settings.playIncluded === false) for (const column of board.columns) for (const card of column.items) excluded.add(card.id);
   }
   graph = { nodes: graph.nodes, warnings: graph.warnings.filter((w) => !excluded.has(w.cardId)) };
-  return { doc, graph, edges: buildStoryEdges(doc, graph.nodes, analysed), health: emptyHealthReport() };
+  return {
+    doc,
+    graph,
+    edges: buildStoryEdges(doc, graph.nodes, analysed),
+    health: computeStoryHealth(doc, graph.warnings),
+  };
 }

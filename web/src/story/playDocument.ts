@@ -146,8 +146,21 @@ export interface StoryEdge {
   customCaption?: string;
 }
 
+export type HealthSource = 'story-graph' | 'play-mode' | 'branch-validator';
+
+export interface HealthIssue {
+  code: string;
+  severity: Severity;
+  message: string;
+  nodeId?: string;
+  cardId?: string;
+  route?: string;
+  columnName?: string;
+  source: HealthSource;
+}
+
 export interface StoryHealthReport {
-  issues: unknown[];
+  issues: HealthIssue[];
   counts: { error: number; warning: number; info: number };
   hasErrors: boolean;
   hasWarnings: boolean;

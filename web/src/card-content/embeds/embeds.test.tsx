@@ -1,7 +1,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { fakeAudioClient } from '../../test/fakeAudio';
 import { fakeServices, renderCard } from '../testing';
-import type { AudioService } from '../types';
 
 const doc = { documentPath: '/w/novel.md', boardName: 'Act One' };
 
@@ -86,23 +86,69 @@ describe('media embeds', () => {
   });
 
   it('refuses opus files and offers a player for ogg', () => {
-    renderCard('![[a.opus]]\n\n![[b.ogg]]', doc);
+    renderCard('![[a.opus]]\n\n![[b.ogg]]', doc, fakeServices({ audio: undefined }));
     expect(screen.getByText('Cannot play a.opus in the app (unsupported format)')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Play b.ogg' })).toBeDisabled();
     expect(screen.getByText('Audio playback is not available yet')).toBeInTheDocument();
   });
 
-  it('plays through the audio service', async () => {
-    const audio: AudioService = {
-      play: vi.fn(async () => undefined), pause: vi.fn(async () => undefined), resume: vi.fn(async () => undefined),
-      stop: vi.fn(async () => undefined), setVolume: vi.fn(async () => undefined),
-      status: vi.fn(async () => ({ playing: true, paused: false, positionMs: 65_000, durationMs: 125_000 })),
-      resolveFile: vi.fn(async () => '/w/assets/b.ogg'),
+  it('offers playback with the window services', () => {
+    renderCard('![[b.ogg]]', doc);
+    expect(screen.getByRole('button', { name: 'Play b.ogg' })).toBeEnabled();
+    expect(screen.queryByText('Audio playback is not available yet')).toBeNull();
+  });
+
+  describe('the audio widget', () => {
+    beforeEach(() => vi.useFakeTimers());
+    afterEach(() => vi.useRealTimers());
+
+    const mount = (client = fakeAudioClient({ durationMs: 125_000 })) => {
+      const resolveFile = vi.fn(async () => '/w/assets/b.ogg');
+      const view = renderCard('![[b.ogg]]', doc, fakeServices({ audio: { client, resolveFile } }));
+      return { client, resolveFile, view };
     };
-    renderCard('![[b.ogg]]', doc, fakeServices({ audio }));
-    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
-    expect(audio.play).toHaveBeenCalledWith(expect.stringMatching(/^card-audio-/), '/w/assets/b.ogg', 1);
-    expect(await screen.findByText('1:05 / 2:05')).toBeInTheDocument();
-    expect(screen.getByRole('button', { name: 'Stop b.ogg' })).toBeEnabled();
+    const readout = () => screen.getByLabelText('Position').textContent;
+
+    it('plays the resolved file and counts the position in the readout', async () => {
+      const { client, resolveFile } = mount();
+      expect(readout()).toBe('0:00 / --:--');
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
+      expect(resolveFile).toHaveBeenCalledWith({ handle: null, documentPath: '/w/novel.md', assetPath: 'b.ogg', boardName: 'Act One' });
+      expect(client.play).toHaveBeenCalledWith(expect.stringMatching(/^card-audio-/), '/w/assets/b.ogg', { loop: false, fadeInMs: 0, volume: 1 });
+      await act(() => vi.advanceTimersByTimeAsync(65_000));
+      expect(readout()).toBe('1:05 / 2:05');
+      expect(screen.getByRole('button', { name: 'Stop b.ogg' })).toBeEnabled();
+    });
+
+    it('holds the readout while paused and returns to 0:00 on stop', async () => {
+      const { client } = mount();
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
+      await act(() => vi.advanceTimersByTimeAsync(3_000));
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Pause b.ogg' })));
+      await act(() => vi.advanceTimersByTimeAsync(10_000));
+      expect(readout()).toBe('0:03 / 2:05');
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Stop b.ogg' })));
+      expect(readout()).toBe('0:00 / 2:05');
+      expect(client.stop).toHaveBeenCalledTimes(1);
+    });
+
+    it('sends the slider volume and stops the sound when the card goes away', async () => {
+      const { client, view } = mount();
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
+      fireEvent.change(screen.getByRole('slider', { name: 'Volume of b.ogg' }), { target: { value: '0.4' } });
+      const handle = client.play.mock.calls[0]![0];
+      expect(client.setVolume).toHaveBeenCalledWith(handle, 0.4);
+      view.unmount();
+      expect(client.stop).toHaveBeenCalledWith(handle);
+    });
+
+    it('shows why the start failed', async () => {
+      const client = fakeAudioClient();
+      client.play.mockRejectedValue('open /w/assets/b.ogg: unsupported');
+      mount(client);
+      await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Play b.ogg' })));
+      expect(screen.getByText('Could not play b.ogg: open /w/assets/b.ogg: unsupported')).toBeInTheDocument();
+      expect(screen.getByRole('button', { name: 'Stop b.ogg' })).toBeDisabled();
+    });
   });
 });

@@ -1,5 +1,6 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
+import { playDe } from './playDe';
 import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
@@ -192,6 +193,7 @@ export const de: TranslationTable = {
   help: helpDe,
   export: exportDe,
   ...workspaceTextsDe,
+  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,
   contextMenu: cardsDe.contextMenu,

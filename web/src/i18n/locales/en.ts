@@ -1,5 +1,6 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
+import { playEn } from './playEn';
 import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
@@ -190,6 +191,7 @@ export const en = {
   help: helpEn,
   export: exportEn,
   ...workspaceTextsEn,
+  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
   contextMenu: cardsEn.contextMenu,
