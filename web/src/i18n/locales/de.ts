@@ -4,6 +4,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { settingsDe } from './settingsDe';
 import { sessionDe } from './sessionDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
@@ -198,4 +199,5 @@ export const de: TranslationTable = {
   readView: cardsDe.readView,
   ...toolsDe,
   session: sessionDe,
+  settings: settingsDe,
 };

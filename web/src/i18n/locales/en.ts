@@ -4,6 +4,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { settingsEn } from './settingsEn';
 import { sessionEn } from './sessionEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
@@ -196,6 +197,7 @@ export const en = {
   readView: cardsEn.readView,
   ...toolsEn,
   session: sessionEn,
+  settings: settingsEn,
 };
 
 // Every language has the same keys; each text is a string.
