@@ -187,4 +187,27 @@ describe('the settings dialog', () => {
     expect(h.fake.callsTo('reveal_backup_folder')).toHaveLength(1);
     expect(dialog()).toBeInTheDocument();
   });
+
+  it('keeps a board font that is no longer installed, labelled as missing', async () => {
+    const typography = h.session.getState().boards[0]!.settings.typography;
+    act(() =>
+      h.dispatch({
+        type: 'UPDATE_BOARD_SETTINGS',
+        boardIndex: 0,
+        settings: { typography: { ...typography, cards: { fontFamily: 'custom_gone', fontScale: 1.2 } } },
+      }),
+    );
+    show();
+    act(() => openSettings('typography'));
+    const family = within(panel()).getByRole('combobox', { name: 'Cards: Font family' });
+    expect(family).toHaveDisplayValue('custom_gone (missing)');
+    expect(within(panel()).getAllByText('120 %').length).toBeGreaterThan(0);
+    fireEvent.change(within(panel()).getByRole('combobox', { name: 'Double quotes' }), { target: { value: 'german' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    expect(h.session.getState().boards[0]!.settings.typography).toMatchObject({
+      cards: { fontFamily: 'custom_gone', fontScale: 1.2 },
+      doubleQuoteStyle: 'german',
+    });
+  });
 });
