@@ -58,6 +58,7 @@ describe('the settings dialog', () => {
     { query: 'renpy', categories: ['export'], rows: [] },
     { query: 'breadcrumb', categories: ['fileSaving'], rows: ['Show file path as breadcrumb'] },
     { query: 'Courier Prime', categories: ['typography'], rows: ['Cards', 'Editor', 'Read View', 'Quote style'] },
+    { query: 'saved per board', categories: ['typography'], rows: ['Typography'] },
   ])('searching "$query" shows $categories', ({ query, categories, rows }) => {
     show();
     openFromMenu();
@@ -209,5 +210,21 @@ describe('the settings dialog', () => {
       cards: { fontFamily: 'custom_gone', fontScale: 1.2 },
       doubleQuoteStyle: 'german',
     });
+  });
+
+  it('shows the wheel settings as percentages, disabled while smooth scrolling is off', () => {
+    show();
+    act(() => openSettings('scrolling'));
+    const distance = within(panel()).getByRole('slider', { name: 'Distance' });
+    expect(within(panel()).getByText('38 %')).toBeInTheDocument();
+    expect(within(panel()).getByText('55 %')).toBeInTheDocument();
+    fireEvent.change(distance, { target: { value: '0.5' } });
+    expect(within(panel()).getByText('50 %')).toBeInTheDocument();
+    fireEvent.click(within(panel()).getByRole('checkbox', { name: 'Smooth scrolling' }));
+    expect(distance).toBeDisabled();
+    expect(within(panel()).getByRole('slider', { name: 'Smoothing' })).toBeDisabled();
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Reset scrolling' }));
+    expect(distance).toBeEnabled();
+    expect(within(panel()).getByText('38 %')).toBeInTheDocument();
   });
 });

@@ -407,7 +407,13 @@ export function typographyRows({ draft, update, t, customFonts }: RowContext): S
       </label>
     );
   };
+  const intro: SettingsRow = {
+    id: 'typography:intro',
+    texts: [y('title'), y('hint')],
+    render: () => <Row title={y('title')} hint={y('hint')} />,
+  };
   return [
+    intro,
     ...areaRows,
     {
       id: 'quoteStyle',
