@@ -1,7 +1,8 @@
-// Opens the settings dialog on the application menu's settings item and on `open-settings`
-// requests, which may name the category to show.
+// Opens the settings dialog on the application menu's settings item, its shortcut and
+// `open-settings` requests, which may name the category to show.
 import { useEffect, useState } from 'react';
 import { listen } from '../bridge';
+import { matchesShortcut } from '../shortcuts';
 import { OPEN_SETTINGS_EVENT } from '../workspace/useHelpToggle';
 import { isCategoryKey, type CategoryKey } from './categories';
 import { SettingsModal } from './SettingsModal';
@@ -26,10 +27,17 @@ export function SettingsHost({ enabled }: { enabled: boolean }) {
       const section = detail && typeof detail === 'object' ? (detail as { section?: unknown }).section : undefined;
       open(isCategoryKey(section) ? section : null);
     };
+    const onKey = (event: KeyboardEvent) => {
+      if (!matchesShortcut(event, 'openSettings')) return;
+      event.preventDefault();
+      open(null);
+    };
     window.addEventListener(OPEN_SETTINGS_EVENT, onRequest);
+    window.addEventListener('keydown', onKey);
     const stop = listen(NATIVE_SETTINGS_EVENT, () => open(null));
     return () => {
       window.removeEventListener(OPEN_SETTINGS_EVENT, onRequest);
+      window.removeEventListener('keydown', onKey);
       stop();
     };
   }, [enabled]);

@@ -43,6 +43,15 @@ describe('the settings dialog', () => {
     expect(panel()).toHaveTextContent('Available once AI connections are set up.');
   });
 
+  it('opens with its shortcut and from the header toolbar request', () => {
+    show();
+    fireEvent.keyDown(document.body, { key: ',', code: 'Comma', ctrlKey: true });
+    expect(dialog()).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    act(() => void window.dispatchEvent(new CustomEvent('open-settings')));
+    expect(panel()).toHaveAttribute('data-category', 'general');
+  });
+
   it('opens on the section an opener asks for, with the search cleared', () => {
     show();
     act(() => openSettings('typography'));
