@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from harness import wait_until  # noqa: E402
 from workspace import (  # noqa: E402
     WorkspaceTestCase,
+    artifact,
     read_file,
     script_dialogs,
     start_harness,
@@ -63,6 +64,13 @@ class SettingsDialogCase(WorkspaceTestCase):
 
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-settings"}), None)
         self.app.wait_for(f"return !!document.querySelector('{DIALOG}')")
+        # A picture of each category, kept with the test's artefacts.
+        keys = self.app.execute(f"return [...document.querySelectorAll('{DIALOG} [role=tab]')].map((t) => t.dataset.category)")
+        self.assertEqual(len(keys), 13)
+        for key in keys:
+            self.app.execute(f"document.querySelector('{DIALOG} [role=tab][data-category=\"' + arguments[0] + '\"]').click()", key)
+            self.app.wait_for(PANEL_IS, 20, key)
+            self.app.screenshot(artifact(f"settings-{key}.png"))
         self.click_text("File & Saving", f"{DIALOG} [role='tab']")
         self.app.wait_for(PANEL_IS, 20, "fileSaving")
         self.click_text("30 seconds", f"{DIALOG} button")
