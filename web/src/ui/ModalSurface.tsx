@@ -22,6 +22,8 @@ export interface ModalSurfaceProps {
   closeOnBackdrop?: boolean;
   /** Escape inside a text field belongs to the field unless this is set. */
   escapeFromFields?: boolean;
+  /** Takes every Escape (fields included) in place of closing. */
+  onEscape?: () => void;
   'aria-label'?: string;
   onKeyDown?: (event: KeyboardEvent<HTMLDivElement>) => void;
   onClick?: (event: MouseEvent<HTMLDivElement>) => void;
@@ -48,7 +50,13 @@ export function ModalSurface(props: ModalSurfaceProps) {
 
   const onEscapeKeyDown = (event: globalThis.KeyboardEvent) => {
     event.preventDefault();
-    if (event.isComposing || (isTextField(event.target) && !props.escapeFromFields)) return;
+    if (event.isComposing) return;
+    if (props.onEscape) {
+      event.stopPropagation();
+      props.onEscape();
+      return;
+    }
+    if (isTextField(event.target) && !props.escapeFromFields) return;
     // Handled here, so the Escape does not also reach the page behind.
     event.stopPropagation();
     onClose();

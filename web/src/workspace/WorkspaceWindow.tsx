@@ -14,6 +14,7 @@ import { preloadHeader } from '../header';
 import { HelpModal } from '../help';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
 import { SessionHost } from '../sessions/SessionHost';
+import { SettingsHost } from '../settings';
 import { openFirstDocument } from './openFlow';
 import { showToast } from './toasts';
 import { usePageAttributes } from './usePageAttributes';
@@ -80,6 +81,7 @@ export function WorkspaceWindow({
         </StoryMapProvider>
       ) : opening ? null : <WelcomeScreen />}
       <HelpModal open={helpOpen && hasDocument} onClose={() => setHelpOpen(false)} />
+      <SettingsHost enabled={hasDocument} />
       <CommandPaletteHost />
       <ExitFlowHost />
       <SessionHost label={label} />

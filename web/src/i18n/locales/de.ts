@@ -5,6 +5,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { settingsDe } from './settingsDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
@@ -206,4 +207,5 @@ export const de: TranslationTable = {
   ...storyMapDe,
   ...themeDe,
   ...mediaDe,
+  settings: settingsDe,
 };

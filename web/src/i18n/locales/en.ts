@@ -5,6 +5,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { settingsEn } from './settingsEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
@@ -204,6 +205,7 @@ export const en = {
   ...storyMapEn,
   ...themeEn,
   ...mediaEn,
+  settings: settingsEn,
 };
 
 // Every language has the same keys; each text is a string.
