@@ -61,7 +61,7 @@ std::optional<std::size_t> too_deep_at(std::string_view text) {
 
 Result<nlohmann::json> parse_json_text(std::string_view text) {
   if (auto at = too_deep_at(text)) {
-    auto [line, column] = line_and_column(text, *at + 1);
+    auto [line, column] = line_and_column(text, *at);
     return Error(fmt::format(kJsonReaderError, "recursion limit exceeded", line, column));
   }
   try {
