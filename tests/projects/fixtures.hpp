@@ -20,6 +20,13 @@ inline constexpr char kSideText[] = "{\"formatVersion\":1}";
 inline constexpr char kSessionText[] =
     "{\"type\":\"markdown-kanban-session\",\"version\":1,\"files\":[{\"path\":\"Novel.md\"}]}";
 
+// Larger than one copy buffer.
+inline const std::string kBigAsset = [] {
+  std::string s;
+  for (int i = 0; i < 9000; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}();
+
 struct Project {
   std::filesystem::path root;
   std::filesystem::path document;
@@ -34,7 +41,7 @@ inline Project write_novel(const testing_support::TempDir& dir, bool with_sessio
   p.document = dir.write("Novel.md", kNovelText);
   p.side = dir.write("Novel.md.tessmarch-map.json", kSideText);
   dir.write("assets/doc-novel/a.png", "PNG-a");
-  dir.write("assets/doc-novel/sub/b.png", std::string(20000, 'b'));
+  dir.write("assets/doc-novel/sub/b.png", kBigAsset);
   p.assets = dir.path("assets/doc-novel");
   if (with_session) p.session = dir.write("Novel.session.json", kSessionText);
   return p;
