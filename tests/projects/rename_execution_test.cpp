@@ -343,14 +343,14 @@ TEST(RenameExecution, AChangeOfCaseOnlyOnAVfatVolume) {
 }
 
 TEST(RenameExecution, WritingIntoAFolderThatRefusesNewFiles) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not hold back root";
   TempDir dir;
-  auto file = dir.write("locked/Novel.md", "old");
-  fs::permissions(dir.path("locked"), fs::perms(0555));
-  auto written = write_rename_text(real(), file, "new");
-  fs::permissions(dir.path("locked"), fs::perms(0755));
-  EXPECT_EQ(written.error().message, "Cannot write " + file.string() + ": Permission denied (os error 13)");
-  EXPECT_EQ(dir.read("locked/Novel.md"), "old");
+  auto file = dir.write("Novel.md", "old");
+  FaultInjectingFileSystem fake;
+  fake.fail(FileOp::kOpen, EACCES, 0, ".tessmarch-rename-");
+  EXPECT_EQ(write_rename_text(fake, file, "new").error().message,
+            "Cannot write " + file.string() + ": Permission denied (os error 13)");
+  EXPECT_EQ(dir.read("Novel.md"), "old");
+  EXPECT_FALSE(has_temporary_files(dir.root()));
 }
 
 TEST(RenameNoReplace, NeverReplacesAFolderOrAFileEvenWithoutKernelSupport) {
