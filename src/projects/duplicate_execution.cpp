@@ -119,7 +119,9 @@ Result<void> copy_asset_tree(files::FileSystem& fs, const fsys::path& source, co
       return Error(fmt::format(kCannotCopySpecial, display_path(from)));
     }
   }
-  return sync_parent(fs, join_name(target, "x"));
+  // The names just made inside the target survive a crash with it.
+  if (auto synced = fs.sync_dir(target); !synced) return io_failure(synced.error());
+  return ok();
 }
 
 Result<void> create_entries(files::FileSystem& fs, const std::vector<DuplicateEntry>& entries,

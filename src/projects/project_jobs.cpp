@@ -51,8 +51,9 @@ Result<document_io::FileSnapshot> execute_duplicate_job(const ProjectJobs& jobs,
     if (auto done = execute(*fs, submitted); !done) return done.error();
     for (const auto& [source, target] : submitted.documents) refresh_scopes(app, target);
     refresh_scopes(app, submitted.target_path);
-    // The re-check refused a plan without it, so it is here with its text.
+    // The re-check refused a plan without it, before anything was made.
     const auto* primary = primary_entry(submitted);
+    if (!primary || !primary->content) return Error(kMissingPrimaryContent);
     const std::string& content = *primary->content;
     document_io::FileSnapshot snapshot;
     snapshot.handle = document_io::DocumentHandle::from_path(display_path(submitted.target_path));
