@@ -54,6 +54,13 @@ Result<DocumentSet> session_documents(files::FileSystem& fs, const fsys::path& s
       return Error(kInvalidSessionDocumentPath);
     auto document = resolve_project_reference(fs, session, text_path);
     if (!is_markdown_file(document)) return Error(kSessionsOnlyMarkdown);
+    // Checked as the session names it: the resolved path has every link followed
+    // already, and a listed link must be refused, not duplicated as its target.
+    std::string slashed = text_path;
+    for (auto& c : slashed)
+      if (c == '\\') c = '/';
+    const auto listed = slashed.starts_with('/') ? fsys::path(slashed) : join_name(parent_of(session), slashed);
+    if (auto checked = check_not_symlink(fs, listed, FileKind::kFile); !checked) return checked.error();
     if (auto checked = check_not_symlink(fs, document, FileKind::kFile); !checked) return checked.error();
     documents.insert(document);
   }

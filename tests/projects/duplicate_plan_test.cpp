@@ -172,6 +172,16 @@ TEST(DuplicatePlan, SessionRefusals) {
     ASSERT_FALSE(made) << c.files;
     EXPECT_EQ(made.error().message, c.error) << c.files.substr(0, 40);
   }
+  {
+    // A listed link is refused, not followed to the document it points at.
+    TempDir dir;
+    dir.write("real.md", "r");
+    fs::create_symlink(dir.path("real.md"), dir.path("listed.md"));
+    auto session = dir.write("P.session.json",
+                             R"({"type":"markdown-kanban-session","version":1,"files":[{"path":"listed.md"}]})");
+    EXPECT_EQ(plan(real(), session, {}).error().message,
+              "Expected a regular file, not a symlink: " + fs::canonical(dir.root()).string() + "/listed.md");
+  }
   TempDir dir;
   auto notes = dir.write("Notes.txt", "x");
   EXPECT_EQ(plan(real(), notes, {}).error().message, kChooseProjectFile);
