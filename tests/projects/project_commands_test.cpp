@@ -196,3 +196,27 @@ TEST(ProjectGates, AnExecutionWaitsForASave) {
 
 }  // namespace
 }  // namespace tessmarch::projects
+
+namespace tessmarch::projects {
+namespace {
+
+TEST(ProjectJobs, ANewDocumentWhoseMetadataCannotBeReadStillAnswersItsText) {
+  TempDir dir;
+  auto p = testing::write_novel(dir);
+  TestApp app;
+  files::FaultInjectingFileSystem fake;
+  // No status of the copy can be read, before or after it is made.
+  fake.fail(files::FileOp::kStat, EIO, 0, "Novel copy.md");
+  ProjectJobs jobs{.app = app.handle(), .gates = document_io::process_gates(), .fs = fake};
+  auto plan = *projects::plan(files::real_file_system(), p.document, {});
+  plan.entries[0].content = "# New\n";
+  auto done = execute_duplicate_job(jobs, plan);
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_EQ(done->revision.size, 6u);
+  EXPECT_FALSE(done->revision.mtime_ms);
+  EXPECT_EQ(done->revision.hash, content_fingerprint("# New\n"));
+  EXPECT_EQ(dir.read("Novel copy.md"), "# New\n");
+}
+
+}  // namespace
+}  // namespace tessmarch::projects
