@@ -11,6 +11,7 @@
 #include "app/commands/export_commands.hpp"
 #include "app/commands/media_commands.hpp"
 #include "app/commands/play_commands.hpp"
+#include "app/commands/project_commands.hpp"
 #include "app/commands/quit_commands.hpp"
 #include "app/commands/session_exit_commands.hpp"
 #include "app/commands/story_export_commands.hpp"
@@ -64,6 +65,11 @@ const CommandTable& command_table() {
       async_command<SaveReadOnlyCopyArgs>("save_read_only_copy_next_to_source", save_read_only_copy_next_to_source),
       async_command<DuplicateFileArgs>("duplicate_file_next_to_source", duplicate_file_next_to_source),
       async_command<CreateBackupFileArgs>("create_backup_file", create_backup_file),
+      // Projects: duplicate and rename
+      async_command<PlanProjectDuplicateArgs>("plan_project_duplicate", plan_project_duplicate),
+      async_command<ExecuteProjectDuplicateArgs>("execute_project_duplicate", execute_project_duplicate),
+      async_command<PlanProjectRenameArgs>("plan_project_rename", plan_project_rename),
+      async_command<ExecuteProjectRenameArgs>("execute_project_rename", execute_project_rename),
       sync_command<CreateBookmarkArgs>("create_bookmark", create_bookmark),
       sync_command<ResolveBookmarkArgs>("resolve_bookmark", resolve_bookmark),
       sync_command<ReadFileBytesArgs>("read_file_bytes_with_scope", read_file_bytes_with_scope),
@@ -122,11 +128,6 @@ constexpr PlannedCommand kPlanned[] = {
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},
-    // Projects
-    {"plan_project_duplicate", kAsync},
-    {"execute_project_duplicate", kAsync},
-    {"plan_project_rename", kAsync},
-    {"execute_project_rename", kAsync},
 };
 }  // namespace
 

@@ -88,6 +88,20 @@ std::vector<PathCommand> path_commands() {
        [](const std::string& p) {
          return json{{"handle", path_handle(p)}, {"oldBoardName", "A"}, {"newBoardName", "B"}};
        }},
+      {"plan_project_duplicate", true,
+       [](const std::string& p) { return json{{"handle", path_handle(p)}, {"knownPaths", json::array()}}; }},
+      {"plan_project_rename", true,
+       [](const std::string& p) { return json{{"handle", path_handle(p)}, {"newName", "Saga"}}; }},
+      {"execute_project_duplicate", false,
+       [](const std::string& p) {
+         return json{{"plan", {{"sourcePath", p}, {"targetPath", p}, {"knownPaths", json::array()},
+                               {"documents", json::object()}, {"entries", json::array()}}}};
+       }},
+      {"execute_project_rename", false,
+       [](const std::string& p) {
+         return json{{"plan", {{"sourcePath", p}, {"targetPath", p}, {"newName", "Saga"}, {"moves", json::array()},
+                               {"fingerprints", json::object()}}}};
+       }},
       {"read_file_bytes_with_scope", false, [](const std::string& p) { return json{{"path", p}}; }},
       {"reveal_path_in_file_manager", false, [](const std::string& p) { return json{{"path", p}}; }},
       {"prepare_story_export_directory", false,

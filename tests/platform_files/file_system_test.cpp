@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -154,6 +155,40 @@ TEST(FaultInjectingFileSystem, FailsRenameNoReplaceOnCommandAndCountsItByTarget)
   EXPECT_EQ(calls[0].op, FileOp::kRenameNoReplace);
   EXPECT_EQ(calls[0].path, dir.path("b"));
   EXPECT_EQ(op_name(FileOp::kRenameNoReplace), "rename_no_replace");
+}
+
+TEST(RealFileSystem, StatOfADescriptorNamesWhatWasOpened) {
+  TempDir dir;
+  auto file = dir.write("a.json", "12345");
+  auto other = dir.write("b.json", "1");
+  auto& fs = real_file_system();
+  auto fd = fs.open(file, {});
+  ASSERT_TRUE(fd);
+  FdGuard guard(fs, *fd);
+  // The path is taken by a link to another file; the descriptor still names the first.
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink(other, file);
+  auto st = fs.stat_fd(*fd);
+  ASSERT_TRUE(st);
+  EXPECT_EQ(st->kind, FileKind::kRegular);
+  EXPECT_EQ(st->size, 5u);
+}
+
+TEST(FaultInjectingFileSystem, ReordersListingsAndFailsDescriptorStats) {
+  TempDir dir;
+  dir.write("a", "");
+  dir.write("b", "");
+  dir.write("c", "");
+  FaultInjectingFileSystem fake;
+  fake.reorder_listings([](std::vector<std::string>& names) { std::sort(names.rbegin(), names.rend()); });
+  EXPECT_EQ(*fake.list_dir(dir.root()), (std::vector<std::string>{"c", "b", "a"}));
+  fake.fail(FileOp::kStatFd, EIO);
+  auto fd = fake.open(dir.path("a"), {});
+  ASSERT_TRUE(fd);
+  EXPECT_EQ(fake.stat_fd(*fd).error().code, EIO);
+  EXPECT_TRUE(fake.stat_fd(*fd));
+  (void)fake.close(*fd);
+  EXPECT_EQ(op_name(FileOp::kStatFd), "stat_fd");
 }
 
 }  // namespace

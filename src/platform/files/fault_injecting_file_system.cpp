@@ -20,6 +20,11 @@ void FaultInjectingFileSystem::on_call(Hook hook) {
   hook_ = std::move(hook);
 }
 
+void FaultInjectingFileSystem::reorder_listings(std::function<void(std::vector<std::string>&)> reorder) {
+  std::lock_guard lock(mutex_);
+  reorder_ = std::move(reorder);
+}
+
 std::vector<FaultInjectingFileSystem::Call> FaultInjectingFileSystem::calls() const {
   std::lock_guard lock(mutex_);
   return calls_;
@@ -30,6 +35,7 @@ void FaultInjectingFileSystem::clear() {
   faults_.clear();
   calls_.clear();
   hook_ = nullptr;
+  reorder_ = nullptr;
   write_budget_.reset();
 }
 
@@ -64,6 +70,11 @@ std::filesystem::path FaultInjectingFileSystem::path_of(int fd) const {
 IoResult<FileStat> FaultInjectingFileSystem::stat(const std::filesystem::path& path, Follow follow) {
   if (int e = enter(FileOp::kStat, path)) return io_error(e);
   return inner_->stat(path, follow);
+}
+
+IoResult<FileStat> FaultInjectingFileSystem::stat_fd(int fd) {
+  if (int e = enter(FileOp::kStatFd, path_of(fd))) return io_error(e);
+  return inner_->stat_fd(fd);
 }
 
 IoResult<int> FaultInjectingFileSystem::open(const std::filesystem::path& path, const OpenMode& mode) {
@@ -151,7 +162,14 @@ IoResult<void> FaultInjectingFileSystem::make_dir(const std::filesystem::path& p
 
 IoResult<std::vector<std::string>> FaultInjectingFileSystem::list_dir(const std::filesystem::path& folder) {
   if (int e = enter(FileOp::kListDir, folder)) return io_error(e);
-  return inner_->list_dir(folder);
+  auto names = inner_->list_dir(folder);
+  std::function<void(std::vector<std::string>&)> reorder;
+  {
+    std::lock_guard lock(mutex_);
+    reorder = reorder_;
+  }
+  if (names && reorder) reorder(*names);
+  return names;
 }
 
 IoResult<std::filesystem::path> FaultInjectingFileSystem::read_link(const std::filesystem::path& link) {

@@ -30,10 +30,14 @@ class FaultInjectingFileSystem final : public FileSystem {
   void fail_writes_after(std::uint64_t bytes, int error);
   // Called before every call, faults included.
   void on_call(Hook hook);
+  // Puts every folder listing through `reorder` (a test shuffles it: listing order
+  // is the file system's own and nothing may depend on it).
+  void reorder_listings(std::function<void(std::vector<std::string>&)> reorder);
   std::vector<Call> calls() const;
   void clear();
 
   IoResult<FileStat> stat(const std::filesystem::path& path, Follow follow) override;
+  IoResult<FileStat> stat_fd(int fd) override;
   IoResult<int> open(const std::filesystem::path& path, const OpenMode& mode) override;
   IoResult<std::size_t> read(int fd, std::span<char> buffer) override;
   IoResult<std::size_t> write(int fd, std::span<const char> data) override;
@@ -69,6 +73,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   std::vector<Call> calls_;
   std::unordered_map<int, std::filesystem::path> open_paths_;
   Hook hook_;
+  std::function<void(std::vector<std::string>&)> reorder_;
   std::optional<std::uint64_t> write_budget_;
   int write_budget_error_ = 0;
 };

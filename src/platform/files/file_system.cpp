@@ -24,6 +24,7 @@ std::string_view op_name(FileOp op) {
     case FileOp::kCanonical: return "canonical";
     case FileOp::kLink: return "link";
     case FileOp::kRenameNoReplace: return "rename_no_replace";
+    case FileOp::kStatFd: return "stat_fd";
   }
   return "unknown";
 }

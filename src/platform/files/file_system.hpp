@@ -95,6 +95,7 @@ enum class FileOp {
   kCanonical,
   kLink,
   kRenameNoReplace,
+  kStatFd,
 };
 std::string_view op_name(FileOp op);
 
@@ -113,6 +114,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual IoResult<FileStat> stat(const std::filesystem::path& path, Follow follow) = 0;
+  // The status of an open file: what was opened, whatever the path names now.
+  virtual IoResult<FileStat> stat_fd(int fd) = 0;
   // Answers an open file descriptor, owned by the caller until `close`.
   virtual IoResult<int> open(const std::filesystem::path& path, const OpenMode& mode) = 0;
   // Reads up to `buffer.size()` bytes; 0 at the end. Interrupted calls are retried.

@@ -32,6 +32,17 @@ class PosixFileSystem final : public FileSystem {
     struct ::stat st {};
     int rc = follow == Follow::kLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
     if (rc != 0) return last_error();
+    return from_stat(st);
+  }
+
+  IoResult<FileStat> stat_fd(int fd) override {
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0) return last_error();
+    return from_stat(st);
+  }
+
+ private:
+  static FileStat from_stat(const struct ::stat& st) {
     FileStat out;
     out.kind = kind_of(st.st_mode);
     out.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
@@ -44,6 +55,8 @@ class PosixFileSystem final : public FileSystem {
     out.inode = static_cast<std::uint64_t>(st.st_ino);
     return out;
   }
+
+ public:
 
   IoResult<int> open(const std::filesystem::path& path, const OpenMode& mode) override {
     int flags = O_CLOEXEC | (mode.access == OpenMode::kWrite ? O_WRONLY : O_RDONLY);
