@@ -20,16 +20,6 @@ namespace {
 namespace fsys = std::filesystem;
 using testing_support::TempDir;
 
-// The trash these tests fill is never the user's: without a data folder from the test command,
-// one of their own is set before anything runs (GLib reads it once per process).
-[[maybe_unused]] const bool kOwnDataHome = [] {
-  if (std::getenv("XDG_DATA_HOME")) return false;
-  const auto dir = fsys::temp_directory_path() / ("tessmarch-media-data-" + std::to_string(::getpid()));
-  fsys::create_directories(dir);
-  ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-  return true;
-}();
-
 struct TokenCase {
   const char* name;
   const char* text;
