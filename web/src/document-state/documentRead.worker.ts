@@ -1,0 +1,7 @@
+// Reading a document's text off the page's thread: one text in, its read (or the error) out.
+import { readBoardDocument } from '../document';
+import { answerReadRequest } from './backgroundReadProtocol';
+
+self.onmessage = (event: MessageEvent) => {
+  self.postMessage(answerReadRequest(event.data, readBoardDocument));
+};
