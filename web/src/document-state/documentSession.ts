@@ -119,7 +119,6 @@ export class DocumentSession {
     if (this.started) return;
     this.started = true;
     this.watch.start();
-    backgroundReader().warm();
     this.watch.follow(this.getState().documentHandle);
     const request = () => void this.manualSave();
     window.addEventListener(MANUAL_SAVE_REQUEST_EVENT, request);

@@ -1,7 +1,8 @@
 // Windowed rendering of long columns: which run of cards to render for the scroll position, with
 // spacers standing for the rest.
 
-export const WINDOWING_THRESHOLD = 150;
+// A column of more cards than two views hold is windowed: each card drawn costs the opening.
+export const WINDOWING_THRESHOLD = 40;
 export const WINDOW_OVERSCAN_PX = 600;
 export const ESTIMATED_CARD_HEIGHT = 96;
 
