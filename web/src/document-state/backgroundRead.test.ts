@@ -62,6 +62,8 @@ describe('BackgroundReader', () => {
 
   it('reads a large text in its one worker and records the parse with its size', async () => {
     const { reader, workers } = readerWithWorkers();
+    reader.warm();
+    expect(workers).toHaveLength(1);
     const first = reader.read(large);
     const second = reader.read(large + '* one more\n');
     expect(workers).toHaveLength(1);

@@ -26,6 +26,11 @@ export class BackgroundReader {
 
   constructor(private readonly createWorker: ReadWorkerFactory | null = typeof Worker === 'undefined' ? null : createReadWorker) {}
 
+  /** Starts the worker ahead of the first long read, so that read does not wait for it to load. */
+  warm(): void {
+    this.ensureWorker();
+  }
+
   read(text: string): Promise<DocumentReadResult> {
     if (text.length < BACKGROUND_READ_MIN_CHARACTERS) return Promise.resolve(readDocumentMeasured(text));
     const worker = this.ensureWorker();

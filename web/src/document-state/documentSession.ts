@@ -323,6 +323,7 @@ export class DocumentSession {
 
   /** Reads (unless given) and opens the document; an editable one is marked open in its file. */
   async openDocument(handle: DocumentHandle, options: OpenOptions = {}): Promise<OpenResult> {
+    if (!options.preloaded) backgroundReader().warm();
     const snapshot = options.preloaded ?? (await readDocumentSnapshot(handle));
     const read = await backgroundReader().read(snapshot.content);
     const markedOpenElsewhere = read.document.fileOpen;
