@@ -1,6 +1,6 @@
 // Reading a large document in a worker, so that the page keeps answering while a long text is
-// parsed. Small texts are read on the page's thread: handing them over costs more than reading
-// them. Whenever the worker cannot answer, the text is read here instead, so opening never
+// parsed. Shorter texts, a long novel among them, are read on the page's thread: they take a
+// fraction of a second there, less than the hand-over and the worker's colder code. Whenever the worker cannot answer, the text is read here instead, so opening never
 // depends on it.
 import { readBoardDocument, type DocumentReadResult } from '../document';
 import { receivedRead, type ReadAnswer, type ReadRequest } from './backgroundReadProtocol';
@@ -8,7 +8,7 @@ import { DOCUMENT_PARSE_MEASURE, readDocumentMeasured } from './measuredRead';
 import { timingMark } from '../timing/userTiming';
 
 /** Texts of at least this many characters are read in the worker. */
-export const BACKGROUND_READ_MIN_CHARACTERS = 64 * 1024;
+export const BACKGROUND_READ_MIN_CHARACTERS = 1_000_000;
 
 export type ReadWorkerFactory = () => Worker;
 
