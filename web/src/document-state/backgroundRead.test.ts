@@ -1,7 +1,9 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { readBoardDocument } from '../document';
 import { BACKGROUND_READ_MIN_CHARACTERS, BackgroundReader } from './backgroundRead';
-import { answerReadRequest, receivedRead, type ReadRequest } from './backgroundReadProtocol';
+import { answerReadRequest, readAndClean, receivedRead, type ReadRequest } from './backgroundReadProtocol';
+import { loadFile } from './loadFile';
+import { initialDocumentWindowState } from './state';
 import { DOCUMENT_PARSE_MEASURE } from './measuredRead';
 
 const files = import.meta.glob<string>('../document/fixtures/*.md', { query: '?raw', import: 'default', eager: true });
@@ -18,7 +20,7 @@ class FakeWorker {
   terminate() {
     this.terminated = true;
   }
-  answer(read = readBoardDocument) {
+  answer(read = readAndClean) {
     const request = this.posted.shift()!;
     this.onmessage?.({ data: structuredClone(answerReadRequest(request, read)) } as MessageEvent);
   }
@@ -73,6 +75,28 @@ describe('BackgroundReader', () => {
     expect((await second).document.boards[0]!.columns.at(-1)!.items.at(-1)!.text).toBe('one more');
     const measures = performance.getEntriesByName(DOCUMENT_PARSE_MEASURE, 'measure') as PerformanceMeasure[];
     expect(measures.map((m) => m.detail)).toEqual([{ characters: large.length }, { characters: large.length + 11 }]);
+  });
+
+  it('hands over boards cleaned in the worker, which opening then takes as they are', async () => {
+    const { reader, workers } = readerWithWorkers();
+    const pending = reader.read(large);
+    workers[0]!.answer();
+    const read = await pending;
+    expect(read.boardsNormalized).toBe(true);
+    const card = read.document.boards[0]!.columns[0]!.items[0]!;
+    const open = (boardsNormalized?: boolean) =>
+      loadFile(initialDocumentWindowState(), {
+        type: 'LOAD_FILE',
+        handle: { path: '/novels/Saga.md' } as never,
+        revision: { size: 1, mtimeMs: 1, hash: 'h' },
+        boards: read.document.boards,
+        settings: read.document.settings,
+        hasWelcomeScreenSettings: read.document.hasWelcomeScreenSettings,
+        boardsNormalized,
+      }).boards[0]!.columns[0]!.items[0];
+    expect(open(true)).toBe(card);
+    expect(open()).not.toBe(card);
+    expect(open()).toEqual(card);
   });
 
   it('reads a small text at once on the page', async () => {

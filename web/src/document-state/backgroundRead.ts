@@ -15,7 +15,10 @@ export type ReadWorkerFactory = () => Worker;
 export const createReadWorker: ReadWorkerFactory = () =>
   new Worker(new URL('./documentRead.worker.ts', import.meta.url), { type: 'module', name: 'documentRead.worker' });
 
-type Pending = { text: string; resolve: (read: DocumentReadResult) => void; reject: (error: unknown) => void };
+/** A read, and whether its boards were cleaned already (those of the worker are). */
+export type BackgroundRead = DocumentReadResult & { boardsNormalized?: boolean };
+
+type Pending = { text: string; resolve: (read: BackgroundRead) => void; reject: (error: unknown) => void };
 
 /** One worker kept for the page's later reads; its requests are answered in turn. */
 export class BackgroundReader {
@@ -31,13 +34,13 @@ export class BackgroundReader {
     this.ensureWorker();
   }
 
-  read(text: string): Promise<DocumentReadResult> {
+  read(text: string): Promise<BackgroundRead> {
     if (text.length < BACKGROUND_READ_MIN_CHARACTERS) return Promise.resolve(readDocumentMeasured(text));
     const worker = this.ensureWorker();
     if (!worker) return Promise.resolve(readDocumentMeasured(text));
     const start = performance.now();
     const id = this.nextId++;
-    return new Promise<DocumentReadResult>((resolve, reject) => {
+    return new Promise<BackgroundRead>((resolve, reject) => {
       this.pending.set(id, { text, resolve, reject });
       worker.postMessage({ id, text } satisfies ReadRequest);
     }).then((read) => {
@@ -68,7 +71,7 @@ export class BackgroundReader {
     if (!job) return;
     this.pending.delete(answer.id);
     if (!('read' in answer)) return readHere(job);
-    const read = receivedRead(answer);
+    const read: BackgroundRead = { ...receivedRead(answer), boardsNormalized: true };
     // Copying a long read in took this task a while: what the read is used for runs in the next.
     setTimeout(() => job.resolve(read), 0);
   }

@@ -2,7 +2,8 @@
 // The read's records keyed by names from the file have no prototype (a column called
 // "constructor" must not find Object's); a copy between threads gives them one, so their places
 // travel along and the page takes the prototype away again.
-import type { DocumentReadResult } from '../document';
+import { readBoardDocument, type DocumentReadResult } from '../document';
+import { normalizeBoard } from './normalizeBoard';
 
 export interface ReadRequest {
   id: number;
@@ -26,6 +27,13 @@ function nullRecordsOf(value: unknown, path: Path, out: Path[]): void {
     const item = (value as Record<string, unknown>)[key];
     if (item !== null && typeof item === 'object') nullRecordsOf(item, [...path, key], out);
   }
+}
+
+/** The worker's read: the boards are cleaned there too, which the page would do while opening them. */
+export function readAndClean(text: string): DocumentReadResult {
+  const read = readBoardDocument(text);
+  read.document.boards = read.document.boards.map(normalizeBoard);
+  return read;
 }
 
 export function answerReadRequest(request: ReadRequest, read: (text: string) => DocumentReadResult): ReadAnswer {

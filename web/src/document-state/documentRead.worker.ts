@@ -1,7 +1,6 @@
 // Reading a document's text off the page's thread: one text in, its read (or the error) out.
-import { readBoardDocument } from '../document';
-import { answerReadRequest } from './backgroundReadProtocol';
+import { answerReadRequest, readAndClean } from './backgroundReadProtocol';
 
 self.onmessage = (event: MessageEvent) => {
-  self.postMessage(answerReadRequest(event.data, readBoardDocument));
+  self.postMessage(answerReadRequest(event.data, readAndClean));
 };

@@ -3,7 +3,6 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { emit, errorMessage, listen, type DocumentHandle, type FileContent, type FileRevision, type SaveOutcome } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
-import type { DocumentReadResult } from '../document';
 import { handlePath, sameDocumentHandle } from '../document-handle';
 import { translate } from '../i18n';
 import { rememberRecentDocument } from '../recent-documents';
@@ -18,7 +17,7 @@ import {
   type Notify,
 } from './fileOperations';
 import { documentText, keptFrontMatterNotice } from './keptFrontMatter';
-import { backgroundReader } from './backgroundRead';
+import { backgroundReader, type BackgroundRead } from './backgroundRead';
 import { rememberWindowDocument } from './windowRecovery';
 import { withOpenMarker } from './openMarker';
 import { documentWindowReducer } from './reducer';
@@ -334,7 +333,7 @@ export class DocumentSession {
     return { readOnly, markedOpenElsewhere };
   }
 
-  load(handle: DocumentHandle, snapshot: FileContent, read: DocumentReadResult, readOnly: boolean, fileOpen: boolean): void {
+  load(handle: DocumentHandle, snapshot: FileContent, read: BackgroundRead, readOnly: boolean, fileOpen: boolean): void {
     timingMark('tessmarch:load-file');
     this.dispatch({
       type: 'LOAD_FILE',
@@ -347,6 +346,7 @@ export class DocumentSession {
       fileOpen,
       keptFrontMatter: read.keptFrontMatter?.text ?? null,
       now: this.now(),
+      boardsNormalized: read.boardsNormalized,
     });
     timingMark('tessmarch:load-dispatched');
     this.diskText = snapshot.content;
