@@ -139,10 +139,8 @@ INPUTS = {
 }
 
 
-# The page's longest silence while opening, in ms. 100,000 columns still spend about
-# 0.8 s in one parse task (1.0-1.7 s in all on a loaded machine): bounded, but not yet
-# within a second; the parse has to leave the page's thread for that.
-LONGEST_STALL_MS = {"hundred_thousand_columns": 4000}
+# The page's longest silence while opening, in ms.
+LONGEST_STALL_MS = 1000
 
 
 class OpeningAStrangersFile(WorkspaceTestCase):
@@ -163,8 +161,8 @@ class OpeningAStrangersFile(WorkspaceTestCase):
         if message:
             self.wait_for_text(FRONT_MATTER_NOTICE)
             self.wait_for_text(message)
-        limit = LONGEST_STALL_MS.get(name, 1000)
-        self.assertLess(self.app.execute(LONGEST_STALL), limit, f"the page did not answer for {limit} ms or more")
+        self.assertLess(self.app.execute(LONGEST_STALL), LONGEST_STALL_MS,
+                        f"the page did not answer for {LONGEST_STALL_MS} ms or more")
 
         # Closed without an edit, the file holds what it held, apart from the open marker.
         self.assertEqual(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), {"ok": None})

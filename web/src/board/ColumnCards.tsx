@@ -83,12 +83,14 @@ export const ColumnCards = memo(function ColumnCards(props: ColumnCardsProps) {
   const shown = folded.length > 0 && !overflowOpen ? visible.slice(0, limit!.count) : visible;
   const windowed = shown.length > WINDOWING_THRESHOLD && limit === null;
   const { heights, measured, version, measure } = useCardHeights(windowed);
-  const [scroll, setScroll] = useState({ top: 0, height: 0 });
+  // Until the column's own height is read, the window's stands for it.
+  const [scroll, setScroll] = useState(() => ({ top: 0, height: typeof window === 'undefined' ? 0 : window.innerHeight }));
 
   useEffect(() => {
     const element = props.scrollRef.current;
     if (!windowed || !element) return;
-    const update = () => setScroll({ top: element.scrollTop, height: element.clientHeight });
+    // A column not laid out yet reads 0: the window's height stands in, drawing more, not less.
+    const update = () => setScroll({ top: element.scrollTop, height: element.clientHeight || window.innerHeight });
     update();
     element.addEventListener('scroll', update, { passive: true });
     window.addEventListener('resize', update);

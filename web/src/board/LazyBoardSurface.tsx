@@ -1,14 +1,15 @@
 // The board surface loaded on first use: the welcome screen starts without the board's card
 // rendering and editing code, and fetches it once the page is idle, so a document chosen then
 // does not wait for it.
-import { lazy, Suspense, useEffect } from 'react';
+import { lazy, Suspense, useEffect, useState } from 'react';
 import type { BoardSurfaceProps } from './BoardSurface';
 
 let loading: Promise<typeof import('./BoardSurface')> | null = null;
+let loaded: typeof import('./BoardSurface') | null = null;
 
 /** Starts loading the board's code (once); opening a document then finds it ready. */
 export function preloadBoardSurface(): Promise<unknown> {
-  loading ??= import('./BoardSurface').catch((error: unknown) => {
+  loading ??= import('./BoardSurface').then((m) => (loaded = m)).catch((error: unknown) => {
     loading = null;
     throw error;
   });
@@ -37,9 +38,12 @@ export function usePreloadBoardSurface(also?: () => Promise<unknown>): void {
 }
 
 export function BoardSurface(props: BoardSurfaceProps) {
+  // Code already here is drawn at once: a lazy component suspends on its first draw even then,
+  // and the page waits a while before it shows what follows a fallback. Chosen once per mount.
+  const [ready] = useState(() => loaded);
   return (
     <Suspense fallback={null}>
-      <Surface {...props} />
+      {ready ? <ready.BoardSurface {...props} /> : <Surface {...props} />}
     </Suspense>
   );
 }

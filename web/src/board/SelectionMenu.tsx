@@ -215,7 +215,8 @@ export function SelectionMenuHost({ state, session, dispatch, notify }: Selectio
     return () => window.removeEventListener('keydown', onKey, true);
   }, [dispatch]);
 
-  const hasCards = clipboardCardsFor(state).cards.length > 0;
+  // Read only while the menu is open: it looks through every card of the document.
+  const hasCards = () => clipboardCardsFor(state).cards.length > 0;
   return (
     <>
       {info && info.count > 1 ? (
@@ -230,7 +231,7 @@ export function SelectionMenuHost({ state, session, dispatch, notify }: Selectio
         </div>
       ) : null}
       {anchor && info ? (
-        <Menu page={buildSelectionMenu(info, locked, t, (r) => void run(r), hasCards, info.selection.touchMode)} anchor={anchor} onClose={() => setAnchor(null)} />
+        <Menu page={buildSelectionMenu(info, locked, t, (r) => void run(r), hasCards(), info.selection.touchMode)} anchor={anchor} onClose={() => setAnchor(null)} />
       ) : null}
       {confirming ? (
         <ConfirmDialog

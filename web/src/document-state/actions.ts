@@ -31,6 +31,8 @@ export type DocumentStateAction =
       keptFrontMatter?: string | null;
       /** Sorting compares due dates with this moment (default: now). */
       now?: Date;
+      /** The boards were cleaned already (by the read worker). */
+      boardsNormalized?: boolean;
     }
   | { type: 'RETURN_HOME' }
   | { type: 'MARK_SAVED'; revision: FileRevision; source?: SaveSource }

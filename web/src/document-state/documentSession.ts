@@ -3,7 +3,6 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import { emit, errorMessage, listen, type DocumentHandle, type FileContent, type FileRevision, type SaveOutcome } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
-import type { DocumentReadResult } from '../document';
 import { handlePath, sameDocumentHandle } from '../document-handle';
 import { translate } from '../i18n';
 import { rememberRecentDocument } from '../recent-documents';
@@ -18,7 +17,7 @@ import {
   type Notify,
 } from './fileOperations';
 import { documentText, keptFrontMatterNotice } from './keptFrontMatter';
-import { readDocumentMeasured } from './measuredRead';
+import { backgroundReader, type BackgroundRead } from './backgroundRead';
 import { rememberWindowDocument } from './windowRecovery';
 import { withOpenMarker } from './openMarker';
 import { documentWindowReducer } from './reducer';
@@ -323,8 +322,9 @@ export class DocumentSession {
 
   /** Reads (unless given) and opens the document; an editable one is marked open in its file. */
   async openDocument(handle: DocumentHandle, options: OpenOptions = {}): Promise<OpenResult> {
+    if (!options.preloaded) backgroundReader().warm();
     const snapshot = options.preloaded ?? (await readDocumentSnapshot(handle));
-    const read = readDocumentMeasured(snapshot.content);
+    const read = await backgroundReader().read(snapshot.content);
     const markedOpenElsewhere = read.document.fileOpen;
     const readOnly = !!options.readOnly || (options.respectOpenMarker !== false && markedOpenElsewhere);
     this.load(handle, snapshot, read, readOnly, !readOnly);
@@ -333,7 +333,7 @@ export class DocumentSession {
     return { readOnly, markedOpenElsewhere };
   }
 
-  load(handle: DocumentHandle, snapshot: FileContent, read: DocumentReadResult, readOnly: boolean, fileOpen: boolean): void {
+  load(handle: DocumentHandle, snapshot: FileContent, read: BackgroundRead, readOnly: boolean, fileOpen: boolean): void {
     timingMark('tessmarch:load-file');
     this.dispatch({
       type: 'LOAD_FILE',
@@ -346,7 +346,9 @@ export class DocumentSession {
       fileOpen,
       keptFrontMatter: read.keptFrontMatter?.text ?? null,
       now: this.now(),
+      boardsNormalized: read.boardsNormalized,
     });
+    timingMark('tessmarch:load-dispatched');
     this.diskText = snapshot.content;
     // The lines of a kept block are written back, so only the others would be lost.
     const keptLines = read.keptFrontMatter?.lines ?? 0;
@@ -388,7 +390,15 @@ export class DocumentSession {
       this.dispatch({ type: 'SET_FILE_CONFLICT', kind: 'external-change' });
       return;
     }
-    this.load(handle, snapshot, readDocumentMeasured(snapshot.content), state.documentReadOnly, state.fileOpen);
+    const read = await backgroundReader().read(snapshot.content);
+    // The writer may have changed something while a long text was read.
+    const now = this.getState();
+    if (!sameDocumentHandle(now.documentHandle, handle) || now.fileConflict || !sameRevision(now.fileRevision, state.fileRevision)) return;
+    if (now.isDirty || this.isEditingCard()) {
+      this.dispatch({ type: 'SET_FILE_CONFLICT', kind: 'external-change' });
+      return;
+    }
+    this.load(handle, snapshot, read, now.documentReadOnly, now.fileOpen);
     this.notify(translate('app.toasts.fileChangedExternally'));
   }
 
@@ -397,8 +407,12 @@ export class DocumentSession {
     return this.queue.run(async () => {
       const state = this.getState();
       if (!state.documentHandle) return;
-      const snapshot = await readDocumentSnapshot(state.documentHandle);
-      this.load(state.documentHandle, snapshot, readDocumentMeasured(snapshot.content), state.documentReadOnly, state.fileOpen);
+      const handle = state.documentHandle;
+      const snapshot = await readDocumentSnapshot(handle);
+      const read = await backgroundReader().read(snapshot.content);
+      const now = this.getState();
+      if (!sameDocumentHandle(now.documentHandle, handle)) return;
+      this.load(handle, snapshot, read, now.documentReadOnly, now.fileOpen);
     });
   }
 

@@ -6,6 +6,7 @@ export { documentWindowReducer } from './reducer';
 export { sameRevision } from './revisions';
 export { withOpenMarker, isMarkedOpen } from './openMarker';
 export { DOCUMENT_PARSE_MEASURE, readDocumentMeasured } from './measuredRead';
+export { backgroundReader } from './backgroundRead';
 export {
   copyFileName,
   copyTimestamp,

@@ -1,51 +1,17 @@
 // Opening a parsed document in the window: boards cleaned to the model's invariants, the stored
 // place looked up, and the on-load adjustments that may leave the document dirty.
-import {
-  assignColumnRoles,
-  isTintName,
-  normalizeBoardSettings,
-  normalizeColumnGroups,
-  normalizeDocumentSettings,
-  type Board,
-  type Card,
-  type DocumentSettings,
-} from '../document';
+import { normalizeDocumentSettings, type Board, type DocumentSettings } from '../document';
 import { handlePath } from '../document-handle';
 import { refreshChoiceCaptions, sortBoardItems } from '../editing';
 import type { DocumentStateAction } from './actions';
 import { storedLocation, storedWelcomeColours } from './deviceStorage';
 import { focusFromLocation } from './focus';
+import { normalizeBoard } from './normalizeBoard';
 import { inactiveReadView, type DocumentWindowState, type ReadViewState } from './state';
 
+export { normalizeBoard };
+
 type LoadFile = Extract<DocumentStateAction, { type: 'LOAD_FILE' }>;
-
-const SYNTAXES = new Set(['markdown', 'fountain', 'raw']);
-const BLURS = new Set(['always', 'focus', 'focus_h1', 'leitner']);
-
-function cleanCard(card: Card): Card {
-  const next: Card = { ...card, tags: [...card.tags] };
-  if (next.syntax !== undefined && !SYNTAXES.has(next.syntax)) delete next.syntax;
-  if (next.tint !== undefined && !isTintName(next.tint)) delete next.tint;
-  if (next.blur !== undefined && !BLURS.has(next.blur)) delete next.blur;
-  return next;
-}
-
-export function normalizeBoard(board: Board): Board {
-  const settings = normalizeBoardSettings(board.settings);
-  const columns = board.columns.map((column) => {
-    const items = column.items.map(cleanCard);
-    normalizeColumnGroups(items);
-    return { ...column, tint: isTintName(column.tint) ? column.tint : null, items };
-  });
-  const overrides: Record<number, (typeof settings.columnWidth.columns)[number]> = {};
-  for (const [key, width] of Object.entries(settings.columnWidth.columns)) {
-    if (Number(key) < columns.length) overrides[Number(key)] = width;
-  }
-  settings.columnWidth = { ...settings.columnWidth, columns: overrides };
-  const next: Board = { ...board, settings, columns };
-  assignColumnRoles(next);
-  return next;
-}
 
 // An override that repeats the document's own option says nothing; it is dropped.
 function withoutRedundant<T extends object>(
@@ -96,7 +62,8 @@ export function loadFile(state: DocumentWindowState, action: LoadFile): Document
   const settings = normalizeDocumentSettings({}, action.settings);
   if (!action.hasWelcomeScreenSettings) settings.welcomeScreen = storedWelcomeColours();
 
-  let boards = action.boards.map(normalizeBoard);
+  // Boards read in the worker were cleaned there.
+  let boards = action.boardsNormalized ? action.boards : action.boards.map(normalizeBoard);
   const focus = focusFromLocation(boards, storedLocation(action.handle));
 
   let changed = false;

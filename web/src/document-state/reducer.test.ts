@@ -245,3 +245,14 @@ describe('RETURN_HOME', () => {
     expect(s.boardPanelWidth).toBe(300);
   });
 });
+
+describe('SET_ACTIVE_SESSION', () => {
+  it('leaves the state as it is when the session does not change, so nothing is drawn again', () => {
+    const s = loaded();
+    expect(documentWindowReducer(s, { type: 'SET_ACTIVE_SESSION', session: null })).toBe(s);
+    const session = { id: 'writing', dirty: false } as unknown as NonNullable<DocumentWindowState['activeSession']>;
+    const set = documentWindowReducer(s, { type: 'SET_ACTIVE_SESSION', session });
+    expect(set.activeSession).toBe(session);
+    expect(documentWindowReducer(set, { type: 'SET_ACTIVE_SESSION', session: null }).activeSession).toBeNull();
+  });
+});

@@ -179,7 +179,8 @@ function reduceState(state: DocumentWindowState, action: DocumentStateAction): D
       return { ...state, settings: { ...state.settings, companionWindow: { ...g } }, isDirty: true };
     }
     case 'SET_ACTIVE_SESSION':
-      return { ...state, activeSession: action.session };
+      // Opening a document clears a session it never had: no state change, so no redraw.
+      return state.activeSession === action.session ? state : { ...state, activeSession: action.session };
     case 'SET_ACTIVE_SESSION_DIRTY':
       return state.activeSession ? { ...state, activeSession: { ...state.activeSession, dirty: action.dirty } } : state;
     case 'SET_ACTIVE_BOARD':

@@ -1,8 +1,8 @@
 // The flows the header starts: reloading from disk, the conflict banner's choices, the read-only
 // copy and the way home. Each tells the writer what happened in a toast.
 import { errorMessage, type DocumentHandle, type FileRevision } from '../bridge';
-import { readBoardDocument } from '../document';
 import {
+  backgroundReader,
   overwriteOriginal,
   readDocumentSnapshot,
   releaseOpenMarker,
@@ -53,8 +53,9 @@ export async function reloadFromDisk(session: DocumentSession, ask: Ask, forced 
         confirmed = true;
         continue;
       }
+      const read = await backgroundReader().read(snapshot.content);
       const latest = session.getState();
-      session.load(handle, snapshot, readBoardDocument(snapshot.content), latest.documentReadOnly, latest.fileOpen);
+      session.load(handle, snapshot, read, latest.documentReadOnly, latest.fileOpen);
       say(session, 'header.toasts.activeFileReloaded');
       return;
     }

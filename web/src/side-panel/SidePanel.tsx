@@ -3,7 +3,7 @@
 import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
 import { useBoardSensors } from '../board/sensors';
@@ -111,6 +111,8 @@ function BoardEntry(props: EntryProps) {
     </li>
   );
 }
+
+const NO_BOARDS: readonly Board[] = [];
 
 export function SidePanel({ state, session }: SidePanelProps) {
   const { t } = useTranslation();
@@ -344,18 +346,20 @@ export function SidePanel({ state, session }: SidePanelProps) {
 
   // Per-board counts, not while collapsed; the document's counts at the foot.
   const documentMode = state.settings.countStats.documentCountMode;
+  // Counting every word of a long document gets a render of its own, after the board's.
+  const countedBoards = useDeferredValue(state.boards, NO_BOARDS);
   const counts = useMemo(() => {
     const perBoard = new Map<string, Counts>();
     let total: Counts = { words: 0, chars: 0 };
     const need = (b: Board) => !collapsed && effectiveBoardCountMode(b, state.settings) !== 'off';
-    for (const b of state.boards) {
+    for (const b of countedBoards) {
       if (!need(b) && documentMode === 'off') continue;
       const c = boardCounts(b, state.filter, state.filterMode);
       if (need(b)) perBoard.set(b.id, c);
       total = { words: total.words + c.words, chars: total.chars + c.chars };
     }
     return { perBoard, total };
-  }, [state.boards, state.settings, state.filter, state.filterMode, collapsed, documentMode]);
+  }, [countedBoards, state.settings, state.filter, state.filterMode, collapsed, documentMode]);
   const labels = { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') };
 
   const onResizeStart = (event: ReactPointerEvent<HTMLDivElement>) => {

@@ -6,7 +6,7 @@ import { StoryMapProvider } from '../story-map';
 import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
 import { currentWindowLabel } from '../bridge/windows';
-import { useDocumentSession } from '../document-state';
+import { backgroundReader, useDocumentSession } from '../document-state';
 import { CommandPaletteHost } from '../command-palette';
 import { recoveryNotice, type RecoveredWindow } from '../document-state/windowRecovery';
 import { ExitFlowHost } from '../exit-flow';
@@ -50,7 +50,10 @@ export function WorkspaceWindow({
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
-  usePreloadBoardSurface(preloadHeader);
+  usePreloadBoardSurface(() => {
+    backgroundReader().warm();
+    return preloadHeader();
+  });
 
   // A window opened with its document shows nothing until that document has been read.
   const [opening, setOpening] = useState(!!initialHandle);

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { EasedScroller, leaveWheelToSystem, wheelStep, clampScrollTarget } from './smoothWheel';
-import { computeWindow, FIRST_RENDER_COUNT, type WindowInput } from './windowing';
+import { computeWindow, type WindowInput } from './windowing';
 
 const wheel = (deltaY: number, deltaMode = 0, extra: Partial<WheelEvent> = {}) => ({
   deltaX: 0,
@@ -83,23 +83,27 @@ describe('windowed rendering', () => {
     ...extra,
   });
 
-  it('renders the first cards before anything is measured', () => {
-    const w = computeWindow(input({ measured: false }));
-    expect([w.start, w.end, w.spacerBefore]).toEqual([0, FIRST_RENDER_COUNT, 0]);
-    expect(w.spacerAfter).toBe((300 - FIRST_RENDER_COUNT) * 96);
+  it.each([
+    { viewportHeight: 600, end: 7 },
+    { viewportHeight: 960, end: 10 },
+    { viewportHeight: 0, end: 1 },
+  ])('renders only the first cards that fill a $viewportHeight px view before anything is measured', ({ viewportHeight, end }) => {
+    const w = computeWindow(input({ measured: false, viewportHeight, scrollTop: 96 * 100 }));
+    expect([w.start, w.end, w.spacerBefore]).toEqual([0, end, 0]);
+    expect(w.spacerAfter).toBe((300 - end) * 96);
   });
 
-  it('renders the viewport with 1200 px on either side, spacers for the rest', () => {
+  it('renders the viewport with 600 px on either side, spacers for the rest', () => {
     const w = computeWindow(input({ scrollTop: 96 * 100 }));
-    // From 8400 px to 11400 px: the cards from the one ending past 8400 to the one starting by 11400.
-    expect([w.start, w.end]).toEqual([87, 119]);
-    expect(w.spacerBefore).toBe(87 * 96);
-    expect(w.spacerAfter).toBe((300 - 119) * 96);
+    // From 9000 px to 10800 px: the cards from the one ending past 9000 to the one starting by 10800.
+    expect([w.start, w.end]).toEqual([93, 113]);
+    expect(w.spacerBefore).toBe(93 * 96);
+    expect(w.spacerAfter).toBe((300 - 113) * 96);
   });
 
   it('widens to the focused card and never cuts a group', () => {
     const groups: Record<number, number> = { 86: 85, 87: 85 };
-    const w = computeWindow(input({ scrollTop: 96 * 100, items: items(300, groups), focusedId: 'c200' }));
+    const w = computeWindow(input({ scrollTop: 96 * 100 - 600, items: items(300, groups), focusedId: 'c200' }));
     expect(w.start).toBe(85);
     expect(w.end).toBe(201);
   });

@@ -1,10 +1,10 @@
 // Windowed rendering of long columns: which run of cards to render for the scroll position, with
 // spacers standing for the rest.
 
-export const WINDOWING_THRESHOLD = 150;
-export const WINDOW_OVERSCAN_PX = 1200;
+// A column of more cards than two views hold is windowed: each card drawn costs the opening.
+export const WINDOWING_THRESHOLD = 40;
+export const WINDOW_OVERSCAN_PX = 600;
 export const ESTIMATED_CARD_HEIGHT = 96;
-export const FIRST_RENDER_COUNT = 40;
 
 export interface WindowInput {
   /** The shown items in order; `groupStart` is the position of the item's group card, if any. */
@@ -45,8 +45,10 @@ export function computeWindow(input: WindowInput): CardWindow {
   let start: number;
   let end: number;
   if (!input.measured) {
+    // Before anything is measured, only what fills the view at the estimated height: every card
+    // drawn now costs the opening, and the measured window that follows adds the rest.
     start = 0;
-    end = Math.min(count, FIRST_RENDER_COUNT);
+    end = Math.min(count, Math.max(1, Math.ceil(input.viewportHeight / ESTIMATED_CARD_HEIGHT)));
   } else {
     const top = input.scrollTop - WINDOW_OVERSCAN_PX;
     const bottom = input.scrollTop + input.viewportHeight + WINDOW_OVERSCAN_PX;
