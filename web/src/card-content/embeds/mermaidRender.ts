@@ -40,11 +40,18 @@ function removeScratch(id: string): void {
 
 const positive = (n: number) => Number.isFinite(n) && n > 0;
 
+/** Four finite numbers with a positive width and height, else null. */
+export function parseViewBox(value: string | null): { x: number; y: number; width: number; height: number } | null {
+  const [x, y, width, height, ...rest] = (value ?? '').trim().split(/[\s,]+/).map(Number);
+  if (rest.length || x === undefined || y === undefined || width === undefined || height === undefined) return null;
+  if (![x, y].every(Number.isFinite) || !positive(width) || !positive(height)) return null;
+  return { x, y, width, height };
+}
+
 /** The drawing's size as the SVG states it: its viewBox, else its width and height, else 800 × 600. */
 export function statedSize(svg: Element): { width: number; height: number } {
-  const box = (svg.getAttribute('viewBox') ?? '').trim().split(/[\s,]+/).map(Number);
-  if (box.length === 4 && box.every(Number.isFinite) && positive(box[2]) && positive(box[3]))
-    return { width: box[2], height: box[3] };
+  const box = parseViewBox(svg.getAttribute('viewBox'));
+  if (box) return { width: box.width, height: box.height };
   const width = parseFloat(svg.getAttribute('width') ?? '');
   const height = parseFloat(svg.getAttribute('height') ?? '');
   if (positive(width) && positive(height)) return { width, height };
