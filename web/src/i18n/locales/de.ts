@@ -5,6 +5,7 @@ import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
 import { sessionDe } from './sessionDe';
+import { viewersDe } from './viewersDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -198,4 +199,5 @@ export const de: TranslationTable = {
   readView: cardsDe.readView,
   ...toolsDe,
   session: sessionDe,
+  ...viewersDe,
 };

@@ -5,6 +5,7 @@ import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
 import { sessionEn } from './sessionEn';
+import { viewersEn } from './viewersEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -196,6 +197,7 @@ export const en = {
   readView: cardsEn.readView,
   ...toolsEn,
   session: sessionEn,
+  ...viewersEn,
 };
 
 // Every language has the same keys; each text is a string.
