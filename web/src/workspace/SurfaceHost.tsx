@@ -1,6 +1,6 @@
 // The primary surface drawn inside the window, over the whole page, while surfaces are presented
 // in the window.
-import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
@@ -9,6 +9,8 @@ import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
 import type { PrimaryRequest } from './surfaceRequest';
+
+const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
 
@@ -116,9 +118,16 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         </button>
       </header>
       {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
-      <p className="surface-loading" role="status">
-        {t(LOADING_KEYS[request.kind])}
-      </p>
+      {request.kind === 'mermaid' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
+          <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
+            title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : (
+        <p className="surface-loading" role="status">
+          {t(LOADING_KEYS[request.kind])}
+        </p>
+      )}
       {resizable && <ResizeHandle size={size} onSize={setSize} />}
     </ModalSurface>
   );
