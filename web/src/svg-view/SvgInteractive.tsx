@@ -73,7 +73,9 @@ export function SvgInteractive(props: SvgInteractiveProps) {
     if (!view || !view.svg || !host) return;
     const box = { width: host.clientWidth, height: host.clientHeight };
     const drawing = drawingSize(view.svg);
-    const t = clampTranslation(fitTransform(box, drawing, latest.current.fitPadding ?? DEFAULT_FIT_PADDING), box, drawing);
+    const limits = { min: view.config.minScale, max: view.config.maxScale };
+    const fitted = fitTransform(box, drawing, latest.current.fitPadding ?? DEFAULT_FIT_PADDING, limits);
+    const t = clampTranslation(fitted, box, drawing);
     view.scale = t.scale;
     view.translateX = t.x;
     view.translateY = t.y;

@@ -16,6 +16,12 @@ describe('fitting a drawing', () => {
     expect(t.x).toBeCloseTo(x, 9);
     expect(t.y).toBeCloseTo(y, 9);
   });
+
+  it('keeps the fitted scale within the limits', () => {
+    const limits = { min: 0.25, max: 4 };
+    expect(fitTransform({ width: 1032, height: 1032 }, { width: 100, height: 50 }, 16, limits)).toEqual({ scale: 4, x: 316, y: 416 });
+    expect(fitTransform({ width: 132, height: 132 }, { width: 1000, height: 1000 }, 16, limits)).toEqual({ scale: 0.25, x: -59, y: -59 });
+  });
 });
 
 describe('the translation clamp', () => {

@@ -13,15 +13,21 @@ export interface ViewTransform {
 
 export const DEFAULT_FIT_PADDING = 16;
 
-/** Scales the drawing to fit inside the padded container and centres it. */
-export function fitTransform(container: Size, drawing: Size, padding = DEFAULT_FIT_PADDING): ViewTransform {
+/** Scales the drawing to fit inside the padded container, within the scale limits, and centres it. */
+export function fitTransform(
+  container: Size,
+  drawing: Size,
+  padding = DEFAULT_FIT_PADDING,
+  limits: { min: number; max: number } = { min: 0, max: Infinity },
+): ViewTransform {
   const available = {
     width: Math.max(1, container.width - 2 * padding),
     height: Math.max(1, container.height - 2 * padding),
   };
   const width = drawing.width > 0 ? drawing.width : 1;
   const height = drawing.height > 0 ? drawing.height : 1;
-  const scale = Math.min(available.width / width, available.height / height);
+  // Zooming in after a fit must not jump back to the engine's own limit.
+  const scale = Math.max(limits.min, Math.min(limits.max, available.width / width, available.height / height));
   return { scale, x: (container.width - width * scale) / 2, y: (container.height - height * scale) / 2 };
 }
 
