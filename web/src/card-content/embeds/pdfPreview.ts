@@ -78,6 +78,18 @@ function openDocument(pdfjs: typeof PdfJs, url: string, size: PdfSize): PdfJs.PD
   return task;
 }
 
+export interface OpenedPdf {
+  pdfjs: typeof PdfJs;
+  pdf: PdfJs.PDFDocumentProxy;
+}
+
+/** Opens a PDF for paging; the caller destroys `pdf` when done with it. */
+export async function openPdfDocument(url: string): Promise<OpenedPdf> {
+  const [pdfjs, size] = await Promise.all([loadPdfJs(), pdfSize(url)]);
+  const pdf = await openDocument(pdfjs, url, size).promise;
+  return { pdfjs, pdf };
+}
+
 export async function renderFirstPage(url: string, canvas: HTMLCanvasElement, width = 320): Promise<void> {
   const [pdfjs, size] = await Promise.all([loadPdfJs(), pdfSize(url)]);
   const task = openDocument(pdfjs, url, size);

@@ -1,4 +1,4 @@
-// Deutsche Texte der Betrachter: der Diagrammbetrachter und sein Export.
+// Deutsche Texte der Betrachter: der Diagrammbetrachter mit seinem Export und der PDF-Betrachter.
 export const viewersDe = {
   mermaidViewer: {
     label: 'Mermaid-Diagramm',
@@ -20,6 +20,21 @@ export const viewersDe = {
     close: 'Schließen',
     windowSubtitle: 'Lokal in der App gezeichnet',
     noDiagram: 'Kein Mermaid-Diagramm geladen.',
+  },
+  pdfViewer: {
+    loading: 'PDF wird geladen...',
+    loadingPage: 'Seite wird geladen...',
+    failed: 'Dieses PDF konnte nicht angezeigt werden.',
+    pageOf: 'Seite {{page}} von {{pages}}',
+    previous: 'Zurück',
+    next: 'Weiter',
+    zoomOut: 'Verkleinern',
+    zoomIn: 'Vergrößern',
+    zoomLevel: '{{percent}} %',
+    reset: 'Zurücksetzen',
+    moreControls: 'Weitere Steuerelemente',
+    close: 'Schließen',
+    noPdf: 'Kein PDF geladen.',
   },
   diagramCommands: {
     pdf: 'Diagramm als PDF speichern…',

@@ -1,4 +1,4 @@
-// English texts of the viewers: the diagram viewer and its export.
+// English texts of the viewers: the diagram viewer with its export, and the PDF viewer.
 export const viewersEn = {
   mermaidViewer: {
     label: 'Mermaid diagram',
@@ -20,6 +20,21 @@ export const viewersEn = {
     close: 'Close',
     windowSubtitle: 'Rendered locally inside the app',
     noDiagram: 'No Mermaid diagram loaded.',
+  },
+  pdfViewer: {
+    loading: 'Loading PDF...',
+    loadingPage: 'Loading page...',
+    failed: 'This PDF could not be rendered.',
+    pageOf: 'Page {{page}} of {{pages}}',
+    previous: 'Previous',
+    next: 'Next',
+    zoomOut: 'Zoom Out',
+    zoomIn: 'Zoom In',
+    zoomLevel: '{{percent}}%',
+    reset: 'Reset',
+    moreControls: 'More controls',
+    close: 'Close',
+    noPdf: 'No PDF loaded.',
   },
   diagramCommands: {
     pdf: 'Save diagram as PDF…',
