@@ -6,7 +6,7 @@ import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { PdfViewer } from './PdfViewer';
 
 const openPdfDocument = vi.fn();
-vi.mock('../card-content/embeds/pdfPreview', () => ({ openPdfDocument: (src: string) => openPdfDocument(src) }));
+vi.mock('../card-content/embeds/pdfPreview', () => ({ openPdfDocument: (src: string) => openPdfDocument(src), PdfLoadError: class extends Error {} }));
 vi.mock('./PdfPageView', () => ({
   PdfPageView: ({ page, width }: { page: number; width: number }) => <p data-testid="page">{`page ${page} at ${Math.round(width)}`}</p>,
 }));
@@ -80,5 +80,32 @@ describe('the PDF viewer', () => {
     expect(screen.getByText('110%')).toBeInTheDocument();
     fireEvent.keyDown(window, { key: 'Escape' });
     expect(screen.queryByRole('menu')).toBeNull();
+  });
+});
+
+describe('the PDF inside a card', () => {
+  const inline = async (pages: number) => {
+    openPdfDocument.mockResolvedValue({ pdfjs: {}, pdf: { numPages: pages, destroy } });
+    const { PdfEmbedInner } = await import('./PdfEmbedInner');
+    const onOpen = vi.fn();
+    render(<I18nextProvider i18n={i18n}><PdfEmbedInner src="asset://localhost/b.pdf" filename="b.pdf" onOpen={onOpen} /></I18nextProvider>);
+    return onOpen;
+  };
+
+  it('shows one page at 500 pixels without paging controls', async () => {
+    const onOpen = await inline(1);
+    expect(await screen.findByTestId('page')).toHaveTextContent('page 1 at 500');
+    expect(screen.queryByRole('button', { name: 'Next' })).toBeNull();
+    fireEvent.click(button('b.pdf'));
+    expect(onOpen).toHaveBeenCalled();
+  });
+
+  it('pages through a longer file', async () => {
+    await inline(3);
+    await screen.findByTestId('page');
+    expect(button('Previous')).toBeDisabled();
+    fireEvent.click(button('Next'));
+    expect(screen.getByTestId('page')).toHaveTextContent('page 2 at 500');
+    expect(screen.getByText('/').parentElement).toHaveTextContent('Previous2/3Next');
   });
 });

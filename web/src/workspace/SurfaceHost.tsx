@@ -10,6 +10,7 @@ import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
 import type { PrimaryRequest } from './surfaceRequest';
 
+const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -122,6 +123,10 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
           <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
             title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : request.kind === 'pdf' && request.payload.src ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.pdf)}</p>}>
+          <PdfViewer src={request.payload.src} filename={request.payload.filename} presentation="surface" />
         </Suspense>
       ) : (
         <p className="surface-loading" role="status">

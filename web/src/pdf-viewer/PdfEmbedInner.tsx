@@ -1,0 +1,49 @@
+// The PDF inside a card: a page at a time at 500 pixels, paging only when there is more than one.
+import { useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { clampPage } from './pdfLayout';
+import { PdfPageView } from './PdfPageView';
+import { usePdfDocument } from './usePdfDocument';
+
+export const INLINE_PAGE_WIDTH = 500;
+
+export interface PdfEmbedInnerProps {
+  src: string;
+  filename: string;
+  /** Opens the full viewer from the file name. */
+  onOpen?: () => void;
+  onUnserved?: () => void;
+}
+
+export function PdfEmbedInner({ src, filename, onOpen, onUnserved }: PdfEmbedInnerProps) {
+  const { t } = useTranslation();
+  const pdf = usePdfDocument(src, onUnserved);
+  const count = pdf.kind === 'ready' ? pdf.pages : 1;
+  const [page, setPage] = useState(1);
+  const shown = clampPage(page, count);
+  return (
+    <div className="kanban-pdf-inline" data-pdf-state={pdf.kind}>
+      <div className="kanban-pdf-inline__bar">
+        {onOpen ? (
+          <button type="button" className="kanban-pdf-inline__name" onClick={onOpen} title={t('cardContent.openPdf', { filename })}>{filename}</button>
+        ) : (
+          <span className="kanban-pdf-inline__name">{filename}</span>
+        )}
+        {count > 1 && (
+          <span className="kanban-pdf-inline__paging">
+            <button type="button" disabled={shown <= 1} onClick={() => setPage(shown - 1)}>{t('pdfViewer.previous')}</button>
+            <span>{shown}</span>
+            <span>/</span>
+            <span>{count}</span>
+            <button type="button" disabled={shown >= count} onClick={() => setPage(shown + 1)}>{t('pdfViewer.next')}</button>
+          </span>
+        )}
+      </div>
+      <div className="kanban-pdf-inline__page" style={{ maxHeight: 400, overflow: 'auto' }}>
+        {pdf.kind === 'loading' && <span className="kanban-embed-loading">{t('pdfViewer.loading')}</span>}
+        {pdf.kind === 'failed' && <span className="kanban-embed-error">{t('pdfViewer.failed')}</span>}
+        {pdf.kind === 'ready' && <PdfPageView doc={pdf.doc} page={shown} width={INLINE_PAGE_WIDTH} />}
+      </div>
+    </div>
+  );
+}
