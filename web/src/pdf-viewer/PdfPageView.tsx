@@ -5,10 +5,15 @@ import type { OpenedPdf } from '../card-content/embeds/pdfPreview';
 import { guardPdfLinks, inertLinkService } from './pdfLinks';
 import 'pdfjs-dist/web/pdf_viewer.css';
 
-export function PdfPageView({ doc, page, width }: { doc: OpenedPdf; page: number; width: number }) {
+export type PageState = 'loading' | 'shown' | 'failed';
+
+export function PdfPageView({ doc, page, width, onState }: { doc: OpenedPdf; page: number; width: number; onState?: (state: PageState) => void }) {
   const { t } = useTranslation();
   const host = useRef<HTMLDivElement>(null);
-  const [state, setState] = useState<'loading' | 'shown' | 'failed'>('loading');
+  const [state, setState] = useState<PageState>('loading');
+  const report = useRef(onState);
+  report.current = onState;
+  useEffect(() => report.current?.(state), [state]);
 
   useEffect(() => {
     const root = host.current;

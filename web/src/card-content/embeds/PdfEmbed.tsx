@@ -1,4 +1,5 @@
 // `![[file.pdf]]`: a chip that opens the PDF viewer, or the PDF itself a page at a time.
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardOptions } from '../cardContext';
 import { useCardContentServices } from '../services';
@@ -12,6 +13,7 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
   const options = useCardOptions();
   const services = useCardContentServices();
   const { view: asset, retry, loadFailed } = useAsset(props.filename);
+  const [preview, setPreview] = useState<'loading' | 'shown' | 'failed'>('loading');
 
   const open = () => {
     if (asset.status !== 'ready') return;
@@ -48,8 +50,8 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
     );
   }
   return (
-    <div className="kanban-pdf-embed" style={{ maxWidth: '100%' }}>
-      <PdfEmbedInner key={asset.src} src={asset.src} filename={props.filename} onOpen={open} onUnserved={loadFailed} />
+    <div className="kanban-pdf-embed" style={{ maxWidth: '100%' }} data-pdf-preview={preview}>
+      <PdfEmbedInner key={asset.src} src={asset.src} filename={props.filename} onOpen={open} onUnserved={loadFailed} onState={setPreview} />
     </div>
   );
 }
