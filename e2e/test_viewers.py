@@ -75,7 +75,8 @@ class DiagramWindowTest(unittest.TestCase):
         try:
             app.wait_for("return !!document.querySelector('.mermaid-viewer .svg-interactive svg')", 60)
             self.assertIn("Lighthouse", app.execute("return document.querySelector('.svg-interactive svg').textContent"))
-            # Auto fit applies its scale two frames after the drawing is set.
+            # Fit sets the transform at once; the automatic fit, whenever it comes, gives the same.
+            app.wait_for(CLICK_TEXT, 20, "button", "Fit")
             fitted = app.wait_for(SHOWN_SCALE, 20, -1)
             view = app.find(".svg-interactive")
             app.click(view)
@@ -89,7 +90,9 @@ class DiagramWindowTest(unittest.TestCase):
             workspace.answer_next_dialogs(harness, target)
             app.wait_for(CLICK_TEXT, 20, "button", "Export")
             app.wait_for(CLICK_TEXT, 20, "[role=menuitem]", "SVG")
-            app.wait_for("return document.body.innerText.includes('Saved harbour.svg')", 30)
+            status = app.wait_for(
+                "const s = document.querySelector('.mermaid-viewer__status'); return s ? s.textContent : null;", 30)
+            self.assertEqual(status, "Saved harbour.svg")
             with open(target, encoding="utf-8") as saved:
                 text = saved.read()
             self.assertTrue(text.startswith("<svg"), text[:80])
