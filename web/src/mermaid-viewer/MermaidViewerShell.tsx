@@ -106,15 +106,25 @@ export function MermaidViewerShell(props: MermaidViewerShellProps) {
   };
 
   useEffect(() => {
+    // While the menu is open its Escape is taken first, before a surrounding layer could close.
+    const onMenuKey = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape' || !menuOpen) return;
+      event.preventDefault();
+      event.stopPropagation();
+      setMenuOpen(false);
+    };
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
       if (document.querySelector('[data-command-palette]')) return;
       event.preventDefault();
-      if (menuOpen) setMenuOpen(false);
-      else close('escape');
+      close('escape');
     };
+    window.addEventListener('keydown', onMenuKey, true);
     window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('keydown', onMenuKey, true);
+      window.removeEventListener('keydown', onKey);
+    };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [menuOpen]);
 
