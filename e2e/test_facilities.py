@@ -155,6 +155,23 @@ class TextFiles(FacilityTestCase):
         self.assertRefused(self.app.invoke("fs.read_text_file", {"path": stored}), f"forbidden path: {stored}")
 
 
+    def test_bytes_go_to_the_file_the_save_dialog_chose_and_nowhere_else(self):
+        target = os.path.join(harness.home, "exports", "diagram.png")
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        script_dialogs(target)
+        self.assertOk(self.app.invoke("dialog.save", {"defaultPath": "diagram.png"}), target)
+        data = bytes([0x89, 0x50, 0x4E, 0x47, 0x00, 0xFF, 0x0A, 0x0D])
+        self.assertOk(self.app.invoke("fs.write_file", {"path": target, "contents": base64.b64encode(data).decode()}),
+                      None)
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), data)
+        self.assertRefused(self.app.invoke("fs.write_file", {"path": target, "contents": "not base64!"}),
+                           "contents are not Base64")
+        elsewhere = os.path.join(harness.home, "elsewhere.png")
+        self.assertRefused(self.app.invoke("fs.write_file", {"path": elsewhere, "contents": ""}),
+                           f"forbidden path: {elsewhere}")
+        self.assertFalse(os.path.exists(elsewhere))
+
 class FileWatching(FacilityTestCase):
     def test_an_outside_change_and_a_replace_by_rename_are_reported(self):
         folder = os.path.join(harness.home, "story")

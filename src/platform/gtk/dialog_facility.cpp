@@ -12,6 +12,7 @@
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/gtk/script_dialogs.hpp"
 #include "platform/logging/logging.hpp"
+#include "platform/shell/access_scopes.hpp"
 
 namespace tessmarch::gtk {
 
@@ -91,7 +92,14 @@ Result<ChooserOptions> read_chooser_options(const FacilityArgs& args, bool save)
 struct PendingChooser {
   shell::Responder responder;
   bool multiple = false;
+  // Set for a save dialog: the file the user chose may then be written through the
+  // file facility, and nothing beside it.
+  shell::AccessScope* grant_to = nullptr;
 };
+
+void grant_chosen(shell::AccessScope* scope, const std::string& path) {
+  if (scope) (void)scope->allow_exact(path);
+}
 
 void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<PendingChooser> pending(static_cast<PendingChooser*>(data));
@@ -105,6 +113,7 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
     }
     g_slist_free(names);
     if (!paths.empty()) answer = pending->multiple ? paths : paths.front();
+    if (answer.is_string()) grant_chosen(pending->grant_to, answer.get<std::string>());
   }
   pending->responder.resolve(std::move(answer));
   g_object_unref(dialog);
@@ -112,10 +121,12 @@ void on_chooser_response(GtkNativeDialog* dialog, gint response, gpointer data) 
 
 void show_chooser(GtkApp& app, const FacilityCaller& caller, const ChooserOptions& options,
                   GtkFileChooserAction action, shell::Responder responder) {
+  auto* grant_to = action == GTK_FILE_CHOOSER_ACTION_SAVE ? app.access_scopes().file_access() : nullptr;
   if (auto* script = dialog_script()) {
     auto answer = script->next_path_answer();
     if (!answer) return responder.reject(answer.error());
     if (!*answer) return responder.resolve(nullptr);
+    grant_chosen(grant_to, **answer);
     return responder.resolve(options.multiple ? json::array({**answer}) : json(**answer));
   }
   const char* accept = action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Open";
@@ -144,7 +155,7 @@ void show_chooser(GtkApp& app, const FacilityCaller& caller, const ChooserOption
     }
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  auto* pending = new PendingChooser{std::move(responder), options.multiple};
+  auto* pending = new PendingChooser{std::move(responder), options.multiple, grant_to};
   g_signal_connect(chooser, "response", G_CALLBACK(on_chooser_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }

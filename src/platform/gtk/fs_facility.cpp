@@ -9,6 +9,7 @@
 #include "platform/gtk/file_watches.hpp"
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/paths.hpp"
+#include "platform/text/base64.hpp"
 
 namespace tessmarch::gtk {
 
@@ -71,6 +72,25 @@ void write_text_file(GtkApp& app, const FacilityCaller&, const FacilityArgs& arg
   });
 }
 
+// Bytes arrive as Base64, since the call itself is JSON; the write is the same
+// replace-by-rename as for text.
+void write_file(GtkApp& app, const FacilityCaller&, const FacilityArgs& args, shell::Responder responder) {
+  auto request = read_request(args);
+  if (!request) return responder.reject(request.error());
+  auto contents = args.text("contents");
+  if (!contents) return responder.reject(contents.error());
+  auto bytes = text::decode_base64_strict(*contents);
+  if (!bytes) return responder.reject(Error("contents are not Base64"));
+  app.runtime().spawn_blocking([&app, request = std::move(*request), bytes = std::move(*bytes),
+                                config = app_config_dir(app), responder = std::move(responder)]() mutable {
+    auto file = resolve(app, request, config);
+    if (!file) return responder.reject(file.error());
+    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (auto written = facilities::write_text_file(*file, view); !written) return responder.reject(written.error());
+    responder.resolve(nullptr);
+  });
+}
+
 Result<json> watch(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
   auto path = args.text("path");
   if (!path) return path.error();
@@ -106,6 +126,7 @@ const std::map<std::string, FacilityOperation, std::less<>>& fs_operations() {
 const std::map<std::string, AsyncFacilityOperation, std::less<>>& fs_async_operations() {
   static const std::map<std::string, AsyncFacilityOperation, std::less<>> operations{
       {"fs.read_text_file", read_text_file},
+      {"fs.write_file", write_file},
       {"fs.write_text_file", write_text_file},
   };
   return operations;

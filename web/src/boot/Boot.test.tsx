@@ -24,7 +24,7 @@ describe('RoleRoot', () => {
   it('shows the texts of the current language', async () => {
     await switchLanguage('de');
     const { unmount } = render(<RoleRoot route={routeFromQuery('?pdf=1')} />);
-    expect(await screen.findByText('PDF-Vorschau ist noch nicht verfügbar.')).toBeInTheDocument();
+    expect(await screen.findByText('Kein PDF geladen.')).toBeInTheDocument();
     unmount();
     await switchLanguage('en');
   });

@@ -82,6 +82,8 @@ export interface Facilities {
   // configuration folder. Reading a missing file rejects.
   'fs.read_text_file': { args: { path: string; baseDir?: FileBaseDir }; result: string };
   'fs.write_text_file': { args: { path: string; contents: string; baseDir?: FileBaseDir }; result: Done };
+  // Whole-file bytes, carried as Base64.
+  'fs.write_file': { args: { path: string; contents: string }; result: Done };
 
   // The chosen path, or null when the user cancelled.
   'dialog.save': { args: SaveDialogOptions; result: string | null };

@@ -1,6 +1,6 @@
-import { act, render, screen, waitFor } from '@testing-library/react';
+import { act, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { pathHandle } from '../document-handle';
 import { AppProvider, createDocumentSession, type DocumentSession } from '../document-state';
 import { initTranslations } from '../i18n';
@@ -10,6 +10,11 @@ import { UtilityPanel } from './UtilityPanel';
 import { documentText, installWorkspaceBackend, type WorkspaceBackend } from './testSupport';
 
 initTranslations('en');
+
+// The viewer itself has its own tests; here it only shows what it was handed.
+vi.mock('../mermaid-viewer/MermaidViewerShell', () => ({
+  MermaidViewerShell: (props: { code: string; presentation: string }) => <p>{`${props.presentation}: ${props.code}`}</p>,
+}));
 
 let env: WorkspaceBackend;
 let session: DocumentSession;
@@ -61,7 +66,7 @@ describe('surfaces inside the window', () => {
     const opener = screen.getByRole('button', { name: 'Show diagram' });
     await user.click(opener);
     const dialog = screen.getByRole('dialog', { name: 'Mermaid Diagram' });
-    expect(dialog).toHaveTextContent('Loading diagram...');
+    expect(await within(dialog).findByText('surface: graph TD; a-->b')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Save workspace' })).toBeInTheDocument();
     expect(env.fake.callsTo('window.create')).toEqual([]);
 

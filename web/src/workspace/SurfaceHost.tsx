@@ -1,6 +1,6 @@
 // The primary surface drawn inside the window, over the whole page, while surfaces are presented
 // in the window.
-import { useEffect, useRef, useState, type PointerEvent } from 'react';
+import { lazy, Suspense, useEffect, useRef, useState, type PointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
@@ -9,6 +9,9 @@ import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
 import type { PrimaryRequest } from './surfaceRequest';
+
+const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
+const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
 
@@ -116,9 +119,20 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         </button>
       </header>
       {/* The view of each kind mounts here; until it has loaded, its loading line shows. */}
-      <p className="surface-loading" role="status">
-        {t(LOADING_KEYS[request.kind])}
-      </p>
+      {request.kind === 'mermaid' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
+          <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
+            title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : request.kind === 'pdf' && request.payload.src ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.pdf)}</p>}>
+          <PdfViewer src={request.payload.src} filename={request.payload.filename} presentation="surface" />
+        </Suspense>
+      ) : (
+        <p className="surface-loading" role="status">
+          {t(LOADING_KEYS[request.kind])}
+        </p>
+      )}
       {resizable && <ResizeHandle size={size} onSize={setSize} />}
     </ModalSurface>
   );

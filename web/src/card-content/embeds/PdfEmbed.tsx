@@ -1,9 +1,10 @@
-// `![[file.pdf]]`: a chip or a first-page preview; both open the PDF viewer.
-import { useEffect, useRef, useState } from 'react';
+// `![[file.pdf]]`: a chip that opens the PDF viewer, or the PDF itself a page at a time.
+import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardOptions } from '../cardContext';
 import { useCardContentServices } from '../services';
 import type { EmbedDisplay } from '../types';
+import { PdfEmbedInner } from '../../pdf-viewer/PdfEmbedInner';
 import { AssetPlaceholder } from './AssetPlaceholder';
 import { useAsset } from './useAsset';
 
@@ -11,10 +12,8 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
   const { t } = useTranslation();
   const options = useCardOptions();
   const services = useCardContentServices();
-  const { view: asset, load, retry, loadFailed } = useAsset(props.filename);
-  const canvasRef = useRef<HTMLCanvasElement>(null);
+  const { view: asset, retry, loadFailed } = useAsset(props.filename);
   const [preview, setPreview] = useState<'loading' | 'shown' | 'failed'>('loading');
-  const src = asset.status === 'ready' ? asset.src : null;
 
   const open = () => {
     if (asset.status !== 'ready') return;
@@ -29,31 +28,6 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
       },
     });
   };
-
-  useEffect(() => {
-    if (props.display !== 'embed' || !src || !canvasRef.current) return;
-    let live = true;
-    setPreview('loading');
-    const canvas = canvasRef.current;
-    import('./pdfPreview')
-      .then(async ({ renderFirstPage, PdfLoadError }) => {
-        try {
-          await renderFirstPage(src, canvas);
-          if (live) setPreview('shown');
-        } catch (error) {
-          if (!live) return;
-          // A file the protocol did not serve goes to the loader (busy: load again; absent: its
-          // status); a file that was read but does not draw is a broken PDF.
-          if (error instanceof PdfLoadError) loadFailed();
-          else setPreview('failed');
-        }
-      })
-      .catch(() => live && setPreview('failed'));
-    return () => {
-      live = false;
-    };
-    // `loadFailed` changes with every attempt, which `load` already names.
-  }, [props.display, src, load]);
 
   if (props.display === 'badge' || asset.status !== 'ready') {
     if (props.display === 'embed' && asset.status !== 'ready') {
@@ -76,18 +50,8 @@ export function PdfEmbed(props: { filename: string; display: EmbedDisplay }) {
     );
   }
   return (
-    <button
-      type="button"
-      className="kanban-pdf-embed"
-      onClick={open}
-      aria-label={t('cardContent.openPdf', { filename: props.filename })}
-      data-pdf-preview={preview}
-      style={{ maxWidth: '100%' }}
-    >
-      {preview === 'loading' && <span className="kanban-embed-loading">{t('cardContent.loadingPdf')}</span>}
-      {preview === 'failed' && <span className="kanban-embed-error">{t('cardContent.pdfFailed', { filename: props.filename })}</span>}
-      {/* Drawn at its own resolution, shown no wider than the card. */}
-      <canvas ref={canvasRef} hidden={preview !== 'shown'} style={{ display: preview === 'shown' ? 'block' : undefined, maxWidth: '100%', height: 'auto' }} />
-    </button>
+    <div className="kanban-pdf-embed" style={{ maxWidth: '100%' }} data-pdf-preview={preview}>
+      <PdfEmbedInner key={asset.src} src={asset.src} filename={props.filename} onOpen={open} onUnserved={loadFailed} onState={setPreview} />
+    </div>
   );
 }

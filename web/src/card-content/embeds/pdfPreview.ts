@@ -1,7 +1,7 @@
-// The first page of a PDF drawn on a canvas. pdf.js is loaded only when a preview is wanted, its
+// Opening a PDF for its viewers. pdf.js is loaded only when a PDF is shown, its
 // worker runs as a module worker from the application's own origin, and the document may run
 // no code of its own. pdf.js asks for byte ranges only over http, so for the `asset` scheme the
-// ranges are fetched here: a preview reads the pages it draws, not the whole file, and a file
+// ranges are fetched here: a viewer reads the pages it draws, not the whole file, and a file
 // beyond the protocol's whole-file limit still shows.
 import type * as PdfJs from 'pdfjs-dist';
 
@@ -78,18 +78,14 @@ function openDocument(pdfjs: typeof PdfJs, url: string, size: PdfSize): PdfJs.PD
   return task;
 }
 
-export async function renderFirstPage(url: string, canvas: HTMLCanvasElement, width = 320): Promise<void> {
+export interface OpenedPdf {
+  pdfjs: typeof PdfJs;
+  pdf: PdfJs.PDFDocumentProxy;
+}
+
+/** Opens a PDF for paging; the caller destroys `pdf` when done with it. */
+export async function openPdfDocument(url: string): Promise<OpenedPdf> {
   const [pdfjs, size] = await Promise.all([loadPdfJs(), pdfSize(url)]);
-  const task = openDocument(pdfjs, url, size);
-  const pdf = await task.promise;
-  try {
-    const page = await pdf.getPage(1);
-    const unscaled = page.getViewport({ scale: 1 });
-    const viewport = page.getViewport({ scale: width / unscaled.width });
-    canvas.width = Math.floor(viewport.width);
-    canvas.height = Math.floor(viewport.height);
-    await page.render({ canvas, viewport, annotationMode: pdfjs.AnnotationMode.DISABLE }).promise;
-  } finally {
-    void pdf.destroy();
-  }
+  const pdf = await openDocument(pdfjs, url, size).promise;
+  return { pdfjs, pdf };
 }

@@ -10,6 +10,7 @@ import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
 import { mediaDe } from './mediaDe';
+import { viewersDe } from './viewersDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -208,4 +209,5 @@ export const de: TranslationTable = {
   ...themeDe,
   ...mediaDe,
   settings: settingsDe,
+  ...viewersDe,
 };

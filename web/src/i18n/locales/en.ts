@@ -10,6 +10,7 @@ import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
 import { mediaEn } from './mediaEn';
+import { viewersEn } from './viewersEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -206,6 +207,7 @@ export const en = {
   ...themeEn,
   ...mediaEn,
   settings: settingsEn,
+  ...viewersEn,
 };
 
 // Every language has the same keys; each text is a string.
