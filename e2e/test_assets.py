@@ -154,13 +154,19 @@ class CardMedia(AssetTestCase):
         drawn = self.app.wait_for(PDF_PREVIEW_DRAWN, 30)
         self.assertGreater(drawn["blue"], 1000, f"the PDF's first page is drawn: {drawn}")
         self.assertGreater(drawn["white"], 1000, f"the page's white is drawn around its rectangle: {drawn}")
-        fits = self.app.execute("""
+        # The page is drawn again at the card's width once the column has settled.
+        rects = """
             const canvas = document.querySelector('.kanban-pdf-embed canvas');
             const card = canvas.closest('[data-card-content]');
-            const [c, k] = [canvas.getBoundingClientRect(), card.getBoundingClientRect()];
-            return c.width > 100 && c.left >= k.left - 1 && c.right <= k.right + 1;
-        """)
-        self.assertTrue(fits, "the preview is shown within its card")
+            return [canvas.getBoundingClientRect(), card.getBoundingClientRect()].map((r) => [r.left, r.right]);
+        """
+        fits = "const [c, k] = (function () {" + rects + "})();" \
+               "return c[1] - c[0] > 100 && c[0] >= k[0] - 1 && c[1] <= k[1] + 1;"
+        try:
+            self.app.wait_for(fits, 10)
+        except AssertionError:
+            canvas, card = self.app.execute(rects)
+            self.fail(f"the preview {canvas} is not shown within its card {card} at a readable width")
         pdf_size = os.path.getsize(os.path.join(story.board, "notes.pdf"))
         ranges = self.app.execute("return window.__rangedFetches")
         self.assertTrue(ranges, "the preview reads the PDF in byte ranges")

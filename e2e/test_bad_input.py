@@ -282,11 +282,18 @@ class AWindowWhosePageEnds(WorkspaceTestCase):
         self.assertIn("file_open: true", held)
 
         [program] = self.harness.running_programs()
-        processes = web_processes(program)
-        self.assertTrue(processes, "the window's page runs in a web process")
+        self.assertTrue(web_processes(program), "the window's page runs in a web process")
         before = len(log_text(self.harness))
-        for pid in processes:
-            os.kill(pid, signal.SIGKILL)
+        # WebKit may keep a spare web process beside the page's, and start one at any moment, so
+        # the kill is repeated until the program has seen its page end.
+        for _ in range(5):
+            for pid in web_processes(program):
+                os.kill(pid, signal.SIGKILL)
+            try:
+                wait_until(lambda: "ended unexpectedly" in log_text(self.harness)[before:], 5, "the page's end seen")
+                break
+            except RuntimeError:
+                continue
 
         # The backend loads the page again, and the page reads its document again.
         reopened = f"Opening project {path}"

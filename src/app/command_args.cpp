@@ -5,25 +5,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/json_value_text.hpp"
 #include "platform/text/unicode_text.hpp"
 
 namespace tessmarch::app {
-
-std::string describe_json_value(const nlohmann::json& value) {
-  switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return fmt::format("boolean `{}`", value.get<bool>());
-    case nlohmann::json::value_t::number_integer: return fmt::format("integer `{}`", value.get<std::int64_t>());
-    case nlohmann::json::value_t::number_unsigned: return fmt::format("integer `{}`", value.get<std::uint64_t>());
-    case nlohmann::json::value_t::number_float: return fmt::format("floating point `{}`", value.get<double>());
-    case nlohmann::json::value_t::string: return fmt::format("string {}", value.dump());
-    case nlohmann::json::value_t::array: return "sequence";
-    case nlohmann::json::value_t::object: return "map";
-    case nlohmann::json::value_t::binary: return "byte array";
-    case nlohmann::json::value_t::discarded: break;
-  }
-  return "unknown value";
-}
 
 ArgReader::ArgReader(std::string_view command, shell::InvokePayload& payload, std::string window_label)
     : command_(command), payload_(&payload), window_label_(std::move(window_label)) {}
@@ -53,7 +38,7 @@ std::string ArgReader::invalid_value(std::string_view key, std::string_view mess
 
 void ArgReader::mismatch(std::string_view key, const nlohmann::json& found, std::string_view expected) const {
   throw ArgError(
-      invalid_value(key, fmt::format("invalid type: {}, expected {}", describe_json_value(found), expected)));
+      invalid_value(key, fmt::format("invalid type: {}, expected {}", text::describe_json_value(found), expected)));
 }
 
 std::string ArgReader::reader_message(const std::exception& e) {

@@ -40,9 +40,6 @@ inline constexpr char kPathNotAbsolute[] = "Path must be absolute";
 // Whether a path text may reach a file call: the refusal above, or nothing.
 std::optional<std::string_view> path_refusal(std::string_view path);
 
-// Describes a JSON value the way the type-mismatch messages name what was found.
-std::string describe_json_value(const nlohmann::json& value);
-
 // Texts are moved out of the payload rather than copied (a document can be tens of
 // megabytes), so each key is read once.
 class ArgReader {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/command_args.hpp"
+#include "platform/text/json_value_text.hpp"
 
 namespace tessmarch::docx_export {
 
@@ -18,7 +18,7 @@ using json = nlohmann::json;
 [[noreturn]] void fail(std::string message) { throw std::invalid_argument(std::move(message)); }
 
 [[noreturn]] void invalid_type(const json& found, std::string_view expected) {
-  fail(fmt::format("invalid type: {}, expected {}", app::describe_json_value(found), expected));
+  fail(fmt::format("invalid type: {}, expected {}", text::describe_json_value(found), expected));
 }
 
 std::string elements(std::size_t count) { return fmt::format("{} element{}", count, count == 1 ? "" : "s"); }

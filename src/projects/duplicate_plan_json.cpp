@@ -6,6 +6,7 @@
 
 #include "projects/json_text.hpp"
 #include "projects/project_files.hpp"
+#include "platform/text/json_value_text.hpp"
 
 namespace tessmarch::projects {
 
@@ -37,7 +38,7 @@ void to_json(ojson& j, const DuplicatePlan& plan) {
 namespace {
 
 [[noreturn]] void invalid_type(const json& found, std::string_view expected) {
-  throw std::invalid_argument(fmt::format("invalid type: {}, expected {}", describe_json_value(found), expected));
+  throw std::invalid_argument(fmt::format("invalid type: {}, expected {}", text::describe_json_value(found), expected));
 }
 
 // The fields of a record, by name from an object or by position from an array.

@@ -26,10 +26,3 @@ std::pair<std::size_t, std::size_t> line_and_column(std::string_view text, std::
 std::string reader_message(std::string_view what);
 
 }  // namespace tessmarch::projects
-
-namespace tessmarch::projects {
-
-// How a type error names the value found ("string \"x\"", "integer `3`", "map").
-std::string describe_json_value(const nlohmann::json& value);
-
-}  // namespace tessmarch::projects

@@ -8,6 +8,7 @@
 
 #include "projects/json_text.hpp"
 #include "projects/project_rename.hpp"
+#include "platform/text/json_value_text.hpp"
 
 namespace tessmarch::projects {
 
@@ -113,7 +114,7 @@ class PlanSax : public nlohmann::json_sax<json> {
 };
 
 [[noreturn]] void invalid_type(const json& found, std::string_view expected) {
-  throw std::invalid_argument(fmt::format("invalid type: {}, expected {}", describe_json_value(found), expected));
+  throw std::invalid_argument(fmt::format("invalid type: {}, expected {}", text::describe_json_value(found), expected));
 }
 
 const json* field(const json& j, std::initializer_list<const char*> names, const char* name) {

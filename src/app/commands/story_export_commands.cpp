@@ -9,6 +9,7 @@
 #include "story_export/contained_files.hpp"
 #include "story_export/export_paths.hpp"
 #include "story_export/path_text.hpp"
+#include "platform/text/json_value_text.hpp"
 
 namespace tessmarch::story_export {
 
@@ -19,7 +20,7 @@ std::string text_field(const nlohmann::json& j, const char* name) {
   if (it == j.end()) throw std::invalid_argument(fmt::format("missing field `{}`", name));
   if (!it->is_string())
     throw std::invalid_argument(
-        fmt::format("invalid type: {}, expected a string", app::describe_json_value(*it)));
+        fmt::format("invalid type: {}, expected a string", text::describe_json_value(*it)));
   return it->get<std::string>();
 }
 
@@ -28,7 +29,7 @@ std::string text_field(const nlohmann::json& j, const char* name) {
 void from_json(const nlohmann::json& j, AssetCopySpec& spec) {
   if (!j.is_object())
     throw std::invalid_argument(
-        fmt::format("invalid type: {}, expected struct AssetCopySpec", app::describe_json_value(j)));
+        fmt::format("invalid type: {}, expected struct AssetCopySpec", text::describe_json_value(j)));
   spec.source = text_field(j, "source");
   spec.dest_rel = text_field(j, "destRel");
 }

@@ -25,9 +25,19 @@ export function PdfEmbedInner({ src, filename, onOpen, onUnserved, onState }: Pd
   const area = useRef<HTMLDivElement>(null);
   // A card narrower than the page gets a narrower page rather than a sideways scroll.
   const [width, setWidth] = useState(INLINE_PAGE_WIDTH);
+  // Followed as the card settles: a column may still be taking its width when the page loads.
   useEffect(() => {
-    const measured = area.current?.clientWidth ?? 0;
-    setWidth(measured > 0 ? Math.min(INLINE_PAGE_WIDTH, measured) : INLINE_PAGE_WIDTH);
+    const element = area.current;
+    if (!element) return;
+    const measure = () => {
+      const measured = element.clientWidth;
+      setWidth(measured > 0 ? Math.min(INLINE_PAGE_WIDTH, measured) : INLINE_PAGE_WIDTH);
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
   }, [pdf.kind]);
   useEffect(() => {
     if (pdf.kind === 'failed') onState?.('failed');

@@ -14,7 +14,8 @@ import { FILE_DRAFT_EDITOR_ATTRIBUTE } from '../shortcuts';
 import { nextBackStack, type BackEntry, type StackBehavior } from './backStack';
 import { nextFrame } from './frames';
 import { hideLoadProgress, isLargeDocument, setLoadPhase, showLoadProgress } from './loadProgress';
-import { currentLocation, showPlace, type PlaceRequest } from './showLocation';
+import { currentSessionLocation } from '../sessions/location';
+import { showPlace, type PlaceRequest } from './showLocation';
 
 export interface SwitchOptions extends PlaceRequest {
   preloaded?: FileContent;
@@ -106,7 +107,7 @@ export async function switchDocument(context: SwitchContext, handle: DocumentHan
     }
 
     const left: BackEntry | null = before.documentHandle
-      ? { handle: before.documentHandle, readOnly: before.readOnly, location: currentLocation(before) }
+      ? { handle: before.documentHandle, readOnly: before.readOnly, location: currentSessionLocation(before) }
       : null;
     if (!(await prepareToLeave(session, notify))) return false;
 

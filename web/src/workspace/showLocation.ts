@@ -37,17 +37,3 @@ export function showPlace(session: DocumentSession, place: PlaceRequest): boolea
   return true;
 }
 
-/** The place the window shows now, as a session location. */
-export function currentLocation(state: DocumentWindowState): SessionLocation {
-  const board = state.boards[state.activeBoard];
-  const column = board?.columns[state.focusedColumnIndex];
-  const card = state.focusedItemIndex === null ? undefined : column?.items[state.focusedItemIndex];
-  return {
-    boardIndex: state.activeBoard,
-    boardName: board?.name ?? null,
-    columnIndex: state.focusedColumnIndex,
-    columnName: column?.name ?? null,
-    cardIndex: state.focusedItemIndex,
-    cardId: card?.id ?? null,
-  };
-}
