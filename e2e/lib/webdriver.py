@@ -96,6 +96,11 @@ class Session:
         return self._call("POST", "/url", {"url": url})
 
     def screenshot(self, path):
+        # A style just changed is shown only once a frame has been drawn with it.
+        try:
+            self.execute_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
+        except WebDriverError:
+            pass
         data = base64.b64decode(self._call("GET", "/screenshot"))
         with open(path, "wb") as out:
             out.write(data)
