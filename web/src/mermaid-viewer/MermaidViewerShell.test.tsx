@@ -76,10 +76,11 @@ describe('the diagram viewer', () => {
     await waitFor(() => expect(screen.getByRole('button', { name: 'Export' })).toBeEnabled());
     fireEvent.click(screen.getByRole('button', { name: 'Export' }));
     expect(screen.getAllByRole('menuitem').map((item) => item.textContent)).toEqual(['PDF', 'PNG', 'SVG']);
-    fireEvent.keyDown(window, { key: 'Escape' });
+    // As a key press, sent to what has the focus.
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(screen.queryByRole('menu')).toBeNull();
     expect(onClose).not.toHaveBeenCalled();
-    fireEvent.keyDown(window, { key: 'Escape' });
+    fireEvent.keyDown(document.activeElement ?? document.body, { key: 'Escape' });
     expect(onClose).toHaveBeenCalledWith('escape');
     expect(events.at(-1)).toEqual({ type: 'close', reason: 'escape' });
   });

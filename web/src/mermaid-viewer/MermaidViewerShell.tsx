@@ -1,5 +1,6 @@
 // The diagram viewer: one Mermaid diagram with pan and zoom, copy and export, shown as a dialog,
 // a panel or a window of its own.
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { useEffect, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { writeClipboardText } from '../bridge';
@@ -62,6 +63,7 @@ export function MermaidViewerShell(props: MermaidViewerShellProps) {
   const [percent, setPercent] = useState(100);
   const [copied, setCopied] = useState(false);
   const [menuOpen, setMenuOpen] = useState(false);
+  const exportButton = useRef<HTMLButtonElement>(null);
   const [saving, setSaving] = useState(false);
   const [status, setStatus] = useState<Status>(null);
   const viewer = useRef<HTMLDivElement>(null);
@@ -106,27 +108,17 @@ export function MermaidViewerShell(props: MermaidViewerShellProps) {
   };
 
   useEffect(() => {
-    // While the menu is open its Escape is taken first, before a surrounding layer could close.
-    const onMenuKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || !menuOpen) return;
-      event.preventDefault();
-      event.stopPropagation();
-      setMenuOpen(false);
-    };
+    // An open export menu takes Escape first (its layer marks the event handled).
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== 'Escape' || event.defaultPrevented) return;
       if (document.querySelector('[data-command-palette]')) return;
       event.preventDefault();
       close('escape');
     };
-    window.addEventListener('keydown', onMenuKey, true);
     window.addEventListener('keydown', onKey);
-    return () => {
-      window.removeEventListener('keydown', onMenuKey, true);
-      window.removeEventListener('keydown', onKey);
-    };
+    return () => window.removeEventListener('keydown', onKey);
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [menuOpen]);
+  }, []);
 
   useEffect(() => {
     if (!copied) return;
@@ -193,16 +185,43 @@ export function MermaidViewerShell(props: MermaidViewerShellProps) {
           <button type="button" disabled={!shown} onClick={() => pan.current?.reset()}>{t('mermaidViewer.reset')}</button>
           <button type="button" title={t('mermaidViewer.copyTitle')} onClick={copy}>{t(copied ? 'mermaidViewer.copied' : 'mermaidViewer.copy')}</button>
           <div className="mermaid-viewer__menu">
-            <button type="button" aria-haspopup="menu" aria-expanded={menuOpen} disabled={!shown || saving} onClick={() => setMenuOpen((open) => !open)}>
+            <button
+              ref={exportButton}
+              type="button"
+              aria-haspopup="menu"
+              aria-expanded={menuOpen}
+              disabled={!shown || saving}
+              onClick={() => setMenuOpen((open) => !open)}
+            >
               {t(saving ? 'mermaidViewer.saving' : 'mermaidViewer.export')}
             </button>
-            {menuOpen && (
-              <div role="menu" className="mermaid-viewer__menu-list">
-                {DIAGRAM_FORMATS.map(({ format }) => (
-                  <button key={format} type="button" role="menuitem" onClick={() => void save(format)}>{t(`mermaidViewer.formats.${format}`)}</button>
-                ))}
-              </div>
-            )}
+            <DropdownMenu.Root open={menuOpen} onOpenChange={setMenuOpen} modal={false}>
+              {/* The menu is placed at the Export button, which opens and closes it itself. */}
+              <DropdownMenu.Trigger asChild>
+                <span className="mermaid-viewer__menu-anchor" aria-hidden="true" tabIndex={-1} />
+              </DropdownMenu.Trigger>
+              <DropdownMenu.Portal>
+                <DropdownMenu.Content
+                  className="mermaid-viewer__menu-list"
+                  side="bottom"
+                  align="end"
+                  sideOffset={4}
+                  onInteractOutside={(event) => {
+                    if (exportButton.current?.contains(event.target as Node)) event.preventDefault();
+                  }}
+                  onCloseAutoFocus={(event) => {
+                    event.preventDefault();
+                    exportButton.current?.focus();
+                  }}
+                >
+                  {DIAGRAM_FORMATS.map(({ format }) => (
+                    <DropdownMenu.Item key={format} className="mermaid-viewer__menu-item" onSelect={() => void save(format)}>
+                      {t(`mermaidViewer.formats.${format}`)}
+                    </DropdownMenu.Item>
+                  ))}
+                </DropdownMenu.Content>
+              </DropdownMenu.Portal>
+            </DropdownMenu.Root>
           </div>
           <button type="button" onClick={() => close('button')}>{t('mermaidViewer.close')}</button>
           {presentation === 'window' && <WindowPinButton showLabel={false} paletteCommand />}
