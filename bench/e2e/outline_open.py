@@ -11,7 +11,6 @@ Run inside a D-Bus session, as scripts/bench does:
 The program is build/src/tessmarch unless TESSMARCH_BIN names another build.
 """
 
-import argparse
 import os
 import sys
 import tempfile
@@ -19,6 +18,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_cli import cards_from_arguments, print_ratios  # noqa: E402
 from board_open_type_drag import generated_document  # noqa: E402
 
 PARSE_MEASURE = "tessmarch:document-parse"
@@ -84,19 +84,9 @@ def run(cards):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--smoke", action="store_true", help="a quick run on a small document")
-    parser.add_argument("--cards", type=int, help="cards in the generated document (5000, smoke 500)")
-    args = parser.parse_args()
-    cards = args.cards or (500 if args.smoke else 5000)
-    if "TESSMARCH_BIN" not in os.environ:
-        os.environ["TESSMARCH_BIN"] = os.path.join(ROOT, "build", "src", "tessmarch")
+    cards = cards_from_arguments(__doc__.splitlines()[0])
     m = run(cards)
-    print(f"outline_open ({cards} cards):")
-    print(f"  {'document parse':<40} {m['parse']:12.1f} ms  (baseline)")
-    for label, key in (("Ctrl+Alt+O to outline drawn", "drawn"), ("Ctrl+Alt+O to interactive", "interactive")):
-        ratio = m[key] / m["parse"] if m["parse"] > 0 else float("inf")
-        print(f"  {label:<40} {m[key]:12.1f} ms  ratio {ratio:8.2f}")
+    print_ratios(f"outline_open ({cards} cards)", "document parse", m["parse"], [("Ctrl+Alt+O to outline drawn", m["drawn"]), ("Ctrl+Alt+O to interactive", m["interactive"])])
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@ Run inside a D-Bus session, as scripts/bench does:
 The program is build/src/tessmarch unless TESSMARCH_BIN names another build.
 """
 
-import argparse
 import os
 import sys
 import tempfile
@@ -21,6 +20,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bench_cli import cards_from_arguments, print_ratios  # noqa: E402
 from board_open_type_drag import COLUMNS, generated_document  # noqa: E402
 from workspace import CLICK_TEXT, SHOWN, script_dialogs, start_harness, write_file  # noqa: E402
 
@@ -96,19 +96,9 @@ def run(cards):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--smoke", action="store_true", help="a quick run on a small document")
-    parser.add_argument("--cards", type=int, help="cards in the generated document (5000, smoke 500)")
-    args = parser.parse_args()
-    cards = args.cards or (500 if args.smoke else 5000)
-    if "TESSMARCH_BIN" not in os.environ:
-        os.environ["TESSMARCH_BIN"] = os.path.join(ROOT, "build", "src", "tessmarch")
+    cards = cards_from_arguments(__doc__.splitlines()[0])
     m = run(cards)
-    print(f"story_map_layout ({cards} cards):")
-    print(f"  {'echo round trip of the boards':<40} {m['echo']:12.1f} ms  (baseline)")
-    for label, key in (("worker restore on load", "restore"), ("reconcile after a card added", "reconcile")):
-        ratio = m[key] / m["echo"] if m["echo"] > 0 else float("inf")
-        print(f"  {label:<40} {m[key]:12.1f} ms  ratio {ratio:8.2f}")
+    print_ratios(f"story_map_layout ({cards} cards)", "echo round trip of the boards", m["echo"], [("worker restore on load", m["restore"]), ("reconcile after a card added", m["reconcile"])])
 
 
 if __name__ == "__main__":
