@@ -185,8 +185,9 @@ export function readSidecar(text: string): StoryMapLayout | null {
     layout.fittedOrder = fitted;
   }
   if (Array.isArray(value.orderDirty)) {
-    // A set of containers: the writer keeps each once, so the reader does too.
-    layout.orderDirty = [...new Set(value.orderDirty.filter((id): id is string => typeof id === 'string' && (id === ROOT || hasOwn(nodes, id))))];
+    // A set of containers, each once and in the writer's sorted order, so reading a written file
+    // gives back what was read.
+    layout.orderDirty = [...new Set(value.orderDirty.filter((id): id is string => typeof id === 'string' && (id === ROOT || hasOwn(nodes, id))))].sort();
   }
   const viewport = value.viewport;
   if (
