@@ -4,6 +4,7 @@ import { lazy, Suspense, useEffect, useRef, useState, type PointerEvent } from '
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
+import { PlotPreviewSurface } from '../plot-viewer/PlotPreviewSurface';
 import { DialogTitle, ModalSurface } from '../ui';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
@@ -124,6 +125,9 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
           <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
             title={title} presentation="surface" onClose={onClose} />
         </Suspense>
+      ) : request.kind === 'plot' && typeof request.payload.code === 'string' ? (
+        <PlotPreviewSurface code={request.payload.code} presentation="surface"
+          themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'} />
       ) : request.kind === 'pdf' && request.payload.src ? (
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.pdf)}</p>}>
           <PdfViewer src={request.payload.src} filename={request.payload.filename} presentation="surface" />

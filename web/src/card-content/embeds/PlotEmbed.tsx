@@ -5,20 +5,22 @@ import { useCardOptions } from '../cardContext';
 import { useCardContentServices } from '../services';
 import type { EmbedDisplay } from '../types';
 
-const PlotView = lazy(() => import('../plot/PlotView'));
+const PlotRenderer = lazy(() => import('../../plot-viewer/PlotRenderer'));
 
 export function PlotEmbed(props: { code: string; display: EmbedDisplay }) {
   const { t } = useTranslation();
   const services = useCardContentServices();
   const { themeVariant } = useCardOptions();
-  const open = () => services.presentSurface({ kind: 'plot', payload: { code: props.code } });
+  const theme = themeVariant ?? 'light';
+  const open = () => services.presentSurface({ kind: 'plot', payload: { code: props.code, themeVariant: theme } });
   if (props.display === 'badge') {
     return <button type="button" className="kanban-diagram-chip" onClick={open}>{t('cardContent.plot')}</button>;
   }
   return (
     <div className="kanban-plot">
       <Suspense fallback={<span className="kanban-embed-loading">{t('cardContent.renderingPlot')}</span>}>
-        <PlotView code={props.code} theme={themeVariant ?? 'light'} />
+        {/* Panning inside a card would fight the card's own drag. */}
+        <PlotRenderer code={props.code} interactive={false} className={`plot-renderer--${theme}`} />
       </Suspense>
     </div>
   );

@@ -44,7 +44,7 @@ describe('diagram embeds', () => {
     const services = fakeServices();
     renderCard('```plot\ny = x\n```', { plotDisplay: 'badge' }, services);
     fireEvent.click(screen.getByRole('button', { name: 'Plot' }));
-    expect(services.presentSurface).toHaveBeenCalledWith({ kind: 'plot', payload: { code: 'y = x' } });
+    expect(services.presentSurface).toHaveBeenCalledWith({ kind: 'plot', payload: { code: 'y = x', themeVariant: 'light' } });
   });
 });
 

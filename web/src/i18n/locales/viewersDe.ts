@@ -41,4 +41,11 @@ export const viewersDe = {
     png: 'Diagramm als PNG speichern…',
     svg: 'Diagramm als SVG speichern…',
   },
+  plotViewer: {
+    title: 'Plot-Vorschau',
+    subtitle: 'Lokal aus der Formel der Karte gezeichnet',
+    close: 'Schließen',
+    rendering: 'Plot wird gezeichnet...',
+    noPlot: 'Kein Plot geladen.',
+  },
 };

@@ -41,4 +41,11 @@ export const viewersEn = {
     png: 'Save diagram as PNG…',
     svg: 'Save diagram as SVG…',
   },
+  plotViewer: {
+    title: 'Plot Preview',
+    subtitle: 'Rendered locally from the card formula',
+    close: 'Close',
+    rendering: 'Rendering plot...',
+    noPlot: 'No plot loaded.',
+  },
 };
