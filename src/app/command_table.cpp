@@ -79,6 +79,7 @@ const CommandTable& command_table() {
       async_command<WriteTextExportArgs>("write_text_export", write_text_export),
       deferred_command<WriteHtmlExportBundleArgs>("write_html_export_bundle", write_html_export_bundle, CommandKind::kSync),
       deferred_command<NoArgs>("read_clipboard_import_content", read_clipboard_import_content, CommandKind::kSync),
+      deferred_command<ReadDocxImportArgs>("read_docx_import_with_scope", read_docx_import_with_scope, CommandKind::kSync),
       // Assets and project access
       async_command<PrepareAssetArgs>("prepare_asset", prepare_asset),
       async_command<ProjectAccessArgs>("find_project_grant", find_project_grant),
@@ -124,7 +125,6 @@ constexpr auto kAsync = CommandKind::kAsync;
 
 constexpr PlannedCommand kPlanned[] = {
     // Exports, print and import
-    {"read_docx_import_with_scope", kSync},
     {"print_window", kSync},
     {"direct_pdf_save_supported", kSync},
     {"save_webview_pdf", kAsync},

@@ -68,6 +68,7 @@ std::vector<PathCommand> path_commands() {
          return json{{"handle", path_handle(p)}, {"filename", "x.png"}, {"data", json::array({1})}};
        }},
       {"resolve_assets_dir", true, handle_only},
+      {"read_docx_import_with_scope", true, handle_only},
       {"preview_unused_assets", true,
        [](const std::string& p) {
          return json{{"handle", path_handle(p)}, {"scope", "allBoards"}, {"boardNames", json::array({"B"})},

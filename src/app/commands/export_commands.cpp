@@ -6,6 +6,8 @@
 
 #include "docx_export/image_files.hpp"
 #include "docx_export/write_docx.hpp"
+#include "docx_import/docx_import.hpp"
+#include "document_io/document_handle.hpp"
 #include "document_io/gates.hpp"
 #include "document_io/scopes.hpp"
 #include "export_files/clipboard_import.hpp"
@@ -90,6 +92,19 @@ void read_clipboard_import_content(CommandContext& ctx, NoArgs&&, shell::Respond
       return;
     }
     pending->resolve(export_files::clipboard_import_json(*content));
+  });
+}
+
+void decode(const ArgReader& r, ReadDocxImportArgs& args) { args.handle = r.handle("handle"); }
+
+void read_docx_import_with_scope(CommandContext& ctx, ReadDocxImportArgs&& args, shell::Responder& responder) {
+  // Reading an import grants nothing: the file is not added to the scopes. A large
+  // manuscript is inflated and walked off the main thread.
+  auto path = document_io::resolve_handle(args.handle);
+  answer_from_blocking_pool(ctx, responder, [path]() -> Result<nlohmann::ordered_json> {
+    auto result = docx_import::read_docx_import(path);
+    if (!result) return result.error();
+    return nlohmann::ordered_json(result.value());
   });
 }
 

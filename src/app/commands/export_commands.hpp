@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command.hpp"
+#include "document_io/document_handle.hpp"
 #include "docx_export/record.hpp"
 
 namespace tessmarch::app {
@@ -32,5 +33,11 @@ void decode(const ArgReader& r, WriteHtmlExportBundleArgs& args);
 void write_html_export_bundle(CommandContext& ctx, WriteHtmlExportBundleArgs&& args, shell::Responder& responder);
 
 void read_clipboard_import_content(CommandContext& ctx, NoArgs&& args, shell::Responder& responder);
+
+struct ReadDocxImportArgs {
+  document_io::DocumentHandle handle;
+};
+void decode(const ArgReader& r, ReadDocxImportArgs& args);
+void read_docx_import_with_scope(CommandContext& ctx, ReadDocxImportArgs&& args, shell::Responder& responder);
 
 }  // namespace tessmarch::app
