@@ -1,7 +1,7 @@
 // Argument and result types of every backend command, one entry per command.
 
 import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutcome } from './types';
-import type { ClipboardImportContent, DocxExportDocument } from './exportTypes';
+import type { ClipboardImportContent, DocxExportDocument, DocxImportResult } from './exportTypes';
 
 type NoArgs = Record<string, never>;
 
@@ -153,6 +153,7 @@ export interface Commands {
   write_text_export: { args: { path: string; content: string }; result: null };
   write_html_export_bundle: { args: { path: string; html: string; css: string }; result: null };
   read_clipboard_import_content: { args: NoArgs; result: ClipboardImportContent };
+  read_docx_import_with_scope: { args: { handle: DocumentHandle }; result: DocxImportResult };
   // The relative paths below the folder that name existing files.
   find_existing_exports: { args: { baseDir: string; destRels: string[] }; result: string[] };
 }

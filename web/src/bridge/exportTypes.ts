@@ -49,3 +49,9 @@ export interface ClipboardImportContent {
   plainText: string | null;
   html: string | null;
 }
+
+/** A Word file read as Markdown for an import. */
+export interface DocxImportResult {
+  markdown: string;
+  warnings: string[];
+}

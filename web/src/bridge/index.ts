@@ -31,4 +31,5 @@ export type {
   DocxExportDocument,
   DocxExportRun,
   DocxExportTableRow,
+  DocxImportResult,
 } from './exportTypes';
