@@ -9,6 +9,7 @@ import { settingsDe } from './settingsDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
+import { importDe } from './importDe';
 import { mediaDe } from './mediaDe';
 import { viewersDe } from './viewersDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
@@ -207,6 +208,7 @@ export const de: TranslationTable = {
   session: sessionDe,
   ...storyMapDe,
   ...themeDe,
+  ...importDe,
   ...mediaDe,
   settings: settingsDe,
   ...viewersDe,

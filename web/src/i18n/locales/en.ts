@@ -9,6 +9,7 @@ import { settingsEn } from './settingsEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
+import { importEn } from './importEn';
 import { mediaEn } from './mediaEn';
 import { viewersEn } from './viewersEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
@@ -205,6 +206,7 @@ export const en = {
   session: sessionEn,
   ...storyMapEn,
   ...themeEn,
+  ...importEn,
   ...mediaEn,
   settings: settingsEn,
   ...viewersEn,
