@@ -10,10 +10,10 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from harness import Harness, wait_until  # noqa: E402
+from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
-from workspace import (SHOWN, WorkspaceTestCase, answer_next_dialogs, artifact, read_file,  # noqa: E402
-                       script_dialogs, write_file)
+from workspace import (WorkspaceTestCase, answer_next_dialogs, artifact, read_file,  # noqa: E402
+                       start_exit_recording_harness, write_file)
 
 RECORD_EXIT_STATUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "record_exit_status")
 harness = None
@@ -84,10 +84,7 @@ def one_page_pdf(text):
 
 def setUpModule():
     global harness
-    harness = Harness(os.environ["TESSMARCH_BIN"])
-    harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
-    harness.env["TESSMARCH_EXIT_STATUS_FILE"] = os.path.join(harness.home, "exit-status")
-    harness.start()
+    harness = start_exit_recording_harness(os.environ["TESSMARCH_BIN"])
     WorkspaceTestCase.harness = harness
 
 
@@ -108,20 +105,6 @@ class ViewerSessions(WorkspaceTestCase):
             f.write(one_page_pdf("High water at noon"))
         self.session_path = os.path.join(self.folder, "tides.session.json")
         super().setUp()
-
-    def start_program(self):
-        script_dialogs(harness)
-        self.app = harness.client.new_session(RECORD_EXIT_STATUS, ["--automation"])
-        self.app.wait_for(SHOWN)
-
-    def quit_and_wait(self):
-        status = harness.env["TESSMARCH_EXIT_STATUS_FILE"]
-        if os.path.exists(status):
-            os.remove(status)
-        self.app.invoke_and_end("automation.activate_menu_item", {"id": "app-quit"})
-        harness.wait_for_program_end(60)
-        wait_until(lambda: os.path.exists(status), 20, "the exit status")
-        self.app.delete()
 
     def press(self, name, scope="", timeout=30):
         self.app.click(self.app.wait_for(FIND_BUTTON, timeout, name, scope)[ELEMENT])

@@ -5,7 +5,7 @@ writer makes everywhere (clicking a labelled button, opening and creating files)
 import os
 import unittest
 
-from harness import ARTIFACTS, Harness
+from harness import ARTIFACTS, Harness, wait_until
 
 # The interface has rendered its window, past the boot's loading text.
 SHOWN = """
@@ -30,6 +30,16 @@ def start_harness():
     """A harness whose dialogs take their answers from a script file (see script_dialogs)."""
     harness = Harness(os.environ["TESSMARCH_BIN"])
     harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
+    harness.start()
+    return harness
+
+
+def start_exit_recording_harness(binary):
+    """A harness whose program takes its dialog answers from a script and records its exit
+    status; the program inherits the driver's environment, so both are named before it starts."""
+    harness = Harness(binary)
+    harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
+    harness.env["TESSMARCH_EXIT_STATUS_FILE"] = os.path.join(harness.home, "exit-status")
     harness.start()
     return harness
 
@@ -102,6 +112,29 @@ class ProgramTestCase(unittest.TestCase):
     def end_app(self):
         self.app.delete()
         self.harness.wait_for_program_end()
+
+    def start_program(self):
+        """Starts the program again after the test ended it, as the writer would."""
+        if "TESSMARCH_DIALOG_SCRIPT" in self.harness.env:
+            script_dialogs(self.harness)
+        if self.binary:
+            self.app = self.harness.client.new_session(self.binary, ["--automation"])
+        else:
+            self.app = self.harness.launch()
+        self.app.wait_for(SHOWN)
+
+    def quit_and_wait(self):
+        """Quits from the menu, waits for the program to end and answers its exit status (the
+        harness must record it: see start_exit_recording_harness)."""
+        status = self.harness.env["TESSMARCH_EXIT_STATUS_FILE"]
+        if os.path.exists(status):
+            os.remove(status)
+        self.app.invoke_and_end("automation.activate_menu_item", {"id": "app-quit"})
+        self.harness.wait_for_program_end(60)
+        wait_until(lambda: os.path.exists(status), 20, "the exit status")
+        self.app.delete()
+        with open(status) as f:
+            return f.read().strip()
 
     def assertOk(self, reply, expected):
         self.assertEqual(reply, {"ok": expected})

@@ -208,18 +208,7 @@ std::string segment_markdown(const Segment& segment) {
 }  // namespace
 
 std::string wrap_markers(std::string_view text, std::string_view open, std::string_view close) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    auto n = space_at(text, begin);
-    if (n == 0) break;
-    begin += n;
-  }
-  std::size_t end = text.size();
-  while (end > begin) {
-    auto n = space_before(text, end);
-    if (n == 0) break;
-    end -= n;
-  }
+  auto [begin, end] = core_bounds(text);
   if (begin == end) return std::string(text);
   std::string out(text.substr(0, begin));
   out += open;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tessmarch::docx_import {
 
@@ -32,7 +33,8 @@ inline std::size_t space_before(std::string_view s, std::size_t end) {
   return 0;
 }
 
-inline std::string trim(std::string_view text) {
+// Where the text between leading and trailing white space begins and ends.
+inline std::pair<std::size_t, std::size_t> core_bounds(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     auto n = space_at(text, begin);
@@ -45,6 +47,11 @@ inline std::string trim(std::string_view text) {
     if (n == 0) break;
     end -= n;
   }
+  return {begin, end};
+}
+
+inline std::string trim(std::string_view text) {
+  auto [begin, end] = core_bounds(text);
   return std::string(text.substr(begin, end - begin));
 }
 

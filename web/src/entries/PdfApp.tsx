@@ -1,9 +1,9 @@
 // The PDF window: one PDF of a card, paged and zoomed in a window of its own.
 import { useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
-import { setWindowTitle } from '../bridge/windows';
 import { PdfViewer } from '../pdf-viewer/PdfViewer';
 import { useViewerWindow } from '../viewer-window/useViewerWindow';
+import { useWindowChrome } from '../viewer-window/useWindowChrome';
 
 export interface PdfPayload extends Record<string, unknown> {
   src: string;
@@ -25,11 +25,7 @@ export default function PdfApp() {
   const title = titleOf(payload);
   const theme = payload?.themeVariant ?? 'light';
 
-  useEffect(() => {
-    document.documentElement.classList.toggle('dark', theme === 'dark');
-    document.title = title;
-    void setWindowTitle(title).catch(() => undefined);
-  }, [theme, title]);
+  useWindowChrome(theme, title);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {

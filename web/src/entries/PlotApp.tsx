@@ -1,10 +1,9 @@
 // The plot window: one plot of a card, panned and zoomed in a window of its own.
-import { useEffect } from 'react';
 import { useTranslation } from 'react-i18next';
-import { setWindowTitle } from '../bridge/windows';
 import type { ThemeVariant } from '../card-content/types';
 import { PlotPreviewSurface } from '../plot-viewer/PlotPreviewSurface';
 import { useViewerWindow } from '../viewer-window/useViewerWindow';
+import { useWindowChrome } from '../viewer-window/useWindowChrome';
 
 export interface PlotPayload extends Record<string, unknown> {
   code: string;
@@ -22,11 +21,7 @@ export default function PlotApp() {
   const { payload, close } = useViewerWindow('plot', readPlotPayload, () => title);
   const theme = payload?.themeVariant ?? 'light';
 
-  useEffect(() => {
-    document.documentElement.classList.toggle('dark', theme === 'dark');
-    document.title = title;
-    void setWindowTitle(title).catch(() => undefined);
-  }, [theme, title]);
+  useWindowChrome(theme, title);
 
   if (!payload) {
     return (
