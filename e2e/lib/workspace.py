@@ -100,21 +100,15 @@ class ProgramTestCase(unittest.TestCase):
     binary = None  # another program to start in place of the harness's one
 
     def setUp(self):
-        if "TESSMARCH_DIALOG_SCRIPT" in self.harness.env:
-            script_dialogs(self.harness)
-        if self.binary:
-            self.app = self.harness.client.new_session(self.binary, ["--automation"])
-        else:
-            self.app = self.harness.launch()
+        self.start_program()
         self.addCleanup(self.end_app)
-        self.app.wait_for(SHOWN)
 
     def end_app(self):
         self.app.delete()
         self.harness.wait_for_program_end()
 
     def start_program(self):
-        """Starts the program again after the test ended it, as the writer would."""
+        """Starts the program and waits for its window; again after a test ended it."""
         if "TESSMARCH_DIALOG_SCRIPT" in self.harness.env:
             script_dialogs(self.harness)
         if self.binary:

@@ -1,8 +1,9 @@
 // A plot shown large: in the document window's surface, a dialog or the plot window.
-import { lazy, Suspense, useLayoutEffect, useRef, useState } from 'react';
+import { lazy, Suspense } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { ThemeVariant } from '../card-content/types';
 import { WindowPinButton } from '../windows/WindowPinButton';
+import { useMeasured } from './useMeasured';
 import './plotViewer.css';
 
 const PlotRenderer = lazy(() => import('./PlotRenderer'));
@@ -16,21 +17,7 @@ export function plotHeightForBody(bodyHeight: number): number {
   return Math.max(MIN_BODY_PLOT_HEIGHT, Math.floor(bodyHeight - 20));
 }
 
-function useBodyHeight(): [React.RefObject<HTMLDivElement | null>, number] {
-  const ref = useRef<HTMLDivElement>(null);
-  const [height, setHeight] = useState(0);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    const measure = () => setHeight(element.clientHeight);
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return [ref, height];
-}
+const bodyHeightOf = (element: HTMLDivElement) => element.clientHeight;
 
 export interface PlotPreviewSurfaceProps {
   code: string;
@@ -41,7 +28,7 @@ export interface PlotPreviewSurfaceProps {
 
 export function PlotPreviewSurface(props: PlotPreviewSurfaceProps) {
   const { t } = useTranslation();
-  const [body, bodyHeight] = useBodyHeight();
+  const [body, bodyHeight] = useMeasured(bodyHeightOf, 0);
   const theme = props.themeVariant ?? 'light';
   return (
     <section className={`plot-preview plot-preview--${props.presentation}`} aria-label={t('plotViewer.title')}>

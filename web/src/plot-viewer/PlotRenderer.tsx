@@ -1,10 +1,11 @@
 // The plots of one `plot` fence, drawn with Mafs. Loaded on demand with its style sheet.
 import { Coordinates, Mafs, Plot, Theme } from 'mafs';
 import 'mafs/core.css';
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useMemo } from 'react';
 import { gridStep } from './plotGrid';
 import { parsePlotDocument, plotColor, validatePlotDocument, type PlotDocument, type PlotItem } from './plotDocument';
 import { compilePlotExpression, evaluateAt } from './plotExpressions';
+import { useMeasured } from './useMeasured';
 import './plotViewer.css';
 
 const FALLBACK_WIDTH = 320;
@@ -29,21 +30,7 @@ function prepare(code: string): Prepared {
 }
 
 // Measured here rather than by Mafs, whose own observer may never report inside a hidden card.
-function useWidth(): [React.RefObject<HTMLDivElement | null>, number] {
-  const ref = useRef<HTMLDivElement>(null);
-  const [width, setWidth] = useState(FALLBACK_WIDTH);
-  useLayoutEffect(() => {
-    const element = ref.current;
-    if (!element) return;
-    const measure = () => setWidth(element.clientWidth > 0 ? element.clientWidth : FALLBACK_WIDTH);
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
-  return [ref, width];
-}
+const cardWidth = (element: HTMLDivElement) => (element.clientWidth > 0 ? element.clientWidth : FALLBACK_WIDTH);
 
 function compiled(source: string, variable: 'x' | 'y' | 't') {
   const result = compilePlotExpression(source, variable);
@@ -77,7 +64,7 @@ function PlotCurve({ plot, color }: { plot: PlotItem; color: string }) {
 
 export function PlotRenderer(props: PlotRendererProps) {
   const prepared = useMemo(() => prepare(props.code), [props.code]);
-  const [ref, width] = useWidth();
+  const [ref, width] = useMeasured(cardWidth, FALLBACK_WIDTH);
   const interactive = props.interactive ?? true;
   const className = ['plot-renderer', props.className].filter(Boolean).join(' ');
   if (!prepared.ok) {
