@@ -32,3 +32,4 @@ export type {
   DocxExportRun,
   DocxExportTableRow,
 } from './exportTypes';
+export type { DuplicatePlan, DuplicateEntry, RenamePlan, RenameMove, RenameMoveKind } from './projectTypes';
