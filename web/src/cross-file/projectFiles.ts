@@ -6,6 +6,7 @@ import { handlePath, pathHandle } from '../document-handle';
 import type { DocumentSession } from '../document-state';
 import { saveStoryMapNow } from '../story-map/store/registry';
 import { normalizeProjectPath } from '../projects/paths';
+import { supportsSeparateWindows } from '../windows/platform';
 
 export const PROJECT_FILES_QUERY_EVENT = 'project-files:query';
 export const PROJECT_FILES_RESPONSE_EVENT = 'project-files:response';
@@ -63,6 +64,8 @@ export async function answerProjectFilesQuery(query: unknown, sources: ProjectFi
 }
 
 export function listenForProjectFilesQueries(sources: ProjectFilesSources): () => void {
+  // Project operations exist on the desktop only; elsewhere no window answers.
+  if (!supportsSeparateWindows()) return () => undefined;
   return listen(PROJECT_FILES_QUERY_EVENT, (payload, sender) => {
     // The shell stamps the sender's label on the event; only workspace windows plan projects.
     if (!isWorkspaceWindowLabel(sender)) return;

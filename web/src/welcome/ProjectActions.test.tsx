@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { RenamePlan } from '../bridge';
 import { pathHandle } from '../document-handle';
 import { initTranslations } from '../i18n';
+import { collectContributedCommands } from '../command-palette';
+import { testContext } from '../command-palette/testing';
 import { AppRoot } from '../workspace';
 import { documentText, installWorkspaceBackend, type WorkspaceBackend } from '../workspace/testSupport';
 import { clearToasts } from '../workspace/toasts';
@@ -242,5 +244,38 @@ describe('the actions menu', () => {
     expect(await screen.findByText('Created Novel copy.md')).toBeInTheDocument();
     expect(screen.getByRole('button', { name: 'Open recent file Novel copy.md' })).toBeInTheDocument();
     expect(screen.queryByRole('menuitem', { name: 'Duplicate' })).not.toBeInTheDocument();
+  });
+});
+
+describe('the palette commands', () => {
+  const choices = (id: string) => {
+    const ctx = testContext();
+    const parent = collectContributedCommands(ctx).find((c) => c.id === id)!;
+    return { parent, ctx, subs: parent.subCommands!(ctx) };
+  };
+
+  it('offer one choice per project in the sort order shown, and none while the rename dialog is open', async () => {
+    env.backend.seed('/books/Alpha.md', documentText({ board: 'Alpha' }));
+    env.seedRecent(['/books/Novel.md', '/books/Work.SESSION.JSON', '/books/Alpha.md']);
+    const user = await start();
+    const { parent, ctx, subs } = choices('duplicateRecentFile');
+    expect(parent).toMatchObject({ title: 'Duplicate recent project or session…', availableOnStartScreen: true, keepPaletteOpen: true, section: 'document' });
+    expect(parent.keywords).toEqual(['duplicate', 'file', 'project', 'session', 'recent']);
+    expect(parent.isAvailable(ctx)).toBe(true);
+    expect(subs.map((c) => [c.id, c.title, c.description])).toEqual([
+      ['duplicateRecentFile:/books/Novel.md', 'Duplicate: Novel.md', '/books/Novel.md'],
+      ['duplicateRecentFile:/books/Work.SESSION.JSON', 'Duplicate: Work.SESSION.JSON', '/books/Work.SESSION.JSON'],
+      ['duplicateRecentFile:/books/Alpha.md', 'Duplicate: Alpha.md', '/books/Alpha.md'],
+    ]);
+
+    await user.click(screen.getByRole('button', { name: 'Show recent files' }));
+    await user.click(within(screen.getByRole('menu', { name: 'Recent files' })).getByRole('button', { name: 'Name' }));
+    expect(choices('renameRecentFile').subs.map((c) => c.title)).toEqual(['Rename: Alpha.md', 'Rename: Novel.md', 'Rename: Work.SESSION.JSON']);
+
+    act(() => choices('renameRecentFile').subs[1]!.run(testContext()));
+    await screen.findByRole('dialog', { name: 'Rename project or session' });
+    const open = choices('duplicateRecentFile');
+    expect(open.parent.isAvailable(open.ctx)).toBe(false);
+    expect(open.subs.every((c) => !c.isAvailable(open.ctx))).toBe(true);
   });
 });
