@@ -99,6 +99,16 @@ IMAGES_LOADED = """
 """
 
 DIALOG = "[role='dialog'].rename-project-dialog"
+
+# Keeps every text added to the page from now on, so a toast that has gone again is still seen.
+WATCH_TEXTS = """
+    const seen = window.__e2eSeen = [];
+    new MutationObserver((records) => {
+        for (const r of records) for (const n of r.addedNodes) if (n.textContent) seen.push(n.textContent);
+    }).observe(document.body, {childList: true, subtree: true});
+    return true;
+"""
+SEEN = "return (window.__e2eSeen || []).some((t) => t.includes(arguments[0]))"
 WELCOME = "return !!document.querySelector('.welcome-screen')"
 BOARD_SHOWN = "return !!document.querySelector('.workspace-window [data-board-column]')"
 
@@ -177,8 +187,9 @@ class ProjectFromTheRecentList(WorkspaceTestCase):
         ])
         self.wait_for_text("Paths to the old name were found and will be updated.")
         self.app.screenshot(artifact("project-rename-dialog.png"))
+        self.app.execute(WATCH_TEXTS)
         self.press("Rename", DIALOG)
-        self.wait_for_text("Renamed to Saga.md", timeout=30)
+        self.app.wait_for(SEEN, 30, "Renamed to Saga.md")
         self.app.wait_for(f"return !document.querySelector(\"{DIALOG}\")")
 
         for name in ("Saga.md", "Saga.md.tessmarch-map.json", "Saga.session.json", "Saga_de_v001.json"):
@@ -227,8 +238,9 @@ class ProjectFromTheRecentList(WorkspaceTestCase):
 
         # A duplicate comes first in the recent list and opens with its own images.
         self.open_recent_actions("Saga.md")
+        self.app.execute(WATCH_TEXTS)
         self.press("Duplicate", "[data-menu-panel]")
-        self.wait_for_text("Created Saga copy.md", timeout=30)
+        self.app.wait_for(SEEN, 30, "Created Saga copy.md")
         self.app.wait_for("return !!document.querySelector('[aria-label=\"Open recent file Saga copy.md\"]')")
         self.assertTrue(os.path.isfile(os.path.join(self.folder, "assets", "doc-saga-copy", "boards", "board-act-two",
                                                     "cliff.png")))

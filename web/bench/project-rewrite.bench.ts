@@ -8,7 +8,7 @@ import { rewriteMarkdownReferences } from '../src/projects';
 // BENCH_SMOKE keeps the smoke run of the test command short; scripts/bench runs it in full.
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env;
 const smoke = Boolean(env?.BENCH_SMOKE);
-const timing = smoke ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 } : { time: 0, iterations: 5, warmupTime: 0, warmupIterations: 1 };
+const timing = smoke ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 } : { time: 0, iterations: 7, warmupTime: 0, warmupIterations: 2 };
 const size = smoke ? { words: 4000, references: 40 } : { words: 200_000, references: 2000 };
 
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'Straße', 'café', 'storm', '“again”'];

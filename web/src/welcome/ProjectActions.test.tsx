@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { RenamePlan } from '../bridge';
@@ -209,6 +209,27 @@ describe('the actions menu', () => {
     expect(screen.queryByRole('menuitem', { name: 'Duplicate' })).not.toBeInTheDocument();
     expect(screen.getByRole('menu', { name: 'Recent files' })).toBeInTheDocument();
     await waitFor(() => expect(row).toHaveFocus());
+  });
+
+  it('is not offered for a file that is no project, whose right click stays the page\'s', async () => {
+    env.seedRecent(['/books/notes.txt', '/books/Novel.md']);
+    const user = userEvent.setup();
+    render(<AppRoot />);
+    const openRecent = await screen.findByRole('button', { name: 'Open recent file notes.txt' });
+    expect(openRecent).not.toHaveAttribute('title');
+    await user.click(screen.getByRole('button', { name: 'Show recent files' }));
+    const list = screen.getByRole('menu', { name: 'Recent files' });
+    const [notes] = within(list).getAllByRole('menuitem');
+    expect(within(notes!).queryByRole('button')).not.toBeInTheDocument();
+    // Nothing of this screen takes the right click; the window's own rule for the page's menu applies.
+    const seen: boolean[] = [];
+    const look = (e: Event) => seen.push(e.defaultPrevented);
+    notes!.parentElement!.addEventListener('contextmenu', look);
+    fireEvent.contextMenu(notes!);
+    notes!.parentElement!.removeEventListener('contextmenu', look);
+    expect(seen).toEqual([false]);
+    expect(screen.queryByRole('menuitem', { name: 'Duplicate' })).not.toBeInTheDocument();
+    expect(within(list).getByRole('button', { name: 'Actions for Novel.md' })).toHaveAttribute('title', 'File actions — right-click or press Shift+F10');
   });
 
   it('opens from Open Recent with the ContextMenu key', async () => {
