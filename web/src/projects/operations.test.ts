@@ -1,4 +1,5 @@
 import 'fake-indexeddb/auto';
+import { IDBFactory } from 'fake-indexeddb';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DocumentHandle, DuplicatePlan, RenamePlan } from '../bridge';
 import { answerProjectFilesQuery } from '../cross-file/projectFiles';
@@ -13,6 +14,8 @@ import { NO_RESPONSE } from './windowQuery';
 let env: WorkspaceBackend;
 beforeEach(() => {
   env = installWorkspaceBackend();
+  // Every test starts with an empty recovery database.
+  globalThis.indexedDB = new IDBFactory();
 });
 afterEach(() => {
   vi.useRealTimers();
@@ -179,6 +182,32 @@ describe('renaming', () => {
     expect(stored.handles.map((h) => h.path)).toEqual(['/books/Saga.md', '/books/Other.md']);
     expect(localStorage.getItem('tessmarch.storyExport:path:/books/Saga.md')).toBe('prefs');
     expect(localStorage.getItem(`tessmarch.storyExport:path:${NOVEL}`)).toBeNull();
+  });
+
+  it('leaves bookmarks in the recent list alone', async () => {
+    const bookmark = { kind: 'bookmark', bookmarkData: 'b64', displayName: 'Novel.md', lastKnownPath: NOVEL };
+    env.backend.configFiles.set('recent-file.json', JSON.stringify({ handle: bookmark, handles: [bookmark, pathHandle('/books/Other.md')] }));
+    windows({ main: quiet });
+    env.fake.answer('execute_project_rename', () => pathHandle('/books/Saga.md'));
+    await renameProject(renamePlan(), true);
+    const stored = JSON.parse(env.backend.configFiles.get('recent-file.json')!) as { handles: unknown[] };
+    expect(stored.handles).toEqual([bookmark, pathHandle('/books/Other.md')]);
+  });
+
+  it('renames a session file on its own: the windows are asked about it, no recovery copy moves', async () => {
+    const queries = windows({ main: quiet });
+    await writeMapRecovery(keyOf(NOVEL), { base: 'b', content: 'kept' });
+    env.fake.answer('execute_project_rename', () => pathHandle('/books/Saga.session.json'));
+    const plan = renamePlan({
+      sourcePath: '/books/Novel.session.json',
+      targetPath: '/books/Saga.session.json',
+      moves: [{ source: '/books/Novel.session.json', target: '/books/Saga.session.json', kind: 'session' }],
+      documentContent: null,
+    });
+    await renameProject(plan, true);
+    expect(queries.map((q) => [q.kind, q.paths])).toEqual([['rename', ['/books/Novel.session.json']]]);
+    expect(env.fake.callsTo('execute_project_rename')).toEqual([{ plan, document: null, session: null }]);
+    expect(await readMapRecovery(keyOf(NOVEL))).toEqual({ base: 'b', content: 'kept' });
   });
 
   it('carries a recovered story map to the new key, and rolls it back when the execution fails', async () => {
