@@ -16,19 +16,25 @@ const DRIVE = /^[A-Za-z]:/;
  * Drive and share paths are compared without case; POSIX paths keep theirs.
  */
 export function normalizeProjectPath(path: string): string {
+  const { root, segments } = foldSegments(path);
+  const joined = root + segments.join('/');
+  return DRIVE.test(joined) || joined.startsWith('//') ? joined.toLowerCase() : joined;
+}
+
+/** The root ("//", "/" or "") and the segments left after dropping empty and "." ones and folding "..". */
+function foldSegments(path: string): { root: string; segments: string[] } {
   const forward = toForwardSlashes(path);
   const root = forward.startsWith('//') ? '//' : forward.startsWith('/') ? '/' : '';
-  const kept: string[] = [];
+  const segments: string[] = [];
   for (const segment of forward.slice(root.length).split('/')) {
     if (segment === '' || segment === '.') continue;
-    if (segment === '..' && kept.length > 0 && kept[kept.length - 1] !== '..') {
-      kept.pop();
+    if (segment === '..' && segments.length > 0 && segments[segments.length - 1] !== '..') {
+      segments.pop();
       continue;
     }
-    kept.push(segment);
+    segments.push(segment);
   }
-  const joined = root + kept.join('/');
-  return DRIVE.test(joined) || joined.startsWith('//') ? joined.toLowerCase() : joined;
+  return { root, segments };
 }
 
 export function isAbsoluteProjectPath(reference: string): boolean {
@@ -61,21 +67,11 @@ export function relativeReference(file: string, target: string): string {
   return answer === '' ? (written[written.length - 1] ?? '') : answer;
 }
 
-/** The segments of `path` as `normalizeProjectPath` keeps them, without lower-casing. */
+/** The segments of `path` as the normalised form splits them, in their own letter case. */
 function normalizeWritten(path: string): string[] {
-  const forward = toForwardSlashes(path);
-  const root = forward.startsWith('//') ? '//' : forward.startsWith('/') ? '/' : '';
-  const kept: string[] = [];
-  for (const segment of forward.slice(root.length).split('/')) {
-    if (segment === '' || segment === '.') continue;
-    if (segment === '..' && kept.length > 0 && kept[kept.length - 1] !== '..') {
-      kept.pop();
-      continue;
-    }
-    kept.push(segment);
-  }
-  // The leading empty segment of a rooted path lines up with the split of the normalised form.
-  return root === '/' ? ['', ...kept] : root === '//' ? ['', '', ...kept] : kept;
+  const { root, segments } = foldSegments(path);
+  // A rooted path's split starts with empty segments, as the normalised form's does.
+  return root === '/' ? ['', ...segments] : root === '//' ? ['', '', ...segments] : segments;
 }
 
 export type PathMap = Readonly<Record<string, string>>;

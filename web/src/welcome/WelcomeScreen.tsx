@@ -14,6 +14,7 @@ import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { setTheme } from '../workspace/theme';
 import { isDesktopPlatform, isProjectHandle } from '../projects';
+import { PROJECT_FILES_CHANGED_EVENT } from '../projects/windowQuery';
 import { OpenElsewhereDialog } from './OpenElsewhereDialog';
 import { ProjectActionsMenu } from './ProjectActionsMenu';
 import { RenameProjectDialog } from './RenameProjectDialog';
@@ -26,8 +27,6 @@ import { welcomePalette } from './welcomeColours';
 import { welcomeControlForKey } from './welcomeKeys';
 import './welcome.css';
 
-export { PROJECT_FILES_CHANGED_EVENT } from '../projects/windowQuery';
-import { PROJECT_FILES_CHANGED_EVENT } from '../projects/windowQuery';
 
 const MODIFIERS = (e: KeyboardEvent) => e.ctrlKey || e.metaKey || e.altKey || e.shiftKey;
 

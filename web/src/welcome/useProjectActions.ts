@@ -34,7 +34,12 @@ export function useProjectActions(host: ProjectActionsHost) {
   const { t } = useTranslation();
   const [running, setRunning] = useState(false);
   const runningRef = useRef(false);
-  const [menu, setMenu] = useState<ActionsMenuState | null>(null);
+  const [menu, setMenuState] = useState<ActionsMenuState | null>(null);
+  const menuRef = useRef<ActionsMenuState | null>(null);
+  const setMenu = useCallback((next: ActionsMenuState | null) => {
+    menuRef.current = next;
+    setMenuState(next);
+  }, []);
   const [renaming, setRenaming] = useState<{ handle: DocumentHandle; key: number } | null>(null);
   const renameKey = useRef(0);
   const latest = useRef(host);
@@ -44,15 +49,13 @@ export function useProjectActions(host: ProjectActionsHost) {
     if (!isDesktopPlatform() || !isProjectHandle(handle) || runningRef.current) return;
     const anchor: MenuAnchor = point ? { kind: 'point', ...point } : opener ? { kind: 'element', element: opener } : { kind: 'point', x: 0, y: 0 };
     setMenu({ handle, anchor, opener });
-  }, []);
+  }, [setMenu]);
 
   const closeMenu = useCallback(() => {
-    setMenu((open) => {
-      const opener = open?.opener;
-      if (opener) requestAnimationFrame(() => opener.isConnected && opener.focus());
-      return null;
-    });
-  }, []);
+    const opener = menuRef.current?.opener;
+    setMenu(null);
+    if (opener) requestAnimationFrame(() => opener.isConnected && opener.focus());
+  }, [setMenu]);
 
   const duplicate = useCallback(
     async (handle: DocumentHandle | null) => {
@@ -74,16 +77,19 @@ export function useProjectActions(host: ProjectActionsHost) {
         setRunning(false);
       }
     },
-    [t],
+    [t, setMenu],
   );
 
-  const rename = useCallback((handle: DocumentHandle | null) => {
-    if (!handle || runningRef.current) return;
-    setMenu(null);
-    latest.current.closeRecentMenu();
-    renameKey.current += 1;
-    setRenaming({ handle, key: renameKey.current });
-  }, []);
+  const rename = useCallback(
+    (handle: DocumentHandle | null) => {
+      if (!handle || runningRef.current) return;
+      setMenu(null);
+      latest.current.closeRecentMenu();
+      renameKey.current += 1;
+      setRenaming({ handle, key: renameKey.current });
+    },
+    [setMenu],
+  );
 
   const closeRename = useCallback(() => {
     setRenaming(null);
