@@ -71,6 +71,8 @@ describe('the rename dialog', () => {
     await waitFor(() => expect(field).toHaveFocus());
     await waitFor(() => expect([field.selectionStart, field.selectionEnd]).toEqual([0, 5]));
     expect(within(dialog).getByText('.md')).toBeInTheDocument();
+    expect(dialog).toHaveAttribute('aria-labelledby', 'rename-project-title');
+    expect(dialog).toHaveAttribute('aria-modal', 'true');
     const submit = within(dialog).getByRole('button', { name: 'Rename' });
     expect(submit).toBeDisabled();
     await user.type(field, 'X');

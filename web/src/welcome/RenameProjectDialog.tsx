@@ -116,6 +116,7 @@ export function RenameProjectDialog({ handle, onClose, onRenamed, onRunning }: R
   return (
     <Dialog
       title={t('welcome.renameTitle')}
+      titleId="rename-project-title"
       className="rename-project-dialog"
       escapeFromFields
       closeOnBackdrop
