@@ -180,6 +180,21 @@ describe('the rename dialog', () => {
     expect(within(dialog).queryByRole('checkbox')).not.toBeInTheDocument();
   });
 
+  it('keeps Tab inside the dialog and closes on a press on the backdrop', async () => {
+    const user = await start();
+    const dialog = await openRename(user);
+    const field = within(dialog).getByRole('textbox');
+    await waitFor(() => expect(field).toHaveFocus());
+    await user.tab({ shift: true });
+    expect(within(dialog).getByRole('button', { name: 'Cancel' })).toHaveFocus();
+    await user.tab();
+    expect(field).toHaveFocus();
+    await user.tab();
+    expect(within(dialog).getByRole('checkbox')).toHaveFocus();
+    await user.pointer({ keys: '[MouseLeft]', target: document.querySelector('.tm-dialog-backdrop')! });
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+
   it('closes on Escape and gives Open Recent the focus', async () => {
     const user = await start();
     await openRename(user);
