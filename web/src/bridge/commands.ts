@@ -2,6 +2,7 @@
 
 import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutcome } from './types';
 import type { ClipboardImportContent, DocxExportDocument, DocxImportResult } from './exportTypes';
+import type { DuplicatePlan, RenamePlan } from './projectTypes';
 
 type NoArgs = Record<string, never>;
 
@@ -109,6 +110,11 @@ export interface Commands {
   // Which device produced the page's wheel event at that wall-clock time: true for a touchpad,
   // false for a wheel with notches, null when the desktop saw no such event.
   map_scroll_source: { args: { timestampMs: number }; result: boolean | null };
+  // Whole projects: each operation is planned, then carried out with the plan.
+  plan_project_duplicate: { args: { handle: DocumentHandle; knownPaths: string[] }; result: DuplicatePlan };
+  execute_project_duplicate: { args: { plan: DuplicatePlan }; result: FileSnapshot };
+  plan_project_rename: { args: { handle: DocumentHandle; newName: string }; result: RenamePlan };
+  execute_project_rename: { args: { plan: RenamePlan; document: string | null; session: string | null }; result: DocumentHandle };
   // Assets and project access
   prepare_asset: { args: { handle: DocumentHandle; assetPath: string; boardName: string }; result: PreparedAsset };
   find_project_grant: { args: { handle: DocumentHandle }; result: ProjectGrant };

@@ -33,3 +33,4 @@ export type {
   DocxExportTableRow,
   DocxImportResult,
 } from './exportTypes';
+export type { DuplicatePlan, DuplicateEntry, RenamePlan, RenameMove, RenameMoveKind } from './projectTypes';

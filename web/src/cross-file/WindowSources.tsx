@@ -19,7 +19,8 @@ export function WindowCrossFileSources(props: { children?: ReactNode }) {
       listenForProjectFilesQueries({
         session,
         label: currentWindowLabel(),
-        backStack: () => (latest.current.backTarget ? [latest.current.backTarget] : []),
+        // Every document on the back stack counts: going back would open it again.
+        backStack: () => latest.current.backEntries,
         sessionDocuments: () => latest.current.sessionDocuments,
         isEditingCard: () => document.querySelector(`[${FILE_DRAFT_EDITOR_ATTRIBUTE}]`) !== null,
       }),

@@ -2,10 +2,11 @@
 // them have unsaved changes. Only workspace windows may ask, so no other window learns the paths
 // of the open documents.
 import { emit, listen, type DocumentHandle } from '../bridge';
-import { handlePath } from '../document-handle';
+import { handlePath, pathHandle } from '../document-handle';
 import type { DocumentSession } from '../document-state';
-import { flushStoryMapWrites } from '../exit-flow/storyMapFlush';
-import { pathHandle } from '../document-handle';
+import { saveStoryMapNow } from '../story-map/store/registry';
+import { normalizeProjectPath } from '../projects/paths';
+import { supportsSeparateWindows } from '../windows/platform';
 
 export const PROJECT_FILES_QUERY_EVENT = 'project-files:query';
 export const PROJECT_FILES_RESPONSE_EVENT = 'project-files:response';
@@ -32,20 +33,30 @@ export interface ProjectFilesAnswer {
 
 export async function answerProjectFilesQuery(query: unknown, sources: ProjectFilesSources): Promise<ProjectFilesAnswer | null> {
   if (!query || typeof query !== 'object') return null;
-  const { requestId, kind } = query as { requestId?: unknown; kind?: unknown };
+  const { requestId, kind, paths: asked } = query as { requestId?: unknown; kind?: unknown; paths?: unknown };
   if (typeof requestId !== 'string') return null;
   const state = sources.session.getState();
   const current = handlePath(state.documentHandle);
-  const paths = [current, state.activeSession?.path ?? '', ...sources.backStack().map((e) => handlePath(e.handle)), ...sources.sessionDocuments().map((e) => handlePath(e.handle))];
-  const unique = [...new Set(paths.filter((p) => p !== ''))];
+  const handles = [
+    state.documentHandle,
+    state.activeSession?.path ? pathHandle(state.activeSession.path) : null,
+    ...sources.backStack().map((e) => e.handle),
+    ...sources.sessionDocuments().map((e) => e.handle),
+  ].filter((h): h is DocumentHandle => h !== null && handlePath(h) !== '');
+  const unique = [...new Set(handles.map((h) => handlePath(h)))];
   const dirty = current !== '' && (state.isDirty || sources.isEditingCard()) ? [current] : [];
   let error: string | null = null;
   if (kind === 'duplicate') {
-    for (const path of unique.filter((p) => /\.md$/i.test(p))) {
+    // Only the maps of the project asked about are written; the first failure ends the writing, so
+    // a copy is never made from a side file older than what the window shows.
+    const wanted = new Set((Array.isArray(asked) ? asked : []).filter((p): p is string => typeof p === 'string').map(normalizeProjectPath));
+    for (const handle of handles) {
+      if (!wanted.has(normalizeProjectPath(handlePath(handle)))) continue;
       try {
-        await flushStoryMapWrites(pathHandle(path));
+        await saveStoryMapNow(handle);
       } catch (e) {
         error = e instanceof Error ? e.message : String(e);
+        break;
       }
     }
   }
@@ -53,6 +64,8 @@ export async function answerProjectFilesQuery(query: unknown, sources: ProjectFi
 }
 
 export function listenForProjectFilesQueries(sources: ProjectFilesSources): () => void {
+  // Project operations exist on the desktop only; elsewhere no window answers.
+  if (!supportsSeparateWindows()) return () => undefined;
   return listen(PROJECT_FILES_QUERY_EVENT, (payload, sender) => {
     // The shell stamps the sender's label on the event; only workspace windows plan projects.
     if (!isWorkspaceWindowLabel(sender)) return;

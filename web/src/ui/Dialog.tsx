@@ -20,6 +20,8 @@ export interface DialogProps {
   closeOnBackdrop?: boolean;
   /** Enter, outside text fields, runs this instead of the focused button. */
   onEnter?: () => void;
+  /** A fixed id for the title, which then names the dialog. */
+  titleId?: string;
 }
 
 export function Dialog(props: DialogProps) {
@@ -39,8 +41,11 @@ export function Dialog(props: DialogProps) {
       escapeFromFields={props.escapeFromFields}
       className={['tm-dialog', props.className ?? ''].filter(Boolean).join(' ')}
       onKeyDown={onKeyDown}
+      labelledBy={props.titleId}
     >
-      <DialogTitle className="tm-dialog-title">{props.title}</DialogTitle>
+      <DialogTitle className="tm-dialog-title" {...(props.titleId ? { id: props.titleId } : {})}>
+        {props.title}
+      </DialogTitle>
       {props.description ? <DialogDescription className="tm-dialog-description">{props.description}</DialogDescription> : null}
       {props.children}
       {props.footer ? <div className="tm-dialog-footer">{props.footer}</div> : null}

@@ -25,6 +25,8 @@ export interface ModalSurfaceProps {
   /** Takes every Escape (fields included) in place of closing. */
   onEscape?: () => void;
   'aria-label'?: string;
+  /** The id of the title that names the layer, when the title carries an id of its own. */
+  labelledBy?: string;
   onKeyDown?: (event: KeyboardEvent<HTMLDivElement>) => void;
   onClick?: (event: MouseEvent<HTMLDivElement>) => void;
 }
@@ -67,6 +69,7 @@ export function ModalSurface(props: ModalSurfaceProps) {
       role={props.role ?? 'dialog'}
       aria-modal="true"
       aria-label={props['aria-label']}
+      {...(props.labelledBy ? { 'aria-labelledby': props.labelledBy } : {})}
       // Radix links its description itself; layers without one have none.
       aria-describedby={undefined}
       className={props.className}

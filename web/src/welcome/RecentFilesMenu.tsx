@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from
 import { useTranslation } from 'react-i18next';
 import type { DocumentHandle } from '../bridge';
 import { handleDisplayPath, handleFileName } from '../document-handle';
+import { EllipsisIcon } from '../icons';
 import { recentMenuKey, type RecentMenuState, type RecentOption } from './recentMenuKeys';
 
 export interface RecentFilesMenuProps {
@@ -17,16 +18,24 @@ export interface RecentFilesMenuProps {
   onState: (state: RecentMenuState) => void;
   onOpen: (handle: DocumentHandle, newWindow: boolean) => void;
   onClose: (byEscape: boolean) => void;
+  /** Whether a row's file offers the project actions; rows that do get a "⋯" button. */
+  offersActions?: (handle: DocumentHandle) => boolean;
+  /** Opens the actions menu for a row, below `opener` or at the pointer. */
+  onActions?: (handle: DocumentHandle, opener: HTMLElement | null, point?: { x: number; y: number }) => void;
+  /** While the actions menu is open the list leaves the keys to it. */
+  actionsOpen?: boolean;
+  /** An operation runs: the rows are inactive. */
+  busy?: boolean;
 }
 
 const OFFSET_PX = 6;
 
-export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow, onState, onOpen, onClose }: RecentFilesMenuProps) {
+export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow, onState, onOpen, onClose, offersActions, onActions, actionsOpen, busy }: RecentFilesMenuProps) {
   const { t } = useTranslation();
   const rowRefs = useRef<Array<HTMLElement | null>>([]);
   const optionRefs = useRef<Partial<Record<RecentOption, HTMLButtonElement | null>>>({});
-  const latest = useRef({ state, rows, offersNewWindow, onState, onOpen, onClose });
-  latest.current = { state, rows, offersNewWindow, onState, onOpen, onClose };
+  const latest = useRef({ state, rows, offersNewWindow, onState, onOpen, onClose, onActions, actionsOpen, busy });
+  latest.current = { state, rows, offersNewWindow, onState, onOpen, onClose, onActions, actionsOpen, busy };
   // The highlighted row takes focus once the list is open.
   const pending = useRef<'row' | 'option' | null>('row');
   const highlighted = rows.length > 0 ? Math.min(state.highlighted, rows.length - 1) : -1;
@@ -50,7 +59,8 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
   // Keys reach the list before the page sees them.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      const { state: s, rows: r, offersNewWindow: offers, onState: set, onOpen: open, onClose: close } = latest.current;
+      const { state: s, rows: r, offersNewWindow: offers, onState: set, onOpen: open, onClose: close, onActions: actions, actionsOpen: menuOpen, busy: inactive } = latest.current;
+      if (menuOpen) return;
       const onActions = (event.target as Element | null)?.closest?.('[data-recent-actions]');
       if (onActions && (event.key === 'Enter' || event.key === ' ')) return;
       const result = recentMenuKey(s, { key: event.key, shiftKey: event.shiftKey }, { rows: r.length, offersNewWindow: offers });
@@ -59,8 +69,13 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
       event.stopPropagation();
       const effect = result.effect;
       if (effect.kind === 'close') return close(true);
-      if (effect.kind === 'actions') return;
+      if (effect.kind === 'actions') {
+        const handle = r[Math.min(effect.index, r.length - 1)];
+        if (handle) actions?.(handle, rowRefs.current[Math.min(effect.index, r.length - 1)] ?? null);
+        return;
+      }
       if (effect.kind === 'open') {
+        if (inactive) return;
         const handle = r[effect.index];
         if (handle) open(handle, effect.newWindow);
         return;
@@ -96,7 +111,9 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
           onCloseAutoFocus={(event) => event.preventDefault()}
           // A press on the button itself closes the list through the button.
           onInteractOutside={(event) => {
-            if (anchor?.contains(event.target as Node)) event.preventDefault();
+            const target = event.target as Element | null;
+            // Nor does anything done in the actions menu of a row.
+            if (anchor?.contains(target) || target?.closest?.('[data-menu-panel]')) event.preventDefault();
           }}
         >
           <p className="recent-menu-title">{t('welcome.recentMenuTitle')}</p>
@@ -133,7 +150,7 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
           </div>
           <ul className="recent-menu-rows">
             {rows.map((handle, index) => (
-              <DropdownMenu.Item key={handleDisplayPath(handle)} asChild onSelect={() => onOpen(handle, false)}>
+              <DropdownMenu.Item key={handleDisplayPath(handle)} asChild disabled={busy} onSelect={() => onOpen(handle, false)}>
                 <li
                   ref={(el) => {
                     rowRefs.current[index] = el;
@@ -144,9 +161,39 @@ export function RecentFilesMenu({ anchor, rows, current, state, offersNewWindow,
                   aria-current={current && handleDisplayPath(current) === handleDisplayPath(handle) ? 'true' : undefined}
                   onPointerEnter={() => index !== highlighted && onState({ ...state, highlighted: index })}
                   onFocus={() => index !== highlighted && onState({ ...state, highlighted: index })}
+                  onContextMenu={(event) => {
+                    if (!offersActions?.(handle)) return;
+                    event.preventDefault();
+                    onActions?.(handle, event.currentTarget, { x: event.clientX, y: event.clientY });
+                  }}
                 >
-                  <strong className="recent-menu-name">{handleFileName(handle)}</strong>
-                  <span className="recent-menu-path">{handleDisplayPath(handle)}</span>
+                  <span className="recent-menu-text">
+                    <strong className="recent-menu-name">{handleFileName(handle)}</strong>
+                    <span className="recent-menu-path">{handleDisplayPath(handle)}</span>
+                  </span>
+                  {offersActions?.(handle) && (
+                    <button
+                      type="button"
+                      className="recent-menu-actions"
+                      data-recent-actions=""
+                      tabIndex={-1}
+                      disabled={busy}
+                      aria-haspopup="menu"
+                      aria-label={t('welcome.recentFileActionsAria', { fileName: handleFileName(handle) })}
+                      title={t('welcome.recentActionsHint')}
+                      // The row's own selection must not see presses meant for the button.
+                      onPointerDown={(e) => e.stopPropagation()}
+                      onPointerUp={(e) => e.stopPropagation()}
+                      onKeyDown={(e) => (e.key === 'Enter' || e.key === ' ') && e.stopPropagation()}
+                      onClick={(e) => {
+                        e.stopPropagation();
+                        e.preventDefault();
+                        onActions?.(handle, e.currentTarget);
+                      }}
+                    >
+                      <EllipsisIcon size={16} aria-hidden="true" />
+                    </button>
+                  )}
                 </li>
               </DropdownMenu.Item>
             ))}

@@ -13,7 +13,12 @@ import { supportsSeparateWindows } from '../windows';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { setTheme } from '../workspace/theme';
+import { isDesktopPlatform, isProjectHandle } from '../projects';
+import { PROJECT_FILES_CHANGED_EVENT } from '../projects/windowQuery';
 import { OpenElsewhereDialog } from './OpenElsewhereDialog';
+import { ProjectActionsMenu } from './ProjectActionsMenu';
+import { RenameProjectDialog } from './RenameProjectDialog';
+import { useProjectActions } from './useProjectActions';
 import { RecentFilesMenu } from './RecentFilesMenu';
 import type { RecentMenuState } from './recentMenuKeys';
 import { mostRecentFile, shownRecentList, sortRecentList } from './recentList';
@@ -22,7 +27,6 @@ import { welcomePalette } from './welcomeColours';
 import { welcomeControlForKey } from './welcomeKeys';
 import './welcome.css';
 
-export const PROJECT_FILES_CHANGED_EVENT = 'project-files:changed';
 
 const MODIFIERS = (e: KeyboardEvent) => e.ctrlKey || e.metaKey || e.altKey || e.shiftKey;
 
@@ -75,7 +79,16 @@ export function WelcomeScreen() {
   const mostRecent = mostRecentFile(shown);
   const sorted = useMemo(() => sortRecentList(shown, menu.sortOrder, language), [shown, menu.sortOrder, language]);
   const offersNewWindow = supportsSeparateWindows() && !navigator.navigatesInternally;
-  const dialogOpen = actions.pending !== null;
+  const projects = useProjectActions({
+    sorted,
+    shown,
+    setRecentList,
+    reloadRecent,
+    closeRecentMenu: () => setMenuOpen(false),
+    focusOpenRecent: () => openRecentRef.current?.focus(),
+  });
+  const dialogOpen = actions.pending !== null || projects.menu !== null || projects.renaming !== null || projects.running;
+  const offersActions = (handle: DocumentHandle) => isDesktopPlatform() && isProjectHandle(handle);
 
   // Once the list is known, focus lands on the first useful button, unless something has it.
   useEffect(() => {
@@ -131,6 +144,12 @@ export function WelcomeScreen() {
     const list = controls();
     const index = list.indexOf(event.target as HTMLButtonElement);
     if (index === -1 || menuOpen) return;
+    if (event.target === openRecentRef.current && mostRecent && (event.key === 'ContextMenu' || (event.key === 'F10' && event.shiftKey))) {
+      event.preventDefault();
+      projects.openMenu(mostRecent, openRecentRef.current);
+      return;
+    }
+    if (dialogOpen) return;
     const next = welcomeControlForKey(event.key, index, list.length);
     if (next === null) return;
     event.preventDefault();
@@ -140,7 +159,7 @@ export function WelcomeScreen() {
   const palette = welcomePalette(colours[theme], readOnlyMode) as CSSProperties;
   const modeName = t(theme === 'dark' ? 'common.lightMode' : 'common.darkMode');
   const themeLabel = t('welcome.themeToggle', { mode: modeName });
-  const inactive = actions.busy;
+  const inactive = actions.busy || projects.running;
 
   return (
     <div className={readOnlyMode ? 'welcome-screen is-read-only' : 'welcome-screen'} style={palette}>
@@ -169,6 +188,12 @@ export function WelcomeScreen() {
               data-welcome-control=""
               disabled={!mostRecent || inactive}
               aria-label={mostRecent ? t('welcome.openRecentAria', { fileName: handleFileName(mostRecent) }) : t('welcome.noRecentAria')}
+              title={mostRecent && offersActions(mostRecent) && !projects.menu ? t('welcome.recentActionsHint') : undefined}
+              onContextMenu={(event) => {
+                if (!mostRecent || !offersActions(mostRecent)) return;
+                event.preventDefault();
+                projects.openMenu(mostRecent, openRecentRef.current, { x: event.clientX, y: event.clientY });
+              }}
               onClick={() => mostRecent && void actions.openRecent(mostRecent)}
             >
               <span className="welcome-open-recent-label">{t('welcome.openRecent')}</span>
@@ -239,6 +264,29 @@ export function WelcomeScreen() {
           onState={setMenu}
           onOpen={openFromMenu}
           onClose={closeMenu}
+          offersActions={offersActions}
+          onActions={projects.openMenu}
+          actionsOpen={projects.menu !== null}
+          busy={inactive}
+        />
+      )}
+      {projects.menu && (
+        <ProjectActionsMenu
+          handle={projects.menu.handle}
+          anchor={projects.menu.anchor}
+          running={projects.running}
+          onClose={projects.closeMenu}
+          onDuplicate={() => void projects.duplicate(projects.menu?.handle ?? null)}
+          onRename={() => projects.rename(projects.menu?.handle ?? null)}
+        />
+      )}
+      {projects.renaming && (
+        <RenameProjectDialog
+          key={projects.renaming.key}
+          handle={projects.renaming.handle}
+          onClose={projects.closeRename}
+          onRenamed={projects.renamed}
+          onRunning={projects.renameRunning}
         />
       )}
       {actions.pending && <OpenElsewhereDialog onChoose={(choice) => void actions.settlePending(choice)} />}

@@ -2,7 +2,6 @@
 // name.
 import type { DocumentHandle } from '../bridge';
 import { handleDisplayPath, handleFileName, handlePath } from '../document-handle';
-import { isSessionHandle } from '../workspace/pickDocument';
 
 export type RecentSortOrder = 'lastOpened' | 'name';
 
@@ -14,14 +13,14 @@ export function recentEntryKey(handle: DocumentHandle): string {
 
 /**
  * The recent list without repeats (the first of equal keys stays) and without entries that have
- * no key. Session files are left out: this screen opens documents only.
+ * no key. Session files stay: opening one restores its windows.
  */
 export function shownRecentList(list: readonly DocumentHandle[]): DocumentHandle[] {
   const seen = new Set<string>();
   const out: DocumentHandle[] = [];
   for (const handle of list) {
     const key = recentEntryKey(handle);
-    if (key === '' || seen.has(key) || isSessionHandle(handle)) continue;
+    if (key === '' || seen.has(key)) continue;
     seen.add(key);
     out.push(handle);
   }

@@ -22,7 +22,7 @@ describe('the shown recent list', () => {
     { name: 'a bookmark and the path it last had', list: [bookmark('a.md', '/d/a.md'), pathHandle('/d/A.md')], shown: ['bookmark:a.md'] },
     { name: 'a bookmark known by its name only', list: [bookmark('Novel'), bookmark('novel')], shown: ['bookmark:Novel'] },
     { name: 'an entry without any name', list: [bookmark(''), pathHandle('/d/b.md')], shown: ['/d/b.md'] },
-    { name: 'session files', list: [pathHandle('/d/work.session.json'), pathHandle('/d/b.md')], shown: ['/d/b.md'] },
+    { name: 'session files among documents', list: [pathHandle('/d/work.session.json'), pathHandle('/d/b.md'), pathHandle('/d/Work.session.json')], shown: ['/d/work.session.json', '/d/b.md'] },
   ])('lists $name once', ({ list, shown }) => {
     expect(paths(shownRecentList(list))).toEqual(shown);
   });

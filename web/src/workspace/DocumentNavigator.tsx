@@ -24,6 +24,8 @@ export interface NavigatorContextValue {
   navigatesInternally: boolean;
   canGoBack: boolean;
   backTarget: BackEntry | null;
+  /** Every document on the back stack, oldest first. */
+  backEntries: readonly BackEntry[];
   sessionDocuments: SessionDocument[];
   sessionAssets: unknown[];
   collectInternalSessionSaveSnapshots: (includeAssets: boolean) => ReturnType<typeof collectInternalSessionSaveSnapshots>;
@@ -39,6 +41,7 @@ const DEFAULT_NAVIGATOR: NavigatorContextValue = {
   navigatesInternally: false,
   canGoBack: false,
   backTarget: null,
+  backEntries: [],
   sessionDocuments: [],
   sessionAssets: [],
   collectInternalSessionSaveSnapshots: () => ({ documents: [], assets: [], workspace: null }),
@@ -127,6 +130,7 @@ export function DocumentNavigator({ children }: { children?: ReactNode }) {
       navigatesInternally: true,
       canGoBack: backStack.length > 0,
       backTarget: backStack[backStack.length - 1] ?? null,
+      backEntries: backStack,
       sessionDocuments,
       sessionAssets,
       collectInternalSessionSaveSnapshots: (includeAssets) =>

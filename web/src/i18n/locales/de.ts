@@ -5,6 +5,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { projectsCommandsDe, projectsWelcomeDe } from './projectsDe';
 import { settingsDe } from './settingsDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
@@ -212,4 +213,6 @@ export const de: TranslationTable = {
   ...mediaDe,
   settings: settingsDe,
   ...viewersDe,
+  welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
+  commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };

@@ -5,6 +5,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { projectsCommandsEn, projectsWelcomeEn } from './projectsEn';
 import { settingsEn } from './settingsEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
@@ -210,6 +211,8 @@ export const en = {
   ...mediaEn,
   settings: settingsEn,
   ...viewersEn,
+  welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
+  commandPalette: { ...toolsEn.commandPalette, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
 };
 
 // Every language has the same keys; each text is a string.
