@@ -196,6 +196,7 @@ export const de: TranslationTable = {
   export: exportDe,
   ...workspaceTextsDe,
   storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
+  playMode: playDe.playMode,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,
   contextMenu: cardsDe.contextMenu,

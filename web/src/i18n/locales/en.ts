@@ -194,6 +194,7 @@ export const en = {
   export: exportEn,
   ...workspaceTextsEn,
   storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
+  playMode: playEn.playMode,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
   contextMenu: cardsEn.contextMenu,
