@@ -3,5 +3,7 @@ export * from './storyHealth';
 export * from './StoryHealthCopyButton';
 export * from './playerState';
 export * from './navigation';
-export { RenpyPlayer, type RenpyPlayerProps, type PlayerComments } from './player/RenpyPlayer';
+export { RenpyPlayer, type RenpyPlayerProps } from './player/RenpyPlayer';
+export { PlayCommentsPanel, type PlayCommentsPanelProps } from './comments/PlayCommentsPanel';
+export { handleCommentUpdate, type CommentUpdateRequest, type PlayRequestAnswer } from './comments/commentUpdate';
 export { defaultPlayMedia, type PlayMedia } from './player/playMedia';

@@ -294,6 +294,25 @@ describe('RenpyPlayer revisions and tools', () => {
   });
 });
 
+describe('RenpyPlayer comments', () => {
+  it('saves a comment typed on a beat quietly to that beat when the story moves on', async () => {
+    const sent: unknown[] = [];
+    const doc = playDoc([
+      node('a', { content: [say('A')], choices: [go('b')] }),
+      node('b', { terminal: true, content: [say('B')] }),
+    ], 'a');
+    mount(doc, { commentsEditable: true, onUpdateComment: async (request) => (sent.push(request), { requestId: request.requestId, ok: true }) });
+    fireEvent.click(screen.getByRole('button', { name: '◆ Comment' }));
+    const panel = screen.getByRole('dialog', { name: 'Play Comments' });
+    fireEvent.change(within(panel).getByRole('textbox'), { target: { value: 'Slow start' } });
+    expect(textbox()).not.toHaveClass('tm-play-commented');
+    fireEvent.click(screen.getByRole('button', { name: 'Advance (→ / space)' }));
+    await settle();
+    expect(sent).toEqual([expect.objectContaining({ cardId: 'card-a', documentPath: '/novel/story.md', lineIndex: null, comment: 'Slow start' })]);
+    expect(within(panel).getByRole('textbox')).toHaveValue('');
+  });
+});
+
 describe('RenpyPlayer reveal mode owned by the shell', () => {
   it.each<RevealMode>(['lines', 'beat'])('renders in %s mode from the first line', (mode) => {
     mount(playDoc([node('a', { terminal: true, content: [say('One'), say('Two')] })], 'a'), { revealMode: mode });

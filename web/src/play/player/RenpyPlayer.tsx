@@ -6,7 +6,9 @@ import type { DocumentHandle } from '../../bridge';
 import type { PlayChoice, PlayDocument, PlayNode } from '../../story/playDocument';
 import { interpolateVariables, isEnded, valueText } from '../../story/runtime';
 import { isTextField } from '../../ui/textFields';
+import type { CommentUpdateRequest, PlayRequestAnswer } from '../comments/commentUpdate';
 import { blockText, commentAt, documentCommentCount } from '../comments/commentValues';
+import { PlayCommentsPanel } from '../comments/PlayCommentsPanel';
 import {
   advance,
   back,
@@ -41,16 +43,6 @@ interface Authored {
   authoring?: { title?: string };
 }
 
-export interface PlayerComments {
-  /** Whether the panel is open, and a way to close it. */
-  open: boolean;
-  onClose(): void;
-  node: PlayNode;
-  /** The single line shown, or null when the whole beat shows. */
-  lineIndex: number | null;
-  playFromHere(nodeId: string, lineIndex: number | null): void;
-}
-
 export interface RenpyPlayerProps {
   doc: PlayDocument;
   /** The played document's path; without one there is no sound. */
@@ -66,10 +58,13 @@ export interface RenpyPlayerProps {
   paused?: boolean;
   commentsEditable?: boolean;
   onEditCard?: (nodeId: string, lineIndex: number | null) => void;
-  /** Draws the comments panel for the current place. */
-  renderComments?: (comments: PlayerComments) => React.ReactNode;
+  /** Sends a comment change to the document window; without it the comments cannot be saved. */
+  onUpdateComment?: (request: CommentUpdateRequest) => Promise<PlayRequestAnswer>;
+  onRevealCard?: (cardId: string) => void;
   media?: PlayMedia;
 }
+
+const refuseComment = async (request: CommentUpdateRequest): Promise<PlayRequestAnswer> => ({ requestId: request.requestId, ok: false });
 
 function revealKey(session: PlaySession): string {
   return `${session.state.history[session.state.index]?.nodeId ?? ''}::${session.revealMode}`;
@@ -466,17 +461,24 @@ export function RenpyPlayer(props: RenpyPlayerProps) {
         </ul>
       )}
       {inlineOpen && node && <InlineCommentsPanel node={node} onClose={() => setInlineOpen(false)} />}
-      {node && props.renderComments?.({
-        open: commentsOpen,
-        onClose: () => setCommentsOpen(false),
-        node,
-        lineIndex,
-        playFromHere: (nodeId, line) => {
-          const next = playFromHere(current, ctx, nodeId, line ?? undefined);
-          setSession(next);
-          if (next.revealMode !== revealMode) props.onRevealModeChange?.(next.revealMode);
-        },
-      })}
+      {node && commentsOpen && (
+        <PlayCommentsPanel
+          doc={doc}
+          documentPath={props.documentPath ?? ''}
+          boardName={props.boardName}
+          node={node}
+          lineIndex={lineIndex}
+          editable={(props.commentsEditable ?? false) && !!props.onUpdateComment}
+          onClose={() => setCommentsOpen(false)}
+          onUpdateComment={props.onUpdateComment ?? refuseComment}
+          onRevealCard={props.onRevealCard}
+          onPlayFromHere={(nodeId, line) => {
+            const next = playFromHere(current, ctx, nodeId, line ?? undefined);
+            setSession(next);
+            if (next.revealMode !== revealMode) props.onRevealModeChange?.(next.revealMode);
+          }}
+        />
+      )}
     </div>
   );
 }
