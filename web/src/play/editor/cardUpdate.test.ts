@@ -5,7 +5,22 @@ import { documentWindowReducer } from '../../document-state/reducer';
 import { initialDocumentWindowState } from '../../document-state/state';
 import { makeBoard, makeCard, makeColumn } from '../../document/testCards';
 import { cardRawSource } from './cardSource';
-import { handleSourceUpdate, handleTranslationUpdate, PLAY_EDITOR_ERRORS as E, type StoryTranslationFiles } from './cardUpdate';
+import { initTranslations } from '../../i18n';
+import { handleSourceUpdate, handleTranslationUpdate, type StoryTranslationFiles } from './cardUpdate';
+
+initTranslations('en');
+
+const E = {
+  invalid: 'Invalid card update.',
+  readOnly: 'This document is read-only.',
+  included: 'Cards in included documents are read-only. Edit the original document to change this card.',
+  missing: 'The source card no longer exists. Your draft has been kept.',
+  conflict: 'This card changed elsewhere. Your draft has been kept. Copy your changes, reopen the current card, and merge them before saving.',
+  save: 'Could not save the card. Your draft has been kept.',
+  translationUnavailable: 'This translation is unavailable. Create or update its JSON in Settings → Story Translation, then reopen the editor.',
+  translationEmpty: 'Enter translation text before saving. An empty translation would fall back to the original.',
+  unavailable: 'This translation is unavailable. Create or update its JSON in Settings → Story Translation, then reopen the editor.',
+};
 
 const PATH = '/docs/novel.md';
 const scene = makeCard({ id: 'scene', text: 'Rain on the quay\nShe waits', tags: ['story'], tint: 'red', linkId: 'mk-rain' });

@@ -8,6 +8,7 @@ import { handlePath } from '../../document-handle/handles';
 import type { DocumentWindowState } from '../../document-state/state';
 import type { DocumentEditAction } from '../../editing/actions';
 import { findCard } from '../../editing/draft';
+import { translate } from '../../i18n';
 import type { FileRevision, SaveOutcome } from '../../bridge';
 import type { PlayRequestAnswer } from '../comments/commentUpdate';
 import { cardRawSource } from './cardSource';
@@ -23,17 +24,10 @@ export type PlayEditorError =
   | 'translationEmpty'
   | 'unavailable';
 
-export const PLAY_EDITOR_ERRORS: Record<PlayEditorError, string> = {
-  invalid: 'Invalid card update.',
-  readOnly: 'This document is read-only.',
-  included: 'Cards in included documents are read-only. Edit the original document to change this card.',
-  missing: 'The source card no longer exists. Your draft has been kept.',
-  conflict: 'This card changed elsewhere. Your draft has been kept. Copy your changes, reopen the current card, and merge them before saving.',
-  save: 'Could not save the card. Your draft has been kept.',
-  translationUnavailable: 'This translation is unavailable. Create or update its JSON in Settings → Story Translation, then reopen the editor.',
-  translationEmpty: 'Enter translation text before saving. An empty translation would fall back to the original.',
-  unavailable: 'This translation is unavailable. Create or update its JSON in Settings → Story Translation, then reopen the editor.',
-};
+/** The text of an error code, in the window's language. */
+export function playEditorError(code: PlayEditorError): string {
+  return translate(`playEditor.errors.${code}`);
+}
 
 export interface ChoiceChange {
   key: string;
@@ -62,7 +56,7 @@ function fields(request: unknown): Partial<Record<keyof CardUpdateRequest, unkno
 }
 
 function answerOf(requestId: string, code: PlayEditorError | null): PlayRequestAnswer {
-  return code === null ? { requestId, ok: true } : { requestId, ok: false, message: PLAY_EDITOR_ERRORS[code] };
+  return code === null ? { requestId, ok: true } : { requestId, ok: false, message: playEditorError(code) };
 }
 
 const readOnly = (state: WindowState) => state.readOnly || state.documentReadOnly;
