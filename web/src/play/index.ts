@@ -10,6 +10,7 @@ export { defaultPlayMedia, type PlayMedia } from './player/playMedia';
 export { PlayEditor, type PlayEditorProps, type StoryLanguages } from './editor/PlayEditor';
 export { buildNodeAuthoring, type AuthoredNode, type NodeAuthoring } from './editor/authoring';
 export { cardRawSource } from './editor/cardSource';
+export { handleLanguageChange, type LanguageChangeContext } from './editor/languageChange';
 export {
   handleSourceUpdate,
   handleTranslationUpdate,
