@@ -135,6 +135,8 @@ describe('RenpyPlayer menus', () => {
     view.update({ paused: true });
     await key('ArrowDown');
     expect(highlighted()).toBe('To n');
+    fireEvent.click(screen.getByRole('button', { name: 'To e' }));
+    expect(textbox()).toHaveTextContent('Which way?');
     view.update({ paused: false });
     const input = document.createElement('input');
     document.body.append(input);

@@ -160,14 +160,17 @@ export function RenpyPlayer(props: RenpyPlayerProps) {
   const shown = current.revealMode === 'lines' ? (total > 0 ? [shownIndex] : []) : node ? node.content.map((_, i) => i) : [];
   const lineIndex = current.revealMode === 'lines' && total > 0 ? shownIndex : null;
 
-  const setAndKeep = (next: PlaySession) => setSession(next);
+  // While paused (the editor is open, a language is changing) the player takes no input.
+  const move = (next: () => PlaySession) => {
+    if (!props.paused) setSession(next());
+  };
   const actions = {
-    advance: () => setAndKeep(advance(current, ctx)),
-    back: () => setAndKeep(back(current, ctx)),
-    forward: () => setAndKeep(forwardToNextHalt(current, ctx)),
-    backToBranch: () => setAndKeep(backToBranch(current, ctx)),
-    restart: () => setAndKeep(restart(current, ctx)),
-    choose: (choice: PlayChoice) => setAndKeep(choose(current, ctx, choice)),
+    advance: () => move(() => advance(current, ctx)),
+    back: () => move(() => back(current, ctx)),
+    forward: () => move(() => forwardToNextHalt(current, ctx)),
+    backToBranch: () => move(() => backToBranch(current, ctx)),
+    restart: () => move(() => restart(current, ctx)),
+    choose: (choice: PlayChoice) => move(() => choose(current, ctx, choice)),
   };
 
   // Sound follows the snapshot; one-shots only when the reader moves on.
@@ -210,7 +213,6 @@ export function RenpyPlayer(props: RenpyPlayerProps) {
       if (event.key === 'ArrowDown' || (event.key === 'Tab' && !event.shiftKey)) setHighlight((at + 1) % count);
       else if (event.key === 'ArrowUp' || (event.key === 'Tab' && event.shiftKey)) setHighlight((at - 1 + count) % count);
       else if (event.key === 'Enter' || event.key === ' ') actions.choose(menuSteps[at]!);
-      else if (event.key === 'ArrowLeft') actions.back();
       else return;
       event.preventDefault();
       return;
