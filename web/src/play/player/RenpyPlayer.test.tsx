@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { initTranslations } from '../../i18n';
-import type { Directive, PlayDocument, PlayNode } from '../../story';
+import type { Directive, PlayDocument, PlayNode, StoryAnnotation } from '../../story';
 import { fakeAudioClient, type FakeAudioClient } from '../../test/fakeAudio';
 import { installFakeBridge, type FakeBridge } from '../../test/fakeBridge';
 import { go, guard, node, playDoc, say } from '../../test/playNodes';
@@ -293,6 +293,55 @@ describe('RenpyPlayer revisions and tools', () => {
     expect(bridge.callsTo('set_play_code_expanded')).toEqual([{ expanded: true }]);
     await act(async () => bridge.emitEvent('play:code-expanded', false));
     expect(screen.queryByText('x = 1')).toBeNull();
+  });
+});
+
+describe('RenpyPlayer annotations and inline comments', () => {
+  const cue = (text: string, beforeContentIndex: number, extra: Partial<StoryAnnotation> = {}): StoryAnnotation => ({
+    kind: 'cue', type: 'mood', text, raw: '', start: 0, end: 0, bodyStart: 0, beforeContentIndex, ...extra,
+  });
+
+  it('shows cues before their line, trailing ones with the last line, and those of passed empty beats first', async () => {
+    const doc = playDoc([
+      node('p', { storyAnnotations: [cue('Passing', 0)], choices: [go('a')] }),
+      node('a', {
+        terminal: true,
+        content: [say('One'), say('Two')],
+        storyAnnotations: [cue('Dark', 0), cue('Later', 1), cue('After', 2), { ...cue('', 0), kind: 'heading', text: 'Act *one*', level: 2 }],
+      }),
+    ], 'p');
+    const shown = () => [...textbox()!.querySelectorAll('.tm-play-cue, .tm-play-line, .tm-play-heading')].map((e) => e.textContent);
+    const view = mount(doc, { revealMode: 'lines', showStoryCues: true, showHeadings: false });
+    expect(shown()).toEqual(['mood: Passing', 'mood: Dark', 'One']);
+    await key('ArrowRight');
+    expect(shown()).toEqual(['mood: Later', 'Two', 'mood: After']);
+    view.update({ revealMode: 'beat', showHeadings: true });
+    expect(shown()).toEqual(['mood: Passing', 'mood: Dark', 'Act one', 'One', 'mood: Later', 'Two', 'mood: After']);
+    expect(textbox()!.querySelector('.tm-play-heading em')).toHaveTextContent('one');
+    view.update({ revealMode: 'beat', showStoryCues: false, showHeadings: false });
+    expect(shown()).toEqual(['One', 'Two']);
+  });
+
+  it('lists the card’s inline comments by source line and names the line on the card button', () => {
+    const doc = playDoc([node('a', {
+      terminal: true,
+      content: [say('One'), say('Two')],
+      inlineComments: [
+        { kind: 'line', text: 'tighten', start: 0, end: 0, line: 2, closed: true, beforeContentIndex: 1 },
+        { kind: 'block', text: ' ', start: 0, end: 0, line: 4, closed: false, beforeContentIndex: 2 },
+      ],
+    })], 'a');
+    mount(doc, { revealMode: 'lines', onEditCard: () => undefined });
+    expect(screen.getByRole('button', { name: 'Edit current card: Board / C / a · One' })).toHaveTextContent('▤ a · Line 1/2');
+    const button = screen.getByRole('button', { name: '// Inline comments (2)' });
+    expect(button).toHaveAttribute('title', '2 inline comments on this card — show/hide');
+    fireEvent.click(button);
+    const panel = screen.getByRole('region', { name: 'Inline comments' });
+    expect(panel).toHaveTextContent('Source line 2tighten');
+    expect(panel).toHaveTextContent('Source line 4(empty comment)');
+    expect(within(panel).getByRole('alert')).toHaveTextContent('Unclosed block comment. Add */ to end it.');
+    fireEvent.keyDown(window, { key: 'Escape' });
+    expect(screen.queryByRole('region', { name: 'Inline comments' })).toBeNull();
   });
 });
 
