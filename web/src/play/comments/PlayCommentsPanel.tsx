@@ -171,10 +171,10 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
     setDraft('');
     void saveTarget(target, '', saved, true);
   };
-  const removeOther = async (cardId: string, documentPath: string, lineIndex: number | null) => {
+  const removeOther = async (cardId: string, documentPath: string, lineIndex: number | null, stored: string) => {
     const other: CommentTarget = { cardId, documentPath, lineIndex, canEdit: props.editable && documentPath === props.documentPath };
     if (targetKey(other) === key) return removeCurrent();
-    const outcome = await save(other, null, 'removed');
+    const outcome = await save(other, null, stored);
     if (outcome.sent && !outcome.answer.ok) {
       setStatus('error');
       setError(outcome.answer.message || t('playMode.comments.failed'));
@@ -275,7 +275,7 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
                 <Preview text={text} />
                 {target.canEdit && (
                   <button type="button" aria-label={t('playMode.comments.removeFromLine', { number: index + 1 })}
-                    onClick={() => void removeOther(node.source.cardId, nodeDocument, index)}>×</button>
+                    onClick={() => void removeOther(node.source.cardId, nodeDocument, index, text)}>×</button>
                 )}
                 <button type="button" onClick={() => {
                   playFrom(node.id, index);
@@ -315,7 +315,7 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
               <div className="tm-comment-entry-title">{`${title} · ${where}`}</div>
               <div className="tm-comment-entry-text">{firstTwoLines(isCurrent ? draft : entry.text)}</div>
               {props.editable && same && (
-                <button type="button" onClick={() => void removeOther(entry.node.source.cardId, entryDocument, entry.lineIndex)}>
+                <button type="button" onClick={() => void removeOther(entry.node.source.cardId, entryDocument, entry.lineIndex, entry.text)}>
                   {t('playMode.comments.removeComment')}
                 </button>
               )}

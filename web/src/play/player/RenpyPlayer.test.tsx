@@ -164,6 +164,12 @@ describe('RenpyPlayer speakers', () => {
     const dimmed = [...document.querySelectorAll('.tm-play-sprite-dimmed')].map((e) => e.getAttribute('data-character'));
     expect(dimmed).toEqual(['bo']);
     expect(screen.getByText('[Bo / happy]')).toBeInTheDocument();
+    // right: standing at the stage's right edge, its own right bottom corner as anchor
+    const bo = screen.getByText('[Bo / happy]');
+    expect(bo.style.left).toBe('100%');
+    expect(bo.style.top).toBe('100%');
+    expect(bo.style.transformOrigin).toBe('100% 100%');
+    expect(bo.style.transform).toContain('translate(calc(-100% + 0px), calc(-100% + 0px))');
   });
 
   it('shows two speakers with name chips, without a plate and without dimming', () => {
