@@ -69,6 +69,12 @@ export const playDe = {
       save: 'Speichern',
       removeComment: 'Kommentar entfernen',
       showCard: 'Karte zeigen',
+      errors: {
+        invalid: 'Ungültige Kommentaränderung.',
+        readOnly: 'Dieses Dokument ist schreibgeschützt.',
+        included: 'Kommentare in eingebundenen Dokumenten sind schreibgeschützt.',
+        missing: 'Die Quellkarte existiert nicht mehr.',
+      },
       playFromHere: 'Von hier spielen',
       none: 'In diesem Durchlauf gibt es noch keine Kommentare.',
       comment: 'Kommentar',

@@ -69,6 +69,12 @@ export const playEn = {
       save: 'Save',
       removeComment: 'Remove comment',
       showCard: 'Show card',
+      errors: {
+        invalid: 'Invalid comment update.',
+        readOnly: 'This document is read-only.',
+        included: 'Comments in included documents are read-only.',
+        missing: 'The source card no longer exists.',
+      },
       playFromHere: 'Play from here',
       none: 'No comments in this playthrough yet.',
       comment: 'Comment',

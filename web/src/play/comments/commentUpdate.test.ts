@@ -3,7 +3,10 @@ import { pathHandle } from '../../document-handle';
 import { initialDocumentWindowState } from '../../document-state/state';
 import { documentWindowReducer } from '../../document-state/reducer';
 import { makeBoard, makeCard, makeColumn } from '../../document/testCards';
+import { initTranslations } from '../../i18n';
 import { handleCommentUpdate } from './commentUpdate';
+
+initTranslations('en');
 
 const PATH = '/docs/novel.md';
 const scene = makeCard({ id: 'scene', text: 'Rain on the quay' });

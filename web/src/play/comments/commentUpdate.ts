@@ -4,6 +4,7 @@ import { handlePath } from '../../document-handle/handles';
 import type { DocumentWindowState } from '../../document-state/state';
 import type { DocumentEditAction } from '../../editing/actions';
 import { findCard } from '../../editing/draft';
+import { translate } from '../../i18n';
 
 export interface CommentUpdateRequest {
   requestId: string;
@@ -21,12 +22,8 @@ export interface PlayRequestAnswer {
   message?: string;
 }
 
-export const COMMENT_UPDATE_TEXTS = {
-  invalid: 'Invalid comment update.',
-  readOnly: 'This document is read-only.',
-  included: 'Comments in included documents are read-only.',
-  missing: 'The source card no longer exists.',
-} as const;
+type CommentError = 'invalid' | 'readOnly' | 'included' | 'missing';
+const text = (code: CommentError) => translate(`playMode.comments.errors.${code}`);
 
 const isWholeIndex = (value: unknown): value is number => typeof value === 'number' && Number.isInteger(value) && value >= 0;
 const isText = (value: unknown): value is string => typeof value === 'string' && value !== '';
@@ -40,12 +37,12 @@ export function handleCommentUpdate(
   const refuse = (message: string) => ({ answer: { requestId, ok: false, message }, action: null });
   const lineIndex = r.lineIndex ?? null;
   if (!isText(r.requestId) || !isText(r.cardId) || (lineIndex !== null && !isWholeIndex(lineIndex))) {
-    return refuse(COMMENT_UPDATE_TEXTS.invalid);
+    return refuse(text('invalid'));
   }
-  if (r.comment !== undefined && r.comment !== null && typeof r.comment !== 'string') return refuse(COMMENT_UPDATE_TEXTS.invalid);
-  if (state.readOnly || state.documentReadOnly) return refuse(COMMENT_UPDATE_TEXTS.readOnly);
-  if (r.documentPath !== handlePath(state.documentHandle)) return refuse(COMMENT_UPDATE_TEXTS.included);
-  if (!findCard(state.boards, r.cardId)) return refuse(COMMENT_UPDATE_TEXTS.missing);
+  if (r.comment !== undefined && r.comment !== null && typeof r.comment !== 'string') return refuse(text('invalid'));
+  if (state.readOnly || state.documentReadOnly) return refuse(text('readOnly'));
+  if (r.documentPath !== handlePath(state.documentHandle)) return refuse(text('included'));
+  if (!findCard(state.boards, r.cardId)) return refuse(text('missing'));
   return {
     answer: { requestId, ok: true },
     action: { type: 'SET_ITEM_COMMENT', cardId: r.cardId, lineIndex, comment: typeof r.comment === 'string' ? r.comment.trim() : '' },
