@@ -198,6 +198,8 @@ export const de: TranslationTable = {
   export: exportDe,
   ...workspaceTextsDe,
   storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
+  playMode: playDe.playMode,
+  playEditor: playDe.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,
   contextMenu: cardsDe.contextMenu,

@@ -196,6 +196,8 @@ export const en = {
   export: exportEn,
   ...workspaceTextsEn,
   storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
+  playMode: playEn.playMode,
+  playEditor: playEn.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,
   contextMenu: cardsEn.contextMenu,
