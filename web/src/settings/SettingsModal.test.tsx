@@ -66,7 +66,7 @@ describe('the settings dialog', () => {
     { query: '  BACKUP ', categories: ['fileSaving'], rows: ['Backups'] },
     { query: 'renpy', categories: ['export'], rows: [] },
     { query: 'breadcrumb', categories: ['fileSaving'], rows: ['Show file path as breadcrumb'] },
-    { query: 'Courier Prime', categories: ['typography'], rows: ['Cards', 'Editor', 'Read View', 'Quote style'] },
+    { query: 'Courier Prime', categories: ['appearance', 'typography'], rows: ['UI font'] },
     { query: 'saved per board', categories: ['typography'], rows: ['Typography'] },
   ])('searching "$query" shows $categories', ({ query, categories, rows }) => {
     show();
@@ -235,5 +235,65 @@ describe('the settings dialog', () => {
     fireEvent.click(within(panel()).getByRole('button', { name: 'Reset scrolling' }));
     expect(distance).toBeEnabled();
     expect(within(panel()).getByText('38 %')).toBeInTheDocument();
+  });
+  it('the UI size changes only with Save, within 80 % and 140 %, and the window mode applies at once', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    const size = within(panel()).getByRole('slider', { name: 'UI size' });
+    fireEvent.change(size, { target: { value: '2' } });
+    expect(within(panel()).getByText('140%')).toBeInTheDocument();
+    fireEvent.change(size, { target: { value: '0.5' } });
+    expect(within(panel()).getByText('80%')).toBeInTheDocument();
+    fireEvent.change(size, { target: { value: '1.3' } });
+    expect(within(panel()).getByText('130%')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(h.session.getState().appViewScale).toBe(1);
+
+    act(() => openSettings('appearance'));
+    fireEvent.change(within(panel()).getByRole('slider', { name: 'UI size' }), { target: { value: '1.2' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Column' }));
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Inside the app' }));
+    expect(h.session.getState().windowMode).toBe('internal');
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    expect(h.session.getState()).toMatchObject({ appViewScale: 1.2, focusMode: 'column' });
+
+    act(() => openSettings('appearance'));
+    fireEvent.change(within(panel()).getByRole('slider', { name: 'UI size' }), { target: { value: '1.1' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Reset to 100%' }));
+    expect(within(panel()).getByText('100%')).toBeInTheDocument();
+  });
+
+  it('welcome colours are saved normalised and the dimming slider waits for a mode', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    expect(within(panel()).getByRole('slider', { name: 'Dimming intensity' })).toBeDisabled();
+    const panelColour = within(panel()).getByRole('textbox', { name: 'Dark Mode: Panel' });
+    expect(panelColour).toHaveValue('#263243');
+    fireEvent.change(panelColour, { target: { value: ' #AABBCC ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    expect(h.session.getState().settings.welcomeScreen.dark.panel).toBe('#aabbcc');
+  });
+
+  it('a board background typed in the theme rows generates the theme and warns when it reads badly', async () => {
+    show();
+    act(() => openSettings('boardTheme'));
+    expect(panel()).toHaveTextContent('Set a board background color to generate the board theme.');
+    const light = within(panel()).getByRole('textbox', { name: 'Light Mode: Board bg' });
+    fireEvent.change(light, { target: { value: '#333' } });
+    expect(light).toHaveValue('');
+    fireEvent.change(light, { target: { value: '#333333' } });
+    expect(panel()).toHaveTextContent('This color may be too dark for light mode — text could be hard to read');
+    expect(within(panel()).getByRole('button', { name: 'Recalculate' })).toBeInTheDocument();
+    // The dark mode is derived for display while only light is stored.
+    expect(within(panel()).getByRole('textbox', { name: 'Dark Mode: Board bg' })).not.toHaveValue('');
+    fireEvent.click(within(panel()).getByRole('checkbox', { name: 'Show heading outline' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    const settings = h.session.getState().boards[0]!.settings;
+    expect(settings.theme.light?.boardBg).toBe('#333333');
+    expect(settings.theme.dark?.boardBg).toMatch(/^#[0-9a-f]{6}$/);
+    expect(settings.headingOutline?.enabled).toBe(true);
   });
 });

@@ -20,6 +20,8 @@ import {
   typographyRows,
   type RowContext,
 } from './rows';
+import { appearanceRows } from './appearanceRows';
+import { boardThemeRows } from './boardThemeRows';
 import './settings.css';
 
 export interface SettingsModalProps {
@@ -51,6 +53,8 @@ const ROWS: Partial<Record<CategoryKey, RowBuilder>> = {
   scrolling: scrollingRows,
   board: boardRows,
   typography: typographyRows,
+  appearance: appearanceRows,
+  boardTheme: boardThemeRows,
 };
 
 function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts = [], seams }: SettingsModalProps) {
@@ -80,6 +84,8 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
     t: (key, values) => t(key, values) as string,
     state,
     customFonts,
+    dispatch: (action) => session.dispatch(action),
+    session,
     openBackupFolder: handle
       ? () => void revealBackupFolder(handle).catch(() => showToast(t('settings.fileSaving.openBackupFolderFailed')))
       : undefined,

@@ -1,6 +1,6 @@
 // The rows of the General, Shortcuts, File & Saving, Scrolling, Board and Typography categories.
 import { useState } from 'react';
-import type { DocumentWindowState } from '../document-state';
+import type { DocumentSession, DocumentWindowAction, DocumentWindowState } from '../document-state';
 import type { FontSetting } from '../document/typography';
 import type { QuoteStyle } from '../document/quoteStyles';
 import { listShortcutsForSettings } from '../shortcuts';
@@ -9,6 +9,7 @@ import { defaultRoleColumns } from './columns';
 import { clampBackupRetention, delayFromSeconds, SMOOTH_SCROLL_DEFAULTS, type SettingsDraft } from './draft';
 import { Checkbox, Row } from './Row';
 import { fontOptions, quoteExample, QUOTE_STYLES } from './typographyOptions';
+import { StoryOrganizationEditor } from './StoryOrganizationEditor';
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -21,6 +22,9 @@ export interface RowContext {
   openBackupFolder?: () => void;
   /** The custom fonts installed on this device. */
   customFonts: readonly string[];
+  /** For the rows that act at once instead of through the draft. */
+  dispatch: (action: DocumentWindowAction) => void;
+  session: DocumentSession;
 }
 
 const k = (key: string) => `settings.${key}`;
@@ -55,6 +59,19 @@ export function generalRows({ draft, update, t }: RowContext): SettingsRow[] {
             placeholder="YYYY-MM-DDTHH:mm:ss"
             onChange={(e) => update({ dateTimeFormat: e.currentTarget.value })}
           />
+        </Row>
+      ),
+    },
+    {
+      id: 'storyOrganization',
+      texts: [
+        t(k('general.storyOrganization')),
+        t(k('storyOrganization.hint')),
+        ...['cardsLabel', 'scenes', 'beats', 'actsLabel', 'columns', 'boards', 'structure'].map((key) => t(k(`storyOrganization.${key}`))),
+      ],
+      render: () => (
+        <Row title={t(k('general.storyOrganization'))} hint={t(k('storyOrganization.hint'))}>
+          <StoryOrganizationEditor value={draft.storyOrganization} onChange={(storyOrganization) => update({ storyOrganization })} />
         </Row>
       ),
     },

@@ -6,6 +6,7 @@ import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
 import { settingsDe } from './settingsDe';
+import { headingOutlineDe } from './headingOutlineDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
@@ -209,5 +210,6 @@ export const de: TranslationTable = {
   ...themeDe,
   ...mediaDe,
   settings: settingsDe,
+  headingOutline: headingOutlineDe,
   ...viewersDe,
 };

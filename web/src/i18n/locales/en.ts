@@ -6,6 +6,7 @@ import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
 import { settingsEn } from './settingsEn';
+import { headingOutlineEn } from './headingOutlineEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
@@ -207,6 +208,7 @@ export const en = {
   ...themeEn,
   ...mediaEn,
   settings: settingsEn,
+  headingOutline: headingOutlineEn,
   ...viewersEn,
 };
 
