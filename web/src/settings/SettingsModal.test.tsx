@@ -66,7 +66,7 @@ describe('the settings dialog', () => {
     { query: '  BACKUP ', categories: ['fileSaving'], rows: ['Backups'] },
     { query: 'renpy', categories: ['export'], rows: [] },
     { query: 'breadcrumb', categories: ['fileSaving'], rows: ['Show file path as breadcrumb'] },
-    { query: 'Courier Prime', categories: ['appearance', 'typography'], rows: ['UI font'] },
+    { query: 'Courier Prime', categories: ['appearance', 'typography', 'export'], rows: ['UI font'] },
     { query: 'saved per board', categories: ['typography'], rows: ['Typography'] },
   ])('searching "$query" shows $categories', ({ query, categories, rows }) => {
     show();

@@ -21,6 +21,9 @@ import {
   type RowContext,
 } from './rows';
 import { appearanceRows } from './appearanceRows';
+import { assetRows } from './assetRows';
+import { exportRows } from './exportRows';
+import { translationRows } from './translationRows';
 import { boardThemeRows } from './boardThemeRows';
 import './settings.css';
 
@@ -55,6 +58,9 @@ const ROWS: Partial<Record<CategoryKey, RowBuilder>> = {
   typography: typographyRows,
   appearance: appearanceRows,
   boardTheme: boardThemeRows,
+  assets: assetRows,
+  export: exportRows,
+  translation: translationRows,
 };
 
 function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts = [], seams }: SettingsModalProps) {
