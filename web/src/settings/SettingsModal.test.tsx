@@ -3,6 +3,8 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
+import { collectContributedCommands } from '../command-palette';
+import { testContext } from '../command-palette/testing';
 import { NATIVE_SETTINGS_EVENT, openSettings, SettingsHost } from '.';
 
 const dialog = () => screen.queryByRole('dialog', { name: 'Settings' });
@@ -295,5 +297,17 @@ describe('the settings dialog', () => {
     expect(settings.theme.light?.boardBg).toBe('#333333');
     expect(settings.theme.dark?.boardBg).toMatch(/^#[0-9a-f]{6}$/);
     expect(settings.headingOutline?.enabled).toBe(true);
+  });
+  it('the palette opens the settings and each category, the document tools only with a file', () => {
+    show();
+    const commands = (state = h.session.getState()) => collectContributedCommands(testContext(state)).filter((c) => c.id.startsWith('settings.') || c.id === 'openSettings');
+    const ids = commands().map((c) => c.id);
+    expect(ids).toContain('settings.assets');
+    expect(commands().find((c) => c.id === 'openSettings')?.keys).toEqual(['Ctrl+,']);
+    expect(commands({ ...h.session.getState(), documentHandle: null }).map((c) => c.id)).not.toContain('settings.assets');
+    const typography = commands().find((c) => c.id === 'settings.typography')!;
+    expect(typography.title).toBe('Settings: Typography');
+    act(() => typography.run(testContext(h.session.getState())));
+    expect(panel()).toHaveAttribute('data-category', 'typography');
   });
 });

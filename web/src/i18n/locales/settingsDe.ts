@@ -377,4 +377,10 @@ export const settingsDe: typeof settingsEn = {
     allAssigned: 'Alle Karten haben schon Übersetzungs-IDs.',
     assigned: 'Übersetzungs-IDs an {{count}} Karte(n) vergeben.',
   },
+  palette: {
+    open: 'Einstellungen öffnen',
+    openDescription: 'Alle Einstellungen dieses Dokuments, seines Boards und dieses Geräts.',
+    category: 'Einstellungen: {{category}}',
+    headingOutline: 'Überschriften-Gliederung einrichten',
+  },
 };

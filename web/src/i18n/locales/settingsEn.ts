@@ -375,4 +375,10 @@ export const settingsEn = {
     allAssigned: 'All cards already have translation IDs.',
     assigned: 'Assigned translation IDs to {{count}} card(s).',
   },
+  palette: {
+    open: 'Open settings',
+    openDescription: 'Every setting of this document, its board and this device.',
+    category: 'Settings: {{category}}',
+    headingOutline: 'Configure heading outline',
+  },
 };
