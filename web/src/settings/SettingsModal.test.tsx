@@ -284,7 +284,10 @@ describe('the settings dialog', () => {
     expect(panel()).toHaveTextContent('Set a board background color to generate the board theme.');
     const light = within(panel()).getByRole('textbox', { name: 'Light Mode: Board bg' });
     fireEvent.change(light, { target: { value: '#333' } });
-    expect(light).toHaveValue('');
+    // Kept in the field with its warning, while the board still has no theme.
+    expect(light).toHaveValue('#333');
+    expect(panel()).toHaveTextContent('Invalid color value');
+    expect(within(panel()).queryByRole('button', { name: 'Reset All' })).toBeNull();
     fireEvent.change(light, { target: { value: '#333333' } });
     expect(panel()).toHaveTextContent('This color may be too dark for light mode — text could be hard to read');
     expect(within(panel()).getByRole('button', { name: 'Recalculate' })).toBeInTheDocument();

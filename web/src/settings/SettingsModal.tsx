@@ -90,6 +90,7 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
     t: (key, values) => t(key, values) as string,
     state,
     customFonts,
+    language: i18n.language,
     dispatch: (action) => session.dispatch(action),
     session,
     openBackupFolder: handle

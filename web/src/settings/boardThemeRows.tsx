@@ -50,6 +50,7 @@ export function boardThemeRows({ draft, update, t }: RowContext): SettingsRow[] 
           value={typeof value === 'string' ? value : ''}
           dimmed={dimmed}
           onChange={(v) => setTheme(editThemeToken(theme, mode, token, v))}
+          below={token === 'boardBg' ? (text) => backgroundNote(text, mode) : undefined}
         />
         {token === 'iconColor' ? (
           <button type="button" className="tm-button" disabled={!theme[mode]} onClick={() => setTheme(automaticIcons(theme, mode))}>
@@ -60,23 +61,23 @@ export function boardThemeRows({ draft, update, t }: RowContext): SettingsRow[] 
     );
   };
 
-  const tokenGroup = (mode: ThemeMode) => {
-    const background = shown[mode]?.boardBg;
-    const warning = background !== undefined && background !== '' ? backgroundWarning(background, mode) : null;
-    return (
-      <fieldset key={mode} className="settings-colour-group" data-mode={mode}>
-        <legend>{modeLabel(mode)}</legend>
-        {THEME_TOKENS.map((token) => tokenField(mode, token))}
-        <p className="settings-row-hint">{b('importance')}</p>
-        {IMPORTANCE_TOKENS.map((token) => tokenField(mode, token))}
-        {warning ? (
-          <p className="settings-warning" role="status">
-            {t(`theme.warnings.${warning}`)}
-          </p>
-        ) : null}
-      </fieldset>
-    );
+  const backgroundNote = (text: string, mode: ThemeMode) => {
+    const warning = text.trim() !== '' ? backgroundWarning(text, mode) : null;
+    return warning ? (
+      <p className="settings-warning" role="status">
+        {t(`theme.warnings.${warning}`)}
+      </p>
+    ) : null;
   };
+
+  const tokenGroup = (mode: ThemeMode) => (
+    <fieldset key={mode} className="settings-colour-group" data-mode={mode}>
+      <legend>{modeLabel(mode)}</legend>
+      {THEME_TOKENS.map((token) => tokenField(mode, token))}
+      <p className="settings-row-hint">{b('importance')}</p>
+      {IMPORTANCE_TOKENS.map((token) => tokenField(mode, token))}
+    </fieldset>
+  );
 
   const storyMapGroup = (mode: ThemeMode) => (
     <fieldset key={mode} className="settings-colour-group" data-mode={mode}>

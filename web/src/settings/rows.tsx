@@ -22,6 +22,8 @@ export interface RowContext {
   openBackupFolder?: () => void;
   /** The custom fonts installed on this device. */
   customFonts: readonly string[];
+  /** The interface language the texts are in. */
+  language: string;
   /** For the rows that act at once instead of through the draft. */
   dispatch: (action: DocumentWindowAction) => void;
   session: DocumentSession;
@@ -78,8 +80,16 @@ export function generalRows({ draft, update, t }: RowContext): SettingsRow[] {
   ];
 }
 
-export function shortcutRows({ t }: RowContext): SettingsRow[] {
-  const shortcuts = listShortcutsForSettings(t);
+// The catalogue's texts change only with the language; the search asks for them on every key.
+let shortcutCache: { language: string; rows: ReturnType<typeof listShortcutsForSettings> } | null = null;
+
+function shortcutList(t: Translate, language: string) {
+  if (shortcutCache?.language !== language) shortcutCache = { language, rows: listShortcutsForSettings(t) };
+  return shortcutCache.rows;
+}
+
+export function shortcutRows({ t, language }: RowContext): SettingsRow[] {
+  const shortcuts = shortcutList(t, language);
   // One row per shortcut, so the search narrows the table to the matching ones.
   return shortcuts.map((s, i) => ({
     id: `shortcut:${s.id}`,
