@@ -6,7 +6,7 @@ import type { SettingsRow } from './categories';
 import { ColourField } from './ColourField';
 import { clampPreviewLines } from './draft';
 import { Row } from './Row';
-import type { RowContext } from './rows';
+import { FONT_STACKS, type RowContext } from './rows';
 import { fontOptions } from './typographyOptions';
 
 const k = (key: string) => `settings.appearance.${key}`;
@@ -67,7 +67,7 @@ export function appearanceRows({ draft, update, t, customFonts, dispatch, state 
               </option>
             ))}
           </select>
-          <p className="settings-sample" data-ui-font={uiFont}>
+          <p className="settings-sample" style={{ fontFamily: FONT_STACKS[uiFont] }}>
             {a('uiFontSample')}
           </p>
         </Row>

@@ -361,7 +361,7 @@ export function boardRows({ draft, update, t, state }: RowContext): SettingsRow[
 
 const AREAS = ['cards', 'editor', 'readView'] as const;
 
-const FONT_STACKS: Record<string, string> = {
+export const FONT_STACKS: Record<string, string> = {
   system: 'system-ui, sans-serif',
   noto_sans: '"Noto Sans", sans-serif',
   source_serif_4: '"Source Serif 4", serif',
