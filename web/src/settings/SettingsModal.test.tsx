@@ -313,4 +313,22 @@ describe('the settings dialog', () => {
     act(() => typography.run(testContext(h.session.getState())));
     expect(panel()).toHaveAttribute('data-category', 'typography');
   });
+  it('story cue types are added in Appearance, coloured in Board Theme and saved with their preferences', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    const name = within(panel()).getByRole('textbox', { name: 'New cue type' });
+    fireEvent.change(name, { target: { value: 'GRP' } });
+    fireEvent.keyDown(name, { key: 'Enter' });
+    expect(panel()).toHaveTextContent('Use a unique uppercase name with letters, digits or underscores. GRP and END are reserved.');
+    fireEvent.change(name, { target: { value: 'vfx' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Add' }));
+    fireEvent.change(within(panel()).getByRole('combobox', { name: 'Cues in exports' }), { target: { value: 'omit' } });
+    fireEvent.click(tab(/Board Theme/));
+    fireEvent.change(within(panel()).getByLabelText('@VFX'), { target: { value: '#AA0011' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    const settings = h.session.getState().settings;
+    expect(settings.storyCues).toMatchObject({ VFX: { color: '#aa0011' } });
+    expect(settings.storyCuePreferences.exportMode).toBe('omit');
+  });
 });

@@ -6,6 +6,8 @@ import type { SettingsRow } from './categories';
 import { ColourField } from './ColourField';
 import { clampPreviewLines } from './draft';
 import { Row } from './Row';
+import { StoryCueEditor } from './StoryCueEditor';
+import { STORY_CUE_SETTINGS_TEXTS } from '../story-cues/definitions';
 import { FONT_STACKS, type RowContext } from './rows';
 import { fontOptions } from './typographyOptions';
 
@@ -177,6 +179,18 @@ export function appearanceRows({ draft, update, t, customFonts, dispatch, state 
             />
             <output>{`${draft.focusDimmingIntensity} %`}</output>
           </label>
+        </Row>
+      ),
+    },
+    {
+      id: 'storyCues',
+      texts: [a('storyCues'), t(STORY_CUE_SETTINGS_TEXTS.hint), t(STORY_CUE_SETTINGS_TEXTS.showInPlay), t('settings.storyCues.exportMode')],
+      render: () => (
+        <Row title={a('storyCues')} hint={t(STORY_CUE_SETTINGS_TEXTS.hint)}>
+          <StoryCueEditor
+            value={{ cues: draft.storyCues, preferences: draft.storyCuePreferences }}
+            onChange={(v) => update({ storyCues: v.cues, storyCuePreferences: v.preferences })}
+          />
         </Row>
       ),
     },

@@ -167,6 +167,7 @@ export const settingsDe: typeof settingsEn = {
     pick: '{{label}} wählen',
   },
   appearance: {
+    storyCues: 'Story-Cues',
     handleSize: 'Griffgröße der Story Map',
     pixels: '{{n}} px',
     resetHandleSize: 'Griffgröße zurücksetzen',
@@ -382,5 +383,12 @@ export const settingsDe: typeof settingsEn = {
     openDescription: 'Alle Einstellungen dieses Dokuments, seines Boards und dieses Geräts.',
     category: 'Einstellungen: {{category}}',
     headingOutline: 'Überschriften-Gliederung einrichten',
+  },
+  storyCues: {
+    newType: 'Neuer Cue-Typ',
+    newTypePlaceholder: 'z. B. VFX',
+    add: 'Hinzufügen',
+    remove: '@{{type}} entfernen',
+    exportMode: 'Cues in Exporten',
   },
 };

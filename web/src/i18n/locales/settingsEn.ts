@@ -165,6 +165,7 @@ export const settingsEn = {
     pick: 'Pick {{label}}',
   },
   appearance: {
+    storyCues: 'Story cues',
     handleSize: 'Story Map handle size',
     pixels: '{{n}} px',
     resetHandleSize: 'Reset handle size',
@@ -380,5 +381,12 @@ export const settingsEn = {
     openDescription: 'Every setting of this document, its board and this device.',
     category: 'Settings: {{category}}',
     headingOutline: 'Configure heading outline',
+  },
+  storyCues: {
+    newType: 'New cue type',
+    newTypePlaceholder: 'e.g. VFX',
+    add: 'Add',
+    remove: 'Remove @{{type}}',
+    exportMode: 'Cues in exports',
   },
 };
