@@ -165,5 +165,27 @@ class SettingsDialogCase(WorkspaceTestCase):
         self.assertTrue(os.path.exists(used))
 
 
+    def test_a_board_theme_chosen_from_the_palette_reaches_the_front_matter(self):
+        self.open_document()
+        palette = "[data-command-palette]"
+        self.app.press("ctrl+shift+p")
+        self.app.wait_for(f"return document.activeElement?.closest('{palette}') !== null", 10)
+        self.app.type_text("settings board theme")
+        self.app.wait_for(f"return document.querySelector('{palette} [cmdk-item][data-selected=\"true\"]')"
+                          f"?.dataset.commandId === arguments[0]", 10, "settings.boardTheme")
+        self.app.press("enter")
+        self.app.wait_for(PANEL_IS, 20, "boardTheme")
+        self.set_field("input[aria-label='Light Mode: Board bg']", "#E0E8F0")
+        self.app.wait_for(f"return !!document.querySelector('{DIALOG} input[aria-label=\"Dark Mode: Board bg\"]')?.value")
+        self.app.screenshot(artifact("settings-board-theme-generated.png"))
+        self.press_in_dialog("Save settings")
+        self.closed()
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        saved = self.on_disk(lambda t: "e0e8f0" in t, "the board background in the front matter")
+        theme = saved[saved.index("theme:"):]
+        self.assertIn("light:", theme)
+        self.assertIn("dark:", theme)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -65,8 +65,8 @@ describe('editing the board theme', () => {
   });
 
   it('a background generates the whole mode; another token starts from the defaults', () => {
-    const withBg = editThemeToken(empty, 'dark', 'boardBg', '#203040');
-    expect(withBg.dark).toMatchObject({ ...generated('#203040', 'dark') });
+    const withBg = editThemeToken(empty, 'dark', 'boardBg', '#1B2A3D');
+    expect(withBg.dark).toMatchObject({ ...generated('#1b2a3d', 'dark'), boardBg: '#1b2a3d' });
     const withAccent = editThemeToken(empty, 'light', 'accent', '#ff0000');
     expect(withAccent.light?.accent).toBe('#ff0000');
     expect(withAccent.light?.boardBg).toBeTruthy();

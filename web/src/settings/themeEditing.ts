@@ -28,7 +28,8 @@ function stored(colours: ThemeColours): StoredThemeColours {
 /** A whole mode generated from a background, or null when the generator refuses it. */
 function generated(background: string, mode: ThemeMode): StoredThemeColours | null {
   const result = deriveThemeSet(background.trim(), mode);
-  return result.ok ? stored(result.value) : null;
+  // The background stays exactly as chosen; only the colours derived from it are computed.
+  return result.ok ? { ...stored(result.value), boardBg: normaliseColour(background) } : null;
 }
 
 /** The mode generated again from its background, keeping its importance and icon colours. */
