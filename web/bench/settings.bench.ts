@@ -1,5 +1,6 @@
 import { createElement } from 'react';
-import { fireEvent, render } from '@testing-library/react';
+import { flushSync } from 'react-dom';
+import { createRoot } from 'react-dom/client';
 import { bench, describe } from 'vitest';
 import type { Board, Card, Column } from '../src/document';
 import { createDefaultBoardSettings } from '../src/document/boardSettingsModel';
@@ -79,22 +80,35 @@ function StaticCategories() {
   );
 }
 
+// React's own root, not the testing library's render: the smoke run uses React's production
+// build, which has no act().
+const host = document.createElement('div');
+document.body.append(host);
+const root = createRoot(host);
+const show = (element: ReturnType<typeof createElement> | null) => flushSync(() => root.render(element));
+
+function type(field: HTMLInputElement, value: string): void {
+  Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(field, value);
+  flushSync(() => field.dispatchEvent(new Event('input', { bubbles: true })));
+}
+
 const query = 'backup';
 const group = `settings dialog (${size.columns * size.cards} cards)`;
 const pair: [string, string] = ['category list', 'open and search'];
+// The window's provider stays mounted, as in the program; only the dialog opens and closes.
+const dialog = (open: boolean) => createElement(AppProvider, { session }, createElement(SettingsModal, { open, onClose: () => undefined }));
 describe(group, () => {
   bench('baseline: the static category list rendered alone', ...measured(group, pair[0], () => {
-    const view = render(createElement(StaticCategories));
-    view.unmount();
+    show(createElement(StaticCategories));
+    show(null);
   }, pair));
-  // The window's provider stays mounted, as in the program; only the dialog opens and closes.
-  const dialog = (open: boolean) => createElement(AppProvider, { session }, createElement(SettingsModal, { open, onClose: () => undefined }));
-  const view = render(dialog(false));
   bench('the dialog opened and searched key by key', ...measured(group, pair[1], () => {
-    view.rerender(dialog(true));
-    const search = view.getByRole('searchbox');
-    for (let i = 1; i <= query.length; i++) fireEvent.change(search, { target: { value: query.slice(0, i) } });
-    if (!view.queryByRole('tab', { name: /File & Saving/ })) throw new Error('the search lost File & Saving');
-    view.rerender(dialog(false));
+    show(dialog(true));
+    const search = document.querySelector<HTMLInputElement>('input[type="search"]');
+    if (!search) throw new Error('the dialog did not open');
+    for (let i = 1; i <= query.length; i++) type(search, query.slice(0, i));
+    const tabs = [...document.querySelectorAll<HTMLElement>('[role="tab"]')].map((t) => t.dataset.category);
+    if (tabs.join() !== 'fileSaving') throw new Error(`the search for "${query}" shows ${tabs.join()}`);
+    show(dialog(false));
   }, pair));
 });
