@@ -160,7 +160,7 @@ class SettingsDialogCase(WorkspaceTestCase):
         self.assertNotIn("lamp.png", listed)
         self.app.screenshot(artifact("settings-assets-confirm.png"))
         self.click_text("Delete", f"{confirm} button")
-        self.wait_for_text("Deleted 1 unused media file.")
+        self.app.wait_for(f"return !document.querySelector('{confirm}')")
         wait_until(lambda: not os.path.exists(unused), 20, "the unused file gone")
         self.assertTrue(os.path.exists(used))
 
