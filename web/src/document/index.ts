@@ -119,7 +119,14 @@ export {
 export { COUNT_MODES, COUNT_SCOPES, type CountMode, type CountScope, type CountStats } from './countStats';
 export { type DocumentTranslation } from './documentTranslation';
 export { type TagColourRule, type TagColours } from './tagColours';
-export { type StoryOrganization } from './storyOrganization';
+export {
+  storyOrganizationGroupsFree,
+  storyOrganizationLevels,
+  type StoryLevel,
+  type StoryLevelMapping,
+  type StoryOrganization,
+  type StoryStructure,
+} from './storyOrganization';
 export {
   BUILT_IN_CUE_COLOURS,
   type StoryCueDefinition,

@@ -2,9 +2,11 @@
 // `open-settings` requests, which may name the category to show.
 import { useEffect, useState } from 'react';
 import { listen } from '../bridge';
+import { useCommandContribution } from '../command-palette/contributions';
 import { matchesShortcut } from '../shortcuts';
 import { OPEN_SETTINGS_EVENT } from '../workspace/useHelpToggle';
 import { isCategoryKey, type CategoryKey } from './categories';
+import { settingsCommands } from './paletteCommands';
 import { SettingsModal } from './SettingsModal';
 
 export const NATIVE_SETTINGS_EVENT = 'native-settings';
@@ -16,6 +18,7 @@ export function openSettings(section?: CategoryKey): void {
 
 export function SettingsHost({ enabled }: { enabled: boolean }) {
   const [request, setRequest] = useState<{ section: CategoryKey | null; n: number } | null>(null);
+  useCommandContribution('settings', settingsCommands(openSettings), enabled);
   useEffect(() => {
     if (!enabled) {
       setRequest(null);

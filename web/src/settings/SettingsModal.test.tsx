@@ -3,6 +3,8 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
+import { collectContributedCommands } from '../command-palette';
+import { testContext } from '../command-palette/testing';
 import { NATIVE_SETTINGS_EVENT, openSettings, SettingsHost } from '.';
 
 const dialog = () => screen.queryByRole('dialog', { name: 'Settings' });
@@ -66,7 +68,7 @@ describe('the settings dialog', () => {
     { query: '  BACKUP ', categories: ['fileSaving'], rows: ['Backups'] },
     { query: 'renpy', categories: ['export'], rows: [] },
     { query: 'breadcrumb', categories: ['fileSaving'], rows: ['Show file path as breadcrumb'] },
-    { query: 'Courier Prime', categories: ['typography'], rows: ['Cards', 'Editor', 'Read View', 'Quote style'] },
+    { query: 'Courier Prime', categories: ['appearance', 'typography', 'export'], rows: ['UI font'] },
     { query: 'saved per board', categories: ['typography'], rows: ['Typography'] },
   ])('searching "$query" shows $categories', ({ query, categories, rows }) => {
     show();
@@ -235,5 +237,98 @@ describe('the settings dialog', () => {
     fireEvent.click(within(panel()).getByRole('button', { name: 'Reset scrolling' }));
     expect(distance).toBeEnabled();
     expect(within(panel()).getByText('38 %')).toBeInTheDocument();
+  });
+  it('the UI size changes only with Save, within 80 % and 140 %, and the window mode applies at once', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    const size = within(panel()).getByRole('slider', { name: 'UI size' });
+    fireEvent.change(size, { target: { value: '2' } });
+    expect(within(panel()).getByText('140%')).toBeInTheDocument();
+    fireEvent.change(size, { target: { value: '0.5' } });
+    expect(within(panel()).getByText('80%')).toBeInTheDocument();
+    fireEvent.change(size, { target: { value: '1.3' } });
+    expect(within(panel()).getByText('130%')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Cancel' }));
+    expect(h.session.getState().appViewScale).toBe(1);
+
+    act(() => openSettings('appearance'));
+    fireEvent.change(within(panel()).getByRole('slider', { name: 'UI size' }), { target: { value: '1.2' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Column' }));
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Inside the app' }));
+    expect(h.session.getState().windowMode).toBe('internal');
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    expect(h.session.getState()).toMatchObject({ appViewScale: 1.2, focusMode: 'column' });
+
+    act(() => openSettings('appearance'));
+    fireEvent.change(within(panel()).getByRole('slider', { name: 'UI size' }), { target: { value: '1.1' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Reset to 100%' }));
+    expect(within(panel()).getByText('100%')).toBeInTheDocument();
+  });
+
+  it('welcome colours are saved normalised and the dimming slider waits for a mode', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    expect(within(panel()).getByRole('slider', { name: 'Dimming intensity' })).toBeDisabled();
+    const panelColour = within(panel()).getByRole('textbox', { name: 'Dark Mode: Panel' });
+    expect(panelColour).toHaveValue('#263243');
+    fireEvent.change(panelColour, { target: { value: ' #AABBCC ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    expect(h.session.getState().settings.welcomeScreen.dark.panel).toBe('#aabbcc');
+  });
+
+  it('a board background typed in the theme rows generates the theme and warns when it reads badly', async () => {
+    show();
+    act(() => openSettings('boardTheme'));
+    expect(panel()).toHaveTextContent('Set a board background color to generate the board theme.');
+    const light = within(panel()).getByRole('textbox', { name: 'Light Mode: Board bg' });
+    fireEvent.change(light, { target: { value: '#333' } });
+    // Kept in the field with its warning, while the board still has no theme.
+    expect(light).toHaveValue('#333');
+    expect(panel()).toHaveTextContent('Invalid color value');
+    expect(within(panel()).queryByRole('button', { name: 'Reset All' })).toBeNull();
+    fireEvent.change(light, { target: { value: '#333333' } });
+    expect(panel()).toHaveTextContent('This color may be too dark for light mode — text could be hard to read');
+    expect(within(panel()).getByRole('button', { name: 'Recalculate' })).toBeInTheDocument();
+    // The dark mode is derived for display while only light is stored.
+    expect(within(panel()).getByRole('textbox', { name: 'Dark Mode: Board bg' })).not.toHaveValue('');
+    fireEvent.click(within(panel()).getByRole('checkbox', { name: 'Show heading outline' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    const settings = h.session.getState().boards[0]!.settings;
+    expect(settings.theme.light?.boardBg).toBe('#333333');
+    expect(settings.theme.dark?.boardBg).toMatch(/^#[0-9a-f]{6}$/);
+    expect(settings.headingOutline?.enabled).toBe(true);
+  });
+  it('the palette opens the settings and each category, the document tools only with a file', () => {
+    show();
+    const commands = (state = h.session.getState()) => collectContributedCommands(testContext(state)).filter((c) => c.id.startsWith('settings.') || c.id === 'openSettings');
+    const ids = commands().map((c) => c.id);
+    expect(ids).toContain('settings.assets');
+    expect(commands().find((c) => c.id === 'openSettings')?.keys).toEqual(['Ctrl+,']);
+    expect(commands({ ...h.session.getState(), documentHandle: null }).map((c) => c.id)).not.toContain('settings.assets');
+    const typography = commands().find((c) => c.id === 'settings.typography')!;
+    expect(typography.title).toBe('Settings: Typography');
+    act(() => typography.run(testContext(h.session.getState())));
+    expect(panel()).toHaveAttribute('data-category', 'typography');
+  });
+  it('story cue types are added in Appearance, coloured in Board Theme and saved with their preferences', async () => {
+    show();
+    act(() => openSettings('appearance'));
+    const name = within(panel()).getByRole('textbox', { name: 'New cue type' });
+    fireEvent.change(name, { target: { value: 'GRP' } });
+    fireEvent.keyDown(name, { key: 'Enter' });
+    expect(panel()).toHaveTextContent('Use a unique uppercase name with letters, digits or underscores. GRP and END are reserved.');
+    fireEvent.change(name, { target: { value: 'vfx' } });
+    fireEvent.click(within(panel()).getByRole('button', { name: 'Add' }));
+    fireEvent.change(within(panel()).getByRole('combobox', { name: 'Cues in exports' }), { target: { value: 'omit' } });
+    fireEvent.click(tab(/Board Theme/));
+    fireEvent.change(within(panel()).getByLabelText('@VFX'), { target: { value: '#AA0011' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+    await act(() => h.settle());
+    const settings = h.session.getState().settings;
+    expect(settings.storyCues).toMatchObject({ VFX: { color: '#aa0011' } });
+    expect(settings.storyCuePreferences.exportMode).toBe('omit');
   });
 });

@@ -20,6 +20,11 @@ import {
   typographyRows,
   type RowContext,
 } from './rows';
+import { appearanceRows } from './appearanceRows';
+import { assetRows } from './assetRows';
+import { exportRows } from './exportRows';
+import { translationRows } from './translationRows';
+import { boardThemeRows } from './boardThemeRows';
 import './settings.css';
 
 export interface SettingsModalProps {
@@ -51,6 +56,11 @@ const ROWS: Partial<Record<CategoryKey, RowBuilder>> = {
   scrolling: scrollingRows,
   board: boardRows,
   typography: typographyRows,
+  appearance: appearanceRows,
+  boardTheme: boardThemeRows,
+  assets: assetRows,
+  export: exportRows,
+  translation: translationRows,
 };
 
 function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts = [], seams }: SettingsModalProps) {
@@ -80,6 +90,9 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
     t: (key, values) => t(key, values) as string,
     state,
     customFonts,
+    language: i18n.language,
+    dispatch: (action) => session.dispatch(action),
+    session,
     openBackupFolder: handle
       ? () => void revealBackupFolder(handle).catch(() => showToast(t('settings.fileSaving.openBackupFolderFailed')))
       : undefined,

@@ -122,9 +122,10 @@ describe('saving the draft', () => {
   });
 
   it('through the window, the saved delay reaches the document settings', async () => {
-    const draft = { ...loadDraft(h.session.getState()), autoSaveDelayMs: 5000, autoSave: false };
+    const draft = { ...loadDraft(h.session.getState()), autoSaveDelayMs: 5000, autoSave: false, uiFontFamily: 'noto_sans', appViewScale: 1.2 };
     await saveDraft(draft, h.session.getState(), (a) => h.session.dispatch(a as never));
     expect(h.session.getState().settings).toMatchObject({ autoSaveDelayMs: 5000, autoSave: false });
+    expect(h.session.getState()).toMatchObject({ uiFontFamily: 'noto_sans', appViewScale: 1.2 });
     expect(h.session.getState().isDirty).toBe(true);
   });
 });

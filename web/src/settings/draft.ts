@@ -2,8 +2,11 @@
 import type { BoardSettings, BoardTypography, DocumentSettings } from '../document';
 import type { DocumentWindowAction, DocumentWindowState } from '../document-state';
 import type { FocusMode, HeaderControlsSize, SmoothScroll } from '../document-state/viewPreferences';
+import type { ViewPreferenceAction } from '../document-state/viewPreferenceActions';
 import { cleanFontFamily } from '../document/typography';
+import { normaliseColour } from './colours';
 import { resolvedColumnIds } from './columns';
+import { themeForSave } from './themeEditing';
 
 export interface SettingsDraft {
   language: DocumentSettings['language'];
@@ -110,13 +113,18 @@ export function loadDraft(state: DocumentWindowState): SettingsDraft {
 }
 
 /** The window preferences kept on this device; the window's reducer stores them. */
-export type DeviceAction =
-  | { type: 'SET_APP_VIEW_SCALE'; scale: number }
-  | { type: 'SET_UI_FONT_FAMILY'; fontFamily: string }
-  | { type: 'SET_HEADER_CONTROLS_SIZE'; size: HeaderControlsSize }
-  | { type: 'SET_SMOOTH_SCROLL'; smoothScroll: SmoothScroll }
-  | { type: 'SET_FOCUS_MODE'; mode: FocusMode }
-  | { type: 'SET_FOCUS_DIMMING_INTENSITY'; intensity: number };
+export type DeviceAction = Extract<
+  ViewPreferenceAction,
+  {
+    type:
+      | 'SET_APP_VIEW_SCALE'
+      | 'SET_UI_FONT_FAMILY'
+      | 'SET_HEADER_CONTROLS_SIZE'
+      | 'SET_SMOOTH_SCROLL'
+      | 'SET_FOCUS_MODE'
+      | 'SET_FOCUS_DIMMING_INTENSITY';
+  }
+>;
 
 export type SettingsSaveAction = DeviceAction | DocumentWindowAction;
 
@@ -128,6 +136,10 @@ export interface SaveSeams {
 }
 
 export type SaveOutcome = 'saved' | 'aiRefused' | 'exportFailed';
+
+function normaliseColours<T extends object>(set: T): T {
+  return Object.fromEntries(Object.entries(set).map(([key, value]) => [key, typeof value === 'string' ? normaliseColour(value) : value])) as T;
+}
 
 function columnName(state: DocumentWindowState, id: string): string | null {
   if (id === '') return null;
@@ -149,7 +161,7 @@ export async function saveDraft(
     if (!stored) return 'exportFailed';
   }
   dispatch({ type: 'SET_APP_VIEW_SCALE', scale: draft.appViewScale });
-  dispatch({ type: 'SET_UI_FONT_FAMILY', fontFamily: cleanFontFamily(draft.uiFontFamily) });
+  dispatch({ type: 'SET_UI_FONT_FAMILY', family: cleanFontFamily(draft.uiFontFamily) });
   dispatch({ type: 'SET_HEADER_CONTROLS_SIZE', size: draft.headerControlsSize });
   dispatch({ type: 'SET_SMOOTH_SCROLL', smoothScroll: { ...draft.smoothScroll } });
   dispatch({ type: 'SET_FOCUS_MODE', mode: draft.focusMode });
@@ -170,15 +182,17 @@ export async function saveDraft(
       autoSaveDelayMs: clampAutoSaveDelay(draft.autoSaveDelayMs, state.settings.autoSaveDelayMs),
       backupRetention: clampBackupRetention(draft.backupRetention, state.settings.backupRetention),
       collapsePreviewLines: clampPreviewLines(draft.collapsePreviewLines),
-      // Each colour is cleaned by the settings reader the reducer applies.
-      welcomeScreen: draft.welcomeScreen,
+      welcomeScreen: {
+        light: normaliseColours(draft.welcomeScreen.light),
+        dark: normaliseColours(draft.welcomeScreen.dark),
+      },
       ai: draft.ai,
     },
   });
   if (state.boards[state.activeBoard]) {
     const renpy = draft.renpyFile.trim();
     const settings: Partial<BoardSettings> = {
-      theme: draft.theme,
+      theme: themeForSave(draft.theme),
       doneColumnName: columnName(state, draft.doneColumnId),
       archiveColumnName: columnName(state, draft.archiveColumnId),
       refColumnName: columnName(state, draft.refColumnId),

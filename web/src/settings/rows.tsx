@@ -1,6 +1,6 @@
 // The rows of the General, Shortcuts, File & Saving, Scrolling, Board and Typography categories.
 import { useState } from 'react';
-import type { DocumentWindowState } from '../document-state';
+import type { DocumentSession, DocumentWindowAction, DocumentWindowState } from '../document-state';
 import type { FontSetting } from '../document/typography';
 import type { QuoteStyle } from '../document/quoteStyles';
 import { listShortcutsForSettings } from '../shortcuts';
@@ -9,6 +9,7 @@ import { defaultRoleColumns } from './columns';
 import { clampBackupRetention, delayFromSeconds, SMOOTH_SCROLL_DEFAULTS, type SettingsDraft } from './draft';
 import { Checkbox, Row } from './Row';
 import { fontOptions, quoteExample, QUOTE_STYLES } from './typographyOptions';
+import { StoryOrganizationEditor } from './StoryOrganizationEditor';
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -21,6 +22,11 @@ export interface RowContext {
   openBackupFolder?: () => void;
   /** The custom fonts installed on this device. */
   customFonts: readonly string[];
+  /** The interface language the texts are in. */
+  language: string;
+  /** For the rows that act at once instead of through the draft. */
+  dispatch: (action: DocumentWindowAction) => void;
+  session: DocumentSession;
 }
 
 const k = (key: string) => `settings.${key}`;
@@ -58,11 +64,32 @@ export function generalRows({ draft, update, t }: RowContext): SettingsRow[] {
         </Row>
       ),
     },
+    {
+      id: 'storyOrganization',
+      texts: [
+        t(k('general.storyOrganization')),
+        t(k('storyOrganization.hint')),
+        ...['cardsLabel', 'scenes', 'beats', 'actsLabel', 'columns', 'boards', 'structure'].map((key) => t(k(`storyOrganization.${key}`))),
+      ],
+      render: () => (
+        <Row title={t(k('general.storyOrganization'))} hint={t(k('storyOrganization.hint'))}>
+          <StoryOrganizationEditor value={draft.storyOrganization} onChange={(storyOrganization) => update({ storyOrganization })} />
+        </Row>
+      ),
+    },
   ];
 }
 
-export function shortcutRows({ t }: RowContext): SettingsRow[] {
-  const shortcuts = listShortcutsForSettings(t);
+// The catalogue's texts change only with the language; the search asks for them on every key.
+let shortcutCache: { language: string; rows: ReturnType<typeof listShortcutsForSettings> } | null = null;
+
+function shortcutList(t: Translate, language: string) {
+  if (shortcutCache?.language !== language) shortcutCache = { language, rows: listShortcutsForSettings(t) };
+  return shortcutCache.rows;
+}
+
+export function shortcutRows({ t, language }: RowContext): SettingsRow[] {
+  const shortcuts = shortcutList(t, language);
   // One row per shortcut, so the search narrows the table to the matching ones.
   return shortcuts.map((s, i) => ({
     id: `shortcut:${s.id}`,
@@ -334,7 +361,7 @@ export function boardRows({ draft, update, t, state }: RowContext): SettingsRow[
 
 const AREAS = ['cards', 'editor', 'readView'] as const;
 
-const FONT_STACKS: Record<string, string> = {
+export const FONT_STACKS: Record<string, string> = {
   system: 'system-ui, sans-serif',
   noto_sans: '"Noto Sans", sans-serif',
   source_serif_4: '"Source Serif 4", serif',

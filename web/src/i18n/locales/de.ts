@@ -7,6 +7,7 @@ import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
 import { projectsCommandsDe, projectsWelcomeDe } from './projectsDe';
 import { settingsDe } from './settingsDe';
+import { headingOutlineDe } from './headingOutlineDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
@@ -214,6 +215,7 @@ export const de: TranslationTable = {
   ...importDe,
   ...mediaDe,
   settings: settingsDe,
+  headingOutline: headingOutlineDe,
   ...viewersDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
   commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },

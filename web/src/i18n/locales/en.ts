@@ -7,6 +7,7 @@ import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
 import { projectsCommandsEn, projectsWelcomeEn } from './projectsEn';
 import { settingsEn } from './settingsEn';
+import { headingOutlineEn } from './headingOutlineEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
@@ -212,6 +213,7 @@ export const en = {
   ...importEn,
   ...mediaEn,
   settings: settingsEn,
+  headingOutline: headingOutlineEn,
   ...viewersEn,
   welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
   commandPalette: { ...toolsEn.commandPalette, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
