@@ -67,6 +67,11 @@ function addBoard(step: Step, a: Extract<BoardAction, { type: 'ADD_BOARD' }>): O
 }
 
 /** A board from elsewhere: new ids throughout, roles assigned, settings completed. */
+// An imported board keeps its name unless a board of the document has it already.
+function freeBoardName(boards: readonly Board[], name: string): string {
+  return boards.some((b) => b.name.trim() === name) ? uniqueBoardName(boards, name) : name;
+}
+
 function importedCopy(board: Board, step: Step, names: Board[]): Board {
   const options = copyOptionsFor(step.draft.boards, step.document.settings.playMode.namespace);
   const columns: Column[] = (Array.isArray(board.columns) ? board.columns : []).map((column) => ({
@@ -77,7 +82,7 @@ function importedCopy(board: Board, step: Step, names: Board[]): Board {
   const copy: Board = {
     ...board,
     id: newRuntimeId(),
-    name: uniqueBoardName(names, cleanName(board.name)),
+    name: freeBoardName(names, cleanName(board.name)),
     settings: normalizeBoardSettings(board.settings),
     columns,
   };

@@ -235,10 +235,11 @@ describe('boards', () => {
     expect(doc.boards.map((b) => b.name)).toEqual(['Act 9', 'act 10', 'apple', 'Zebra']);
   });
 
-  it('appends imported boards with new ids and numbered names', () => {
+  it('appends imported boards with new ids, numbering only the names already taken', () => {
     const before = documentFrom(TWO_BOARDS);
-    const result = apply(before, { type: 'APPEND_IMPORTED_BOARDS', boards: [before.boards[1]!] });
-    expect(result.document.boards.map((b) => b.name)).toEqual(['Act One', 'Act Two', 'Act Two(1)']);
+    const fresh = { ...before.boards[0]!, name: 'Act Three' };
+    const result = apply(before, { type: 'APPEND_IMPORTED_BOARDS', boards: [before.boards[1]!, fresh] });
+    expect(result.document.boards.map((b) => b.name)).toEqual(['Act One', 'Act Two', 'Act Two(1)', 'Act Three']);
     expect(result.document.boards[2]!.id).not.toBe(before.boards[1]!.id);
     expect(result.focus).toMatchObject({ boardIndex: 2, activateBoard: true });
   });

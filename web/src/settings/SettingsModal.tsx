@@ -22,6 +22,7 @@ import {
 } from './rows';
 import { appearanceRows } from './appearanceRows';
 import { assetRows } from './assetRows';
+import { importRows } from './importRows';
 import { exportRows } from './exportRows';
 import { translationRows } from './translationRows';
 import { boardThemeRows } from './boardThemeRows';
@@ -59,6 +60,7 @@ const ROWS: Partial<Record<CategoryKey, RowBuilder>> = {
   appearance: appearanceRows,
   boardTheme: boardThemeRows,
   assets: assetRows,
+  import: importRows,
   export: exportRows,
   translation: translationRows,
 };

@@ -1,6 +1,19 @@
 // German texts of imports: files and clipboard content made into new boards.
 export const importDe = {
   import: {
+    sectionTitle: 'Import',
+    sectionHint: 'Lesbares Markdown, Text, DOCX oder den Inhalt der Zwischenablage als neue Boards in das aktuelle Dokument importieren.',
+    fromFile: 'Markdown/Text importieren',
+    fromFileHint: 'Eine lesbare Datei wählen und die erzeugte Tessmarch-Struktur ansehen.',
+    readingFile: 'Datei wird gelesen...',
+    fromClipboard: 'Aus der Zwischenablage importieren',
+    fromClipboardHint: 'Behält rohes Markdown bei oder wandelt reich formatierten Inhalt der Zwischenablage in Markdown um, wenn vorhanden.',
+    readingClipboard: 'Zwischenablage wird gelesen...',
+    source: 'Quelle',
+    format: 'Format',
+    boards: 'Boards',
+    columns: 'Spalten',
+    cards: 'Karten',
     notText: 'Die gewählte Datei sieht nicht nach lesbarem UTF-8-Text aus.',
     empty: 'Die gewählte Datei ist leer.',
     noBlocks: 'Es wurden keine importierbaren Textblöcke gefunden.',
@@ -10,7 +23,6 @@ export const importDe = {
     clipboardSourceName: 'Zwischenablage',
     previewTitle: 'Importvorschau',
     formats: { tessmarch: 'Tessmarch', markdown: 'Markdown', plainText: 'Reiner Text', docx: 'DOCX' },
-    counts: '{{boards}} Board(s), {{columns}} Spalte(n), {{cards}} Karte(n)',
     append: 'An das Dokument anhängen',
     cancel: 'Import abbrechen',
     imported: '{{boards}} Board(s), {{columns}} Spalte(n) und {{cards}} Karte(n) aus {{filename}} importiert.',

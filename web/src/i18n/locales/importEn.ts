@@ -1,6 +1,19 @@
 // English texts of imports: files and clipboard content made into new boards.
 export const importEn = {
   import: {
+    sectionTitle: 'Import',
+    sectionHint: 'Import readable Markdown, text, DOCX, or clipboard content as new boards in the current document.',
+    fromFile: 'Import Markdown/Text',
+    fromFileHint: 'Choose a readable file and preview the generated Tessmarch structure.',
+    readingFile: 'Reading file...',
+    fromClipboard: 'Import from Clipboard',
+    fromClipboardHint: 'Preserves raw Markdown or converts rich clipboard formatting to Markdown when available.',
+    readingClipboard: 'Reading clipboard...',
+    source: 'Source',
+    format: 'Format',
+    boards: 'Boards',
+    columns: 'Columns',
+    cards: 'Cards',
     notText: 'The selected file does not look like readable UTF-8 text.',
     empty: 'The selected file is empty.',
     noBlocks: 'No importable text blocks were found.',
@@ -10,7 +23,6 @@ export const importEn = {
     clipboardSourceName: 'Clipboard',
     previewTitle: 'Import preview',
     formats: { tessmarch: 'Tessmarch', markdown: 'Markdown', plainText: 'Plain text', docx: 'DOCX' },
-    counts: '{{boards}} board(s), {{columns}} column(s), {{cards}} card(s)',
     append: 'Append to document',
     cancel: 'Cancel import',
     imported: 'Imported {{boards}} board(s), {{columns}} column(s), and {{cards}} card(s) from {{filename}}.',
