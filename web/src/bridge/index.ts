@@ -32,3 +32,16 @@ export type {
   DocxExportRun,
   DocxExportTableRow,
 } from './exportTypes';
+export type {
+  BatchReceipt,
+  BatchStatus,
+  ChatMessage,
+  ChatRequest,
+  ConnectionRef,
+  LimitsSource,
+  ModelLimits,
+  ModelPricing,
+  ProbeResult,
+  ProviderKind,
+  StreamEvent,
+} from './aiTypes';

@@ -1,0 +1,186 @@
+// KI-Texte, Deutsch; derselbe Schlüsselbaum wie aiEn.
+import type { AiTexts } from '../aiTexts';
+
+export const aiDe: AiTexts = {
+  dialogs: {
+    progress: {
+      checking: 'Modellgrenzen werden geprüft…',
+      confirming: 'Warte auf deine Bestätigung der Kosten…',
+      connecting: 'Verbindung zum Modell wird aufgebaut…',
+      waiting: 'Server verbunden — warte auf Ausgabe…',
+      reasoning: 'Das Modell denkt nach…',
+      writing: 'Die Antwort wird geschrieben…',
+      stopped: 'Angehalten',
+      complete: 'Fertig',
+      elapsed: '{{seconds}} s vergangen',
+      noActivity: 'noch keine Aktivität',
+      lastActivity: 'letzte Aktivität vor {{seconds}} s',
+      reasoningHint: 'Das Nachdenken kann eine Weile dauern, bevor die Antwort beginnt.',
+      reasoningCount: '{{count}} Zeichen Nachdenken empfangen.',
+      characterHint: 'Das Nachdenken wird gezählt, nicht angezeigt.',
+      answerCount: '{{count}} Zeichen Antwort empfangen.',
+      quiet: 'Seit einer Weile kam nichts an. Das Modell arbeitet vielleicht noch; du kannst abbrechen.',
+      preview: 'Bisherige Antwort:',
+      outputLimit: 'Erhöhe das Ausgabebudget unter Erweiterte Ausgabe oder bitte um eine kürzere Antwort.',
+      automatic: 'Automatisch',
+      automaticHint: 'Automatisch lässt dem Modell so viel Raum für die Antwort, wie der Kontext erlaubt.',
+      automaticOutputValue: 'Ausgabe: automatisch, bis zu {{output}} Token',
+      automaticOutputPending: 'Ausgabe: automatisch, bemessen sobald die Modellgrenzen geprüft sind',
+      manualOutputValue: 'Ausgabe: bis zu {{output}} Token',
+      previewInput: 'Etwa {{input}} Eingabetoken',
+      outputClamped: 'Das Ausgabebudget von {{requested}} Token wurde für dieses Modell auf {{actual}} gekürzt.',
+      advancedOutput: 'Erweiterte Ausgabe',
+      outputBudget: 'Ausgabebudget',
+      outputHint: 'Ein festes Budget begrenzt die Antwort; denkende Modelle verbrauchen es auch beim Nachdenken.',
+      context: {
+        loaded: 'Kontext {{total}} Token, gelesen vom geladenen Modell {{model}}.',
+        catalog: 'Kontext {{total}} Token, aus dem Katalog des Anbieters für {{model}}.',
+        provider: 'Kontext {{total}} Token, vom Anbieter für {{model}} gemeldet.',
+        unsupported: 'Kontext {{total}} Token, aus den Verbindungseinstellungen ({{model}}).',
+        unavailable: 'Kontext {{total}} Token angenommen: die Grenzen von {{model}} waren nicht lesbar.',
+        not_loaded: 'Kontext {{total}} Token angenommen: {{model}} ist nicht geladen.',
+        ambiguous: 'Kontext {{total}} Token angenommen: mehrere geladene Modelle passen zu {{model}}.',
+        not_listed: 'Kontext {{total}} Token angenommen: {{model}} steht nicht im Katalog des Anbieters.',
+        unchecked: 'Die Modellgrenzen werden beim Senden geprüft.',
+      },
+    },
+    structural: {
+      finished: 'Fertig: {{reason}} · {{input}} Eingabetoken · {{output}} Ausgabetoken',
+      sentPayload: 'Genau das wurde gesendet.',
+    },
+    budget: 'Etwa {{input}} Eingabetoken + bis zu {{output}} Ausgabetoken von {{total}}',
+    cost: {
+      line: 'Erwartete Kosten {{expected}}, höchstens {{worst}}',
+      batch: 'als Stapel {{batch}}',
+      confirmTitle: 'Diese Anfrage für etwa {{expected}} senden?',
+      confirmBody:
+        'Etwa {{input}} Eingabetoken und bis zu {{output}} Ausgabetoken; sie kann bis zu {{worst}} kosten. Deine Bestätigungsschwelle ist {{threshold}}.',
+      batchHint: 'Als Stapelanfrage würde sie etwa {{batch}} kosten.',
+      cancel: 'Abbrechen',
+      send: 'Senden',
+    },
+    model: {
+      command: 'KI-Modell',
+      description: 'Die standardmäßig genutzte KI-Verbindung und das Modell wechseln',
+      menuTitle: 'KI-Modell wählen',
+      value: '{{connection}}: {{model}}',
+    },
+    settings: {
+      storageFailed: 'Die KI-Verbindungen konnten auf diesem Gerät nicht gespeichert werden.',
+      keyFailed: 'Der API-Schlüssel konnte im Schlüsselbund nicht gespeichert, geprüft oder entfernt werden.',
+      newKeyRequired: 'Adresse oder Anbieter haben sich geändert. Gib den API-Schlüssel für den neuen Endpunkt erneut ein.',
+      invalidUrl: 'Gib eine http- oder https-Adresse ohne Benutzername, Passwort, Abfrage oder Fragment ein.',
+      limits: 'Erweiterte Grenzen',
+      contextTokens: 'Kontextgröße (Token)',
+      outputTokens: 'Ausgabebudget (Token)',
+      contextHint: 'Gilt, wenn der Anbieter für das Modell keine Kontextgröße meldet.',
+      costConfirm: 'Vor dem Senden nachfragen ab (USD)',
+      costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
+    },
+  },
+  settings: {
+    ai: {
+      errors: {
+        no_connection:
+          'Für diese Verbindung ist kein API-Schlüssel gespeichert. Füge einen unter Einstellungen → KI-Assistenz hinzu, speichere die Verbindung und versuche es erneut.',
+        unreachable:
+          'Der KI-Dienst war nicht erreichbar oder hat nicht rechtzeitig geantwortet. Prüfe, ob er läuft, und die Serveradresse unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        unreachable_ollama:
+          'Ollama war nicht erreichbar oder hat nicht rechtzeitig geantwortet. Starte Ollama und prüfe die Serveradresse unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        unreachable_lmstudio:
+          'LM Studio war nicht erreichbar oder hat nicht rechtzeitig geantwortet. Starte seinen lokalen Server und prüfe die Serveradresse unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        unreachable_openai_compatible_local:
+          'Der lokale KI-Server war nicht erreichbar oder hat nicht rechtzeitig geantwortet. Starte den Server und prüfe seine Adresse unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        unreachable_cloud:
+          'Der KI-Anbieter war nicht erreichbar oder hat nicht rechtzeitig geantwortet. Prüfe deine Internetverbindung und die Anbieteradresse unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        auth_failed:
+          'Der KI-Anbieter hat den API-Schlüssel abgelehnt. Prüfe oder ersetze ihn unter Einstellungen → KI-Assistenz, dann versuche es erneut.',
+        rate_limited:
+          'Der KI-Anbieter begrenzt die Anfragen. Warte und versuche es erneut; hält es an, prüfe die Nutzungsgrenzen deines Anbieterkontos.',
+        model_missing:
+          'Das Modell oder der API-Endpunkt wurde nicht gefunden. Teste die Verbindung und prüfe Modellname und Serveradresse unter Einstellungen → KI-Assistenz.',
+        model_missing_local:
+          'Das gewählte Modell oder der API-Endpunkt wurde nicht gefunden. Lade das Modell in deinem lokalen KI-Server herunter oder lade es, teste dann die Verbindung und prüfe Modellname und Serveradresse unter Einstellungen → KI-Assistenz.',
+        model_missing_cloud:
+          'Der KI-Anbieter fand das Modell oder den API-Endpunkt nicht. Teste die Verbindung und wähle unter Einstellungen → KI-Assistenz ein verfügbares Modell. Prüfe, ob dein Konto Zugriff darauf hat.',
+        not_a_model_endpoint:
+          'Diese Adresse hat geantwortet, aber nicht mit einer Modellliste. Prüfe die Basis-URL — LM Studio und Ollama erwarten die Serverwurzel, etwa http://127.0.0.1:1234.',
+        key_unavailable:
+          'Tessmarch konnte den API-Schlüssel dieser Verbindung nicht aus dem Schlüsselbund lesen. Hat dein System um Erlaubnis gebeten, versuche es erneut und wähle Erlauben — oder Immer erlauben, damit es nicht erneut fragt.',
+        batch_only:
+          'Dies ist ein Stapelmodell, und Stapel sind hier nicht möglich (Vorschläge der Story Map und offene Editoren brauchen sofort eine Antwort). Wähle für diese Anfrage ein Modell ohne „:batch“.',
+        payment_required:
+          'Der KI-Anbieter meldet, dass dein Konto kein Guthaben mehr hat. Lade es beim Anbieter auf, dann versuche es erneut.',
+        batch_unsupported: 'Stapelanfragen gibt es nur für OpenRouter-Verbindungen.',
+        batch_failed: 'Der Hintergrundauftrag ist beim Anbieter fehlgeschlagen oder wurde abgebrochen. Sende die Anfrage erneut.',
+        batch_expired:
+          'Der Hintergrundauftrag wurde nicht innerhalb des 24-Stunden-Fensters des Anbieters fertig. Sende die Anfrage erneut.',
+        context_too_long: 'Die Anfrage war für dieses Modell zu groß.',
+        cancelled: 'Die Erzeugung wurde abgebrochen.',
+        bad_response:
+          'Der KI-Server hat unerwartet geantwortet. Prüfe, ob ein Modell verfügbar ist, teste die Verbindung unter Einstellungen → KI-Assistenz und versuche es erneut. Hält es an, sieh im Fehlerprotokoll des Servers nach.',
+        incomplete_response: 'Die Antwort endete vor ihrem Abschluss. Der Teiltext bleibt nur zum Lesen erhalten.',
+        output_limit:
+          'Das Modell hat sein Ausgabekontingent verbraucht, bevor die Antwort fertig war. Auch das Nachdenken kann dieses Kontingent verbrauchen.',
+      },
+      providers: {
+        ollama: 'Ollama',
+        lmstudio: 'LM Studio',
+        openai_compatible_local: 'Eigener OpenAI-kompatibler Server (lokal)',
+        openrouter: 'OpenRouter',
+        anthropic: 'Anthropic',
+        openai_compatible_cloud: 'OpenAI-kompatibler Anbieter',
+      },
+      support: { tested: 'Getestet', compatible: 'Kompatibel' },
+      supportCompatibleHint: 'spricht das OpenAI-Protokoll; dieser Dienst selbst wurde nicht geprüft',
+      groups: { local: 'Auf diesem Computer', cloud: 'Cloud-Anbieter' },
+      connectionsTitle: 'Verbindungen',
+      connectionsHint: 'Verbindungen bleiben auf diesem Gerät. API-Schlüssel liegen im Schlüsselbund des Desktops.',
+      localFirstHint: 'Lokale Server wie Ollama und LM Studio behalten deine Texte auf diesem Computer.',
+      noConnections: 'Noch keine KI-Verbindungen.',
+      addConnection: 'Verbindung hinzufügen',
+      isDefault: 'Standard',
+      makeDefault: 'Als Standard',
+      edit: 'Bearbeiten',
+      remove: 'Entfernen',
+      moreModels_one: '+{{count}} Modell',
+      moreModels_other: '+{{count}} Modelle',
+      provider: 'Anbieter',
+      connectionName: 'Name',
+      connectionNamePlaceholder: 'Meine KI-Verbindung',
+      baseUrl: 'Basis-URL',
+      apiKey: 'API-Schlüssel',
+      apiKeyPlaceholder: 'API-Schlüssel einfügen',
+      apiKeyStored: 'Ein Schlüssel liegt im Schlüsselbund.',
+      apiKeyRemove: 'Schlüssel entfernen',
+      models: 'Modelle',
+      modelPlaceholder: 'Modellname',
+      addModel: 'Modell hinzufügen',
+      modelHint: 'Gib einen Modellnamen ein oder wähle einen, den der Verbindungstest gefunden hat.',
+      modelsHint: 'Das aktuelle Modell wird standardmäßig genutzt; wechsle es hier oder in der Befehlspalette.',
+      modelBatch: 'Ein Stapelmodell: seine Anfragen laufen beim Anbieter im Hintergrund.',
+      currentModel: 'Aktuell',
+      useModel: 'Nutzen',
+      saveModel: 'Speichern',
+      batchBadge: 'Stapel',
+      modelNotListed: 'Vom Server nicht gelistet',
+      noModels: 'Noch keine Modelle.',
+      modelsLimit_one: 'Eine Verbindung fasst höchstens {{count}} Modell.',
+      modelsLimit_other: 'Eine Verbindung fasst höchstens {{count}} Modelle.',
+      testConnection: 'Verbindung testen',
+      testing: 'Wird getestet…',
+      reachable_one: 'Verbunden: {{count}} Modell verfügbar.',
+      reachable_other: 'Verbunden: {{count}} Modelle verfügbar.',
+      reachableEmpty: 'Verbunden, aber der Server listet keine Modelle.',
+      saveConnection: 'Verbindung speichern',
+      cancel: 'Abbrechen',
+      styleTitle: 'Erzählstil',
+      styleHint: 'Ein Stilleitfaden, der mit jeder Anfrage dieses Dokuments gesendet wird.',
+      temperature: 'Temperatur',
+      temperatureHint: 'Niedriger ist fokussierter, höher abwechslungsreicher (0–2).',
+    },
+  },
+  categories: {
+    ai: { title: 'KI-Assistenz', description: 'KI-Verbindungen, Modelle, Grenzen und der Stil dieses Dokuments.' },
+  },
+};
