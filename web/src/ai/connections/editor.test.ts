@@ -9,9 +9,15 @@ let keys: Map<string, string>;
 beforeEach(() => {
   fake = installFakeBridge();
   keys = new Map();
-  fake.answer('ai_store_key', ({ connectionId, key }) => void keys.set(connectionId, key) ?? null);
+  fake.answer('ai_store_key', ({ connectionId, key }) => {
+    keys.set(connectionId, key);
+    return null;
+  });
   fake.answer('ai_key_status', ({ connectionId }) => keys.has(connectionId));
-  fake.answer('ai_delete_key', ({ connectionId }) => void keys.delete(connectionId) ?? null);
+  fake.answer('ai_delete_key', ({ connectionId }) => {
+    keys.delete(connectionId);
+    return null;
+  });
 });
 afterEach(() => {
   fake.restore();

@@ -1,0 +1,2 @@
+export { aiRows } from './aiRows';
+export { commitAiSettings } from './commitRegistry';
