@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import { hasApiKey } from '../client/commands';
 import type { Translate } from '../client/errors';
 import { ConnectionEditor } from './ConnectionEditor';
+import './aiSettings.css';
 import { registerAiCommit } from './commitRegistry';
 import { removeConnection, saveEditedConnection, type EditorDraft } from './editor';
 import { providerNameKey } from './providers';
