@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import type { AiConnection } from '../connections/store';
 import { formatUsd, type CostEstimate } from './cost';
 import { DEFAULT_MANUAL_OUTPUT, type RequestSnapshot } from './snapshot';
+import '../ai.css';
 
 const BUDGET_VALUES = [2048, 4096, 8192, 16384, 32768, 65536, 131072, 262144];
 

@@ -2,6 +2,7 @@
 import { useCallback, useEffect, useId, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { formatUsd, needsConfirmation, type CostEstimate } from './cost';
+import '../ai.css';
 
 interface OpenGate {
   estimate: CostEstimate;

@@ -3,6 +3,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { GenerationState } from './useGeneration';
+import '../ai.css';
 
 const QUIET_MS = 30_000;
 const FOLLOW_PX = 40;

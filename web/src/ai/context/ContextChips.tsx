@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import type { RequestSnapshot } from '../budget/snapshot';
 import type { ContextSource } from './source';
 import type { ContextWarning } from './warnings';
+import '../ai.css';
 
 export interface ContextChipsProps {
   defaults: readonly ContextSource[];

@@ -279,3 +279,48 @@ export function composeSources(defaults: readonly ContextSource[], optional: rea
     });
   });
 }
+
+/** A column's card records: the ask operation separates them by rules, the edit operation cuts them. */
+export function columnSource(index: StoryContextIndex, columnName: string, columnId: string | null, mode: 'ask' | 'edit'): ContextSource {
+  const records = () => index.cardRecords(index.columnCards(columnName, columnId));
+  return {
+    id: `column:${columnName}`,
+    label: `Column: ${columnName}`,
+    kind: 'card',
+    required: false,
+    ui: { labelKey: 'ai.contextLabels.column', values: { name: columnName } },
+    build: () => records().join(mode === 'ask' ? '\n\n---\n\n' : '\n\n'),
+    ...(mode === 'edit' ? { fit: (budget: number) => cutRecords(records(), budget) } : {}),
+  };
+}
+
+export function cardSource(index: StoryContextIndex, cardId: string, required: boolean): ContextSource {
+  const card = index.cardsByIds([cardId])[0];
+  const title = (card && firstLine(card.text)) || 'Card';
+  return {
+    id: `card:${cardId}`,
+    label: title,
+    kind: 'card',
+    required,
+    ui: { labelKey: 'ai.contextLabels.card', values: { name: title } },
+    build: () => index.cardContext(cardId),
+  };
+}
+
+export function rewriteSource(index: StoryContextIndex, cardId: string): ContextSource {
+  const card = index.cardsByIds([cardId])[0];
+  const title = (card && firstLine(card.text)) || 'Card';
+  return { id: `rewrite:${cardId}`, label: title, kind: 'card', required: true, build: () => card?.text ?? '' };
+}
+
+export function selectionSource(selection: string): ContextSource {
+  return { id: 'selection', label: 'Selected text', kind: 'selection', required: true, build: () => selection };
+}
+
+export function wholeCardSource(text: string): ContextSource {
+  return { id: 'card', label: 'This card', kind: 'card', required: true, build: () => text };
+}
+
+export function scopeDetailSource(label: string, contextText: string): ContextSource {
+  return { id: 'scope-detail', label, kind: 'diagnostic', required: true, build: () => contextText };
+}

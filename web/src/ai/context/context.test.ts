@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { board, card, column } from '../../story/testBoards';
 import { estimateTokens } from '../budget/estimate';
-import { allCardsSource, composeSources, neighbourSources, outlineSource } from './catalogue';
+import { allCardsSource, columnSource, composeSources, neighbourSources, outlineSource } from './catalogue';
 import { targetDescription, targetLayout } from './layout';
 import { memoised } from './memo';
 import { cardSourcePrimer, cuePrimer, directivePrimer, documentModelPrimer, needsCuePrimer, organizationPrimer, syntaxText } from './primers';
@@ -95,6 +95,19 @@ describe('outline and all cards', () => {
     const index = new StoryContextIndex([board('b', 'B', [column('c', 'C', many)])], 0);
     expect(index.hasStoryGraph).toBe(false);
     expect(index.cardContext('c0')).toContain('Card 0');
+  });
+});
+
+describe('column records', () => {
+  it('the ask form separates records by a rule; the edit form cuts like all cards; groups are left out', () => {
+    const index = novel();
+    expect(columnSource(index, 'Act One', null, 'ask').build()).toBe(
+      [index.cardContext('k1'), index.cardContext('k2'), index.cardContext('k3')].join('\n\n---\n\n'),
+    );
+    const edit = columnSource(index, 'Codex', 'c2', 'edit');
+    expect(edit.build()).toBe(index.cardContext('r1'));
+    expect(edit.fit!(41)).toBe('[1 whole card records omitted to fit the context budget; 0 of 1 sent.]');
+    expect(columnSource(index, 'Act One', null, 'ask').fit).toBeUndefined();
   });
 });
 

@@ -219,6 +219,11 @@ export class StoryContextIndex {
     return this.health;
   }
 
+  /** Story Health issues of one card. */
+  healthOf(cardId: string): HealthIssue[] {
+    return this.storyHealth().filter((issue) => issue.cardId === cardId);
+  }
+
   neighboursOf(cardId: string): { previous: Card | null; next: Card | null } {
     const at = this.located.get(cardId);
     if (!at) return { previous: null, next: null };

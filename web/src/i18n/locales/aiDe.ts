@@ -72,6 +72,8 @@ export const aiDe: AiTexts = {
       route: 'Route: {{name}}',
       variable: 'Variable: {{name}}',
       reference: 'Referenz: {{name}}',
+      column: 'Spalte: {{name}}',
+      card: 'Karte: {{name}}',
       outline: 'Dokumentgliederung',
       allCards: 'Alle Karten — voller Text',
       storyShape: 'Form der Geschichte',

@@ -73,6 +73,8 @@ export const aiEn: AiTexts = {
       route: 'Route: {{name}}',
       variable: 'Variable: {{name}}',
       reference: 'Reference: {{name}}',
+      column: 'Column: {{name}}',
+      card: 'Card: {{name}}',
       outline: 'Document outline',
       allCards: 'All cards — full text',
       storyShape: 'Story shape',
