@@ -2,7 +2,7 @@ import { act, renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { testContext } from '../../command-palette/testing';
 import { aiModelCommands } from './modelCommand';
-import { loadConnections, saveConnections, type AiConnection } from './store';
+import { loadConnections, saveConnections, setCurrentModel, STORAGE_KEY, type AiConnection } from './store';
 import { useConnectionPicker } from './useConnectionPicker';
 
 const connection = (id: string, kind: AiConnection['kind'], model: string, models: string[]): AiConnection => ({
@@ -50,6 +50,16 @@ describe('useConnectionPicker', () => {
     act(() => result.current.setModel('y'));
     expect(result.current.storageError).toBe(true);
     expect(result.current.connection?.model).toBe('x');
+  });
+
+  it('follows saves made elsewhere in this window and in other windows', () => {
+    saveConnections({ connections: [connection('a', 'ollama', 'x', ['x'])], defaultId: null });
+    const { result } = renderHook(() => useConnectionPicker());
+    act(() => void setCurrentModel('a', 'y', false));
+    expect(result.current.connection?.model).toBe('y');
+    localStorage.setItem(STORAGE_KEY, JSON.stringify({ connections: [connection('a', 'ollama', 'z', ['z'])], defaultId: 'a' }));
+    act(() => void window.dispatchEvent(new StorageEvent('storage', { key: STORAGE_KEY })));
+    expect(result.current.connection?.model).toBe('z');
   });
 
   it('takes an initial connection in place of the stored one', () => {

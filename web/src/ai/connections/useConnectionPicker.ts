@@ -7,6 +7,7 @@ import {
   loadConnections,
   saveConnections,
   setCurrentModel,
+  STORAGE_KEY,
   subscribeConnections,
   type AiConnection,
   type ConnectionStore,
@@ -25,7 +26,18 @@ export function useConnectionPicker(initial?: AiConnection | null) {
   const [transientModel, setTransientModel] = useState<string | null>(null);
   const [storageError, setStorageError] = useState(false);
 
-  useEffect(() => subscribeConnections((next) => setStore(next)), []);
+  useEffect(() => {
+    const stop = subscribeConnections((next) => setStore(next));
+    // Another window of this device saved its connections.
+    const onStorage = (event: StorageEvent) => {
+      if (event.key === STORAGE_KEY) setStore(loadConnections());
+    };
+    window.addEventListener('storage', onStorage);
+    return () => {
+      stop();
+      window.removeEventListener('storage', onStorage);
+    };
+  }, []);
 
   const stored = store.connections.find((c) => c.id === connectionId) ?? defaultConnection(store);
   const connection = useMemo(
