@@ -4,11 +4,16 @@ import react from '@vitejs/plugin-react';
 // The shell's platform name is fixed when the interface is built; the GTK shell is Linux.
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env;
 const shellPlatform = env?.TESSMARCH_PLATFORM ?? 'linux';
+// The public API bases the AI connection editor offers for the two cloud providers.
+const openRouterUrl = env?.TESSMARCH_OPENROUTER_URL ?? 'https://openrouter.ai/api/v1';
+const anthropicUrl = env?.TESSMARCH_ANTHROPIC_URL ?? 'https://api.anthropic.com/v1';
 
 export default defineConfig({
   plugins: [react()],
   define: {
     __TESSMARCH_PLATFORM__: JSON.stringify(shellPlatform),
+    __TESSMARCH_OPENROUTER_URL__: JSON.stringify(openRouterUrl),
+    __TESSMARCH_ANTHROPIC_URL__: JSON.stringify(anthropicUrl),
   },
   base: '/',
   build: {

@@ -14,8 +14,12 @@ def fake_provider_path():
 
 
 class FakeProvider:
-    def __init__(self):
-        self.process = subprocess.Popen([fake_provider_path()], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    def __init__(self, key=None):
+        """With a key, the persona "keyed" answers only requests that bear it."""
+        env = dict(os.environ)
+        if key is not None:
+            env["TESSMARCH_FAKE_PROVIDER_KEY"] = key
+        self.process = subprocess.Popen([fake_provider_path()], stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env)
         self.port = int(self.process.stdout.readline())
         # The fake is on loopback; a proxy from the environment must not stand between.
         self.opener = urllib.request.build_opener(urllib.request.ProxyHandler({}))

@@ -2,10 +2,15 @@
 // prints its port, serves personas chosen by the first path segment
 // ("http://127.0.0.1:<port>/<persona>/...") and the JSON endpoints of the model
 // lists, limits and batches, answers GET /_requests with what it recorded, and stops when its standard input closes.
+// With TESSMARCH_FAKE_PROVIDER_KEY set, the persona "keyed" answers like "openai" only to
+// requests that carry that key as a bearer token, and 401 to all others.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -14,9 +19,26 @@
 
 using namespace tessmarch::testing_support;
 
+namespace {
+
+bool carries_key(const RecordedRequest& request, const std::string& key) {
+  for (const auto& [name, value] : request.headers) {
+    std::string lowered = name;
+    for (auto& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lowered == "authorization") return !key.empty() && value == "Bearer " + key;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main() {
+  const char* key_env = std::getenv("TESSMARCH_FAKE_PROVIDER_KEY");
+  const std::string key = key_env ? key_env : "";
   FakeProvider fake;
-  fake.route([&fake](const RecordedRequest& request) {
+  fake.route([&fake, &key](const RecordedRequest& request) {
+    if (request.target.starts_with("/keyed/") && !carries_key(request, key))
+      return personas::json_answer(R"({"error":"invalid key"})", "401 Unauthorized");
     if (request.target == "/_requests") {
       auto list = nlohmann::json::array();
       for (const auto& r : fake.requests()) {

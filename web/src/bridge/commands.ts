@@ -1,6 +1,8 @@
 // Argument and result types of every backend command, one entry per command.
 
 import type { DocumentHandle, FileContent, FileRevision, FileSnapshot, SaveOutcome } from './types';
+import type { BatchReceipt, BatchStatus, ChatRequest, ConnectionRef, ModelLimits, ProbeResult } from './aiTypes';
+import type { Channel } from './channel';
 import type { ClipboardImportContent, DocxExportDocument, DocxImportResult } from './exportTypes';
 import type { DuplicatePlan, RenamePlan } from './projectTypes';
 
@@ -162,6 +164,21 @@ export interface Commands {
   read_docx_import_with_scope: { args: { handle: DocumentHandle }; result: DocxImportResult };
   // The relative paths below the folder that name existing files.
   find_existing_exports: { args: { baseDir: string; destRels: string[] }; result: string[] };
+  // AI providers. The key commands reject with a plain message; the others with {code, message}.
+  ai_generate: {
+    args: { requestId: string; connection: ConnectionRef; request: ChatRequest; onEvent: Channel };
+    result: null;
+  };
+  ai_cancel: { args: { requestId: string }; result: null };
+  ai_store_key: { args: { connectionId: string; key: string }; result: null };
+  ai_delete_key: { args: { connectionId: string }; result: null };
+  ai_key_status: { args: { connectionId: string }; result: boolean };
+  ai_probe_connection: { args: { connection: ConnectionRef; apiKey?: string | null }; result: ProbeResult };
+  ai_list_models: { args: { connection: ConnectionRef }; result: string[] };
+  ai_model_limits: { args: { connection: ConnectionRef; model: string }; result: ModelLimits };
+  ai_batch_submit: { args: { connection: ConnectionRef; request: ChatRequest }; result: BatchReceipt };
+  ai_batch_status: { args: { connection: ConnectionRef; batchId: string }; result: BatchStatus };
+  ai_batch_delete: { args: { connection: ConnectionRef; batchId: string }; result: boolean };
 }
 
 export type CommandName = keyof Commands;

@@ -34,3 +34,16 @@ export type {
   DocxImportResult,
 } from './exportTypes';
 export type { DuplicatePlan, DuplicateEntry, RenamePlan, RenameMove, RenameMoveKind } from './projectTypes';
+export type {
+  BatchReceipt,
+  BatchStatus,
+  ChatMessage,
+  ChatRequest,
+  ConnectionRef,
+  LimitsSource,
+  ModelLimits,
+  ModelPricing,
+  ProbeResult,
+  ProviderKind,
+  StreamEvent,
+} from './aiTypes';

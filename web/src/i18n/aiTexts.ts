@@ -1,6 +1,8 @@
 // The AI assistance texts of each language, kept apart from the interface table and merged into it
-// at start. The AI workspace fills these records.
+// at start.
 import type { Language } from './language';
+import { aiDe } from './locales/aiDe';
+import { aiEn } from './locales/aiEn';
 
 export type TextTree = { [key: string]: string | TextTree };
 
@@ -11,6 +13,6 @@ export interface AiTexts {
 }
 
 export const aiTexts: Record<Language, AiTexts> = {
-  en: { dialogs: {}, settings: {}, categories: {} },
-  de: { dialogs: {}, settings: {}, categories: {} },
+  en: aiEn,
+  de: aiDe,
 };

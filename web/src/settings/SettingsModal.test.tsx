@@ -42,7 +42,7 @@ describe('the settings dialog', () => {
     expect(tab(/File & Saving/)).toHaveTextContent('Mixed scope');
     expect(document.activeElement).toBe(search());
     fireEvent.click(tab(/^AI/));
-    expect(panel()).toHaveTextContent('Available once AI connections are set up.');
+    expect(panel()).toHaveTextContent('No AI connections yet.');
   });
 
   it('opens with its shortcut and from the header toolbar request', () => {

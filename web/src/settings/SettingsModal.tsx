@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
+import { aiRows, commitAiSettings } from '../ai/connections';
 import { useDocumentSession, type DocumentWindowAction } from '../document-state';
 import { revealBackupFolder } from '../document-state/fileOperations';
 import { useBlocksHelp } from '../help';
@@ -63,6 +64,7 @@ const ROWS: Partial<Record<CategoryKey, RowBuilder>> = {
   import: importRows,
   export: exportRows,
   translation: translationRows,
+  ai: aiRows,
 };
 
 function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts = [], seams }: SettingsModalProps) {
@@ -144,7 +146,10 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
   const save = async () => {
     if (saving) return;
     setSaving(true);
-    const outcome = await saveDraft(draft, session.getState(), (action) => session.dispatch(action as DocumentWindowAction), seams);
+    const outcome = await saveDraft(draft, session.getState(), (action) => session.dispatch(action as DocumentWindowAction), {
+      commitAi: commitAiSettings,
+      ...seams,
+    });
     setSaving(false);
     if (outcome === 'exportFailed') showToast(t('settings.exportPreferencesFailed'));
     if (outcome === 'saved') onClose();

@@ -2,6 +2,7 @@
 // with one.
 import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
+import { useAiModelCommand } from '../ai/connections';
 import { StoryMapProvider } from '../story-map';
 import { preloadBoardSurface, usePreloadBoardSurface } from '../board';
 import type { DocumentHandle } from '../bridge';
@@ -44,6 +45,7 @@ export function WorkspaceWindow({
 }: WorkspaceWindowProps) {
   const session = useDocumentSession();
   const hasDocument = useStore(session.store, (s) => s.documentHandle !== null);
+  useAiModelCommand(hasDocument);
   const label = currentWindowLabel();
   usePageAttributes(session);
   useWindowTitle(session);

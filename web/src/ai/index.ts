@@ -1,0 +1,26 @@
+// AI assistance in the interface: the command client, connections, budgets and context sources.
+export * from './client/commands';
+export * from './client/errors';
+export { startGeneration, type GenerationHandle, type DoneEvent, type ProgressEvent } from './client/stream';
+export { useGeneration, GenerationLockContext, type GenerationState, type PreparedGeneration } from './client/useGeneration';
+export { createGenerationLock, type GenerationLock } from './client/generationLock';
+export { ProgressPanel } from './client/ProgressPanel';
+export * from './connections/store';
+export * from './connections/models';
+export { PROVIDERS, providerInfo, isLocalKind } from './connections/providers';
+export { useConnectionPicker } from './connections/useConnectionPicker';
+export * from './budget/estimate';
+export * from './budget/snapshot';
+export * from './budget/cost';
+export { prepareRequest, type PreparedRequest } from './budget/prepare';
+export { useCostGate } from './budget/useCostGate';
+export { OutputBudgetControl } from './budget/OutputBudgetControl';
+export type { ContextSource, SourceKind, SourceRole } from './context/source';
+export { StoryContextIndex } from './context/storyIndex';
+export * from './context/catalogue';
+export * from './context/primers';
+export * from './context/layout';
+export * from './context/surroundings';
+export * from './context/warnings';
+export { memoised } from './context/memo';
+export { ContextChips } from './context/ContextChips';
