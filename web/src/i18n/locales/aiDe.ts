@@ -1,5 +1,6 @@
 // KI-Texte, Deutsch; derselbe Schlüsselbaum wie aiEn.
 import type { AiTexts } from '../aiTexts';
+import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
 
 export const aiDe: AiTexts = {
   dialogs: {
@@ -58,7 +59,8 @@ export const aiDe: AiTexts = {
     omitted: 'weggelassen',
     omittedSources: 'Für das Modell weggelassen: {{sources}}',
     partialSources: 'Für das Modell gekürzt: {{sources}}',
-    feedback: { contextTooLarge: 'Schon der nötige Kontext ist für dieses Modell zu groß. Entferne Kontext oder wähle ein Modell mit größerem Kontext.' },
+    feedback: { contextTooLarge: 'Schon der nötige Kontext ist für dieses Modell zu groß. Entferne Kontext oder wähle ein Modell mit größerem Kontext.', ...aiReviewFeedbackDe },
+    ...aiReviewDe,
     contextLabels: {
       syntax: 'Tessmarch-Syntax',
       primer: 'Dokumentmodell',

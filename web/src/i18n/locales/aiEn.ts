@@ -1,6 +1,7 @@
 // AI assistance texts, English: `dialogs` become "ai.*", `settings` "settings.*", `categories`
 // "settings.categories.*".
 import type { AiTexts } from '../aiTexts';
+import { aiReviewEn, aiReviewFeedbackEn } from './aiReviewEn';
 
 export const aiEn: AiTexts = {
   dialogs: {
@@ -59,7 +60,8 @@ export const aiEn: AiTexts = {
     omitted: 'left out',
     omittedSources: 'Left out to fit the model: {{sources}}',
     partialSources: 'Cut to fit the model: {{sources}}',
-    feedback: { contextTooLarge: 'The required context alone is too large for this model. Remove context or choose a model with a larger context.' },
+    feedback: { contextTooLarge: 'The required context alone is too large for this model. Remove context or choose a model with a larger context.', ...aiReviewFeedbackEn },
+    ...aiReviewEn,
     contextLabels: {
       syntax: 'Tessmarch syntax',
       primer: 'Document model',
