@@ -22,7 +22,7 @@ function extraTokens(line: readonly string[], wanted: readonly string[]): string
 function writesBack(token: string, read: CardFields, settings: ReadSettings): boolean {
   const card: Card = { ...read, id: 'as-written' };
   const written = serializeCard(card, commentNamespace(settings.playMode), '', false, settings.dateTimeFormat);
-  return written.includes(token);
+  return tokensOf(written).includes(token);
 }
 
 function isPureMetadata(group: readonly string[], settings: ReadSettings): boolean {
