@@ -58,10 +58,11 @@ function runStep(c: PlanCompiler, entry: Exclude<PlanEntry, { op: 'unknown' }>, 
   }
 }
 
+// The editing model drops an empty comment map, so an empty map and none are the same here.
 const canonical = (value: unknown): string =>
   JSON.stringify(value, (_key, v: unknown) =>
     v && typeof v === 'object' && !Array.isArray(v)
-      ? Object.fromEntries(Object.entries(v as Record<string, unknown>).filter(([, x]) => x !== undefined).sort(([a], [b]) => a.localeCompare(b)))
+      ? Object.fromEntries(Object.entries(v as Record<string, unknown>).filter(([k, x]) => x !== undefined && !(k === 'lineComments' && Object.keys(x as object).length === 0)).sort(([a], [b]) => a.localeCompare(b)))
       : v,
   );
 
