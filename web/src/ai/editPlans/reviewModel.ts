@@ -31,7 +31,8 @@ function locate(boards: readonly Board[], id: string): { board: Board; column: B
 export interface HeadingResult {
   cardId: string;
   title: string;
-  before: string;
+  /** Null for a card the plan creates: every line of it is added. */
+  before: string | null;
   after: string;
   place: string;
 }
@@ -47,7 +48,7 @@ export function headingResults(plan: CompiledPlan): HeadingResult[] {
       {
         cardId: id,
         title: cardTitle(before?.item ?? after.item),
-        before: before?.item.text ?? '',
+        before: before ? before.item.text : null,
         after: after.item.text,
         place: `${after.board.name} / ${after.column.name}`,
       },

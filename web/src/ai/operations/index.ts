@@ -10,3 +10,4 @@ export { validateCandidates, storyIdOf } from './candidates';
 export { checkAsWritten } from './asWritten';
 export { parseRewriteJson, checkRewrites } from './rewriteJson';
 export { repeatsSurroundings } from './repetition';
+export { withPanelSources } from './panelSources';

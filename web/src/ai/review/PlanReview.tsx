@@ -98,7 +98,11 @@ export function PlanReview({ plan, compile, canApply, onApply }: PlanReviewProps
             {t('ai.edit.headingResult')} · {h.place}
           </p>
           <p>{t('ai.edit.headingResultHint')}</p>
-          <LineDiffView before={h.before} after={h.after} />
+          {h.before === null ? (
+            <LineDiffView entries={h.after.split('\n').map((text) => ({ op: 'added' as const, text }))} />
+          ) : (
+            <LineDiffView before={h.before} after={h.after} />
+          )}
         </section>
       ))}
       {structure && structure.length > 0 && <StructurePreview boards={structure} />}

@@ -160,3 +160,17 @@ describe('plan review', () => {
     expect(h.state().boards).toBe(changed);
   });
 });
+
+describe('a document over the structural limit', () => {
+  it('shows that generated changes are disabled and allows no applying', () => {
+    const cards = Array.from({ length: 5001 }, (_, i) => `* Card ${i}`).join('\n');
+    const initial = stateFrom(`# Big\n\n## All\n\n${cards}\n`);
+    const card = initial.boards[0]!.columns[0]!.items[0]!;
+    const h = mount(initial, { kind: 'text', replacement: 'Card zero' }, { target: { boardIndex: 0, columnIndex: 0, cardId: card.id } });
+    expect(screen.getByRole('alert').textContent).toBe(
+      'Large document: graph compilation is omitted. Text context remains available; generated changes are disabled.',
+    );
+    expect((screen.getByRole('button', { name: 'Apply rewrite' }) as HTMLButtonElement).disabled).toBe(true);
+    expect(h.spy).not.toHaveBeenCalled();
+  });
+});
