@@ -60,11 +60,11 @@ export function editableIds(scope: AiScope, boards: readonly Board[]): Set<strin
   else if (scope.kind === 'column') {
     const byId = scope.columnId ? boards.flatMap((b) => b.columns).find((c) => c.id === scope.columnId) : undefined;
     if (byId) byId.items.forEach((i) => ids.add(i.id));
-    else
-      boards
-        .flatMap((b) => b.columns)
-        .filter((c) => c.name === scope.columnName)
-        .forEach((c) => c.items.filter((i) => i.kind === 'card').forEach((i) => ids.add(i.id)));
+    else {
+      const onBoard = scope.boardName ? boards.filter((b) => b.name === scope.boardName) : boards;
+      const named = onBoard.flatMap((b) => b.columns).find((c) => c.name === scope.columnName);
+      named?.items.filter((i) => i.kind === 'card').forEach((i) => ids.add(i.id));
+    }
   } else if (scope.kind === 'board' && scope.boardName) boards.filter((b) => b.name === scope.boardName).forEach(all);
   else scopeCardIds(scope).forEach((id) => ids.add(id));
   return ids;

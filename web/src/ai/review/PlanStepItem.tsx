@@ -32,6 +32,7 @@ export function PlanStepItem({ step, entry, headingCard, onToggle }: PlanStepIte
         </button>
       </div>
       {step.error && <p className="ai-review-error">{t(step.error, step.errorValues)}</p>}
+      {step.op === 'heading' && p.label && <p>{t('ai.edit.headingCard', { card: p.label })}</p>}
       {p.parts && (
         <div>
           <p>{t('ai.edit.splitInto', { count: p.parts.length })}</p>
