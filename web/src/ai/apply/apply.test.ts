@@ -128,6 +128,30 @@ describe('applying proposals', () => {
     expect(applied.createdIds).toEqual(['new-1', 'new-2']);
   });
 
+  it('rewrites several cards as one EDIT_ITEM each, carrying their comments', () => {
+    const state = stateFrom(SCENES);
+    const night = cardStarting(state.boards, 'Night');
+    const supper = cardStarting(state.boards, 'Supper');
+    const proposal: AiProposal = {
+      kind: 'texts',
+      rewrites: [
+        { cardId: supper.id, replacement: 'Supper\nSoup.' },
+        { cardId: night.id, replacement: 'Night, late\nMara cannot sleep.\nA knock.' },
+      ],
+    };
+    const applied = applyProposal(proposal, { cardIds: [supper.id, night.id] }, settings, null, undefined, state);
+    expect(applied.actions.map((a) => a.type)).toEqual(['EDIT_ITEM', 'EDIT_ITEM']);
+    expect(cardStarting(applied.boards, 'Night')).toMatchObject({ text: 'Night, late\nMara cannot sleep.\nA knock.', lineComments: { 1: 'check the date' } });
+    expect(keyOf(() => applyProposal(proposal, { cardIds: [supper.id] }, settings, null, undefined, state))).toBe('ai.feedback.rewriteSelection');
+  });
+
+  it('refuses drafts after an anchor that has left the column', () => {
+    const state = stateFrom(SCENES);
+    expect(keyOf(() => applyProposal(drafts('A'), { boardIndex: 0, columnIndex: 1, afterCardId: cardStarting(state.boards, 'Morning').id }, settings, null, undefined, state))).toBe(
+      'ai.feedback.destinationGone',
+    );
+  });
+
   it('refuses answers, structural and edit proposals with their own messages', () => {
     const state = stateFrom(SCENES);
     expect(keyOf(() => applyProposal({ kind: 'answer', text: 'x' }, {}, settings, null, undefined, state))).toBe(
