@@ -73,7 +73,8 @@ export function ProposalReview({ proposal, request, live, dispatch, generating, 
             excluded,
             ...(request.newId ? { newId: request.newId } : {}),
           }),
-    [proposal, state, settings, request],
+    // Each input on its own: a host that rebuilds the request record must not recompile the plan.
+    [proposal, state, settings, request.referencedIds, request.fullTextIds, request.editableIds, request.requestBoardIndex, request.newId],
   );
   let body: React.ReactNode = null;
   if (proposal.kind === 'answer') body = <p className="ai-answer">{proposal.text}</p>;
