@@ -11,6 +11,8 @@ import { replaceProse } from './proseOnly';
 import { AiIntegrityError, checkRoundTrip, notPersistableText } from './roundTrip';
 import { isBlockingIssue, storyHealthOf } from './storyChecks';
 import { replaceSelection } from './editorHandOff';
+import { initTranslations } from '../../i18n';
+import { feedbackText } from '../review/feedbackText';
 
 const settings = stateFrom(SCENES).settings;
 const keyOf = (fn: () => unknown) => {
@@ -178,6 +180,10 @@ describe('applying proposals', () => {
     }
     expect(thrown).toBeInstanceOf(AiIntegrityError);
     expect((thrown as AiIntegrityError).mismatch).toEqual({ difference: 'itemText', place: 'Book › Draft › Morning' });
+    const i18n = initTranslations('en');
+    expect(feedbackText(i18n.t.bind(i18n), thrown)).toBe(
+      'This change was not applied: after saving and reopening the document, a card’s text would be different (Book › Draft › Morning). Nothing in your document has been changed.',
+    );
     expect(dispatch).not.toHaveBeenCalled();
   });
 
