@@ -3,11 +3,12 @@ import type { DocxExportBlock } from '../../bridge';
 import { createDefaultDocumentSettings, DEFAULT_READ_VIEW_OPTIONS, type Board } from '../../document';
 import { createDefaultHeadingOutline } from '../../document/headingOutline';
 import { buildDocxExportDocument, type DocxBuildInput } from './buildDocument';
+import type { ImageBlock } from './inlineRuns';
 import { board, card, column } from './testBoards';
 
 const DOC = '/w/Novel.md';
 const settings = createDefaultDocumentSettings();
-const drawn: DocxExportBlock = { type: 'image', dataBase64: 'UE5H', widthPx: 120, heightPx: 80, alt: 'Mermaid diagram' };
+const drawn: ImageBlock = { type: 'image', dataBase64: 'UE5H', widthPx: 120, heightPx: 80, alt: 'Mermaid diagram' };
 
 function build(boards: Board[], extra: Partial<DocxBuildInput> = {}) {
   return buildDocxExportDocument({
