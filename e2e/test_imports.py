@@ -72,13 +72,14 @@ class ImportFlows(WorkspaceTestCase):
     def open_import_settings(self):
         self.open_settings_category("import")
 
-    def append_and_save(self, board):
+    def append_and_save(self, board, on_disk=None):
         self.click_text("Append to document", f"{PREVIEW} button")
         self.app.wait_for(f"return !document.querySelector('{PREVIEW}')")
         self.click_text("Cancel", f"{DIALOG} button")
         self.app.wait_for(f"return !document.querySelector('{DIALOG}')")
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
-        wait_until(lambda: f"# {board}" in read_file(self.path), 20, f"the board {board} on disk")
+        marker = on_disk or f"# {board}"
+        wait_until(lambda: marker in read_file(self.path), 20, f"the board {board} on disk")
         return read_file(self.path)
 
     def offer_html(self, html):
@@ -156,9 +157,8 @@ import docx, json, sys
 document = docx.Document(sys.argv[1])
 print(json.dumps({
     "pictures": len(document.inline_shapes),
-    "names": [p._inline.docPr.get("descr") or p._inline.docPr.get("name") for p in document.inline_shapes],
     "paragraphs": [p.text for p in document.paragraphs if p.text],
-    "styles": [p.style.name for p in document.paragraphs if p.text],
+    "styles": [p._p.style for p in document.paragraphs if p.text],
 }))
 """
 
@@ -178,11 +178,12 @@ class WordExport(ImportFlows):
         self.click_text("Export as DOCX", f"{DIALOG} button")
         self.wait_for_text("Exported to Lighthouse.docx", 60)
 
-        read = subprocess.run(["/usr/bin/python3", "-c", PICTURES, exported], capture_output=True, check=True, text=True)
+        read = subprocess.run(["/usr/bin/python3", "-c", PICTURES, exported], capture_output=True, text=True)
+        self.assertEqual(read.returncode, 0, read.stderr)
         facts = json.loads(read.stdout)
         self.assertEqual(facts["pictures"], 2, facts)
-        for text, style in (("Novel", "Title"), ("Plot", "Heading 1"), ("Ideas", "Heading 2"), ("The lighthouse", "Heading 3"),
-                            ("Light at dusk.", "Normal")):
+        for text, style in (("Novel", "Title"), ("Plot", "Heading1"), ("Ideas", "Heading2"), ("The lighthouse", "Heading3"),
+                            ("Light at dusk.", None)):
             self.assertIn(text, facts["paragraphs"])
             self.assertEqual(facts["styles"][facts["paragraphs"].index(text)], style)
 
@@ -193,8 +194,11 @@ class WordExport(ImportFlows):
         facts = self.app.execute(PREVIEW_FACT)
         self.assertEqual((facts["Source"], facts["Format"], facts["Boards"]), ("Lighthouse.docx", "DOCX", "2"))
         self.app.screenshot(artifact("docx-export-import-preview.png"))
-        saved = self.append_and_save("Plot 2")
-        self.assertIn("Light at **dusk**.", saved.split("# Plot 2", 1)[1])
+        # The title and date arrive as a board of their own; the taken board name gets a free one.
+        saved = self.append_and_save("Plot(1)")
+        imported = saved.split("# Plot(1)", 1)[1]
+        for line in ("## Ideas", "* The lighthouse", "* Light at **dusk**."):
+            self.assertIn(line, imported)
 
 
 if __name__ == "__main__":
