@@ -4,8 +4,10 @@ brings along) and drawing the same page at the same width.
 
 Measures, in one run:
   - the viewer: from the card's PDF chip clicked to page 1 drawn in the PDF window, the file
-    read through the asset protocol's byte ranges; then from "Next" pressed 399 times at once
-    to page 400 drawn with its text layer; and the two together,
+    read through the asset protocol's byte ranges; then from "Next" pressed 399 times in one
+    go to page 400 drawn with its text layer (the viewer has no page field, so each page
+    passed is asked of pdf.js and its range read, as a writer's clicks would); and the two
+    together,
   - the baseline: pdfjs-dist from the bytes in memory to page 400 drawn,
 and prints each viewer figure with its ratio to the baseline.
 
@@ -50,7 +52,7 @@ PAGE_SHOWN = """
     const layer = document.querySelector('.pdf-page-view[data-page-state="shown"] .textLayer');
     return label && layer && layer.textContent.includes(`Page ${page}`) ? performance.now() : null;
 """
-# "Next" pressed again and again in one task: the viewer sees one change to the last page asked.
+# "Next" pressed again and again in one task, each press a page change of its own.
 PRESS_NEXT = """
     const times = arguments[0];
     const next = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Next');
@@ -112,10 +114,11 @@ def run(pages, size, target):
         finally:
             app.delete()
             harness.wait_for_program_end()
+        # The same file, read whole into memory by the baseline, before the harness's folder goes.
+        baseline = subprocess.run(["node", os.path.join(HERE, "pdf_from_memory.mjs"), pdf, str(target), str(round(width))],
+                                  capture_output=True, text=True, check=True)
     finally:
         harness.stop()
-    baseline = subprocess.run(["node", os.path.join(HERE, "pdf_from_memory.mjs"), pdf, str(target), str(round(width))],
-                              capture_output=True, text=True, check=True)
     memory = json.loads(baseline.stdout)
     assert memory["pages"] == pages and f"Page {target}" in memory["text"], memory
     return {"bytes": file_bytes, "first": first_ms, "jump": shown - pressed, "memory": memory["ms"]}
