@@ -98,6 +98,7 @@ describe('the Word export record', () => {
     { name: 'a diagram that cannot be drawn is its source', text: '```mermaid\nbroken\n```', expected: [{ type: 'code', text: 'broken' }] },
     { name: 'diagrams switched off are dropped', text: 'Before\n\n```mermaid\ngraph TD; A-->B\n```', options: { mermaidDisplay: 'off' }, expected: [{ type: 'paragraph', runs: [{ text: 'Before' }] }] },
     { name: 'a plot is its specification as code', text: '```plot\ny = x^2\n```', expected: [{ type: 'code', text: 'y = x^2' }] },
+    { name: 'block anchors are left out', text: 'Kept words ^mkb-a1b2', expected: [{ type: 'paragraph', runs: [{ text: 'Kept words' }] }] },
     { name: 'Ren’Py, Python and ink fences are code', text: '```renpy\ne "Hi"\n```', expected: [{ type: 'code', text: 'e "Hi"' }] },
   ])('$name', async ({ text, options, expected }) => {
     expect(await blocksOf(text, { options: { ...DEFAULT_READ_VIEW_OPTIONS, ...options } })).toEqual(expected);

@@ -1,6 +1,7 @@
 // A card's text as Word blocks, by its syntax: Markdown with its embeds, Fountain as plain
 // paragraphs, raw text as one code block. The Read View's switches decide which embeds go along.
 import type { DocxExportBlock } from '../../bridge';
+import { removeBlockIds } from '../../card-content/flatten';
 import { segmentCardText, type ContentSegment } from '../../card-content/segments';
 import type { ThemeVariant } from '../../card-content/types';
 import type { ReadViewOptions } from '../../document';
@@ -87,6 +88,7 @@ async function segmentBlocks(segment: ContentSegment, ctx: CardBlockContext): Pr
 
 export async function cardContentToDocxBlocks(text: string, ctx: CardBlockContext): Promise<DocxExportBlock[]> {
   const out: DocxExportBlock[] = [];
-  for (const segment of segmentCardText(text)) out.push(...(await segmentBlocks(segment, ctx)));
+  // Block anchors are for references; the card never shows them.
+  for (const segment of segmentCardText(removeBlockIds(text).text)) out.push(...(await segmentBlocks(segment, ctx)));
   return out;
 }
