@@ -177,6 +177,7 @@ class WordExport(ImportFlows):
         answer_next_dialogs(self.harness, exported)
         self.click_text("Export as DOCX", f"{DIALOG} button")
         self.wait_for_text("Exported to Lighthouse.docx", 60)
+        self.app.screenshot(artifact("docx-export-settings.png"))
 
         read = subprocess.run(["/usr/bin/python3", "-c", PICTURES, exported], capture_output=True, text=True)
         self.assertEqual(read.returncode, 0, read.stderr)
