@@ -159,6 +159,7 @@ print(json.dumps({
     "pictures": len(document.inline_shapes),
     "paragraphs": [p.text for p in document.paragraphs if p.text],
     "styles": [p._p.style for p in document.paragraphs if p.text],
+    "headingFont": document.styles.get_by_id("Heading1", 1).font.name,
 }))
 """
 
@@ -183,6 +184,8 @@ class WordExport(ImportFlows):
         self.assertEqual(read.returncode, 0, read.stderr)
         facts = json.loads(read.stdout)
         self.assertEqual(facts["pictures"], 2, facts)
+        # The PDF template chosen in the document styles the Word file.
+        self.assertEqual(facts["headingFont"], "Courier New")
         for text, style in (("Novel", "Title"), ("Plot", "Heading1"), ("Ideas", "Heading2"), ("The lighthouse", "Heading3"),
                             ("Light at dusk.", None)):
             self.assertIn(text, facts["paragraphs"])
