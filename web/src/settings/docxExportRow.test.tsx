@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { DocxExportDocument } from '../bridge';
 import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
+import { exportBaseName } from '../export/docxBuilder';
 import { openSettings, SettingsHost } from '.';
 
 const DOCUMENT = `---
@@ -90,5 +91,16 @@ describe('Export as DOCX in the Export category', () => {
     await press(h);
     expect(h.toasts).toContain('Could not read included Tessmarch file: /docs/missing.md');
     expect(h.backend.dialogRequests.filter((r) => JSON.stringify(r).includes('docx'))).toEqual([]);
+  });
+});
+
+describe('the Word export file name', () => {
+  it.each([
+    ['/docs/Novel.MD', 'Novel'],
+    ['/docs/notes.md.md', 'notes.md'],
+    ['/docs/Plan', 'Plan'],
+    ['', 'export'],
+  ])('%s gives %s', (path, base) => {
+    expect(exportBaseName(path)).toBe(base);
   });
 });
