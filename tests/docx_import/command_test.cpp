@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/command_table.hpp"
 #include "docx_import/package_fixture.hpp"
@@ -87,6 +89,33 @@ TEST_F(DocxImportCommand, AnExportedFileReadsBackWithItsStructure) {
                                "- nets\n\n  - ropes\n\n    - knots", "| **Boat** | **Crew** |\n| --- | --- |\n| Mary | 4 |"}) {
     EXPECT_NE(markdown.find(expected), std::string::npos) << expected << "\nin:\n" << markdown;
   }
+}
+
+// The record the interface's builder makes of a small manuscript (web/src/export/docx/contract):
+// written, then read back, it keeps its structure, the card headings below the board and column.
+TEST_F(DocxImportCommand, TheBuildersRecordReadsBackWithItsStructure) {
+  std::ifstream in(std::string(TESSMARCH_DOCX_CONTRACT) + "/manuscript.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto path = root_ / "tides.docx";
+  auto written = app_.call("write_docx_export", {{"path", path.string()}, {"document", json::parse(text.str())}});
+  ASSERT_TRUE(written.ok) << error_text(written);
+
+  auto reply = import(path);
+  ASSERT_TRUE(reply.ok) << error_text(reply);
+  const std::string markdown = reply.value["markdown"];
+  // Numbering kinds, code and link targets are Word formatting the import does not read back.
+  const char* expected[] = {
+      "Tides\n\n2025-03-02\n\n# Harbour Town\n\n## Morning\n\n### The harbour\n\nGulls over **grey** water, *slowly*.",
+      "- nets\n\n  - ropes\n\n    - knots\n\n- sails",
+      "- Dawn\n\n- Noon",
+      "The keeper said ~~nothing~~ little.",
+      "| **Boat** | **Crew** |\n| --- | --- |\n| Mary | 4 |\n| Ann | **2** |",
+      "- ☑ Done\n\n- ☐ Open",
+      "#### The quay\n\nSee the map and inline.",
+      "## Night\n\n\\#late\n\nLights out.\n\n- first\n\n  - second",
+  };
+  for (const char* part : expected) EXPECT_NE(markdown.find(part), std::string::npos) << part << "\nin:\n" << markdown;
 }
 
 }  // namespace

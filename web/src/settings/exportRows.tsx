@@ -15,6 +15,7 @@ import {
   type PdfNumberRow,
   type PdfRow,
 } from './exportOptions';
+import { docxExportRow } from './docxExportRow';
 import { Checkbox, Row } from './Row';
 import type { RowContext, Translate } from './rows';
 import { quoteExample } from './typographyOptions';
@@ -134,7 +135,8 @@ function pdfTexts(row: PdfRow, t: Translate): string[] {
   return texts;
 }
 
-export function exportRows({ t, state, dispatch }: RowContext): SettingsRow[] {
+export function exportRows(context: RowContext): SettingsRow[] {
+  const { t, state, dispatch } = context;
   const e = (key: string, values?: Record<string, unknown>) => t(k(key), values);
   const s = state.settings;
   const apply = (settings: Partial<DocumentSettings>) => dispatch({ type: 'UPDATE_SETTINGS', settings });
@@ -208,5 +210,6 @@ export function exportRows({ t, state, dispatch }: RowContext): SettingsRow[] {
         </Row>
       ),
     },
+    docxExportRow(context),
   ];
 }

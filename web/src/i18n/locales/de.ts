@@ -12,6 +12,7 @@ import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { themeDe } from './themeDe';
 import { importDe } from './importDe';
+import { docxExportDe } from './docxExportDe';
 import { mediaDe } from './mediaDe';
 import { viewersDe } from './viewersDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
@@ -213,6 +214,7 @@ export const de: TranslationTable = {
   ...storyMapDe,
   ...themeDe,
   ...importDe,
+  ...docxExportDe,
   ...mediaDe,
   settings: settingsDe,
   headingOutline: headingOutlineDe,

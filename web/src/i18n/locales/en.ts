@@ -12,6 +12,7 @@ import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { themeEn } from './themeEn';
 import { importEn } from './importEn';
+import { docxExportEn } from './docxExportEn';
 import { mediaEn } from './mediaEn';
 import { viewersEn } from './viewersEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
@@ -211,6 +212,7 @@ export const en = {
   ...storyMapEn,
   ...themeEn,
   ...importEn,
+  ...docxExportEn,
   ...mediaEn,
   settings: settingsEn,
   headingOutline: headingOutlineEn,
