@@ -38,10 +38,14 @@ export function prepareCueExport(doc: PlayDocument, cueMode: StoryCueExportMode)
 /** Lines joined, blank runs collapsed to one, trailing blanks cut, one final line feed. */
 export function joinScriptLines(lines: readonly string[]): string {
   const out: string[] = [];
-  for (const raw of lines.join('\n').split('\n')) {
-    const line = raw.replace(/\s+$/, '');
-    if (line === '' && (out.length === 0 || out[out.length - 1] === '')) continue;
+  const add = (raw: string) => {
+    const line = raw.trimEnd();
+    if (line === '' && (out.length === 0 || out[out.length - 1] === '')) return;
     out.push(line);
+  };
+  for (const line of lines) {
+    if (line.includes('\n')) line.split('\n').forEach(add);
+    else add(line);
   }
   while (out.length > 0 && out[out.length - 1] === '') out.pop();
   return `${out.join('\n')}\n`;

@@ -41,10 +41,11 @@ export class UniqueNames {
 
 /** Backslash and double quote get a backslash. */
 export function escapeRenpyString(text: string): string {
+  if (!/[\\"]/.test(text)) return text;
   return text.replace(/[\\"]/g, (ch) => `\\${ch}`);
 }
 
-const VARIABLE_REFERENCE = /^\[([\p{L}_][\p{L}\p{Nd}_]*)\](?!\()/u;
+const VARIABLE_REFERENCE = /\[([\p{L}_][\p{L}\p{Nd}_]*)\](?!\()/uy;
 
 /**
  * Ren'Py reads "{" as a text tag, "[" as an interpolation and "%" as a format code
@@ -52,19 +53,24 @@ const VARIABLE_REFERENCE = /^\[([\p{L}_][\p{L}\p{Nd}_]*)\](?!\()/u;
  * written. `[name]` of a declared variable stays, as play mode fills it in too.
  */
 export function escapeRenpyMarkup(text: string, variables: ReadonlySet<string>): string {
+  if (!/[{[%]/.test(text)) return text;
   let out = '';
+  let from = 0;
   for (let i = 0; i < text.length; i++) {
-    const ch = text[i]!;
-    if (ch === '{' || ch === '%') out += ch + ch;
-    else if (ch === '[') {
-      const reference = VARIABLE_REFERENCE.exec(text.slice(i, i + 256));
+    const ch = text.charCodeAt(i);
+    if (ch !== 0x7b && ch !== 0x5b && ch !== 0x25) continue;
+    if (ch === 0x5b) {
+      VARIABLE_REFERENCE.lastIndex = i;
+      const reference = VARIABLE_REFERENCE.exec(text);
       if (reference && variables.has(reference[1]!)) {
-        out += reference[0];
         i += reference[0].length - 1;
-      } else out += '[[';
-    } else out += ch;
+        continue;
+      }
+    }
+    out += text.slice(from, i + 1) + text[i];
+    from = i + 1;
   }
-  return out;
+  return out + text.slice(from);
 }
 
 /** NFKD without combining marks; other runs become "_"; never empty. */

@@ -48,6 +48,7 @@ function earliest(text: string): Match | null {
  */
 export function renpyTextWithTags(text: string, variables: ReadonlySet<string> = new Set()): string {
   const plain = (piece: string) => escapeRenpyMarkup(escapeRenpyString(piece), variables);
+  if (!/[*~_<]/.test(text)) return plain(text);
   let out = '';
   let rest = text;
   for (let m = earliest(rest); m; m = earliest(rest)) {
