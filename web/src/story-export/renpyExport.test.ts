@@ -72,6 +72,42 @@ describe('the exported Ren\'Py files', () => {
     ]);
   });
 
+  it('register every channel but Ren\'Py\'s own, by the name play and stop use', () => {
+    const text = script(
+      card('k1', 'Sounds.', [
+        'story',
+        'story/start',
+        'id/m',
+        'type/ending',
+        'vn/play/Ambient Loop/rain.ogg/loop',
+        'vn/play/sound/hit.wav',
+        'vn/play/audio/x.wav',
+        'vn/stop/ambient loop',
+        'vn/stop/crowd/fadeout=1',
+      ]),
+    );
+    expect(text).toContain(
+      [
+        'init python:',
+        '    if not renpy.music.channel_defined("ambient_loop"):',
+        '        renpy.music.register_channel("ambient_loop", mixer="music", loop=True)',
+        '    if not renpy.music.channel_defined("crowd"):',
+        '        renpy.music.register_channel("crowd", mixer="sfx", loop=False)',
+        '',
+      ].join('\n'),
+    );
+    expect(text).not.toMatch(/register_channel\("(sound|audio)"/);
+    expect(labelOf(text, 'm')).toEqual([
+      '    play ambient_loop "audio/ambient_loop/rain.ogg" loop',
+      '    play sound "audio/sfx/hit.wav"',
+      '    play audio "audio/audio/x.wav"',
+      '    stop ambient_loop',
+      '    stop crowd fadeout 1.0',
+      '    "Sounds."',
+      '    return',
+    ]);
+  });
+
   it('play a cue from its planned file with its fade-in', () => {
     const text = script(card('k1', 'Music.', ['story', 'story/start', 'id/m', 'type/ending', 'vn/play/music/theme.ogg/fadein=2']));
     expect(labelOf(text, 'm')).toContain('    play music "audio/music/theme.ogg" fadein 2.0');
