@@ -116,7 +116,7 @@ std::vector<PathCommand> path_commands() {
        [](const std::string& p) { return json{{"baseDir", p}, {"destRels", json::array({"script.rpy"})}}; }},
       {"copy_assets_into_export", false,
        [](const std::string& p) {
-         return json{{"baseDir", p}, {"copies", json::array()}, {"skip", json::array()}};
+         return json{{"baseDir", p}, {"documentPath", p}, {"copies", json::array()}, {"skip", json::array()}};
        }},
       // The path is read before the record, so any document will do.
       {"write_docx_export", false, [](const std::string& p) { return json{{"path", p}, {"document", json::object()}}; }},

@@ -31,11 +31,12 @@ class StoryExportCommands : public testing::Test {
     root_ = fs::canonical(dir_.root());
     project_ = (root_ / "project").string();
     game_ = (root_ / "project/game").string();
+    document_ = (root_ / "tale.md").string();
   }
   TestApp app_;
   TempDir dir_;
   fs::path root_;
-  std::string project_, game_;
+  std::string project_, game_, document_;
 };
 
 TEST_F(StoryExportCommands, KindsOfTheSixCommands) {
@@ -124,7 +125,7 @@ TEST_F(StoryExportCommands, CopiesListFailuresAndPassOverCopiesOntoThemselves) {
   };
   testing::internal::CaptureStderr();
   auto reply = app_.call("copy_assets_into_export",
-                         {{"baseDir", game_}, {"copies", copies}, {"skip", {"audio/skipped.ogg"}}});
+                         {{"baseDir", game_}, {"documentPath", document_}, {"copies", copies}, {"skip", {"audio/skipped.ogg"}}});
   const std::string stderr_text = testing::internal::GetCapturedStderr();
   ASSERT_TRUE(reply.ok) << error_text(reply);
   EXPECT_EQ(reply.value, json({"images/missing.png"}));
@@ -139,10 +140,59 @@ TEST_F(StoryExportCommands, CopiesListFailuresAndPassOverCopiesOntoThemselves) {
   EXPECT_TRUE(app_.shell().access_scopes().asset_protocol().is_allowed(game_));
 }
 
+TEST_F(StoryExportCommands, CopiesOnlyMediaOfTheDocumentsFolderAndAssets) {
+  dir_.write("docs/tale.md", "# Tale\n");
+  dir_.write("docs/notes.png", "notes");
+  dir_.write("docs/assets/doc-tale/board/bg.png", "bg");
+  dir_.write("private/secret.txt", "secret");
+  dir_.write("store/assets/doc-saga/theme.ogg", "theme");
+  dir_.write("linked/saga.md", "# Saga\n");
+  fs::create_directory_symlink(root_ / "private", root_ / "docs/assets/doc-tale/leak");
+  fs::create_directory_symlink(root_ / "store/assets", root_ / "linked/assets");
+  const std::string docs = (root_ / "docs").string();
+  const json copies = {
+      {{"source", docs + "/assets/doc-tale/board/bg.png"}, {"destRel", "images/bg.png"}},
+      {{"source", docs + "/notes.png"}, {"destRel", "images/notes.png"}},
+      {{"source", "/etc/passwd"}, {"destRel", "images/passwd.png"}},
+      {{"source", docs + "/assets/doc-tale/board/../../../../private/secret.txt"}, {"destRel", "images/dots.png"}},
+      {{"source", docs + "/assets/doc-tale/leak/secret.txt"}, {"destRel", "images/leak.png"}},
+      {{"source", "assets/doc-tale/board/bg.png"}, {"destRel", "images/relative.png"}},
+      {{"source", (root_ / "private/secret.txt").string()}, {"destRel", "images/sibling.png"}},
+  };
+  testing::internal::CaptureStderr();
+  auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_},
+                                                     {"documentPath", docs + "/tale.md"},
+                                                     {"copies", copies},
+                                                     {"skip", json::array()}});
+  const std::string stderr_text = testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(reply.ok) << error_text(reply);
+  EXPECT_EQ(reply.value, json({"images/passwd.png", "images/dots.png", "images/leak.png", "images/relative.png",
+                               "images/sibling.png"}));
+  EXPECT_EQ(dir_.read("project/game/images/bg.png"), "bg");
+  EXPECT_EQ(dir_.read("project/game/images/notes.png"), "notes");
+  for (const char* refused : {"passwd", "dots", "leak", "relative", "sibling"})
+    EXPECT_FALSE(fs::exists(root_ / "project/game/images" / (std::string(refused) + ".png"))) << refused;
+  EXPECT_NE(stderr_text.find("Asset copy failed: /etc/passwd -> " + game_ +
+                             "/images/passwd.png (the file lies outside the document's folder)\n"),
+            std::string::npos)
+      << stderr_text;
+
+  // An assets folder kept elsewhere through a link is still the document's own.
+  const std::string linked = (root_ / "linked").string();
+  reply = app_.call("copy_assets_into_export",
+                    {{"baseDir", game_},
+                     {"documentPath", linked + "/saga.md"},
+                     {"copies", {{{"source", linked + "/assets/doc-saga/theme.ogg"}, {"destRel", "audio/theme.ogg"}}}},
+                     {"skip", json::array()}});
+  ASSERT_TRUE(reply.ok) << error_text(reply);
+  EXPECT_EQ(reply.value, json::array());
+  EXPECT_EQ(dir_.read("project/game/audio/theme.ogg"), "theme");
+}
+
 TEST_F(StoryExportCommands, CopiesRefuseAnUncheckedFolderBeforeAnything) {
   const json copies = {{{"source", (root_ / "assets/bg.png").string()}, {"destRel", "bg.png"}}};
   const std::string not_a_folder = (root_ / "assets/bg.png").string();
-  auto reply = app_.call("copy_assets_into_export", {{"baseDir", not_a_folder}, {"copies", copies}, {"skip", json::array()}});
+  auto reply = app_.call("copy_assets_into_export", {{"baseDir", not_a_folder}, {"documentPath", document_}, {"copies", copies}, {"skip", json::array()}});
   EXPECT_EQ(error_text(reply), kUnavailable);
   EXPECT_FALSE(app_.shell().access_scopes().asset_protocol().is_allowed(not_a_folder));
 }
@@ -153,7 +203,7 @@ TEST_F(StoryExportCommands, RefusedDestinationEndsTheCopies) {
       {{"source", (root_ / "assets/theme.ogg").string()}, {"destRel", "a/../theme.ogg"}},
       {{"source", (root_ / "assets/theme.ogg").string()}, {"destRel", "theme.ogg"}},
   };
-  auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"copies", copies}, {"skip", json::array()}});
+  auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"documentPath", document_}, {"copies", copies}, {"skip", json::array()}});
   EXPECT_EQ(error_text(reply), "Invalid export path: a/../theme.ogg");
   EXPECT_TRUE(fs::exists(root_ / "project/game/bg.png")) << "copies made before stay";
   EXPECT_FALSE(fs::exists(root_ / "project/game/theme.ogg"));
@@ -161,7 +211,7 @@ TEST_F(StoryExportCommands, RefusedDestinationEndsTheCopies) {
 
 TEST_F(StoryExportCommands, CopySpecsAreReadWithTheReadersMessage) {
   const json copies = {{{"source", "/x"}}};
-  auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"copies", copies}, {"skip", json::array()}});
+  auto reply = app_.call("copy_assets_into_export", {{"baseDir", game_}, {"documentPath", document_}, {"copies", copies}, {"skip", json::array()}});
   EXPECT_EQ(error_text(reply), "invalid args `copies` for command `copy_assets_into_export`: missing field `destRel`");
 }
 

@@ -90,6 +90,7 @@ Result<nlohmann::ordered_json> write_story_export_file(CommandContext& ctx, cons
 
 void decode(const ArgReader& r, CopyAssetsIntoExportArgs& args) {
   args.base_dir = r.path("baseDir");
+  args.document_path = r.path("documentPath");
   args.copies = r.record<std::vector<story_export::AssetCopySpec>>("copies");
   args.skip = r.texts("skip");
 }
@@ -100,7 +101,8 @@ Result<nlohmann::ordered_json> copy_assets_into_export(CommandContext& ctx, cons
   auto folder = story_export::export_directory(args.base_dir, false);
   if (!folder) return folder.error();
   document_io::allow_path_in_scopes(ctx.app(), *folder);
-  auto failed = story_export::copy_assets(*folder, args.copies, args.skip);
+  const auto document_folder = std::filesystem::path(args.document_path).parent_path();
+  auto failed = story_export::copy_assets(*folder, document_folder, args.copies, args.skip);
   if (!failed) return failed.error();
   return texts_json(*failed);
 }

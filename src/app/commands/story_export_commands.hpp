@@ -46,6 +46,8 @@ Result<nlohmann::ordered_json> write_story_export_file(CommandContext& ctx, cons
 
 struct CopyAssetsIntoExportArgs {
   std::string base_dir;
+  // The exported document: media are copied only from its folder and asset folders.
+  std::string document_path;
   std::vector<story_export::AssetCopySpec> copies;
   std::vector<std::string> skip;
 };
