@@ -16,6 +16,7 @@ import { renderDirectMarkdown, type DirectComponents } from './markdown/directMa
 import { cardMarkdownOptions } from './markdown/pipeline';
 import { cachedRender } from './markdown/renderedCache';
 import type { CardElementOptions } from './markdown/rehypeCardElements';
+import type { CueRendering } from './types';
 import { timed } from '../timing/userTiming';
 import { useKatexStyles } from './useKatexStyles';
 
@@ -59,6 +60,16 @@ function cardBody(text: string, elements: CardElementOptions, pipeline: Omit<Mar
   return cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw) ?? draw();
 }
 
+/**
+ * Whether story cues could change how `text` draws: a marker line or placeholder, an embed in
+ * it, or a heading while headings are folded as sections. Cards without any of them, most
+ * cards of a board, take the direct path.
+ */
+export function cuesMayApply(text: string, cues: CueRendering, embeds: readonly EmbedSegment[]): boolean {
+  if (embeds.length > 0 || /@[A-Z]/.test(text)) return true;
+  return !!cues.headingOutline && (text.includes('#') || /\n[ \t]*(=+|-+)[ \t]*(\r?\n|$)/.test(text));
+}
+
 export interface MarkdownBodyProps {
   text: string;
   /** Where this text starts in the card text, for source offsets. */
@@ -76,7 +87,9 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
   const [renderId] = useState(nextRenderId);
   const foldKeys = useRef<string[] | null>(null);
   useKatexStyles(text);
-  const cues = embeds ? options.cues : null;
+  const cues = embeds && options.cues && cuesMayApply(text, options.cues, embeds) ? options.cues : null;
+  // Without anything for the cues to change, no folds are left in the card.
+  if (embeds && !cues) foldKeys.current = [];
   const config = useMemo(() => {
     const base = options.sourceOffset ?? 0;
     const sourceOffset = options.trackSource
