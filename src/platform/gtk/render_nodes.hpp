@@ -8,9 +8,9 @@ namespace tessmarch::gtk {
 // The folder the kernel lists its graphics devices in.
 inline constexpr char kGraphicsDeviceFolder[] = "/dev/dri";
 
-// True when `folder` holds a render node (renderD128 and on): a device a process may draw with
-// without owning a display. Without one, drawing on the graphics library means its software
-// emulation, which is slower than the page drawing on the processor directly.
+// True when `folder` holds a render node (renderD128 and on) this user may open: a device a
+// process may draw with without owning a display. Without one, the graphics library is emulated
+// on the processor, which is slower than the page drawing on the processor directly.
 bool offers_render_node(const std::filesystem::path& folder = kGraphicsDeviceFolder);
 
 }  // namespace tessmarch::gtk
