@@ -77,6 +77,9 @@ OPEN_MARKS = """
         parse: parse ? parse.duration : null,
         parseStart: parse ? parse.startTime : null,
         load: at('tessmarch:load-file'),
+        fileRead: at('tessmarch:file-read'),
+        boardCode: at('tessmarch:board-code'),
+        headerCode: at('tessmarch:header-code'),
         committed: at('tessmarch:board-committed'),
         frame: at('tessmarch:board-frame'),
         painted: at('tessmarch:board-painted'),
@@ -175,6 +178,12 @@ def measure_open(app):
     }
     if marks["load"] is not None and marks["parseStart"] is not None:
         result["before render"] = marks["parseStart"] - clicked
+    if marks["fileRead"] is not None:
+        result["file read"] = marks["fileRead"] - clicked
+    # Marked only when the code was still on its way when the file was chosen.
+    for key, name in (("boardCode", "board code"), ("headerCode", "header code")):
+        if marks[key] is not None and marks[key] >= clicked:
+            result[name] = marks[key] - clicked
     if marks["load"] is not None and marks["committed"] is not None:
         result["first render"] = marks["committed"] - marks["load"]
     if marks["markdown"] is not None:
@@ -297,6 +306,9 @@ ROWS = [
     ("open to board drawn", "drawn"),
     ("open to interactive", "interactive"),
     ("  before render (dialog, read, chunks)", "before render"),
+    ("    of which the dialog and the file read", "file read"),
+    ("    the board's code arrived at", "board code"),
+    ("    the header's code arrived at", "header code"),
     ("  first render", "first render"),
     ("    of which Markdown of drawn cards", "markdown of drawn cards"),
     ("  layout and paint", "layout and paint"),

@@ -6,6 +6,26 @@ import time
 import urllib.error
 import urllib.request
 
+# A nearly transparent pixel in the page's corner that changes every frame while it is set.
+REPAINT_START = """
+    let pixel = document.getElementById('tm-screenshot-repaint');
+    if (!pixel) {
+        pixel = document.createElement('div');
+        pixel.id = 'tm-screenshot-repaint';
+        pixel.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;pointer-events:none;opacity:0.01;z-index:2147483647';
+        document.documentElement.appendChild(pixel);
+    }
+    let n = 0;
+    clearInterval(window.__tmScreenshotRepaint);
+    window.__tmScreenshotRepaint = setInterval(() => { n += 1; pixel.style.background = n % 2 ? '#000' : '#fff'; }, 16);
+    return true;
+"""
+REPAINT_STOP = """
+    clearInterval(window.__tmScreenshotRepaint);
+    document.getElementById('tm-screenshot-repaint')?.remove();
+    return true;
+"""
+
 
 class WebDriverError(Exception):
     pass
@@ -101,7 +121,19 @@ class Session:
             self.execute_async("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));")
         except WebDriverError:
             pass
-        data = base64.b64decode(self._call("GET", "/screenshot"))
+        # A page drawn on the processor (no render node) answers a screenshot with its next
+        # drawn frame only: a still page would never answer, so a pixel keeps changing meanwhile.
+        try:
+            self.execute(REPAINT_START)
+        except WebDriverError:
+            pass
+        try:
+            data = base64.b64decode(self._call("GET", "/screenshot"))
+        finally:
+            try:
+                self.execute(REPAINT_STOP)
+            except WebDriverError:
+                pass
         with open(path, "wb") as out:
             out.write(data)
         return data

@@ -9,6 +9,7 @@
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/gtk/menu_bar.hpp"
 #include "platform/gtk/monitors.hpp"
+#include "platform/gtk/render_nodes.hpp"
 #include "platform/gtk/webview_signals.hpp"
 #include "platform/logging/logging.hpp"
 
@@ -34,6 +35,15 @@ void scroll_boxes_on_page_thread(WebKitSettings* settings) {
   webkit_feature_list_unref(features);
 }
 
+// Without a graphics device to draw with (a virtual machine, a remote or headless display), the
+// graphics library is emulated on the processor, and compositing the page through it made every
+// frame of a board take several times its budget: typing and dragging lagged even on small boards.
+// The page is drawn on the processor directly there.
+void draw_on_processor_without_render_node(WebKitSettings* settings) {
+  static const bool offers = offers_render_node();
+  if (!offers) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 WebKitSettings* page_settings(bool automation) {
   auto* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -45,6 +55,7 @@ WebKitSettings* page_settings(bool automation) {
   // Test runs read the pages' console in the program's output.
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, automation);
   scroll_boxes_on_page_thread(settings);
+  draw_on_processor_without_render_node(settings);
   return settings;
 }
 

@@ -3,13 +3,17 @@
 // does not wait for it.
 import { lazy, Suspense, useEffect, useState } from 'react';
 import type { BoardSurfaceProps } from './BoardSurface';
+import { timingMark } from '../timing/userTiming';
 
 let loading: Promise<typeof import('./BoardSurface')> | null = null;
 let loaded: typeof import('./BoardSurface') | null = null;
 
 /** Starts loading the board's code (once); opening a document then finds it ready. */
 export function preloadBoardSurface(): Promise<unknown> {
-  loading ??= import('./BoardSurface').then((m) => (loaded = m)).catch((error: unknown) => {
+  loading ??= import('./BoardSurface').then((m) => {
+    timingMark('tessmarch:board-code');
+    return (loaded = m);
+  }).catch((error: unknown) => {
     loading = null;
     throw error;
   });

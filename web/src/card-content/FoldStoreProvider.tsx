@@ -27,9 +27,7 @@ export function useFoldStore(): FoldStore {
 
 export function useFold(scope: string, key: string): [boolean, (open: boolean) => void] {
   const store = useFoldStore();
-  const open = useSyncExternalStore(
-    (listener) => store.subscribe(scope, key, listener),
-    () => store.isOpen(scope, key),
-  );
+  const isOpen = () => store.isOpen(scope, key);
+  const open = useSyncExternalStore((listener) => store.subscribe(scope, key, listener), isOpen, isOpen);
   return [open, (next) => store.setOpen(scope, key, next)];
 }

@@ -1,7 +1,7 @@
 // One run of card Markdown through the card pipeline, with the card's own link, image and
 // inline-value components.
 import { createContext, useContext, useEffect, useMemo, useRef, useState } from 'react';
-import Markdown, { type Components } from 'react-markdown';
+import Markdown, { type Components, type Options as MarkdownOptions } from 'react-markdown';
 import { nextRenderId, useCardOptions } from './cardContext';
 import { Fold, FoldScopeContext, FoldSummary } from './cues/Fold';
 import { FOLD_SUMMARY_TAG, FOLD_TAG, remarkStoryCues } from './cues/remarkStoryCues';
@@ -16,6 +16,7 @@ import { renderDirectMarkdown, type DirectComponents } from './markdown/directMa
 import { cardMarkdownOptions } from './markdown/pipeline';
 import { cachedRender } from './markdown/renderedCache';
 import type { CardElementOptions } from './markdown/rehypeCardElements';
+import type { CueRendering } from './types';
 import { timed } from '../timing/userTiming';
 import { useKatexStyles } from './useKatexStyles';
 
@@ -46,10 +47,27 @@ const COMPONENTS = {
   [FOLD_SUMMARY_TAG]: FoldSummary,
 } as unknown as Components;
 
-/** The card text drawn directly; without source offsets the same text always draws the same. */
-function directBody(text: string, elements: CardElementOptions): React.ReactNode | null {
-  const draw = () => renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents);
-  return elements.sourceOffset ? draw() : cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw);
+/**
+ * The card text drawn directly where that path covers it, else the general way. Both run here, at
+ * once, so the parse is done (and timed) in one place. Without source offsets the same text always
+ * draws the same and is kept; footnote ids are made for one card, so a text with footnotes is not.
+ */
+function cardBody(text: string, elements: CardElementOptions, pipeline: Omit<MarkdownOptions, 'children'>): React.ReactNode {
+  const draw = () =>
+    renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents) ??
+    Markdown({ ...pipeline, components: COMPONENTS, children: text });
+  if (elements.sourceOffset || text.includes('[^')) return draw();
+  return cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw) ?? draw();
+}
+
+/**
+ * Whether story cues could change how `text` draws: a marker line or placeholder, an embed in
+ * it, or a heading while headings are folded as sections. Cards without any of them, most
+ * cards of a board, take the direct path.
+ */
+export function cuesMayApply(text: string, cues: CueRendering, embeds: readonly EmbedSegment[]): boolean {
+  if (embeds.length > 0 || /@[A-Z]/.test(text)) return true;
+  return !!cues.headingOutline && (text.includes('#') || /\n[ \t]*(=+|-+)[ \t]*(\r?\n|$)/.test(text));
 }
 
 export interface MarkdownBodyProps {
@@ -69,7 +87,9 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
   const [renderId] = useState(nextRenderId);
   const foldKeys = useRef<string[] | null>(null);
   useKatexStyles(text);
-  const cues = embeds ? options.cues : null;
+  const cues = embeds && options.cues && cuesMayApply(text, options.cues, embeds) ? options.cues : null;
+  // Without anything for the cues to change, no folds are left in the card.
+  if (embeds && !cues) foldKeys.current = [];
   const config = useMemo(() => {
     const base = options.sourceOffset ?? 0;
     const sourceOffset = options.trackSource
@@ -91,11 +111,7 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
   const body = useMemo(
     () =>
       timed('markdown', () =>
-        (config.direct ? directBody(text, config.elements) : null) ?? (
-          <Markdown {...config.pipeline} components={COMPONENTS}>
-            {text}
-          </Markdown>
-        ),
+        config.direct ? cardBody(text, config.elements, config.pipeline) : Markdown({ ...config.pipeline, components: COMPONENTS, children: text }),
       ),
     [config, text],
   );

@@ -66,5 +66,7 @@ const noVersion = () => 0;
 /** Draws the caller again whenever the window's reference sources change. */
 export function useSourcesVersion(): number {
   const services = useContext(ServicesContext);
-  return useSyncExternalStore(services.subscribeSources ?? noSubscription, services.sourcesVersion ?? noVersion);
+  const version = services.sourcesVersion ?? noVersion;
+  // The same snapshot serves a static render (exports and benchmarks draw cards to markup).
+  return useSyncExternalStore(services.subscribeSources ?? noSubscription, version, version);
 }

@@ -1,13 +1,17 @@
 // The header loaded with the first document, so the welcome screen starts without it.
 import { lazy, Suspense, useState } from 'react';
 import type { HeaderProps } from './Header';
+import { timingMark } from '../timing/userTiming';
 
 let loading: Promise<typeof import('./Header')> | null = null;
 let loaded: typeof import('./Header') | null = null;
 
 /** Starts loading the header's code (once), so the first document does not wait for it. */
 export function preloadHeader(): Promise<unknown> {
-  loading ??= import('./Header').then((m) => (loaded = m)).catch((error: unknown) => {
+  loading ??= import('./Header').then((m) => {
+    timingMark('tessmarch:header-code');
+    return (loaded = m);
+  }).catch((error: unknown) => {
     loading = null;
     throw error;
   });

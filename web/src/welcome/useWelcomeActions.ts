@@ -11,6 +11,7 @@ import { loadReadDocument } from '../workspace/openFlow';
 import { showToast } from '../workspace/toasts';
 import { chooseDocumentOrSession, loadSessionIntoWindows, openKnownFile, type LoadedSession, type OpenedFile } from '../sessions';
 import type { OpenElsewhereChoice } from './OpenElsewhereDialog';
+import { timingMark } from '../timing/userTiming';
 
 export interface PendingOpen {
   handle: DocumentHandle;
@@ -107,6 +108,7 @@ export function useWelcomeActions(
       exclusive(async () => {
         try {
           const opened = await chooseDocumentOrSession();
+          timingMark('tessmarch:file-read');
           if (!opened) return;
           await openChosen(opened, () => reloadRecent().catch(() => undefined));
         } catch (error) {

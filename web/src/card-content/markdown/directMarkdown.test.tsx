@@ -27,6 +27,8 @@ const TEXTS = [
   '- [ ] \n- [x]\n  - nested\n\n> - quoted list\n>   text',
   '`a\nb` **bold *inner* _x_** __u__ `` ` ``',
   '<!-- comment -->\n\ntext <br> after\n\n&amp; &copy; &#35;',
+  '| a | b | c |\n|:--|:-:|--:|\n| 1 | **2** |\n| x | y | z | w |\n\nafter',
+  '| one |\n|---|',
   '',
 ];
 
@@ -38,7 +40,6 @@ describe('card Markdown drawn directly', () => {
   });
 
   it.each([
-    { name: 'a table', text: '| a |\n|---|\n| b |' },
     { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org' },
   ])('leaves $name to the general pipeline', ({ text }) => {
     expect(direct(text, false)).toBeNull();

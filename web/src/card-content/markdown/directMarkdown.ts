@@ -3,7 +3,7 @@
 // generic handlers, a pass for URLs, a generic conversion to React) costs several times the parse
 // itself. This path parses once with a shared processor, and with the GFM extensions only when
 // the text has something they could match, then builds the same element tree the general path
-// would. Anything it does not know (tables, footnotes, mathematics, references) answers null, and
+// would. Anything it does not know (footnotes, mathematics, references) answers null, and
 // the caller renders that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
 import type { Nodes, Parent, Root } from 'mdast';
@@ -216,6 +216,40 @@ function listItem(node: Nodes & Parent, parent: Parent | null): HastChild {
   return patched(node, element('li', properties, children));
 }
 
+type AlignType = 'left' | 'right' | 'center' | null;
+
+function table(node: Nodes & Parent): HastChild {
+  const rows = all(node);
+  const first = rows.shift();
+  const content: HastChild[] = [];
+  if (first) content.push(patched(node.children[0] as WithData, element('thead', {}, wrap([first], true))));
+  if (rows.length > 0) {
+    const body = element('tbody', {}, wrap(rows, true));
+    const start = pointOf(node.children[1]!.position?.start);
+    const end = pointOf(node.children[node.children.length - 1]!.position?.end);
+    if (start && end) (body as { position?: unknown }).position = { start, end };
+    content.push(body);
+  }
+  return patched(node, element('table', {}, wrap(content, true)));
+}
+
+function tableRow(node: Nodes & Parent, parent: Parent | null): HastChild {
+  const rowIndex = parent ? parent.children.indexOf(node as Parent['children'][number]) : 1;
+  const tagName = rowIndex === 0 ? 'th' : 'td';
+  const align = parent?.type === 'table' ? ((parent as { align?: AlignType[] | null }).align ?? undefined) : undefined;
+  const length = align ? align.length : node.children.length;
+  const cells: HastChild[] = [];
+  for (let i = 0; i < length; i++) {
+    const cell = node.children[i] as (Nodes & Parent) | undefined;
+    const properties: Properties = {};
+    const alignValue = align ? align[i] : undefined;
+    if (alignValue) properties.align = alignValue;
+    const made = element(tagName, properties, []);
+    cells.push(cell ? patched(cell, Object.assign(made, { children: all(cell) as ElementContent[] })) : made);
+  }
+  return patched(node, element('tr', {}, wrap(cells, true)));
+}
+
 function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null {
   switch (node.type) {
     case 'text':
@@ -272,6 +306,12 @@ function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null
     }
     case 'listItem':
       return listItem(node, parent);
+    case 'table':
+      return table(node);
+    case 'tableRow':
+      return tableRow(node, parent);
+    case 'tableCell':
+      return patched(node, element('td', {}, all(node)));
     case 'html':
       return patched(node, { type: 'raw', value: node.value });
     default:
@@ -301,13 +341,18 @@ const hyphenate = (name: string, prefix: number) =>
 
 const PLAIN_PROPS = new Set(['id', 'href', 'title', 'src', 'alt', 'type', 'checked', 'disabled', 'start']);
 
+// Elements in which white space between children is no text of their own.
+const TABLE_ELEMENTS = new Set(['table', 'tbody', 'thead', 'tfoot', 'tr']);
+
 function reactProps(properties: Properties, key: string | undefined): Record<string, unknown> {
   const props: Record<string, unknown> = {};
   if (key !== undefined) props.key = key;
   for (const name in properties) {
     const value = properties[name];
     if (value === null || value === undefined || (typeof value === 'number' && Number.isNaN(value))) continue;
-    if (name === 'className') props.className = Array.isArray(value) ? value.join(' ') : String(value);
+    // A cell's alignment becomes its style, as in the general conversion.
+    if (name === 'align') props.style = { textAlign: String(value) };
+    else if (name === 'className') props.className = Array.isArray(value) ? value.join(' ') : String(value);
     else if (PLAIN_PROPS.has(name)) props[name] = value;
     else if (/^data[A-Z]/.test(name) && typeof value !== 'boolean') props[hyphenate(name, 4)] = String(value);
     else throw new Unsupported(name);
@@ -315,11 +360,13 @@ function reactProps(properties: Properties, key: string | undefined): Record<str
   return props;
 }
 
-function reactChildren(children: readonly RootContent[], components: DirectComponents): ReactNode[] {
+function reactChildren(children: readonly RootContent[], components: DirectComponents, inTable = false): ReactNode[] {
   const out: ReactNode[] = [];
   const counts = new Map<string, number>();
   for (const child of children) {
-    if (child.type === 'text') out.push(child.value);
+    if (child.type === 'text') {
+      if (!inTable || child.value.trim() !== '') out.push(child.value);
+    }
     else if (child.type === 'element') {
       const count = counts.get(child.tagName) ?? 0;
       counts.set(child.tagName, count + 1);
@@ -331,7 +378,7 @@ function reactChildren(children: readonly RootContent[], components: DirectCompo
 
 function reactElement(node: Element, components: DirectComponents, key: string | undefined): ReactNode {
   const props = reactProps(node.properties, key);
-  const children = reactChildren(node.children, components);
+  const children = reactChildren(node.children, components, TABLE_ELEMENTS.has(node.tagName));
   const type = components[node.tagName] ?? node.tagName;
   if (children.length > 1) props.children = children;
   else if (children.length === 1) props.children = children[0];
