@@ -51,10 +51,13 @@ boards:
   \\int_0^1 x^2 \\, dx = \\frac{1}{3}
   $$
 * ```plot
-  y = sin(x)
-  point 0, 0
-  x: -6..6
-  y: -2..2
+  view:
+    x: [-6, 6]
+    y: [-2, 2]
+  plots:
+    - y = sin(x)
+    - y: cos(x)
+      color: red
   ```
 
 ## Diagrams
@@ -260,16 +263,15 @@ class DiagramsAndPlots(CardTestCase):
         self.assertLessEqual(app.execute("return document.scrollingElement.scrollHeight"), 820,
                              "the page itself does not grow below the window")
 
-    def test_a_plot_is_drawn_with_its_curve_and_point(self):
+    def test_a_plot_is_drawn_with_both_curves(self):
         plot = app.execute("""
             const svg = document.querySelector('.kanban-plot svg');
-            const curve = [...svg.querySelectorAll('path[d]')].map((p) => p.getAttribute('d'))
-                .sort((a, b) => b.length - a.length)[0] || '';
-            return { segments: (curve.match(/L/g) || []).length, points: svg.querySelectorAll('circle').length,
-                     width: svg.getBoundingClientRect().width, errors: document.querySelectorAll('.kanban-plot .kanban-embed-error').length };
+            const curves = [...svg.querySelectorAll('path[d]')].map((p) => p.getAttribute('d'))
+                .filter((d) => d.length > 200);
+            return { curves: curves.length, width: svg.getBoundingClientRect().width,
+                     errors: document.querySelectorAll('.kanban-plot .kanban-embed-error').length };
         """)
-        self.assertGreater(plot["segments"], 20, "the sine is drawn as a sampled curve")
-        self.assertGreater(plot["points"], 0, "the marked point is drawn")
+        self.assertGreaterEqual(plot["curves"], 2, "the sine and the cosine are drawn as sampled curves")
         self.assertGreater(plot["width"], 0)
         self.assertEqual(plot["errors"], 0)
 
