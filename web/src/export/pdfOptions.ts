@@ -213,3 +213,10 @@ export const PDF_FONT_STACKS: Readonly<Record<Exclude<PdfExportOptions['fontFami
   atkinson_hyperlegible: '"Atkinson Hyperlegible", "Noto Sans", Arial, sans-serif',
   courier_prime: '"Courier Prime", Courier, monospace',
 });
+
+/** Today as "YYYY-MM-DD" in UTC. */
+export function todayUtc(now = new Date()): string {
+  return now.toISOString().slice(0, 10);
+}
+
+export { buildPrintStylesheet } from './printStylesheet';

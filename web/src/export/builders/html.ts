@@ -5,7 +5,7 @@ import { fountainToHtml } from '../../card-content/fountain';
 import { segmentCardText, type ContentSegment } from '../../card-content/segments';
 import { assetReferenceUrl } from '../../asset-access/assetUrl';
 import { renderMermaidDiagram } from '../../card-content/embeds/mermaidRender';
-import { normalizePdfExportOptions, printTemplate, type PdfExportOptions, type PdfFootnoteMode } from '../pdfOptions';
+import { normalizePdfExportOptions, printTemplate, todayUtc, type PdfExportOptions, type PdfFootnoteMode } from '../pdfOptions';
 import { escapeHtml, exportAssetPath, exportCardBody, exportCardMeta, plainCardMeta, type ExportOptions } from './cardExport';
 import { exportIdPrefix, renderExportMarkdown } from './renderMarkdown';
 import { boardIncluded, columnCards, convertBoardQuotes, omitOutlineHeadings, resolvedText, syntaxEnabled, targetColumns, type ExportSettings } from './selection';
@@ -29,6 +29,8 @@ export interface ExportHtmlOptions {
   renderMermaid?: MermaidRenderer;
 }
 
+export { todayUtc };
+
 export interface ExportPreviewPayload {
   title: string;
   filename: string;
@@ -36,10 +38,6 @@ export interface ExportPreviewPayload {
   css: string;
   pdfOptions: PdfExportOptions;
   exportDate: string;
-}
-
-export function todayUtc(now = new Date()): string {
-  return now.toISOString().slice(0, 10);
 }
 
 function footnoteList(items: string[], scope: 'board' | 'document'): string {
