@@ -68,3 +68,16 @@ describe('the Markdown selection rules', () => {
     expect(out.split('\n')[0]).toBe('# Story „One“');
   });
 });
+
+describe('the HTML page escapes what the document brings', () => {
+  it('escapes the stylesheet name, image sources and names, and drops javascript: links', async () => {
+    const { boards, options, settings } = twoBoardFixture();
+    boards[0]!.columns[0]!.items[0]!.text = "![[img/Tom & Jerry's.png|10x20]] [t](javascript:alert(1)) <img src=x onerror=alert(1)>";
+    const html = await buildExportHtml(boards.slice(0, 1), options, 'YYYY', null, 'filename', settings, { cssFileName: 'x"><script>.css', exportDate: '2026-01-01', renderMermaid: fakeMermaid });
+    expect(html).toContain('<link rel="stylesheet" href="x&quot;&gt;&lt;script&gt;.css">');
+    expect(html).not.toContain('<script');
+    expect(html).not.toContain('javascript:');
+    expect(html).not.toContain('onerror');
+    expect(html).toContain(`<img src="Tom &amp; Jerry's.png" alt="Tom &amp; Jerry's.png" width="10" height="20">`);
+  });
+});
