@@ -10,6 +10,7 @@
 #include "app/commands/document_commands.hpp"
 #include "app/commands/export_commands.hpp"
 #include "app/commands/media_commands.hpp"
+#include "app/commands/pdf_export_commands.hpp"
 #include "app/commands/play_commands.hpp"
 #include "app/commands/project_commands.hpp"
 #include "app/commands/quit_commands.hpp"
@@ -80,6 +81,10 @@ const CommandTable& command_table() {
       deferred_command<WriteHtmlExportBundleArgs>("write_html_export_bundle", write_html_export_bundle, CommandKind::kSync),
       deferred_command<NoArgs>("read_clipboard_import_content", read_clipboard_import_content, CommandKind::kSync),
       deferred_command<ReadDocxImportArgs>("read_docx_import_with_scope", read_docx_import_with_scope, CommandKind::kSync),
+      // PDF saving and printing
+      deferred_command<SaveWebviewPdfArgs>("save_webview_pdf", save_webview_pdf),
+      sync_command<PrintWindowArgs>("print_window", print_window),
+      sync_command<NoArgs>("direct_pdf_save_supported", direct_pdf_save_supported),
       // Assets and project access
       async_command<PrepareAssetArgs>("prepare_asset", prepare_asset),
       async_command<ProjectAccessArgs>("find_project_grant", find_project_grant),
@@ -119,18 +124,7 @@ const CommandTable& command_table() {
   return table;
 }
 
-namespace {
-constexpr auto kSync = CommandKind::kSync;
-constexpr auto kAsync = CommandKind::kAsync;
-
-constexpr PlannedCommand kPlanned[] = {
-    // Exports, print and import
-    {"print_window", kSync},
-    {"direct_pdf_save_supported", kSync},
-    {"save_webview_pdf", kAsync},
-};
-}  // namespace
-
-std::span<const PlannedCommand> planned_commands() { return kPlanned; }
+// Every command of the interface is built.
+std::span<const PlannedCommand> planned_commands() { return {}; }
 
 }  // namespace tessmarch::app

@@ -127,6 +127,8 @@ std::vector<PathCommand> path_commands() {
        }},
       {"write_html_export_bundle", false,
        [](const std::string& p) { return json{{"path", p}, {"html", "<p>x</p>"}, {"css", "p{}"}}; }},
+      {"save_webview_pdf", false,
+       [](const std::string& p) { return json{{"path", p}, {"pageWidthMm", 210.0}, {"pageHeightMm", 297.0}}; }},
   };
 }
 
@@ -140,6 +142,8 @@ const std::set<std::string> kWithoutPaths = {
     "ai_generate", "ai_cancel", "ai_probe_connection", "ai_list_models", "ai_model_limits", "ai_store_key",
     "ai_delete_key", "ai_key_status", "ai_batch_submit", "ai_batch_status", "ai_batch_delete",
     "read_clipboard_import_content", "read_clipboard_image_asset",
+    // Printing names the calling window; the dialog chooses where output goes.
+    "print_window", "direct_pdf_save_supported",
     // Cues are addressed by their handle once playing.
     "audio_stop", "audio_stop_all", "audio_pause", "audio_resume", "audio_seek", "audio_set_volume", "audio_status",
     // A wheel event's time.

@@ -23,11 +23,6 @@ using facilities::DialogScript;
 
 auto log() { return logging::logger("tessmarch::platform::gtk"); }
 
-DialogScript* dialog_script() {
-  static auto script = DialogScript::from_environment();
-  return script ? &*script : nullptr;
-}
-
 struct Filter {
   std::string name;
   std::vector<std::string> extensions;
@@ -244,6 +239,11 @@ void message_dialog(GtkApp& app, const FacilityCaller& caller, const FacilityArg
 }
 
 }  // namespace
+
+DialogScript* dialog_script() {
+  static auto script = DialogScript::from_environment();
+  return script ? &*script : nullptr;
+}
 
 const std::map<std::string, AsyncFacilityOperation, std::less<>>& dialog_operations() {
   static const std::map<std::string, AsyncFacilityOperation, std::less<>> operations{

@@ -66,6 +66,10 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   void read_clipboard_targets(shell::ClipboardTargetsReply done) override;
   void read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
+  // In print_operations.cpp.
+  Result<void> print_to_pdf(std::string_view label, const shell::PdfPrintRequest& request,
+                            shell::PrintJobEvents events) override;
+  Result<void> print_with_dialog(std::string_view label, const shell::PrintDialogRequest& request) override;
 
   // shell::MainLoop: runs `work` on the main thread, in the order posted.
   void post(std::function<void()> work) override;

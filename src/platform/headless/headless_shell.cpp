@@ -224,6 +224,37 @@ std::vector<shell::WindowInfo> HeadlessApp::windows() const {
   return windows_;
 }
 
+Result<void> HeadlessApp::print_to_pdf(std::string_view label, const shell::PdfPrintRequest& request,
+                                       shell::PrintJobEvents events) {
+  FakePdfPrint print;
+  {
+    std::lock_guard lock(mutex_);
+    if (std::none_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.label == label; }))
+      return Error(fmt::format("window {} not found", label));
+    print = pdf_print_;
+  }
+  if (!print) return Error("this shell cannot print");
+  return print(request, std::move(events));
+}
+
+Result<void> HeadlessApp::print_with_dialog(std::string_view label, const shell::PrintDialogRequest& request) {
+  std::lock_guard lock(mutex_);
+  if (std::none_of(windows_.begin(), windows_.end(), [&](const auto& w) { return w.label == label; }))
+    return Error(fmt::format("window {} not found", label));
+  print_dialogs_.push_back({std::string(label), request});
+  return ok();
+}
+
+void HeadlessApp::set_pdf_print(FakePdfPrint print) {
+  std::lock_guard lock(mutex_);
+  pdf_print_ = std::move(print);
+}
+
+std::vector<PrintDialogCall> HeadlessApp::print_dialogs() const {
+  std::lock_guard lock(mutex_);
+  return print_dialogs_;
+}
+
 Result<void> HeadlessApp::present_window(std::string_view label) {
   std::lock_guard lock(mutex_);
   auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.label == label; });

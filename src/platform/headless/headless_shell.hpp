@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +32,15 @@ struct SentChannelMessage {
 };
 
 class HeadlessApp;
+
+// What a print to PDF does in the headless shell: the test plays the print job, writing
+// the file and reporting its end through the events whenever it likes.
+using FakePdfPrint = std::function<Result<void>(const shell::PdfPrintRequest&, shell::PrintJobEvents)>;
+
+struct PrintDialogCall {
+  std::string label;
+  shell::PrintDialogRequest request;
+};
 
 class HeadlessShellBuilder final : public shell::ShellBuilder {
  public:
@@ -85,6 +95,12 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   void read_clipboard_targets(shell::ClipboardTargetsReply done) override;
   void read_clipboard_data(const std::string& target, shell::ClipboardDataReply done) override;
   shell::MainLoop& main_loop() override { return *this; }
+  // Runs the fake set by set_pdf_print; without one, printing fails. An unknown
+  // window is an error.
+  Result<void> print_to_pdf(std::string_view label, const shell::PdfPrintRequest& request,
+                            shell::PrintJobEvents events) override;
+  // Recorded, never shown; an unknown window is an error.
+  Result<void> print_with_dialog(std::string_view label, const shell::PrintDialogRequest& request) override;
   // Tests never start programs: every launch is recorded here instead.
   platform::RecordingLauncher& launcher() override { return launcher_; }
 
@@ -137,6 +153,9 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   void set_clipboard_targets(Result<std::vector<std::pair<std::string, std::string>>> targets);
   std::vector<std::string> clipboard_reads() const;
 
+  void set_pdf_print(FakePdfPrint print);
+  std::vector<PrintDialogCall> print_dialogs() const;
+
   std::vector<SentEvent> sent_events() const;
   std::vector<SentChannelMessage> sent_channel_messages() const;
   // As the real shell does when a window's page is replaced or the window goes:
@@ -188,6 +207,8 @@ class HeadlessApp final : public shell::App, public shell::Shell, public shell::
   Result<std::vector<std::pair<std::string, std::string>>> clipboard_targets_ =
       std::vector<std::pair<std::string, std::string>>{};
   std::vector<std::string> clipboard_reads_;
+  FakePdfPrint pdf_print_;
+  std::vector<PrintDialogCall> print_dialogs_;
   bool running_ = false;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/shell/access_scopes.hpp"
 #include "platform/shell/main_loop.hpp"
 #include "platform/shell/menu.hpp"
+#include "platform/shell/print.hpp"
 #include "platform/shell/window_info.hpp"
 
 namespace tessmarch::shell {
@@ -103,6 +104,19 @@ class Shell {
   }
 
   virtual MainLoop& main_loop() = 0;
+
+  // Starts printing window `label`'s page into `request.file` without a dialog. An
+  // error means no job started and no event follows. Main thread.
+  virtual Result<void> print_to_pdf(std::string_view label, const PdfPrintRequest& request, PrintJobEvents events) {
+    (void)label, (void)request, (void)events;
+    return Error("this shell cannot print");
+  }
+  // Opens the print dialog for window `label` and returns once it was asked for; what
+  // the user then prints is the dialog's business. Main thread.
+  virtual Result<void> print_with_dialog(std::string_view label, const PrintDialogRequest& request) {
+    (void)label, (void)request;
+    return Error("this shell cannot print");
+  }
 
   // Calls `observer` on the main thread with every scroll event of every webview
   // the shell makes, never altering the event's delivery. False when this shell

@@ -11,6 +11,7 @@ import { isTextEntryElement } from '../shortcuts';
 import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody } from '../view-options';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
+import { exportColumnMarkdown } from '../export/quickExport';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
@@ -201,7 +202,7 @@ export const Column = memo(function Column(props: ColumnProps) {
       onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: nextCountMode(countMode) } } }),
       onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
     },
-    { id: 'export', label: t('column.tools.export'), icon: ShareIcon, disabled: true, onClick: () => undefined },
+    { id: 'export', label: t('column.tools.export'), icon: ShareIcon, onClick: () => void exportColumnMarkdown(state, board, column.id, t) },
   ];
   if (!column.isArchive) tools.push({ id: 'sort', label: t('column.tools.sort'), icon: SortIcon, disabled: !canSort, onClick: () => dispatch({ type: 'SORT_COLUMN_ITEMS', ...at }) });
   if (done && !column.isArchive && visibleIds.length > 0 && !locked)

@@ -160,6 +160,9 @@ export interface Commands {
   write_docx_export: { args: { path: string; document: DocxExportDocument }; result: null };
   write_text_export: { args: { path: string; content: string }; result: null };
   write_html_export_bundle: { args: { path: string; html: string; css: string }; result: null };
+  save_webview_pdf: { args: { path: string; pageWidthMm: number; pageHeightMm: number }; result: null };
+  print_window: { args: { jobName?: string | null; pageWidthMm?: number; pageHeightMm?: number }; result: null };
+  direct_pdf_save_supported: { args: Record<string, never>; result: boolean };
   read_clipboard_import_content: { args: NoArgs; result: ClipboardImportContent };
   read_docx_import_with_scope: { args: { handle: DocumentHandle }; result: DocxImportResult };
   // The relative paths below the folder that name existing files.

@@ -36,6 +36,10 @@ export function saveMarkdownExport(content: string, defaultPath: string): Promis
   return saveText(content, defaultPath, { name: 'Markdown', extensions: ['md'] });
 }
 
+export function savePlainTextExport(content: string, defaultPath: string): Promise<string | null> {
+  return saveText(content, defaultPath, { name: 'Plain Text', extensions: ['txt'] });
+}
+
 export function saveJsonExport(content: string, defaultPath: string): Promise<string | null> {
   return saveText(content, defaultPath, { name: 'JSON', extensions: ['json'] });
 }

@@ -19,6 +19,7 @@ import { chooseDocumentOrSession, loadSessionIntoWindows } from '../sessions';
 import { ConflictBanner, ReadOnlyBanner } from './Banners';
 import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
+import { QUICK_EXPORT_MODES, runQuickExport } from '../export/quickExport';
 import { headerToolGroups } from './headerTools';
 import { HomeDialog } from './HomeDialog';
 import { homeQuestion, type HomeQuestion } from './homeDecision';
@@ -147,8 +148,9 @@ export function Header({ mapActive = false }: HeaderProps) {
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.
-  useCommandContribution('header.tools', () =>
-    groups.flatMap((g) =>
+  const quickBoard = state.documentHandle !== null && !mapActive ? state.boards[state.activeBoard] : undefined;
+  useCommandContribution('header.tools', () => [
+    ...groups.flatMap((g) =>
       g.tools
         .filter((tool) => PALETTE_TOOLS[tool.id] && tool.onClick)
         .map((tool) => ({
@@ -159,7 +161,16 @@ export function Header({ mapActive = false }: HeaderProps) {
           run: () => tool.onClick?.({ altKey: false } as React.MouseEvent<HTMLButtonElement>),
         })),
     ),
-  );
+    ...(quickBoard
+      ? QUICK_EXPORT_MODES.map((mode) => ({
+          id: `quickExport.${mode}`,
+          title: t(`header.quickExport.modes.${mode}`),
+          section: 'document' as CommandSection,
+          isAvailable: () => true,
+          run: () => void runQuickExport(mode, state, quickBoard, t),
+        }))
+      : []),
+  ]);
 
   const layoutMenu = (): MenuPage => ({
     id: 'layout',

@@ -33,6 +33,7 @@ import { shortcutAriaKeys, shortcutLabel } from '../shortcuts';
 import type { MenuPage } from '../ui';
 import type { HeaderTool } from './ToolButton';
 import { sessionTool } from '../sessions/sessionTool';
+import { QUICK_EXPORT_MODES, runQuickExport, type QuickExportMode } from '../export/quickExport';
 
 export type Translate = (key: string, values?: Record<string, unknown>) => string;
 
@@ -41,7 +42,7 @@ export interface ToolGroup {
   tools: HeaderTool[];
 }
 
-export const QUICK_EXPORT_MODES = ['file-markdown', 'file-text', 'clipboard-markdown', 'clipboard-text'] as const;
+export { QUICK_EXPORT_MODES };
 const FOCUS_MODES: FocusMode[] = ['off', 'card', 'column'];
 const TEXT_SCALE = { min: 0.8, max: 1.3, step: 0.1 };
 
@@ -94,12 +95,12 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   if (hasDocument) file.push({ id: 'reload', label: t('header.toolbar.reload'), icon: RefreshIcon, onClick: ctx.reload });
   if (onBoard) {
     const mode = storedQuickExportMode();
+    const run = (m: QuickExportMode) => void runQuickExport(m, state, board!, t);
     file.push({
       id: 'export',
       label: t('header.toolbar.exportCopy'),
       icon: ShareIcon,
-      // The exports themselves come with the export feature; until then they are offered, disabled.
-      disabled: true,
+      onClick: () => run(storedQuickExportMode()),
       options: (): MenuPage => ({
         id: 'quickExport',
         title: t('header.toolbar.exportCopy'),
@@ -111,8 +112,15 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
                 kind: 'choices',
                 id: 'mode',
                 label: t('header.quickExport.title'),
-                hint: t('header.quickExport.unavailable'),
-                choices: QUICK_EXPORT_MODES.map((m) => ({ id: m, label: t(`header.quickExport.modes.${m}`), checked: m === mode, disabled: true, onSelect: () => undefined })),
+                choices: QUICK_EXPORT_MODES.map((m) => ({
+                  id: m,
+                  label: t(`header.quickExport.modes.${m}`),
+                  checked: m === mode,
+                  onSelect: () => {
+                    storeQuickExportMode(m);
+                    run(m);
+                  },
+                })),
               },
             ],
           },
@@ -286,7 +294,15 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
 
 export const QUICK_EXPORT_MODE_KEY = 'kanban_board_quick_export_mode';
 
-export function storedQuickExportMode(): (typeof QUICK_EXPORT_MODES)[number] {
+function storeQuickExportMode(mode: QuickExportMode): void {
+  try {
+    localStorage.setItem(QUICK_EXPORT_MODE_KEY, mode);
+  } catch {
+    // A full or refused storage only forgets the choice.
+  }
+}
+
+export function storedQuickExportMode(): QuickExportMode {
   try {
     const value = localStorage.getItem(QUICK_EXPORT_MODE_KEY);
     return (QUICK_EXPORT_MODES as readonly string[]).includes(value ?? '') ? (value as (typeof QUICK_EXPORT_MODES)[number]) : 'file-markdown';

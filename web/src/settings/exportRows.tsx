@@ -2,6 +2,7 @@
 import { useState } from 'react';
 import type { DocumentSettings } from '../document';
 import { normalizePdfExport } from '../document/pdfExport';
+import { PdfExportButton } from './pdfExportAction';
 import { QUOTE_STYLES, type ExportQuoteStyle } from '../document/quoteStyles';
 import type { SettingsRow } from './categories';
 import {
@@ -198,6 +199,15 @@ export function exportRows(context: RowContext): SettingsRow[] {
         <Row title={e('quoteStyle')} hint={e('quoteStyleHint')}>
           {quoteSelect('double')}
           {quoteSelect('single')}
+        </Row>
+      ),
+    },
+    {
+      id: 'exportPdf',
+      texts: [t('export.actions.pdf.title'), t('export.actions.pdf.hint')],
+      render: () => (
+        <Row title={t('export.actions.pdf.title')} hint={t('export.actions.pdf.hint')}>
+          <PdfExportButton state={state} />
         </Row>
       ),
     },

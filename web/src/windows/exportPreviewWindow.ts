@@ -1,4 +1,7 @@
 // The export preview's payload is too large for a query: it waits in local storage under an id.
+import { listWindowLabels } from '../bridge/windows';
+import type { ExportPreviewPayload } from '../export/builders';
+import { readExportPreviewPayload as readPayload, removePreviewPayload, storePreviewPayload } from '../export/preview/payloadStore';
 import { createAppWindow } from './createAppWindow';
 import { currentWindowLabel, exportPreviewWindowLabel, windowIdSuffix } from './labels';
 import { requireSeparateWindows } from './platform';
@@ -6,55 +9,41 @@ import { requireSeparateWindows } from './platform';
 export const EXPORT_PREVIEW_SIZE = { width: 1060, height: 760 };
 export const EXPORT_PREVIEW_MIN = { width: 520, height: 420 };
 
-export const exportPreviewStorageKey = (id: string) => `kanban_export_preview:${id}`;
+export { payloadKey as exportPreviewStorageKey } from '../export/preview/payloadStore';
 
 function newPayloadId(): string {
-  return typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function'
-    ? crypto.randomUUID()
-    : windowIdSuffix();
+  return typeof crypto !== 'undefined' && typeof crypto.randomUUID === 'function' ? crypto.randomUUID() : windowIdSuffix();
 }
 
-function removeKey(key: string) {
+async function openLabels(): Promise<ReadonlySet<string>> {
   try {
-    localStorage.removeItem(key);
+    return new Set(await listWindowLabels());
   } catch {
-    // Nothing to clean up then.
+    // Without the list, only payloads of unknown windows are given up.
+    return new Set();
   }
 }
 
-// The payload stored for an export-preview window, or nothing when it cannot be read.
-export function readExportPreviewPayload(id: string | null | undefined): unknown {
-  if (!id) return undefined;
-  try {
-    const text = localStorage.getItem(exportPreviewStorageKey(id));
-    return text === null ? undefined : (JSON.parse(text) as unknown);
-  } catch {
-    return undefined;
-  }
-}
+export const readExportPreviewPayload = readPayload;
 
-export async function openExportPreviewWindow(payload: { title?: unknown }): Promise<string | null> {
+export async function openExportPreviewWindow(payload: ExportPreviewPayload): Promise<string | null> {
   if (!requireSeparateWindows('openExportPreviewWindow')) return null;
   const id = newPayloadId();
-  const key = exportPreviewStorageKey(id);
-  try {
-    localStorage.setItem(key, JSON.stringify(payload));
-  } catch (e) {
-    // The window still opens and says that its payload is missing.
-    console.error('Could not store the export preview', e);
-  }
   const label = exportPreviewWindowLabel(currentWindowLabel());
+  const stored = await storePreviewPayload(id, label, payload, openLabels);
+  // The window still opens and says that its payload is missing.
+  if (!stored.ok) console.error('Could not store the export preview', stored.error);
   const created = await createAppWindow({
     label,
     role: 'exportPreview',
     query: { exportPreview: '1', payloadId: id },
-    title: typeof payload.title === 'string' ? payload.title : '',
+    title: payload.title,
     width: EXPORT_PREVIEW_SIZE.width,
     height: EXPORT_PREVIEW_SIZE.height,
     minWidth: EXPORT_PREVIEW_MIN.width,
     minHeight: EXPORT_PREVIEW_MIN.height,
     placement: { kind: 'center' },
-    onGone: () => removeKey(key),
+    onGone: () => removePreviewPayload(id),
   });
   return created ? label : null;
 }

@@ -1,3 +1,4 @@
+import { normalizePdfExportOptions } from '../export/pdfOptions';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { FakeBridge } from '../test/fakeBridge';
 import { setCurrentWindowLabel, type FakeShellOptions } from '../test/fakeShell';
@@ -110,12 +111,13 @@ describe('viewer and export-preview windows', () => {
     const { fake, shell } = await setup();
     current = fake;
     const { openExportPreviewWindow, readExportPreviewPayload } = await import('./exportPreviewWindow');
-    const label = (await openExportPreviewWindow({ title: 'Export: Story' }))!;
+    const payload = { title: 'Export: Story', filename: 'a.pdf', html: '<p>x</p>', css: '', pdfOptions: normalizePdfExportOptions({}), exportDate: '2026-01-01' };
+    const label = (await openExportPreviewWindow(payload))!;
     const options = fake.callsTo('window.create')[0] as { url: string; title: string };
     expect(options.title).toBe('Export: Story');
     const id = new URLSearchParams(options.url.split('?')[1]).get('payloadId');
-    expect(readExportPreviewPayload(id)).toEqual({ title: 'Export: Story' });
+    expect(readExportPreviewPayload(id)).toEqual(payload);
     shell.destroy(label);
-    expect(readExportPreviewPayload(id)).toBeUndefined();
+    expect(readExportPreviewPayload(id)).toBeNull();
   });
 });

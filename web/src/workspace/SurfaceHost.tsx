@@ -6,12 +6,14 @@ import { useStore } from 'zustand';
 import { useDocumentSession } from '../document-state';
 import { PlotPreviewSurface } from '../plot-viewer/PlotPreviewSurface';
 import { DialogTitle, ModalSurface } from '../ui';
+import { parsePreviewPayload } from '../export/preview/payloadStore';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
 import type { PrimaryRequest } from './surfaceRequest';
 
 const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
+const ExportPreviewSurface = lazy(() => import('../export/preview/ExportPreviewSurface').then((m) => ({ default: m.ExportPreviewSurface })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -131,6 +133,10 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
       ) : request.kind === 'pdf' && request.payload.src ? (
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.pdf)}</p>}>
           <PdfViewer src={request.payload.src} filename={request.payload.filename} presentation="surface" />
+        </Suspense>
+      ) : request.kind === 'exportPreview' && parsePreviewPayload(request.payload) ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.exportPreview)}</p>}>
+          <ExportPreviewSurface payload={parsePreviewPayload(request.payload)!} presentation="surface" onClose={onClose} />
         </Suspense>
       ) : (
         <p className="surface-loading" role="status">

@@ -12,6 +12,7 @@ import {
   syncStoryGraphWindows,
 } from '../windows';
 import { storePanelWidth, INSPECTOR_PANEL_WIDTH, READ_PANEL_WIDTH } from './panelWidths';
+import type { ExportPreviewPayload } from '../export/builders';
 import { presentationModeFor, presentsInternally as internal, type PresentationMode, type WidthClass } from './presentation';
 import { storyGraphPayloadOf } from './storyGraphPayload';
 import { isUtilityRequest, type PrimaryRequest, type SurfaceRequest, type UtilityRequest } from './surfaceRequest';
@@ -59,7 +60,7 @@ export function presentExternally(request: SurfaceRequest): void {
       void openStoryGraphWindow(request.payload).catch(ignore);
       return;
     case 'exportPreview':
-      void openExportPreviewWindow(request.payload as { title?: unknown }).catch(ignore);
+      void openExportPreviewWindow(request.payload as ExportPreviewPayload).catch(ignore);
       return;
     default:
       console.warn(`presentSurface(${request.kind}) has no external-window adapter; use the desktop launch path`);

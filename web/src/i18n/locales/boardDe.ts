@@ -79,7 +79,6 @@ export const boardTextsDe: Same<typeof import('./boardEn').boardTextsEn> = {
     focusModes: { off: 'Aus', card: 'Karte', column: 'Spalte' },
     quickExport: {
       title: 'Exportieren & kopieren',
-      unavailable: 'Exporte sind noch nicht verfügbar',
       modes: {
         'file-markdown': 'Als Markdown speichern',
         'file-text': 'Als reinen Text speichern',
@@ -110,6 +109,9 @@ export const boardTextsDe: Same<typeof import('./boardEn').boardTextsEn> = {
       help: 'Hilfe',
     },
     toasts: {
+      exportSuccess: 'Exportiert nach {{filename}}',
+      exportCopied: '{{format}} in die Zwischenablage kopiert',
+      exportFailed: 'Export fehlgeschlagen',
       openFileFailed: 'Datei konnte nicht geöffnet werden: {{message}}',
       finishInlineEditReload: 'Schließe die Karte ab, die du bearbeitest, bevor du neu lädst.',
       finishInlineEditOverwrite: 'Schließe die Karte ab, die du bearbeitest, bevor du die Datei überschreibst.',

@@ -76,7 +76,6 @@ export const boardTextsEn = {
     focusModes: { off: 'Off', card: 'Card', column: 'Column' },
     quickExport: {
       title: 'Export & copy',
-      unavailable: 'Exports are not available yet',
       modes: {
         'file-markdown': 'Save as Markdown',
         'file-text': 'Save as plain text',
@@ -107,6 +106,9 @@ export const boardTextsEn = {
       help: 'Help',
     },
     toasts: {
+      exportSuccess: 'Exported to {{filename}}',
+      exportCopied: '{{format}} copied to clipboard',
+      exportFailed: 'Export failed',
       openFileFailed: 'Could not open file: {{message}}',
       finishInlineEditReload: 'Finish or cancel the card you are editing before reloading.',
       finishInlineEditOverwrite: 'Finish or cancel the card you are editing before overwriting the file.',

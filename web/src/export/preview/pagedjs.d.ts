@@ -1,0 +1,4 @@
+// Paged.js ships no types; the preview uses only its Previewer, typed where it is used.
+declare module 'pagedjs' {
+  export const Previewer: unknown;
+}
