@@ -9,7 +9,7 @@ import { exportFileName } from '../saveActions';
 import { buildDocxExportDocument } from './buildDocument';
 import { includeErrorMessage } from './includeMessages';
 import type { MermaidPictureMaker } from './mermaidPicture';
-import { normalizePdfExportOptions } from './pdfExportOptions';
+import { normalizePdfExportOptions } from '../pdfOptions';
 
 export interface DocxExportDeps {
   readBoards?: typeof readCrossFileBoards;
