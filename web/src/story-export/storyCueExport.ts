@@ -18,7 +18,9 @@ function blockWithInlineCues(block: ContentBlock, cues: StoryAnnotation[]): Cont
   let text = block.text;
   for (const cue of placed) {
     const at = cue.inlineOffset!;
-    text = `${text.slice(0, at)}@${cue.type} ${cue.text}${text.slice(at)}`;
+    // the block keeps the cue's words; they are written once, behind the marker
+    const rest = text.slice(at).startsWith(cue.text) ? text.slice(at + cue.text.length) : text.slice(at);
+    text = `${text.slice(0, at)}@${cue.type} ${cue.text}${rest}`;
   }
   return { ...block, text };
 }
@@ -29,17 +31,19 @@ function exportNode(node: PlayNode, cueMode: CueExportMode, headingMode: Heading
   if (annotations.length === 0) return node;
 
   const insertedBefore = new Map<number, ContentBlock[]>();
-  const insert = (index: number, block: ContentBlock) => {
+  const insertedAt: { index: number; start: number }[] = [];
+  const insert = (index: number, block: ContentBlock, start: number) => {
     const list = insertedBefore.get(index) ?? [];
     list.push(block);
     insertedBefore.set(index, list);
+    insertedAt.push({ index: Math.min(index, node.content.length), start });
   };
   const extraComments: InlineCommentRecord[] = [];
   const inlineByBlock = new Map<number, StoryAnnotation[]>();
 
   for (const a of [...annotations].sort((x, y) => x.start - y.start)) {
     if (a.kind === 'heading') {
-      if (headingMode === 'keep') insert(a.beforeContentIndex, { type: 'narration', text: a.text });
+      if (headingMode === 'keep') insert(a.beforeContentIndex, { type: 'narration', text: a.text }, a.start);
       continue;
     }
     if (cueMode === 'comments') {
@@ -50,28 +54,27 @@ function exportNode(node: PlayNode, cueMode: CueExportMode, headingMode: Heading
         list.push(a);
         inlineByBlock.set(a.beforeContentIndex, list);
       } else {
-        insert(a.beforeContentIndex, { type: 'narration', text: a.raw });
+        insert(a.beforeContentIndex, { type: 'narration', text: a.raw }, a.start);
       }
     }
   }
 
   const content: ContentBlock[] = [];
-  const shift: number[] = [];
-  let added = 0;
   for (let i = 0; i <= node.content.length; i++) {
-    const inserted = insertedBefore.get(i) ?? [];
-    shift[i] = added;
-    content.push(...inserted);
-    added += inserted.length;
+    content.push(...(insertedBefore.get(i) ?? []));
     const block = node.content[i];
     if (block) content.push(blockWithInlineCues(block, inlineByBlock.get(i) ?? []));
   }
   for (const [index, blocks] of insertedBefore) if (index > node.content.length) content.push(...blocks);
 
-  const shiftOf = (index: number) => shift[Math.min(index, node.content.length)] ?? added;
+  // a comment moves past every inserted block that came before it in the card
+  const shiftOf = (c: InlineCommentRecord) => {
+    const index = Math.min(c.beforeContentIndex, node.content.length);
+    return insertedAt.filter((b) => b.index < index || (b.index === index && b.start < c.start)).length;
+  };
   const comments = [...(node.inlineComments ?? []), ...extraComments]
     .sort((a, b) => a.start - b.start)
-    .map((c) => ({ ...c, beforeContentIndex: c.beforeContentIndex + shiftOf(c.beforeContentIndex) }));
+    .map((c) => ({ ...c, beforeContentIndex: c.beforeContentIndex + shiftOf(c) }));
 
   return { ...rest, content, ...(comments.length ? { inlineComments: comments } : {}) };
 }

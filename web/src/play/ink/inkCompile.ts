@@ -53,7 +53,7 @@ export async function compileInk(main: string, files: readonly InkSourceFile[] =
         ? {
             ResolveInkFilename: (name: string) => {
               const found = findIncludedFile(files, name);
-              if (!found) throw new Error(`Included file not found: ${name}`);
+              if (!found) throw new Error(`Included file not found: ${name.replace(/^\.\//, '')}`);
               return found.path;
             },
             LoadInkFileContents: (name: string) => {
