@@ -55,6 +55,9 @@ export function restoreAfterTextEdit(next: InkSession, previous: InkSession): bo
       const step = next.reread(i, previous.stateBefore[i]!, steps[i - 1]?.snapshot ?? null);
       const old = previous.steps[i]!;
       if (!step || step.nodeId !== old.nodeId || !sameVariables(step, old)) return false;
+      // renamed choices are matched by the replay instead, which knows which one was taken
+      const action = previous.actions[i + 1];
+      if (action?.kind === 'choice' && JSON.stringify(next.state.choices.map((c) => c.text)) !== JSON.stringify(action.choices)) return false;
       steps.push(step);
     }
     next.runtimeErrors = [];

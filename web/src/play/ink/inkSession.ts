@@ -145,7 +145,7 @@ export class InkSession {
         continue;
       }
       step.passedNodeIds = [...passedBefore, ...step.passedNodeIds];
-      step.snapshot = { ...step.snapshot, nodeId: step.nodeId ?? '', variables: this.variables() };
+      step.snapshot = { ...step.snapshot, nodeId: step.nodeId ?? '' };
       return step;
     }
   }
@@ -169,6 +169,9 @@ export class InkSession {
       if (segment.block) step.content.push(segment.block);
     };
     if (first) merge(first);
+    // The next knot's assignments run when its first line is read, so the step's variables
+    // are those from before that read.
+    let variables = this.variables();
     for (;;) {
       const before = this.position();
       const segment = this.readSegment();
@@ -178,8 +181,9 @@ export class InkSession {
         break;
       }
       merge(segment);
+      variables = this.variables();
     }
-    step.snapshot = snapshot;
+    step.snapshot = { ...snapshot, variables };
     return { step, directiveCount };
   }
 
