@@ -24,7 +24,8 @@ export function stopBeatsOf(doc: PlayDocument): Set<string> {
 }
 
 export async function startInkSession(doc: PlayDocument): Promise<InkStart> {
-  const exported = exportInk(doc, { nodeTags: true, cueMode: 'omit', headingMode: 'omit' });
+  // The play document's entry is where play starts (a chosen card, for one).
+  const exported = exportInk(doc, { nodeTags: true, cueMode: 'omit', headingMode: 'omit', ...(doc.story.entryNodeId ? { entryNodeId: doc.story.entryNodeId } : {}) });
   const outcome = await compileInkFiles(exported.files, exported.mainPath);
   if (!outcome.story) return { session: null, outcome, knotNames: exported.knotNames };
   const session = new InkSession(outcome.story, {
