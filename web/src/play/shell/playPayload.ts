@@ -16,6 +16,8 @@ export interface PlayPayload {
   commentsEditable: boolean;
   uiScale: number;
   languages: PlayLanguages;
+  /** Bumped when play is asked to start over at a chosen card. */
+  restart?: number;
 }
 
 export function isPlayPayload(value: unknown): value is PlayPayload {
