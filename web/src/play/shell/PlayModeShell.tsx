@@ -45,6 +45,8 @@ export interface PlayModeShellProps {
   onUpdateCard?: (request: CardUpdateRequest) => Promise<PlayRequestAnswer>;
   onChangeLanguage?: (language: string | null) => Promise<PlayRequestAnswer>;
   media?: PlayMedia;
+  /** Told when the play editor opens or closes. */
+  onEditorChange?: (open: boolean) => void;
 }
 
 function rootFontSize(): number {
@@ -154,6 +156,9 @@ export function PlayModeShell(props: PlayModeShellProps) {
   });
 
   useEffect(() => setLanguageError(null), [payload.languages.selected]);
+  const editorOpen = editor !== null;
+  const onEditorChange = props.onEditorChange;
+  useEffect(() => onEditorChange?.(editorOpen), [editorOpen, onEditorChange]);
 
   const paused = editor !== null || languageBusy;
   const playerProps = {
