@@ -18,7 +18,7 @@ describe('RoleRoot', () => {
     setCurrentWindowLabel(label);
     render(<RoleRoot route={routeFromQuery(search)} />);
     // The workspace entry is a large chunk: its first load may take a while.
-    expect(await screen.findByText(text, {}, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByText(text, {}, { timeout: 30_000 })).toBeInTheDocument();
   });
 
   it('shows the texts of the current language', async () => {

@@ -22,7 +22,8 @@ export interface Answer {
   requestId: string;
   ok: boolean;
   message?: string;
-  [key: string]: unknown;
+  /** The rebuilt payload, after a language change. */
+  sync?: unknown;
 }
 
 export interface DocumentPlayDeps<S> {
@@ -44,8 +45,9 @@ export interface DocumentPlayDeps<S> {
   emitTo(label: string, event: string, payload: unknown): Promise<unknown>;
   serveComment(request: unknown): Promise<Answer> | Answer;
   serveCard(request: unknown): Promise<Answer> | Answer;
-  serveLanguage(request: unknown): Promise<Answer & { sync?: PlayPayload }>;
-  revealCard(cardId: string): boolean;
+  serveLanguage(request: unknown): Promise<Answer>;
+  /** Left out where the window's reveal requests are already served (with the same check). */
+  revealCard?(cardId: string): boolean;
   focusSelf(): void;
   notify(message: string): void;
   errorText(error: unknown): string;
@@ -77,12 +79,17 @@ export class DocumentPlay<S> {
       this.serve(PLAY_EVENTS.updateComment, PLAY_EVENTS.commentResult, (r) => deps.serveComment(r)),
       this.serve(PLAY_EVENTS.updateCard, PLAY_EVENTS.cardResult, (r) => this.cachedCard(r)),
       this.serve(PLAY_EVENTS.changeLanguage, PLAY_EVENTS.languageResult, (r) => deps.serveLanguage(r)),
-      deps.listen(PLAY_EVENTS.revealCard, (payload, source) => {
-        if (!this.fromOwnWindow(source)) return;
-        const cardId = (payload as { cardId?: unknown } | null)?.cardId;
-        if (typeof cardId === 'string' && deps.revealCard(cardId)) deps.focusSelf();
-      }),
     );
+    const reveal = deps.revealCard;
+    if (reveal) {
+      this.stops.push(
+        deps.listen(PLAY_EVENTS.revealCard, (payload, source) => {
+          if (!this.fromOwnWindow(source)) return;
+          const cardId = (payload as { cardId?: unknown } | null)?.cardId;
+          if (typeof cardId === 'string' && reveal(cardId)) deps.focusSelf();
+        }),
+      );
+    }
   }
 
   get playMode(): PlayFromMode {
