@@ -103,7 +103,11 @@ export async function buildPlaythrough(state: PlaythroughState, mode: PlayFromMo
   for (const d of resolved.diagnostics) (deps.warn ?? console.warn)(d.message);
   const boards: SourcedBoard[] = resolved.boards.map(({ board, sourceDocumentPath }) => ({ ...board, sourceDocumentPath }));
 
-  const selected = mode === 'selected' && focus !== null;
+  const focusBoard = focus ? state.boards.find((b) => b.id === focus.boardId) : undefined;
+  const focusColumn = focus ? focusBoard?.columns.find((c) => c.id === focus.columnId) : undefined;
+  // A start in a column kept out of play falls back to the story's usual entry.
+  const excluded = focusBoard?.settings.playIncluded === false || focusColumn?.play === false;
+  const selected = mode === 'selected' && focus !== null && !excluded;
   const activeId = selected && focus.boardId ? focus.boardId : state.boards[state.activeBoard]?.id;
   const activeIndex = Math.max(0, boards.findIndex((b) => b.id === activeId));
   const translation = translationOf(state);
