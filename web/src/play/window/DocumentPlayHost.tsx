@@ -112,7 +112,7 @@ export function DocumentPlayHost() {
           startFocus: start.boardId && start.columnId ? { boardId: start.boardId, columnId: start.columnId, itemId: start.itemId ?? '' } : null,
         });
       }
-      playControls.update({ open: s.primarySurface?.kind !== 'play' || focus !== undefined, mode: readPlayFromMode() });
+      playControls.update({ mode: readPlayFromMode() });
       return;
     }
     void play.toggle(focus).then(() => playControls.update({ open: play.open, mode: play.playMode }));
@@ -162,6 +162,11 @@ export function DocumentPlayHost() {
       playControls.install(null);
     };
   }, []);
+
+  const surfaceKind = surfaces.presentsInternally ? (surfaces.primarySurface?.kind ?? null) : undefined;
+  useEffect(() => {
+    if (surfaceKind !== undefined) playControls.update({ open: surfaceKind === 'play' });
+  }, [surfaceKind]);
 
   const controls = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
   const modeTitle = (mode: 'beginning' | 'selected') => t(mode === 'beginning' ? 'playMode.window.playBeginning' : 'playMode.window.playSelected');
