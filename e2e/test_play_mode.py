@@ -63,9 +63,6 @@ def tearDownModule():
     harness.stop()
 
 
-TEXTBOX = "return document.querySelector('[data-testid=\"play-textbox\"]')?.innerText ?? ''"
-
-
 class PlayModeWindow(WorkspaceTestCase):
     def setUp(self):
         super().setUp()
@@ -84,10 +81,6 @@ class PlayModeWindow(WorkspaceTestCase):
         return reply["ok"]["playing"]
 
     def wait_text(self, text, timeout=30.0):
-        try:
-            self.app.wait_for(f"{TEXTBOX}; ", 0.1)
-        except Exception:
-            pass
         self.app.wait_for("return (document.querySelector('[data-testid=\"play-textbox\"]')?.innerText ?? '').includes(arguments[0])",
                           timeout, text)
 
@@ -131,10 +124,10 @@ class PlayModeWindow(WorkspaceTestCase):
 
         # A comment on the beat reaches the card in the document window.
         self.click_text("◆ Comment", ".tm-play-toolbar button")
-        area = self.app.wait_for_element(".tm-play-panel textarea, textarea[placeholder='Add a Markdown comment for this beat…']")
+        area = self.app.wait_for_element(".tm-comments textarea")
         self.app.click(area)
         self.app.type_text("Make the fork clearer")
-        self.click_text("Save")
+        self.click_text("Save", ".tm-comments-foot button")
         self.app.wait_for("return document.body.innerText.includes('Saved to card')", 20)
 
         self.click_text("Close", ".tm-play-header button")
@@ -142,7 +135,7 @@ class PlayModeWindow(WorkspaceTestCase):
         wait_until(lambda: len(self.app.window_handles()) == 1, 20, "the play window to close")
         wait_until(lambda: not self.music_playing(), 20, "the music to stop with play mode")
 
-        self.app.press("ctrl+s")
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
         wait_until(lambda: "Make the fork clearer" in read_file(self.document), 20, "the comment in the saved document")
 
 
