@@ -113,7 +113,9 @@ class PlayModeWindow(WorkspaceTestCase):
         self.assertEqual(self.app.execute("return document.querySelector('.tm-play-end-title').innerText"), "The End")
 
         # The Ink engine plays the same story through inkjs.
-        self.click_text("Ink", "[role='group'][aria-label='Player engine'] button")
+        # The window is narrower than the wide header: the engine is in the menu of further controls.
+        self.app.click(self.app.wait_for_element("button[aria-label='More controls']"))
+        self.app.click(self.app.wait_for_element("[role='menu'] [data-entry-id='engine:ink']"))
         self.app.wait_for("return document.querySelector('.tm-play-ink-badge')?.innerText === 'Ink engine'", 30)
         self.wait_text("The rain starts, Ava.")
         self.app.press("right")

@@ -149,9 +149,7 @@ export function ShellHeader(props: ShellHeaderProps) {
       </div>
       {menuOpen && moreRef.current && (
         <Menu page={menuPage} anchor={{ kind: 'element', element: moreRef.current }} returnFocus={moreRef.current}
-          onClose={(reason) => {
-            if (reason !== 'select') setMenuOpen(false);
-          }} />
+          onClose={() => setMenuOpen(false)} />
       )}
     </header>
   );
