@@ -10,7 +10,7 @@ initTranslations('en');
 describe('RoleRoot', () => {
   it.each([
     { search: '?companion=1&doc=1', label: 'companion', text: 'Read View is not available yet.' },
-    { search: '?play=1&parent=main', label: 'play', text: 'Play Mode is not available yet.' },
+    { search: '?play=1&parent=main', label: 'play', text: 'Loading Play Mode…' },
     // Main and document windows without a document start on the welcome screen.
     { search: '', label: 'main', text: 'Open a Markdown file, reopen a recent board, or start fresh with a new file.' },
     { search: '?doc=1', label: 'doc-1-ab', text: 'Open a Markdown file, reopen a recent board, or start fresh with a new file.' },
@@ -18,7 +18,7 @@ describe('RoleRoot', () => {
     setCurrentWindowLabel(label);
     render(<RoleRoot route={routeFromQuery(search)} />);
     // The workspace entry is a large chunk: its first load may take a while.
-    expect(await screen.findByText(text, {}, { timeout: 10_000 })).toBeInTheDocument();
+    expect(await screen.findByText(text, {}, { timeout: 30_000 })).toBeInTheDocument();
   });
 
   it('shows the texts of the current language', async () => {

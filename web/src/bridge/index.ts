@@ -1,6 +1,6 @@
 export { invoke } from './invoke';
 export type { CallName } from './invoke';
-export { listen, emit, emitTo } from './events';
+export { listen, emit, emitTo, emitLocal } from './events';
 export { createChannel, Channel } from './channel';
 export { setTransport } from './transport';
 export type { Transport, OutgoingMessage } from './transport';

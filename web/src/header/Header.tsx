@@ -1,6 +1,6 @@
 // The header of a workspace window: the way home, the document's name and save status, the
 // toolbar groups, the layout control and the conflict and read-only banners.
-import { useEffect, useLayoutEffect, useRef, useState, type CSSProperties } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useBoard } from '../board/boardDispatch';
 import { readToolbarIconColors, toolbarIconColor } from '../board/model/toolbarIconColors';
@@ -26,6 +26,7 @@ import { homeQuestion, type HomeQuestion } from './homeDecision';
 import { saveStatusOf, STATUS_SYMBOLS, STATUS_TONES } from './saveStatus';
 import { ToolButton } from './ToolButton';
 import { useAsk } from './useAsk';
+import { playControls } from '../play/window/playControls';
 import './header.css';
 
 const MODES: HeaderMode[] = ['expanded', 'toolbar', 'hidden'];
@@ -134,6 +135,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     }
   };
 
+  const playState = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
   const groups = headerToolGroups({
     state,
     session,
@@ -145,6 +147,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     optionHeld,
     outlineVisible,
     toggleOutline,
+    ...(playControls.available() ? { play: { ...playState, toggle: playControls.toggle, switchMode: playControls.switchMode } } : {}),
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

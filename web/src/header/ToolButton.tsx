@@ -18,6 +18,8 @@ export interface HeaderTool {
   icon: LucideIcon;
   onClick?: (event: React.MouseEvent<HTMLButtonElement>) => void;
   options?: () => MenuPage;
+  /** A right-click of its own, for a tool without a menu of options. */
+  onContextMenu?: () => void;
   disabled?: boolean;
   pressed?: boolean;
   /** A text button shows its label beside the icon. */
@@ -57,6 +59,11 @@ export function ToolButton({ tool, compact }: { tool: HeaderTool; compact: boole
           tool.onClick?.(event);
         }}
         onContextMenu={(event) => {
+          if (tool.onContextMenu) {
+            event.preventDefault();
+            tool.onContextMenu();
+            return;
+          }
           if (!tool.options) return;
           event.preventDefault();
           setMenuOpen(true);

@@ -15,11 +15,13 @@ import {
   ListTreeIcon,
   MoonIcon,
   MoveHorizontalIcon,
+  PlayIcon,
   RefreshIcon,
   SearchIcon,
   SettingsIcon,
   ShareIcon,
   SortIcon,
+  SquareIcon,
   SunIcon,
   TextLargerIcon,
   TextResetIcon,
@@ -68,6 +70,8 @@ export interface ToolContext {
   /** The outline is shown beside the board. */
   outlineVisible?: boolean;
   toggleOutline?: () => void;
+  /** Play mode of this window, once its play host runs. */
+  play?: { open: boolean; mode: 'beginning' | 'selected'; toggle: () => void; switchMode: () => void };
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -287,9 +291,19 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
     { id: 'file', tools: file },
     { id: 'edit', tools: edit },
     { id: 'display', tools: display },
-    { id: 'story', tools: [] },
+    { id: 'story', tools: playTools(ctx, hasDocument && state.boards.length > 0) },
     { id: 'preferences', tools: preferences },
   ];
+}
+
+function playTools(ctx: ToolContext, available: boolean): HeaderTool[] {
+  const play = ctx.play;
+  if (!play || !available) return [];
+  const label = play.open
+    ? ctx.t('playMode.window.stopPlay')
+    : ctx.t(play.mode === 'beginning' ? 'playMode.window.playBeginning' : 'playMode.window.playSelected');
+  // A right-click switches where play starts.
+  return [{ id: 'play', label, icon: play.open ? SquareIcon : PlayIcon, pressed: play.open, onClick: play.toggle, onContextMenu: play.switchMode }];
 }
 
 export const QUICK_EXPORT_MODE_KEY = 'kanban_board_quick_export_mode';

@@ -20,6 +20,8 @@ export { default as MessageSquareTextIcon } from 'lucide-react/icons/message-squ
 export { default as MoonIcon } from 'lucide-react/icons/moon';
 export { default as MoveHorizontalIcon } from 'lucide-react/icons/move-horizontal';
 export { default as PanelTopIcon } from 'lucide-react/icons/panel-top';
+export { default as PlayIcon } from 'lucide-react/icons/play';
+export { default as SquareIcon } from 'lucide-react/icons/square';
 export { default as PanelTopDashedIcon } from 'lucide-react/icons/panel-top-dashed';
 export { default as PenLineIcon } from 'lucide-react/icons/pen-line';
 export { default as PinIcon } from 'lucide-react/icons/pin';

@@ -1,6 +1,7 @@
 // The Play Mode window: one per parent. A payload sent before the window is ready waits, and only
 // the latest one is delivered when it reports ready.
 import { emit, emitTo, listen } from '../bridge';
+import { encodeQueryPayload } from '../boot/queryPayload';
 import { destroyWindow, focusWindow, windowExists } from '../bridge/windows';
 import { translate } from '../i18n';
 import { createAppWindow, type Placement } from './createAppWindow';
@@ -111,7 +112,9 @@ export async function openPlayWindow(options: OpenPlayOptions = {}): Promise<str
   const created = await createAppWindow({
     label,
     role: 'play',
-    query: { play: '1', parent },
+    // Opened for another window (a saved session reopening it): the payload travels in the
+    // page's query, since the play window takes synced payloads from its parent only.
+    query: { play: '1', parent, ...(!ownedHere && hasPayload ? { payload: encodeQueryPayload(options.initialPayload) } : {}) },
     title: translate('window.roles.play'),
     width: rect?.width ?? PLAY_WINDOW_SIZE.width,
     height: rect?.height ?? PLAY_WINDOW_SIZE.height,

@@ -14,6 +14,7 @@ import type { PrimaryRequest } from './surfaceRequest';
 
 const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
 const ExportPreviewSurface = lazy(() => import('../export/preview/ExportPreviewSurface').then((m) => ({ default: m.ExportPreviewSurface })));
+const PlaySurface = lazy(() => import('../play/window/PlaySurface').then((m) => ({ default: m.PlaySurface })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -126,6 +127,10 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
           <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
             title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : request.kind === 'play' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t('playMode.window.loading')}</p>}>
+          <PlaySurface fromMode={request.fromMode} startFocus={request.startFocus} onClose={onClose} />
         </Suspense>
       ) : request.kind === 'plot' && typeof request.payload.code === 'string' ? (
         <PlotPreviewSurface code={request.payload.code} presentation="surface"

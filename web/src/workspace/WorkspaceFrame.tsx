@@ -12,6 +12,7 @@ import { BackupFailedPrompt, useDocumentSession } from '../document-state';
 import { dimmingInputsOf, effectiveFocusMode, focusDimmingLevel, isDimmingActive } from './dimming';
 import { DocumentsDrawer } from './DocumentsDrawer';
 import { UtilityPanel } from './UtilityPanel';
+import { DocumentPlayHost } from '../play/window/DocumentPlayHost';
 
 export function WorkspaceFrame() {
   const { t } = useTranslation();
@@ -43,6 +44,7 @@ export function WorkspaceFrame() {
         <UtilityPanel />
       </div>
       <FindReplaceHost />
+      <DocumentPlayHost />
       <DocumentsDrawer />
       <BackupFailedPrompt session={session} />
       <BoardAssetFolderRenameDialog session={session} />

@@ -1,6 +1,7 @@
 import type { TranslationTable } from './en';
 import { helpDe } from './helpDe';
 import { playDe } from './playDe';
+import { playShellDe } from './playShellDe';
 import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
@@ -200,7 +201,7 @@ export const de: TranslationTable = {
   export: exportDe,
   ...workspaceTextsDe,
   storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
-  playMode: playDe.playMode,
+  playMode: { ...playDe.playMode, ...playShellDe.playMode },
   playEditor: playDe.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsDe,

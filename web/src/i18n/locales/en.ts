@@ -1,6 +1,7 @@
 // English texts: the reference key tree that every other language mirrors.
 import { helpEn } from './helpEn';
 import { playEn } from './playEn';
+import { playShellEn } from './playShellEn';
 import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
@@ -198,7 +199,7 @@ export const en = {
   export: exportEn,
   ...workspaceTextsEn,
   storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
-  playMode: playEn.playMode,
+  playMode: { ...playEn.playMode, ...playShellEn.playMode },
   playEditor: playEn.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
   ...boardTextsEn,

@@ -20,7 +20,7 @@ export function visibleAnnotations(node: PlayNode, filter: AnnotationFilter): St
   return (node.storyAnnotations ?? []).filter((a) => (a.kind === 'heading' ? filter.headings : filter.cues));
 }
 
-function Annotation({ doc, annotation }: { doc: PlayDocument; annotation: StoryAnnotation }) {
+export function Annotation({ doc, annotation }: { doc: PlayDocument; annotation: StoryAnnotation }) {
   if (annotation.kind === 'heading') {
     const level = Math.min(Math.max(annotation.level ?? 1, 1), 6);
     // Headings may come from shared documents: they go through the card's sanitised Markdown.
