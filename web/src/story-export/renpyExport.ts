@@ -3,6 +3,7 @@
 import type { StoryCueExportMode } from '../document/storyCues';
 import type { PlayDocument, PlayNode } from '../story/playDocument';
 import { buildRenpyContext, type RenpyContext } from './renpyContext';
+import { applyStoryCueExport } from './storyCueExport';
 import { nodeLabelLines } from './renpyLabels';
 import {
   channelLines,
@@ -25,14 +26,9 @@ export interface RenpyExportOptions {
   translatable?: boolean;
 }
 
-/**
- * Where story annotations become comments, narration or nothing. The cue export
- * is shared with the ink exporter and lands beside it; until then a document
- * passes unchanged.
- */
+/** Where story annotations become comments, narration or nothing: the step the ink exporter takes too. */
 export function prepareCueExport(doc: PlayDocument, cueMode: StoryCueExportMode): PlayDocument {
-  void cueMode;
-  return doc;
+  return applyStoryCueExport(doc, cueMode);
 }
 
 /** Lines joined, blank runs collapsed to one, trailing blanks cut, one final line feed. */
