@@ -7,3 +7,4 @@ export { placePopover, pointRect, WINDOW_MARGIN, type Placement, type PlacementR
 export { typeahead, EMPTY_TYPEAHEAD, TYPEAHEAD_WINDOW_MS, type TypeaheadState } from './typeahead';
 export { isTextField, focusableWithin } from './textFields';
 export { ToolbarMenu, type ToolbarMenuEntry, type ToolbarMenuProps } from './ToolbarMenu';
+export { SectionedContextMenu, type ContextMenuEntry, type ContextMenuSection, type SectionedContextMenuProps } from './SectionedContextMenu';
