@@ -166,4 +166,11 @@ export const storyMapCanvasDe = {
       failed: 'Die Karten konnten nicht exportiert werden: {{message}}',
     },
   },
+  editor: {
+    title: 'Karte bearbeiten',
+    keys: 'Eingabe zum Speichern · Umschalt+Eingabe für eine neue Zeile',
+    resizeHint: 'Ziehe an den Kanten, um die Größe zu ändern. Die Größe des Editors wird gemerkt.',
+    save: 'Speichern',
+    changed: 'Das Dokument oder die Map hat sich geändert. Öffne den Befehl erneut, um die aktuelle Auswahl zu verwenden.',
+  },
 };

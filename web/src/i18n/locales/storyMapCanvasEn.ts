@@ -166,4 +166,11 @@ export const storyMapCanvasEn = {
       failed: 'The cards could not be exported: {{message}}',
     },
   },
+  editor: {
+    title: 'Edit card',
+    keys: 'Enter to save · Shift+Enter for a new line',
+    resizeHint: 'Drag the edges to resize. Editor size is remembered.',
+    save: 'Save',
+    changed: 'The document or map changed. Open the command again to use the current selection.',
+  },
 };
