@@ -32,6 +32,9 @@ export const storyMapCanvasDe = {
     applied_other: '{{count}} Änderungen übernommen.',
   },
   canvas: {
+    noColumn: 'Füge diesem Board zuerst eine Spalte hinzu, bevor du Karten anlegst.',
+    newCard: 'Neue Karte',
+    addCard: 'Karte hinzufügen',
     expand: 'Aufklappen',
     collapse: 'Zuklappen',
     readOnly: 'Schreibgeschütztes Dokument · Layoutänderungen sind vorübergehend',

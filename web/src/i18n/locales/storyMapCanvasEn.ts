@@ -32,6 +32,9 @@ export const storyMapCanvasEn = {
     applied_other: '{{count}} changes applied.',
   },
   canvas: {
+    noColumn: 'Add a column to this board before adding cards.',
+    newCard: 'New card',
+    addCard: 'Add card',
     expand: 'Expand',
     collapse: 'Collapse',
     readOnly: 'Read-only document · layout changes are temporary',

@@ -8,6 +8,24 @@ import { matchesShortcut, shortcutLabel } from '../../shortcuts';
 import { fitAreas, type MapPlan } from '../arrange';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
+import { addCardAt } from './createCard';
+import { boundsOf, directionalPoint, type Direction } from './interaction';
+
+const ARROWS: Record<string, Direction> = {
+  ArrowLeft: { dx: -1, dy: 0 },
+  ArrowRight: { dx: 1, dy: 0 },
+  ArrowUp: { dx: 0, dy: -1 },
+  ArrowDown: { dx: 0, dy: 1 },
+};
+
+/** The middle of the canvas pane in map units. */
+export function viewCentre(viewport: { x: number; y: number; zoom: number } | undefined): { x: number; y: number } {
+  const pane = document.querySelector('.story-map-canvas-pane')?.getBoundingClientRect();
+  const v = viewport ?? { x: 0, y: 0, zoom: 1 };
+  const w = pane?.width ?? 900;
+  const h = pane?.height ?? 650;
+  return { x: (w / 2 - v.x) / v.zoom, y: (h / 2 - v.y) / v.zoom };
+}
 
 export interface MapCommandOptions {
   store: StoryMapStore | null;
@@ -31,6 +49,15 @@ export function useMapCommands(options: MapCommandOptions): void {
     const { store, selection } = latest.current;
     const layout = store?.layout;
     if (layout) store!.update(fitAreas(layout, selection.getState().ids), true);
+  };
+  const addBeside = (direction: Direction | null) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    const centre = viewCentre(layout.viewport);
+    const bounds = direction ? boundsOf(layout, selection.getState().ids) : null;
+    const point = direction ? directionalPoint(bounds, centre, direction) : centre;
+    void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
   };
   const toggleView = (key: 'selections' | 'reader' | 'canvas') =>
     latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }));
@@ -59,6 +86,13 @@ export function useMapCommands(options: MapCommandOptions): void {
         isAvailable: () => !!state?.canRedo,
         run: () => latest.current.store?.undo(true),
       },
+      {
+        id: 'storyMap.addCard',
+        title: ctx.t('storyMap.canvas.addCard'),
+        section: 'storyMap',
+        isAvailable: (c) => !c.state.readOnly && !!store?.layout,
+        run: () => addBeside(null),
+      },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
       { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
       { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
@@ -70,7 +104,31 @@ export function useMapCommands(options: MapCommandOptions): void {
   useEffect(() => {
     const undo = () => latest.current.session.dispatch({ type: 'UNDO' });
     const redo = () => latest.current.session.dispatch({ type: 'REDO' });
+    // Alt/Option + arrows gather a direction; releasing them adds the card.
+    let pending: Direction | null = null;
+    const held = new Set<string>();
+    const onKeyUp = (event: KeyboardEvent) => {
+      if (!pending) return;
+      held.delete(event.key);
+      if (held.size > 0) return;
+      const direction = pending;
+      pending = null;
+      if (direction.dx !== 0 || direction.dy !== 0) addBeside(direction);
+    };
+    const cancel = () => {
+      pending = null;
+      held.clear();
+    };
     const onKey = (event: KeyboardEvent) => {
+      const arrow = ARROWS[event.key];
+      if (arrow && event.altKey && !event.shiftKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
+        event.preventDefault();
+        held.add(event.key);
+        const d = pending ?? { dx: 0, dy: 0 };
+        pending = { dx: (arrow.dx || d.dx) as Direction['dx'], dy: (arrow.dy || d.dy) as Direction['dy'] };
+        return;
+      }
+      if (pending && event.key !== 'Alt') cancel();
       if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
       const store = latest.current.store;
       if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
@@ -85,7 +143,11 @@ export function useMapCommands(options: MapCommandOptions): void {
     window.addEventListener(STORY_MAP_UNDO_EVENT, undo);
     window.addEventListener(STORY_MAP_REDO_EVENT, redo);
     window.addEventListener('keydown', onKey);
+    window.addEventListener('keyup', onKeyUp);
+    window.addEventListener('pointerdown', cancel);
     return () => {
+      window.removeEventListener('keyup', onKeyUp);
+      window.removeEventListener('pointerdown', cancel);
       window.removeEventListener(STORY_MAP_UNDO_EVENT, undo);
       window.removeEventListener(STORY_MAP_REDO_EVENT, redo);
       window.removeEventListener('keydown', onKey);
