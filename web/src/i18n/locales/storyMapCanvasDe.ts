@@ -71,6 +71,9 @@ export const storyMapCanvasDe = {
     redo: 'Wiederholen',
   },
   sets: {
+    applyOrder: 'Set-Reihenfolge ins Dokument übernehmen…',
+    moveAndSave: 'Karten verschieben und Reihenfolge speichern',
+    destination: 'Zielspalte',
     title: 'Sets',
     search: 'Set oder Karte finden',
     selectionCount_one: '{{count}} ausgewählt',

@@ -71,6 +71,9 @@ export const storyMapCanvasEn = {
     redo: 'Redo',
   },
   sets: {
+    applyOrder: 'Apply set order to document…',
+    moveAndSave: 'Move cards and save order',
+    destination: 'Destination column',
     title: 'Sets',
     search: 'Find a set or card',
     selectionCount_one: '{{count}} selected',

@@ -8,3 +8,4 @@ export { fitAreas, realign, contentFit, ALIGN_DEFAULTS, INVALID_ALIGNMENT, FIT_E
 export { planChanges, hasPending, PLAN_ERRORS, type MapPlan } from './plan';
 export { applyPlan, discardStructure, settledLayout, type ApplyDocument, type ApplyOutcome } from './apply';
 export { pendingIn } from './pending';
+export { planSetOrder, layoutAfterSetOrder, setOrderDestinations, SET_ORDER_ERRORS, type SetOrderPlan } from './setOrder';

@@ -12,6 +12,7 @@ import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
 import { LinearView } from '../reader/LinearView';
 import { SetsPanel } from '../sets/SetsPanel';
+import { SetOrderDialog } from './SetOrderDialog';
 import { readingCards } from '../sets/setTree';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { cardTitle } from './mapNodes';
@@ -45,6 +46,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const settings = useStore(session.store, (s) => s.settings);
   const state = store.getState();
   const [readingSet, setReadingSet] = useState<string | null>(null);
+  const [ordering, setOrdering] = useState<string | null>(null);
   const sets = layout.savedSelections ?? [];
   const view = layout.preferences?.view;
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
@@ -100,6 +102,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
 
   return (
     <>
+      {ordering ? <SetOrderDialog store={store} session={session} setId={ordering} onClose={() => setOrdering(null)} /> : null}
       {editing && editingNode && editingCard ? (
         <div className="story-map-editor-layer">
           <CanvasEditor
@@ -139,6 +142,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             }}
             onNotice={(text) => session.notify(text)}
             readingCardsOf={(id) => readingCards(sets, [id])}
+            onApplyOrder={blocked ? undefined : setOrdering}
           />
         </aside>
       ) : null}

@@ -24,6 +24,7 @@ export interface SetsPanelProps {
   onSelectCards(ids: readonly string[], mode: 'replace' | 'add' | 'remove'): void;
   onNotice(text: string): void;
   readingCardsOf(setId: string): string[];
+  onApplyOrder?(setId: string): void;
 }
 
 function TopLevelZone() {
@@ -144,6 +145,7 @@ export function SetsPanel(props: SetsPanelProps) {
         id: 'arrange',
         title: t('storyMap.sets.sectionArrange'),
         entries: [
+          { id: 'applyOrder', label: t('storyMap.sets.applyOrder'), disabled: !props.onApplyOrder, onSelect: () => props.onApplyOrder?.(row.id) },
           { id: 'delete', label: t('storyMap.sets.delete'), destructive: true, onSelect: () => edit(deleteSet(props.sets, row.id)) },
           { id: 'deleteBranch', label: t('storyMap.sets.deleteBranch'), destructive: true, onSelect: () => edit(deleteSet(props.sets, row.id, true)) },
         ],
