@@ -71,6 +71,8 @@ export const storyMapCanvasDe = {
     redo: 'Wiederholen',
   },
   sets: {
+    addToSet: 'Auswahl zu Set hinzufügen',
+    createNamed: 'Neues Set „{{name}}“',
     applyOrder: 'Set-Reihenfolge ins Dokument übernehmen…',
     moveAndSave: 'Karten verschieben und Reihenfolge speichern',
     destination: 'Zielspalte',

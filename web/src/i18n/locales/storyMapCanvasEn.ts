@@ -71,6 +71,8 @@ export const storyMapCanvasEn = {
     redo: 'Redo',
   },
   sets: {
+    addToSet: 'Add selection to set',
+    createNamed: 'New set “{{name}}”',
     applyOrder: 'Apply set order to document…',
     moveAndSave: 'Move cards and save order',
     destination: 'Destination column',

@@ -16,6 +16,7 @@ import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
 import { StoryMapErrorBoundary } from './renderErrors';
 import { ReviewDialog } from './ReviewDialog';
+import { AddToSetPicker } from './AddToSetPicker';
 import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
@@ -53,6 +54,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
+  const [picking, setPicking] = useState(false);
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
@@ -111,7 +113,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     return () => registerLeave(null);
   }, [registerLeave]);
 
-  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()) });
+  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
@@ -154,6 +156,16 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         pendingCount={pendingCount}
         onReview={() => setReview('review')}
       />
+      {picking ? (
+        <AddToSetPicker
+          sets={layout.savedSelections ?? []}
+          cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
+          blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
+          onChange={(next) => store.changeSelections(next)}
+          onNotice={(text) => session.notify(text)}
+          onClose={() => setPicking(false)}
+        />
+      ) : null}
       {review && plan ? (
         <ReviewDialog
           descriptions={plan.descriptions}

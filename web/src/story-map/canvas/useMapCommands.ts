@@ -35,6 +35,7 @@ export interface MapCommandOptions {
   onReview(): void;
   onDiscard(): void;
   onLeave(): void;
+  onAddToSet(): void;
 }
 
 function inTextEntry(target: EventTarget | null): boolean {
@@ -134,6 +135,7 @@ export function useMapCommands(options: MapCommandOptions): void {
       if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
       else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);
       else if (matchesShortcut(event, 'storyMapFitAreas')) fit();
+      else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();
       else if (matchesShortcut(event, 'storyMapToggleSets')) toggleView('selections');
       else if (matchesShortcut(event, 'storyMapToggleReader')) toggleView('reader');
       else if (matchesShortcut(event, 'storyMapToggleCanvas')) toggleView('canvas');
