@@ -32,6 +32,13 @@ export const storyMapCanvasDe = {
     applied_other: '{{count}} Änderungen übernommen.',
   },
   canvas: {
+    display: 'Darstellung',
+    tags: { all: 'Alle Tags', free: 'Nur freie Tags', none: 'Keine Tags' },
+    showDates: 'Daten',
+    showImportance: 'Wichtigkeit',
+    followDefaults: 'Dokument- und Spaltenvorgaben folgen',
+    revealAnswer: 'Antwort zeigen',
+    hideAnswer: 'Antwort verbergen',
     noColumn: 'Füge diesem Board zuerst eine Spalte hinzu, bevor du Karten anlegst.',
     newCard: 'Neue Karte',
     addCard: 'Karte hinzufügen',

@@ -32,6 +32,13 @@ export const storyMapCanvasEn = {
     applied_other: '{{count}} changes applied.',
   },
   canvas: {
+    display: 'Display',
+    tags: { all: 'All tags', free: 'Free tags only', none: 'No tags' },
+    showDates: 'Dates',
+    showImportance: 'Importance',
+    followDefaults: 'Follow document and column defaults',
+    revealAnswer: 'Reveal answer',
+    hideAnswer: 'Hide answer',
     noColumn: 'Add a column to this board before adding cards.',
     newCard: 'New card',
     addCard: 'Add card',

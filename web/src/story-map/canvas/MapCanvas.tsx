@@ -17,6 +17,7 @@ import { isReturn, moveNodes, resizeFrame } from '../arrange';
 import { copyNodes } from '../arrange/geometry';
 import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
 import type { StoryMapLayout } from '../model/types';
+import type { CardDisplayOverrides } from '../model/preferences';
 import type { WalkEntry } from '../model/walk';
 import { canvasNodes, NodeDataCache, type MapNodeData } from './mapNodes';
 import { NODE_TYPES } from './MapNodes';
@@ -42,6 +43,7 @@ export interface MapCanvasProps {
   onOpenEditor(id: string): void;
   onHint(hint: string | null): void;
   hints: { drag: string; resize: string };
+  display: CardDisplayOverrides;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -98,6 +100,7 @@ export function MapCanvas(props: MapCanvasProps) {
   const actions = useMemo<NodeActions>(
     () => ({
       snap: props.snap,
+      display: props.display,
       resizeEnd: (id, box) => {
         const { layout: current, onLayout } = latest.current;
         const node = current.nodes[id];
@@ -119,7 +122,7 @@ export function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap],
+    [props.snap, props.display],
   );
 
   const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {

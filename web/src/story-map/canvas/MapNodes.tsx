@@ -1,12 +1,13 @@
 // The drawn nodes: cards with their story shape and frames (boards, columns, groups) that can be
 // resized by their edges.
 import { NodeResizer, useStore, type NodeProps, type Node } from '@xyflow/react';
-import { memo } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CARD_HEADER, MIN_FRAME } from '../arrange/geometry';
 import type { MapNodeData } from './mapNodes';
 import { useNodeActions } from './nodeActions';
 import { clipPathOf, cornerRadius, shapeOf } from './shapes';
+import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
 
 export const COMPACT_ZOOM = 0.22;
 
@@ -19,6 +20,7 @@ function excerpt(text: string): string {
 }
 
 export const CardNode = memo(function CardNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
+  const { t } = useTranslation();
   const compact = useStore(compactSelector);
   const actions = useNodeActions();
   const w = width ?? data.node.width;
@@ -26,6 +28,12 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
   const shape = shapeOf(data.storyType);
   const clip = clipPathOf(shape, w, h);
   const header = data.node.headerMode !== 'hidden';
+  const [revealed, setRevealed] = useState(false);
+  const item = data.item;
+  const blur = item ? blurState(item, !!selected, revealed) : { title: false, body: 'none' as const };
+  const meta = item ? metadataLine(item, actions.display) : null;
+  const body = excerpt(item?.text ?? '');
+  const parts = blur.body === 'answer' ? questionAndAnswer(body) : null;
   return (
     <div
       className="story-map-card"
@@ -41,10 +49,46 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
     >
       {header ? (
         <div className="story-map-card-header" style={{ height: CARD_HEADER }}>
-          {data.node.headerMode === 'title-hidden' ? null : <span className="story-map-card-title">{data.title}</span>}
+          {data.node.headerMode === 'title-hidden' ? null : (
+            <span className="story-map-card-title" data-blurred={blur.title ? 'true' : undefined}>
+              {data.title}
+            </span>
+          )}
         </div>
       ) : null}
-      {compact || data.node.collapsed ? null : <div className="story-map-card-body">{excerpt(data.item?.text ?? '')}</div>}
+      {compact || data.node.collapsed ? null : (
+        <div className="story-map-card-body">
+          {meta ? (
+            <div className="story-map-card-meta">
+              {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
+              {meta.due ? <span>{meta.due}</span> : null}
+              {meta.tags.map((tag) => (
+                <span key={tag} className="story-map-card-tag">
+                  #{tag}
+                </span>
+              ))}
+            </div>
+          ) : null}
+          {parts ? (
+            <>
+              <div>{parts.question}</div>
+              <div data-blurred="true">{parts.answer}</div>
+              {selected && parts.answer ? (
+                <button type="button" className="tm-button nodrag" onClick={() => setRevealed(true)}>
+                  {t('storyMap.canvas.revealAnswer')}
+                </button>
+              ) : null}
+            </>
+          ) : (
+            <div data-blurred={blur.body === 'all' ? 'true' : undefined}>{body}</div>
+          )}
+          {revealed && item?.blur === 'leitner' && selected ? (
+            <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
+              {t('storyMap.canvas.hideAnswer')}
+            </button>
+          ) : null}
+        </div>
+      )}
     </div>
   );
 });

@@ -48,6 +48,26 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToo
         ]}
       />
       <ToolbarMenu
+        label={t('storyMap.canvas.display')}
+        entries={[
+          ...(['all', 'free', 'none'] as const).map((mode) => ({
+            id: `tags-${mode}`,
+            label: t(`storyMap.canvas.tags.${mode}`),
+            checked: (layout.preferences?.nodeDisplay.tagVisibility ?? 'all') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, tagVisibility: mode } })),
+          })),
+          'separator' as const,
+          ...(['showDates', 'showImportance'] as const).map((key) => ({
+            id: key,
+            label: t(`storyMap.canvas.${key}`),
+            checked: layout.preferences?.nodeDisplay[key] !== false,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, [key]: p.nodeDisplay[key] === false } })),
+          })),
+          'separator' as const,
+          { id: 'follow', label: t('storyMap.canvas.followDefaults'), onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: {} })) },
+        ]}
+      />
+      <ToolbarMenu
         label={t('storyMap.canvas.history')}
         entries={[
           { id: 'undoLayout', label: t('storyMap.canvas.undoLayout'), disabled: !state?.canUndo, onSelect: () => store.undo() },

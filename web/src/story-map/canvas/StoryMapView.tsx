@@ -33,6 +33,7 @@ export interface StoryMapViewProps {
 }
 
 type Review = null | 'review' | 'leaving';
+const EMPTY_DISPLAY = {};
 
 export function StoryMapView(props: StoryMapViewProps) {
   const { t } = useTranslation();
@@ -140,6 +141,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
                 onHint={setHint}
                 hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
+                display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
               />
             </ReactFlowProvider>
           </div>
