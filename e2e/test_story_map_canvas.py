@@ -105,7 +105,11 @@ class StoryMapCanvas(WorkspaceTestCase):
         wait_until(check, timeout, what)
 
     def menu_item(self, menu, item):
-        self.click_text(menu, ".story-map-toolbar button, .story-map-reader button")
+        """Opens a toolbar menu with a real press (its trigger opens on the pointer) and picks an entry."""
+        trigger = self.app.wait_for("""
+            return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
+        """, 20, menu)
+        self.app.click(trigger)
         self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
 
     def test_the_story_analysis_answers_from_the_narrative_worker(self):

@@ -143,6 +143,8 @@ export function MapCanvas(props: MapCanvasProps) {
         onNodeDragStop={onDragStop}
         onMoveEnd={onMoveEnd}
         defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
+        fitView={!layout.viewport}
+        fitViewOptions={{ padding: 0.12, maxZoom: 1 }}
         minZoom={ZOOM_MIN}
         maxZoom={ZOOM_MAX}
         snapToGrid={props.snap}
