@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
+from webdriver import ELEMENT  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -72,10 +73,17 @@ class StoryMapCanvas(WorkspaceTestCase):
         self.side = self.path + ".tessmarch-map.json"
         write_file(self.path, DOCUMENT)
 
-    def open_document(self):
+    def open_document(self, again=False):
         script_dialogs(self.harness, self.path)
         self.click_text("Open File")
-        self.wait_for_title("Novel.md")
+        if again:
+            # The window was ended by the driver, not closed: the file's open marker is still set.
+            self.click_text("Open Anyway", timeout=30)
+        try:
+            self.wait_for_title("Novel.md")
+        except AssertionError:
+            self.app.screenshot(artifact("story-map-canvas-open-failed.png"))
+            raise
         self.wait_for_text("Opening", timeout=60)
 
     def open_map(self):
@@ -84,14 +92,14 @@ class StoryMapCanvas(WorkspaceTestCase):
         self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
 
     def node(self, title, kind="card"):
-        return self.app.wait_for(NODE_BY_TITLE, 20, title, kind)
+        return self.app.wait_for(NODE_BY_TITLE, 20, title, kind)[ELEMENT]
 
     def title_of(self, title, kind="card"):
         return self.app.wait_for("""
             const [title, kind] = arguments;
             const sel = kind === 'card' ? '.story-map-card-title' : '.story-map-frame-title';
             return [...document.querySelectorAll(sel)].find((t) => t.textContent.trim() === title) || null;
-        """, 20, title, kind)
+        """, 20, title, kind)[ELEMENT]
 
     def state(self, title, kind="card"):
         return self.app.execute(NODE_STATE, title, kind)
@@ -109,7 +117,7 @@ class StoryMapCanvas(WorkspaceTestCase):
         trigger = self.app.wait_for("""
             return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
         """, 20, menu)
-        self.app.click(trigger)
+        self.app.click(trigger[ELEMENT])
         self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
 
     def test_the_story_analysis_answers_from_the_narrative_worker(self):
@@ -171,7 +179,14 @@ class StoryMapCanvas(WorkspaceTestCase):
         self.click_text("Create", ".story-map-sets button")
         self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
 
-        # The selected card's column in the linear view, and the selection on the clipboard.
+        # A single story card is read as its story path; the writer picks document order, which
+        # reads the selected card's column. Then the selection goes to the clipboard.
+        self.assertEqual(self.app.execute("return document.querySelector('.story-map-reader select').value"), "path")
+        self.app.execute("""
+            const select = document.querySelector('.story-map-reader select');
+            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'linear');
+            select.dispatchEvent(new Event('change', {bubbles: true}));
+        """)
         self.app.wait_for("return (document.querySelector('[data-reader-totals]') || {}).textContent?.includes('Column: Act Two')")
         passages = self.app.execute("return [...document.querySelectorAll('.story-map-passage-text')].map((p) => p.textContent)")
         self.assertEqual(passages, ["Storm", "Opening"])
@@ -188,9 +203,12 @@ class StoryMapCanvas(WorkspaceTestCase):
 
         # Close and reopen: positions, frame sizes and the set come back from the side file.
         self.restart()
-        self.open_document()
+        self.open_document(again=True)
         self.open_map()
-        self.app.wait_for("return document.querySelectorAll('[data-map-card]').length >= 4", 30)
+        try:
+            self.app.wait_for(NODE_BY_TITLE, 30, "Meeting", "card")
+        finally:
+            self.app.screenshot(artifact("story-map-canvas-reopened.png"))
         self.assertEqual(self.state("Meeting"), moved)
         self.assertEqual(self.state("Act One", "frame"), sized)
         if not self.app.execute("return !!document.querySelector('.story-map-sets')"):

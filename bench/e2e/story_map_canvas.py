@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_cli import cards_from_arguments  # noqa: E402
 from board_open_type_drag import generated_document  # noqa: E402
+from webdriver import ELEMENT  # noqa: E402
 from workspace import CLICK_TEXT, SHOWN, script_dialogs, start_harness, write_file  # noqa: E402
 
 START_FRAMES = """
@@ -120,7 +121,7 @@ def run(cards):
                 if app.execute(SELECTED) >= 50:
                     break
             selected = app.execute(SELECTED)
-            node = app.execute("return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')")
+            node = app.execute("return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')")[ELEMENT]
             r = app.rect(node)
             sx, sy = r["x"] + r["width"] / 2, r["y"] + 10
             drag = measured(app, lambda: pointer(app, [(sx, sy)] + [(sx + i * 5, sy + i * 3) for i in range(1, 61)]))

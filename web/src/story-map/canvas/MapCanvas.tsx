@@ -64,7 +64,7 @@ export function MapCanvas(props: MapCanvasProps) {
   latest.current = props;
 
   const onNodesChange = useCallback((changes: NodeChange<Node<MapNodeData>>[]) => {
-    setNodes((current) => applyNodeChanges(changes.filter((c) => c.type !== 'select'), current));
+    setNodes((current) => applyNodeChanges(changes, current));
   }, []);
 
   const onSelectionChange = useCallback(

@@ -10,6 +10,7 @@ export interface MapStatusBarProps {
   hint: string | null;
   health: StoryHealthReport | null;
   analysisAnswers: number;
+  analysisError: string | null;
   storyNodes: number | null;
   pendingCount: number;
   onReview(): void;
@@ -30,7 +31,8 @@ export function MapStatusBar(props: MapStatusBarProps) {
       <span className="story-map-hint">{props.hint ?? t('storyMap.canvas.idleHint')}</span>
       <span
         className="story-map-health"
-        data-story-analysis={props.analysisAnswers > 0 ? 'worker' : 'pending'}
+        data-story-analysis={props.analysisAnswers > 0 ? 'worker' : props.analysisError ? 'error' : 'pending'}
+        title={props.analysisError ?? undefined}
         data-story-nodes={props.storyNodes ?? undefined}
       >
         {props.health

@@ -154,6 +154,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         hint={hint}
         health={analysis.analysis?.health ?? null}
         analysisAnswers={analysis.answers}
+        analysisError={analysis.error}
         storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
         pendingCount={pendingCount}
         onReview={() => setReview('review')}

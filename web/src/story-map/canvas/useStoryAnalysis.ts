@@ -25,11 +25,16 @@ export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, 
       storyCues: settings.storyCues,
       storyCuePreferences: settings.storyCuePreferences,
     };
-    void runner.current.run([...boards] as Board[], activeBoard, analysisSettings, { scope: 'map' }).then((outcome) => {
-      if (!live || 'stale' in outcome) return;
-      if ('value' in outcome) setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
-      else setState((s) => ({ ...s, error: outcome.error }));
-    });
+    runner.current
+      .run([...boards] as Board[], activeBoard, analysisSettings, { scope: 'map' })
+      .then((outcome) => {
+        if (!live || 'stale' in outcome) return;
+        if ('value' in outcome) setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
+        else setState((s) => ({ ...s, error: outcome.error }));
+      })
+      .catch((error: unknown) => {
+        if (live) setState((s) => ({ ...s, error: error instanceof Error ? error.message : String(error) }));
+      });
     return () => {
       live = false;
     };
