@@ -66,6 +66,27 @@ WHEEL = """
 """
 
 PANE_RECT = "const r = document.querySelector('.react-flow__pane').getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height};"
+ZOOM_IN = """
+    const [count, done] = arguments;
+    const pane = document.querySelector('.react-flow__pane');
+    const board = document.querySelector('[data-map-frame][data-kind="column"]').getBoundingClientRect();
+    let n = 0;
+    const step = () => {
+        const b = document.querySelector('[data-map-frame][data-kind="column"]').getBoundingClientRect();
+        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: -120, clientX: b.x + 4, clientY: b.y + 4, bubbles: true, cancelable: true}));
+        if (++n < count) requestAnimationFrame(step); else setTimeout(() => done(true), 300);
+    };
+    void board;
+    requestAnimationFrame(step);
+"""
+
+# Centres of the card titles inside the canvas pane, top to bottom.
+TITLES = """
+    const pane = document.querySelector('.react-flow__pane').getBoundingClientRect();
+    return [...document.querySelectorAll('[data-map-card] .story-map-card-title')].map((t) => t.getBoundingClientRect())
+        .filter((r) => r.width > 2 && r.x > pane.x && r.y > pane.y && r.x + r.width < pane.x + pane.width && r.y + r.height < pane.y + pane.height)
+        .map((r) => [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2]);
+"""
 SELECTED = "return document.querySelectorAll('.react-flow__node.selected[data-id]').length"
 
 
@@ -109,22 +130,27 @@ def run(cards):
             app.wait_for("return document.querySelectorAll('[data-map-card]').length > 0", 600)
             idle = app.execute_async(IDLE)
             pane = app.execute(PANE_RECT)
-            # Pan across empty canvas beside the board's top edge.
-            start = (pane["x"] + 30, pane["y"] + 30)
-            pan = measured(app, lambda: pointer(app, [start] + [(start[0] + i * 6, start[1] + i * 4) for i in range(1, 61)]))
-            zoom = measured(app, lambda: app.execute_async(WHEEL, 60))
-            # Box-select cards with Shift until 50 are selected, then drag them.
-            top = (pane["x"] + pane["w"] * 0.15, pane["y"] + pane["h"] * 0.2)
-            for grow in range(1, 12):
-                end = (top[0] + pane["w"] * 0.07 * grow, top[1] + pane["h"] * 0.06 * grow)
-                pointer(app, [top, end], hold_shift=True, pause=10)
-                if app.execute(SELECTED) >= 50:
-                    break
+            # Closer to the first chapter, where the cards are drawn large enough to point at.
+            app.execute_async(ZOOM_IN, 25)
+            # Select 50 cards as a writer adds cards to a selection: Ctrl-clicks on their titles.
+            titles = app.execute(TITLES)
+            for rect in titles[:50]:
+                x, y = int(rect[0]), int(rect[1])
+                app.perform(
+                    {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
+                                                                {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+                    {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+                        {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
+                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]})
             selected = app.execute(SELECTED)
             node = app.execute("return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')")[ELEMENT]
             r = app.rect(node)
             sx, sy = r["x"] + r["width"] / 2, r["y"] + 10
             drag = measured(app, lambda: pointer(app, [(sx, sy)] + [(sx + i * 5, sy + i * 3) for i in range(1, 61)]))
+            # Pan across empty canvas beside the board's top edge.
+            start = (pane["x"] + 30, pane["y"] + 30)
+            pan = measured(app, lambda: pointer(app, [start] + [(start[0] + i * 6, start[1] + i * 4) for i in range(1, 61)]))
+            zoom = measured(app, lambda: app.execute_async(WHEEL, 60))
         finally:
             app.delete()
             harness.wait_for_program_end()
