@@ -16,6 +16,16 @@ export default defineConfig({
     __TESSMARCH_ANTHROPIC_URL__: JSON.stringify(anthropicUrl),
   },
   base: '/',
+  resolve: {
+    alias: [
+      // The package's browser build decodes entities through a DOM element, which module workers
+      // (the narrative and reader-statistics workers parse Markdown) do not have.
+      {
+        find: /^decode-named-character-reference$/,
+        replacement: decodeURIComponent(new URL('./node_modules/decode-named-character-reference/index.js', import.meta.url).pathname),
+      },
+    ],
+  },
   build: {
     outDir: 'dist',
     emptyOutDir: true,

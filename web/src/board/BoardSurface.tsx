@@ -1,11 +1,11 @@
 // The main area of a workspace window: the active board's view bar and, below it, its columns,
 // its read view, or the outline or story map once those exist.
-import { useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCardServices } from '../cards';
 import { reportStoryMapShown, useCommandContribution } from '../command-palette';
 import { FilterBar } from '../filter';
-import { StoryMapStatus, useOptionalStoryMapStore, useStoryMapViewOpened } from '../story-map';
+import { StoryMapView, useOptionalStoryMapStore, useStoryMapViewOpened } from '../story-map';
 import { BoardTitle, JumpBar } from '../side-panel';
 import { OutlineHost } from '../outline';
 import { translate } from '../i18n';
@@ -64,9 +64,21 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
     },
   ]);
 
-  const switchTo = (next: MainView) => {
+  const showView = (next: MainView) => {
     setView(next);
     onMapModeChange?.(next === 'storyMap' && !!board);
+  };
+  // The map leaves on its own terms: pending moves are reviewed and its layout flushed first.
+  const mapLeave = useRef<(() => void) | null>(null);
+  const registerMapLeave = useCallback((leave: (() => void) | null) => {
+    mapLeave.current = leave;
+  }, []);
+  const switchTo = (next: MainView) => {
+    if (next === 'board' && viewRef.current === 'storyMap' && mapLeave.current) {
+      mapLeave.current();
+      return;
+    }
+    showView(next);
   };
   const switchRef = useRef(switchTo);
   switchRef.current = switchTo;
@@ -125,7 +137,7 @@ export function BoardSurface({ onMapModeChange }: BoardSurfaceProps) {
           <OutlineHost state={state} session={session} />
         </div>
       ) : (
-        <StoryMapStatus store={storyMapStore} />
+        <StoryMapView store={storyMapStore} session={session} onExit={() => showView('board')} registerLeave={registerMapLeave} />
       )}
       <SelectionMenuHost state={state} session={session} dispatch={dispatch} notify={notify} />
     </div>

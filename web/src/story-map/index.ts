@@ -5,3 +5,4 @@ export { saveStoryMapNow, flushStoryMapWrites } from './store/registry';
 export { mapRecoveryKey, readMapRecovery, writeMapRecovery, deleteMapRecovery, type MapRecoveryCopy } from './store/recoveryStore';
 export { StoryMapStatus } from './view/StoryMapStatus';
 export { WheelController, decideWheel, askScrollSource, wheelEventTime } from './wheel';
+export { StoryMapView } from './canvas/StoryMapView';

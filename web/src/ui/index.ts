@@ -6,3 +6,5 @@ export * from './menuTypes';
 export { placePopover, pointRect, WINDOW_MARGIN, type Placement, type PlacementRequest, type PlacementResult, type Rect } from './placement';
 export { typeahead, EMPTY_TYPEAHEAD, TYPEAHEAD_WINDOW_MS, type TypeaheadState } from './typeahead';
 export { isTextField, focusableWithin } from './textFields';
+export { ToolbarMenu, type ToolbarMenuEntry, type ToolbarMenuProps } from './ToolbarMenu';
+export { SectionedContextMenu, type ContextMenuEntry, type ContextMenuSection, type SectionedContextMenuProps } from './SectionedContextMenu';

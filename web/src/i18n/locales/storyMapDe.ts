@@ -1,10 +1,12 @@
 // Deutsche Texte des Story-Map-Speichers.
+import { storyMapCanvasDe } from './storyMapCanvasDe';
 import type { storyMapEn } from './storyMapEn';
 
 type Texts<T> = { [K in keyof T]: T[K] extends string ? string : Texts<T[K]> };
 
 export const storyMapDe: Texts<typeof storyMapEn> = {
   storyMap: {
+    ...storyMapCanvasDe,
     loading: 'Story Map wird geladen…',
     saved: 'Story Map gespeichert',
     unsaved: 'Die Story Map hat ungespeicherte Layoutänderungen',

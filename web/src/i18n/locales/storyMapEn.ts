@@ -1,6 +1,8 @@
 // English texts of the story map's store: loading, saving, protected maps and their remedies.
+import { storyMapCanvasEn } from './storyMapCanvasEn';
 export const storyMapEn = {
   storyMap: {
+    ...storyMapCanvasEn,
     loading: 'Loading Story Map…',
     saved: 'Story Map saved',
     unsaved: 'Story Map has unsaved layout changes',

@@ -4,7 +4,8 @@
 import { invoke, type DocumentHandle } from '../../bridge';
 import { handleDocumentKey } from '../../document-handle/handles';
 import { TOO_MANY_NODES } from '../model/encode';
-import { MAX_NODES } from '../model/ids';
+import { copyKeyed, keyed, MAX_NODES } from '../model/ids';
+import { neededSelectionIdentity } from '../model/read';
 import { COMPACT_FROM } from '../model/ranges';
 import { normalizePreferences, type StoryMapPreferences } from '../model/preferences';
 import { BoardReconciler } from '../model/reconciler';
@@ -109,6 +110,8 @@ function defaultSettle(): Promise<void> {
 
 class Invalidated extends Error {}
 
+type SelectionSnapshot = Pick<StoryMapLayout, 'savedSelections' | 'selectionIdentity'>;
+
 export class StoryMapStore {
   readonly documentKey: string;
   private state: StoryMapState = {
@@ -135,8 +138,8 @@ export class StoryMapStore {
   private baseline: readonly MapBoard[] | null = null;
   private undoStack: StoryMapLayout[] = [];
   private redoStack: StoryMapLayout[] = [];
-  private selectionUndo: (SavedSelection[] | undefined)[] = [];
-  private selectionRedo: (SavedSelection[] | undefined)[] = [];
+  private selectionUndo: SelectionSnapshot[] = [];
+  private selectionRedo: SelectionSnapshot[] = [];
   private loadToken = 0;
   private following: Promise<void> | null = null;
   private oversized = false;
@@ -416,13 +419,15 @@ export class StoryMapStore {
     this.update({ ...restored, viewport: current.viewport, preferences: current.preferences });
   }
 
+  /** Every set edit: the previous sets go to the selection history, the signatures follow the cards now named. */
   changeSelections(selections: SavedSelection[]): void {
     const current = this.state.layout;
     if (!current) return;
-    this.selectionUndo.push(current.savedSelections);
+    this.selectionUndo.push({ savedSelections: current.savedSelections, selectionIdentity: current.selectionIdentity });
     if (this.selectionUndo.length > UNDO_LIMIT) this.selectionUndo.shift();
     this.selectionRedo = [];
-    this.update({ ...current, savedSelections: selections });
+    const selectionIdentity = neededSelectionIdentity(selections, current.identity, current.selectionIdentity ?? keyed());
+    this.update({ ...current, savedSelections: selections, selectionIdentity });
   }
 
   undoSelections(redo = false): void {
@@ -430,9 +435,14 @@ export class StoryMapStore {
     const from = redo ? this.selectionRedo : this.selectionUndo;
     const to = redo ? this.selectionUndo : this.selectionRedo;
     if (!current || from.length === 0) return;
-    const popped = from.pop();
-    to.push(current.savedSelections);
-    this.update({ ...current, savedSelections: popped });
+    const popped = from.pop()!;
+    to.push({ savedSelections: current.savedSelections, selectionIdentity: current.selectionIdentity });
+    if (to.length > UNDO_LIMIT) to.shift();
+    // Signatures of both snapshots are kept, so cards named by either can still be found.
+    const merged = copyKeyed(current.selectionIdentity);
+    for (const id of Object.keys(popped.selectionIdentity ?? {})) merged[id] = popped.selectionIdentity![id]!;
+    const selectionIdentity = neededSelectionIdentity(popped.savedSelections, current.identity, merged);
+    this.update({ ...current, savedSelections: popped.savedSelections, selectionIdentity });
   }
 
   /** The document's boards changed: keep the layout attached. A change of structure is restored

@@ -1,0 +1,220 @@
+"""End-to-end tests of the Story Map canvas in the real window, on a document with two boards:
+the narrative analysis answering from its worker, dragging inside and across columns, Review and
+Apply, resizing a column, a set, the linear view, export to the clipboard, and the map coming
+back as it was left after the program starts again."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from harness import wait_until  # noqa: E402
+from webdriver import ELEMENT  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
+
+harness = None
+
+DOCUMENT = (
+    "# Novel\n\n"
+    "## Act One\n\n"
+    "* Opening ::#story ::#story/start ::#id/open\n"
+    "* Meeting ::#story ::#id/meet\n\n"
+    "## Act Two\n\n"
+    "* Storm ::#story ::#id/storm ::#type/ending\n\n"
+    "# Notes\n\n"
+    "## Ideas\n\n"
+    "* A lighthouse\n"
+)
+
+# The canvas node holding a card or frame whose title is arguments[0].
+NODE_BY_TITLE = """
+    const [title, kind] = arguments;
+    const selector = kind === 'card' ? '[data-map-card]' : '[data-map-frame]';
+    const titleSelector = kind === 'card' ? '.story-map-card-title' : '.story-map-frame-title';
+    for (const el of document.querySelectorAll(selector)) {
+        const t = el.querySelector(titleSelector);
+        if (t && t.textContent.trim() === title) return el.closest('.react-flow__node');
+    }
+    return null;
+"""
+
+NODE_STATE = """
+    const [title, kind] = arguments;
+    const selector = kind === 'card' ? '[data-map-card]' : '[data-map-frame]';
+    const titleSelector = kind === 'card' ? '.story-map-card-title' : '.story-map-frame-title';
+    for (const el of document.querySelectorAll(selector)) {
+        const t = el.querySelector(titleSelector);
+        if (t && t.textContent.trim() === title) {
+            const node = el.closest('.react-flow__node');
+            return {transform: node.style.transform, width: node.style.width || String(node.offsetWidth),
+                    height: node.style.height || String(node.offsetHeight)};
+        }
+    }
+    return null;
+"""
+
+
+def setUpModule():
+    global harness
+    harness = start_harness()
+    WorkspaceTestCase.harness = harness
+
+
+def tearDownModule():
+    harness.stop()
+
+
+class StoryMapCanvas(WorkspaceTestCase):
+    def setUp(self):
+        super().setUp()
+        self.folder = tempfile.mkdtemp(prefix="canvas-", dir=harness.home)
+        self.path = os.path.join(self.folder, "Novel.md")
+        self.side = self.path + ".tessmarch-map.json"
+        write_file(self.path, DOCUMENT)
+
+    def open_document(self, again=False):
+        script_dialogs(self.harness, self.path)
+        self.click_text("Open File")
+        if again:
+            # The window was ended by the driver, not closed: the file's open marker is still set.
+            self.click_text("Open Anyway", timeout=30)
+        try:
+            self.wait_for_title("Novel.md")
+        except AssertionError:
+            self.app.screenshot(artifact("story-map-canvas-open-failed.png"))
+            raise
+        self.wait_for_text("Opening", timeout=60)
+
+    def open_map(self):
+        self.app.click(self.app.find("body"))
+        self.app.press("ctrl+shift+m")
+        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
+
+    def node(self, title, kind="card"):
+        return self.app.wait_for(NODE_BY_TITLE, 20, title, kind)[ELEMENT]
+
+    def title_of(self, title, kind="card"):
+        return self.app.wait_for("""
+            const [title, kind] = arguments;
+            const sel = kind === 'card' ? '.story-map-card-title' : '.story-map-frame-title';
+            return [...document.querySelectorAll(sel)].find((t) => t.textContent.trim() === title) || null;
+        """, 20, title, kind)[ELEMENT]
+
+    def state(self, title, kind="card"):
+        return self.app.execute(NODE_STATE, title, kind)
+
+    def wait_on_disk(self, what, holds, timeout=60.0):
+        def check():
+            try:
+                return holds()
+            except (OSError, ValueError):
+                return False
+        wait_until(check, timeout, what)
+
+    def menu_item(self, menu, item):
+        """Opens a toolbar menu with a real press (its trigger opens on the pointer) and picks an entry."""
+        trigger = self.app.wait_for("""
+            return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
+        """, 20, menu)
+        self.app.click(trigger[ELEMENT])
+        self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
+
+    def test_the_story_analysis_answers_from_the_narrative_worker(self):
+        self.open_document()
+        self.open_map()
+        analysed = self.app.wait_for("""
+            const h = document.querySelector('.story-map-health[data-story-analysis="worker"]');
+            return h ? h.getAttribute('data-story-nodes') : null;
+        """, 60)
+        self.assertEqual(analysed, "3")
+        # The cards drawn by their story type: the start card points right, the ending left.
+        shapes = self.app.execute("return [...document.querySelectorAll('[data-map-card]')].map((e) => e.dataset.shape).sort()")
+        self.assertIn("start", shapes)
+        self.assertIn("ending", shapes)
+
+    def test_arranging_applying_sets_reading_exporting_and_reopening(self):
+        self.open_document()
+        self.open_map()
+        self.wait_on_disk("the first side file", lambda: os.path.exists(self.side))
+        markdown = read_file(self.path)
+        first_side = read_file(self.side)
+
+        # Inside its column: the side file changes, the Markdown stays byte for byte.
+        meeting = self.node("Meeting")
+        self.app.drag(meeting, meeting, target_offset=(30, 12))
+        self.wait_on_disk("the moved card in the side file", lambda: read_file(self.side) != first_side)
+        self.assertEqual(read_file(self.path), markdown)
+        self.assertFalse(self.app.execute(
+            "return (document.querySelector('.story-map-review-button') || {}).textContent?.includes('(1)') || false"))
+
+        # Into the other column: one change to review; Apply, then the Save menu item.
+        self.app.drag(self.node("Opening"), self.node("Act Two", "frame"), target_offset=(0, 40))
+        self.click_text("Review (1)", ".story-map-review-button")
+        self.wait_for_text("1 change")
+        self.wait_for_text("“Opening”: Act One → Act Two")
+        self.click_text("Apply", ".story-map-review button")
+        self.app.wait_for("return !document.querySelector('.story-map-review')")
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        self.wait_on_disk("the card in its new column", lambda: read_file(self.path).split("## Act Two")[1].find("Opening") > 0)
+        self.assertNotIn("Opening", read_file(self.path).split("## Act Two")[0])
+
+        # Resize a column by its corner once it is selected.
+        self.app.click(self.title_of("Act One", "frame"))
+        before = self.state("Act One", "frame")
+        handle = self.app.wait_for_element(".react-flow__resize-control.handle.bottom.right")
+        self.app.drag(handle, handle, target_offset=(120, 90))
+        self.app.wait_for("""
+            const [title, width] = arguments;
+            for (const t of document.querySelectorAll('.story-map-frame-title'))
+                if (t.textContent.trim() === title) return t.closest('.react-flow__node').offsetWidth > Number(width);
+            return false;
+        """, 20, "Act One", before["width"].replace("px", ""))
+
+        # A set of the selected card, from the Sets panel.
+        self.menu_item("Panels", "Sets")
+        self.app.click(self.title_of("Storm"))
+        self.click_text("Save current selection…", ".story-map-sets button")
+        self.app.type_text("Climax")
+        self.click_text("Create", ".story-map-sets button")
+        self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
+
+        # A single story card is read as its story path; the writer picks document order, which
+        # reads the selected card's column. Then the selection goes to the clipboard.
+        self.assertEqual(self.app.execute("return document.querySelector('.story-map-reader select').value"), "path")
+        self.app.execute("""
+            const select = document.querySelector('.story-map-reader select');
+            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'linear');
+            select.dispatchEvent(new Event('change', {bubbles: true}));
+        """)
+        self.app.wait_for("return (document.querySelector('[data-reader-totals]') || {}).textContent?.includes('Column: Act Two')")
+        passages = self.app.execute("return [...document.querySelectorAll('.story-map-passage-text')].map((p) => p.textContent)")
+        self.assertEqual(passages, ["Storm", "Opening"])
+        self.menu_item("Export cards…", "Copy to clipboard (Markdown)")
+        self.wait_for_text("2 selected cards copied as Markdown.")
+        clip = self.app.invoke("read_clipboard_import_content")["ok"]["plainText"]
+        self.assertIn("### 1 · Novel / Act Two", clip)
+        self.assertIn("Opening", clip)
+
+        self.app.screenshot(artifact("story-map-canvas.png"))
+        moved = self.state("Meeting")
+        sized = self.state("Act One", "frame")
+        self.wait_on_disk("the set in the side file", lambda: "Climax" in read_file(self.side))
+
+        # Close and reopen: positions, frame sizes and the set come back from the side file.
+        self.restart()
+        self.open_document(again=True)
+        self.open_map()
+        try:
+            self.app.wait_for(NODE_BY_TITLE, 30, "Meeting", "card")
+        finally:
+            self.app.screenshot(artifact("story-map-canvas-reopened.png"))
+        self.assertEqual(self.state("Meeting"), moved)
+        self.assertEqual(self.state("Act One", "frame"), sized)
+        if not self.app.execute("return !!document.querySelector('.story-map-sets')"):
+            self.menu_item("Panels", "Sets")
+        self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
+
+
+if __name__ == "__main__":
+    unittest.main()

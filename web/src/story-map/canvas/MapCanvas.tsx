@@ -1,0 +1,167 @@
+// The zoomable canvas: frames and cards drawn by React Flow from the layout; drags, resizes and
+// collapses come back as layout changes.
+import {
+  applyNodeChanges,
+  Background,
+  MiniMap,
+  ReactFlow,
+  type Node,
+  type NodeChange,
+  type OnSelectionChangeParams,
+  type Viewport,
+} from '@xyflow/react';
+import '@xyflow/react/dist/style.css';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useStore } from 'zustand';
+import { isReturn, moveNodes, resizeFrame } from '../arrange';
+import { copyNodes } from '../arrange/geometry';
+import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
+import type { StoryMapLayout } from '../model/types';
+import type { CardDisplayOverrides } from '../model/preferences';
+import type { WalkEntry } from '../model/walk';
+import { canvasNodes, NodeDataCache, type MapNodeData } from './mapNodes';
+import { NODE_TYPES } from './MapNodes';
+import { NodeActionsContext, type NodeActions } from './nodeActions';
+import type { MapSelectionStore } from './selectionStore';
+
+export const BOARDS_ONLY_ZOOM = 0.005;
+export const BOARDS_ONLY_FROM = 2000;
+const MINIMAP_DRAWN_FROM = 1000;
+
+export interface MapCanvasProps {
+  layout: StoryMapLayout;
+  walk: ReadonlyMap<string, WalkEntry>;
+  storyTypes: ReadonlyMap<string, string>;
+  selection: MapSelectionStore;
+  activeBoardId: string | null;
+  grid: boolean;
+  snap: boolean;
+  minimap: boolean;
+  readOnly: boolean;
+  onLayout(next: StoryMapLayout, recordUndo: boolean): void;
+  onViewport(viewport: Viewport): void;
+  onOpenEditor(id: string): void;
+  onHint(hint: string | null): void;
+  hints: { drag: string; resize: string };
+  display: CardDisplayOverrides;
+}
+
+export function MapCanvas(props: MapCanvasProps) {
+  const { layout, walk, storyTypes, selection } = props;
+  const selectedIds = useStore(selection, (s) => s.ids);
+  const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
+  const cache = useRef(new NodeDataCache());
+  const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
+  const boardsOnly = zoom < BOARDS_ONLY_ZOOM && Object.keys(layout.nodes).length > BOARDS_ONLY_FROM;
+  const built = useMemo(
+    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly }),
+    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly],
+  );
+  const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
+  useEffect(() => setNodes(built), [built]);
+  const starts = useRef(new Map<string, { x: number; y: number }>());
+  const latest = useRef(props);
+  latest.current = props;
+
+  const onNodesChange = useCallback((changes: NodeChange<Node<MapNodeData>>[]) => {
+    setNodes((current) => applyNodeChanges(changes, current));
+  }, []);
+
+  const onSelectionChange = useCallback(
+    ({ nodes: picked }: OnSelectionChangeParams) => selection.getState().select(picked.map((n) => n.id)),
+    [selection],
+  );
+
+  const onDragStart = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
+    starts.current = new Map(dragged.map((n) => [n.id, { ...n.position }]));
+    latest.current.onHint(latest.current.hints.drag);
+  }, []);
+
+  const onDragStop = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
+    const { layout: current, onLayout, onHint } = latest.current;
+    onHint(null);
+    const moves = dragged
+      .filter((n) => starts.current.has(n.id) && current.nodes[n.id])
+      .map((n) => ({ id: n.id, dx: n.position.x - starts.current.get(n.id)!.x, dy: n.position.y - starts.current.get(n.id)!.y }));
+    if (moves.length === 0 || isReturn(moves, zoomRef.current)) {
+      setNodes(builtRef.current);
+      return;
+    }
+    const placed = copyNodes(current.nodes);
+    for (const m of moves) placed[m.id] = { ...placed[m.id]!, x: placed[m.id]!.x + m.dx, y: placed[m.id]!.y + m.dy };
+    onLayout(moveNodes({ ...current, nodes: placed }, moves.map((m) => m.id)), true);
+  }, []);
+
+  const zoomRef = useRef(zoom);
+  zoomRef.current = zoom;
+  const builtRef = useRef(built);
+  builtRef.current = built;
+
+  const actions = useMemo<NodeActions>(
+    () => ({
+      snap: props.snap,
+      display: props.display,
+      resizeEnd: (id, box) => {
+        const { layout: current, onLayout } = latest.current;
+        const node = current.nodes[id];
+        if (!node) return;
+        const shown = builtRef.current.find((n) => n.id === id);
+        const left = shown ? box.x - shown.position.x : 0;
+        const top = shown ? box.y - shown.position.y : 0;
+        let next = current;
+        if (left !== 0 || top !== 0) next = resizeFrame(next, id, { left: left !== 0, top: top !== 0 }, left, top, latest.current.snap);
+        const after = next.nodes[id]!;
+        next = resizeFrame(next, id, { right: true, bottom: true }, box.width - after.width, box.height - after.height, latest.current.snap);
+        onLayout(next, true);
+      },
+      toggleCollapse: (id) => {
+        const { layout: current, onLayout } = latest.current;
+        const node = current.nodes[id];
+        if (!node) return;
+        onLayout({ ...current, nodes: { ...current.nodes, [id]: { ...node, collapsed: !node.collapsed } } }, true);
+      },
+      openEditor: (id) => latest.current.onOpenEditor(id),
+    }),
+    [props.snap, props.display],
+  );
+
+  const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
+    setZoom(viewport.zoom);
+    latest.current.onViewport(viewport);
+  }, []);
+
+  return (
+    <NodeActionsContext.Provider value={actions}>
+      <ReactFlow
+        className="story-map-canvas"
+        nodes={nodes}
+        edges={[]}
+        nodeTypes={NODE_TYPES}
+        onNodesChange={onNodesChange}
+        onSelectionChange={onSelectionChange}
+        onNodeDragStart={onDragStart}
+        onNodeDragStop={onDragStop}
+        onMoveEnd={onMoveEnd}
+        defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
+        fitView={!layout.viewport}
+        fitViewOptions={{ padding: 0.12, maxZoom: 1 }}
+        minZoom={ZOOM_MIN}
+        maxZoom={ZOOM_MAX}
+        snapToGrid={props.snap}
+        snapGrid={[20, 20]}
+        nodesDraggable={!props.readOnly}
+        nodesConnectable={false}
+        elevateNodesOnSelect={false}
+        onlyRenderVisibleElements
+        zoomOnDoubleClick={false}
+        deleteKeyCode={null}
+        selectionKeyCode="Shift"
+        multiSelectionKeyCode={['Shift', 'Meta', 'Control']}
+        proOptions={{ hideAttribution: true }}
+      >
+        {props.grid ? <Background gap={20} /> : null}
+        {props.minimap ? <MiniMap pannable zoomable nodeStrokeWidth={Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM ? 0 : 2} /> : null}
+      </ReactFlow>
+    </NodeActionsContext.Provider>
+  );
+}

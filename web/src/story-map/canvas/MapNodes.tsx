@@ -1,0 +1,125 @@
+// The drawn nodes: cards with their story shape and frames (boards, columns, groups) that can be
+// resized by their edges.
+import { NodeResizer, useStore, type NodeProps, type Node } from '@xyflow/react';
+import { memo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { CARD_HEADER, MIN_FRAME } from '../arrange/geometry';
+import type { MapNodeData } from './mapNodes';
+import { useNodeActions } from './nodeActions';
+import { clipPathOf, cornerRadius, shapeOf } from './shapes';
+import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
+
+export const COMPACT_ZOOM = 0.22;
+
+const compactSelector = (s: { transform: [number, number, number] }) => s.transform[2] < COMPACT_ZOOM;
+
+function excerpt(text: string): string {
+  const lines = text.split('\n');
+  const first = lines.findIndex((l) => l.trim() !== '');
+  return lines.slice(first + 1).join('\n').trim().slice(0, 600);
+}
+
+export const CardNode = memo(function CardNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
+  const { t } = useTranslation();
+  const compact = useStore(compactSelector);
+  const actions = useNodeActions();
+  const w = width ?? data.node.width;
+  const h = height ?? data.node.height;
+  const shape = shapeOf(data.storyType);
+  const clip = clipPathOf(shape, w, h);
+  const header = data.node.headerMode !== 'hidden';
+  const [revealed, setRevealed] = useState(false);
+  const item = data.item;
+  const blur = item ? blurState(item, !!selected, revealed) : { title: false, body: 'none' as const };
+  const meta = item ? metadataLine(item, actions.display) : null;
+  const body = excerpt(item?.text ?? '');
+  const parts = blur.body === 'answer' ? questionAndAnswer(body) : null;
+  return (
+    <div
+      className="story-map-card"
+      data-map-card={id}
+      data-pending={data.pending ? 'true' : undefined}
+      data-selected={selected ? 'true' : undefined}
+      data-shape={shape}
+      style={{ width: w, height: h, clipPath: clip ?? undefined, borderRadius: shape === 'rounded' ? cornerRadius(w, h) : undefined }}
+      onDoubleClick={(event) => {
+        event.stopPropagation();
+        actions.openEditor(id);
+      }}
+    >
+      {header ? (
+        <div className="story-map-card-header" style={{ height: CARD_HEADER }}>
+          {data.node.headerMode === 'title-hidden' ? null : (
+            <span className="story-map-card-title" data-blurred={blur.title ? 'true' : undefined}>
+              {data.title}
+            </span>
+          )}
+        </div>
+      ) : null}
+      {compact || data.node.collapsed ? null : (
+        <div className="story-map-card-body">
+          {meta ? (
+            <div className="story-map-card-meta">
+              {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
+              {meta.due ? <span>{meta.due}</span> : null}
+              {meta.tags.map((tag) => (
+                <span key={tag} className="story-map-card-tag">
+                  #{tag}
+                </span>
+              ))}
+            </div>
+          ) : null}
+          {parts ? (
+            <>
+              <div>{parts.question}</div>
+              <div data-blurred="true">{parts.answer}</div>
+              {selected && parts.answer ? (
+                <button type="button" className="tm-button nodrag" onClick={() => setRevealed(true)}>
+                  {t('storyMap.canvas.revealAnswer')}
+                </button>
+              ) : null}
+            </>
+          ) : (
+            <div data-blurred={blur.body === 'all' ? 'true' : undefined}>{body}</div>
+          )}
+          {revealed && item?.blur === 'leitner' && selected ? (
+            <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
+              {t('storyMap.canvas.hideAnswer')}
+            </button>
+          ) : null}
+        </div>
+      )}
+    </div>
+  );
+});
+
+export const FrameNode = memo(function FrameNode({ id, data, selected }: NodeProps<Node<MapNodeData>>) {
+  const { t } = useTranslation();
+  const actions = useNodeActions();
+  const resizable = data.kind !== 'group' && !data.node.collapsed;
+  return (
+    <div className={`story-map-frame story-map-frame-${data.kind}`} data-map-frame={id} data-kind={data.kind} data-pending={data.pending ? 'true' : undefined}>
+      {resizable ? (
+        <NodeResizer
+          isVisible={selected}
+          minWidth={MIN_FRAME.width}
+          minHeight={MIN_FRAME.height}
+          onResizeEnd={(_event, box) => actions.resizeEnd(id, box)}
+        />
+      ) : null}
+      <div className="story-map-frame-header">
+        <button
+          type="button"
+          className="story-map-collapse nodrag"
+          aria-label={`${data.node.collapsed ? t('storyMap.canvas.expand') : t('storyMap.canvas.collapse')} ${data.title}`}
+          onClick={() => actions.toggleCollapse(id)}
+        >
+          {data.node.collapsed ? '▸' : '▾'}
+        </button>
+        <span className="story-map-frame-title">{data.title}</span>
+      </div>
+    </div>
+  );
+});
+
+export const NODE_TYPES = { mapCard: CardNode, mapFrame: FrameNode };

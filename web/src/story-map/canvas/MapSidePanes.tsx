@@ -1,0 +1,172 @@
+// The panes beside the canvas: the Sets panel, the linear view, and the card editor on the map.
+import { useMemo, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
+import type { Board } from '../../document';
+import type { DocumentSession } from '../../document-state';
+import type { NarrativeAnalysis } from '../../story/playDocument';
+import { CanvasEditor } from '../editor/CanvasEditor';
+import { editorSizeOf } from '../editor/editorSize';
+import type { StoryMapLayout } from '../model/types';
+import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
+import { LinearView } from '../reader/LinearView';
+import { SetsPanel } from '../sets/SetsPanel';
+import { SetOrderDialog } from './SetOrderDialog';
+import { readingCards } from '../sets/setTree';
+import type { StoryMapStore } from '../store/storyMapStore';
+import { cardTitle } from './mapNodes';
+import type { MapSelectionStore } from './selectionStore';
+
+export interface MapSidePanesProps {
+  store: StoryMapStore;
+  session: DocumentSession;
+  layout: StoryMapLayout;
+  boards: readonly Board[];
+  selection: MapSelectionStore;
+  analysis: NarrativeAnalysis | null;
+  editing: string | null;
+  onEditing(id: string | null): void;
+}
+
+function findCard(boards: readonly Board[], id: string) {
+  for (let b = 0; b < boards.length; b++)
+    for (let c = 0; c < boards[b]!.columns.length; c++) {
+      const i = boards[b]!.columns[c]!.items.findIndex((item) => item.id === id);
+      if (i >= 0) return { boardIndex: b, columnIndex: c, itemIndex: i, card: boards[b]!.columns[c]!.items[i]!, board: boards[b]!, column: boards[b]!.columns[c]! };
+    }
+  return null;
+}
+
+export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing }: MapSidePanesProps) {
+  const { t } = useTranslation();
+  const ids = useStore(selection, (s) => s.ids);
+  const exact = useStore(selection, (s) => s.exact);
+  const readOnly = useStore(session.store, (s) => s.readOnly);
+  const settings = useStore(session.store, (s) => s.settings);
+  const state = store.getState();
+  const [readingSet, setReadingSet] = useState<string | null>(null);
+  const [ordering, setOrdering] = useState<string | null>(null);
+  const sets = layout.savedSelections ?? [];
+  const view = layout.preferences?.view;
+  const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
+  const selectedCards = ids.filter((id) => cardIds.has(id));
+  const setCards = readingSet && sets.some((s) => s.id === readingSet) ? readingCards(sets, [readingSet]) : null;
+
+  const editCard = (id: string, text: string) => {
+    const now = session.getState();
+    const at = findCard(now.boards, id);
+    if (!at) return session.notify(t('storyMap.editor.changed'));
+    session.dispatch({
+      type: 'APPLY_MAP_DOCUMENT_ACTION',
+      expectedBoards: now.boards,
+      action: { type: 'EDIT_ITEM', boardIndex: at.boardIndex, columnIndex: at.columnIndex, itemIndex: at.itemIndex, item: { text } },
+    });
+    if (session.getState().boards === now.boards && text !== at.card.text) session.notify(t('storyMap.editor.changed'));
+  };
+
+  const exportCards = (list: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>) => {
+    if (editing) return session.notify(t('storyMap.reader.export.finishEditing'));
+    const located = list.map((id) => findCard(boards, id)).filter((c): c is NonNullable<typeof c> => !!c);
+    const text = exportText(
+      located.map((c, i) => ({ card: c.card, boardName: c.board.name, columnName: c.column.name, number: numbers.get(c.card.id) ?? i + 1 })),
+      { format, headers: view?.readerHeaders ?? true, separators: view?.readerSeparators ?? true, assetSyntax: settings.exportAssetSyntax, pathMode: settings.exportPathMode },
+    );
+    const formatName = t(`storyMap.reader.export.${format}`);
+    const done =
+      destination === 'clipboard'
+        ? writeClipboardText(text).then(() =>
+            session.notify(t(scope === 'path' ? 'storyMap.reader.export.copiedPath' : 'storyMap.reader.export.copiedSelected', { count: located.length, format: formatName })),
+          )
+        : (async () => {
+            const name = exportFileName(scope, located[0]?.board.name ?? '', format);
+            const path = await saveFileDialog({ defaultPath: name, filters: [{ name: formatName, extensions: [format === 'markdown' ? 'md' : 'txt'] }] });
+            if (path === null) return;
+            await invoke('write_text_export', { path, content: text });
+            session.notify(t('storyMap.reader.export.saved', { name: path.split('/').pop() }));
+          })();
+    done.catch((error: unknown) => session.notify(t('storyMap.reader.export.failed', { message: error instanceof Error ? error.message : String(error) })));
+  };
+
+  const blocked = editing
+    ? t('storyMap.sets.finishEditing')
+    : readOnly || state.protectedFile
+      ? t('storyMap.sets.readOnly')
+      : null;
+  const titleOf = (id: string) => {
+    const at = findCard(boards, id);
+    return at ? cardTitle(at.card) || '…' : null;
+  };
+  const editingNode = editing ? layout.nodes[editing] : undefined;
+  const editingCard = editing ? findCard(boards, editing) : null;
+
+  return (
+    <>
+      {ordering ? <SetOrderDialog store={store} session={session} setId={ordering} onClose={() => setOrdering(null)} /> : null}
+      {editing && editingNode && editingCard ? (
+        <div className="story-map-editor-layer">
+          <CanvasEditor
+            text={editingCard.card.text}
+            title={t('storyMap.editor.title')}
+            size={editorSizeOf(editingNode.editorSize, editingNode.width, editingCard.card.text)}
+            onCancel={() => onEditing(null)}
+            onSave={(text) => {
+              editCard(editing, text);
+              onEditing(null);
+            }}
+            onResize={(size) => {
+              const current = store.layout;
+              const node = current?.nodes[editing];
+              if (current && node) store.update({ ...current, nodes: { ...current.nodes, [editing]: { ...node, editorSize: size } } });
+            }}
+          />
+        </div>
+      ) : null}
+      {view?.selections ? (
+        <aside className="story-map-side story-map-sets-pane">
+          <SetsPanel
+            sets={sets}
+            selectedCards={selectedCards}
+            titleOf={titleOf}
+            blocked={blocked}
+            onChange={(next) => store.changeSelections(next)}
+            onRead={(id) => {
+              setReadingSet(id);
+              selection.getState().select(readingCards(sets, [id]), true);
+              if (!view.reader) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+            }}
+            onSelectCards={(list, mode) => {
+              const now = selection.getState().ids;
+              const next = mode === 'replace' ? [...list] : mode === 'add' ? [...now, ...list.filter((id) => !now.includes(id))] : now.filter((id) => !list.includes(id));
+              selection.getState().select(next, true);
+            }}
+            onNotice={(text) => session.notify(text)}
+            readingCardsOf={(id) => readingCards(sets, [id])}
+            onApplyOrder={blocked ? undefined : setOrdering}
+          />
+        </aside>
+      ) : null}
+      {view?.reader !== false ? (
+        <aside className="story-map-side story-map-reader-pane">
+          <LinearView
+            boards={boards}
+            settings={settings}
+            selection={ids}
+            exact={exact}
+            setCards={setCards}
+            analysis={analysis}
+            counts={layout.preferences?.readerCounts ?? { words: true, chars: false, readingTime: true }}
+            headers={view?.readerHeaders ?? true}
+            separators={view?.readerSeparators ?? true}
+            onSelectCard={(id) => {
+              setReadingSet(null);
+              selection.getState().select([id]);
+            }}
+            onEdit={editCard}
+            onExport={exportCards}
+          />
+        </aside>
+      ) : null}
+    </>
+  );
+}

@@ -1,0 +1,52 @@
+// The strip below the canvas: the hint of the running interaction, Story Health, Review and the
+// save state of the layout.
+import { useTranslation } from 'react-i18next';
+import type { StoryHealthReport } from '../../story/playDocument';
+import type { StoryMapState } from '../store/storyMapStore';
+
+export interface MapStatusBarProps {
+  state: StoryMapState;
+  readOnly: boolean;
+  hint: string | null;
+  health: StoryHealthReport | null;
+  analysisAnswers: number;
+  analysisError: string | null;
+  storyNodes: number | null;
+  pendingCount: number;
+  onReview(): void;
+}
+
+export function MapStatusBar(props: MapStatusBarProps) {
+  const { t } = useTranslation();
+  const { state } = props;
+  const save = props.readOnly
+    ? { mark: '◈', text: t('storyMap.canvas.readOnly') }
+    : state.storageIssue === 'folderAccess'
+      ? { mark: '◇', text: t('storyMap.canvas.onDevice') }
+      : state.saved
+        ? { mark: '✓', text: t('storyMap.saved') }
+        : { mark: '…', text: t('storyMap.unsaved') };
+  return (
+    <div className="story-map-status-bar" role="status" data-story-map-saved={state.saved ? 'true' : 'false'}>
+      <span className="story-map-hint">{props.hint ?? t('storyMap.canvas.idleHint')}</span>
+      <span
+        className="story-map-health"
+        data-story-analysis={props.analysisAnswers > 0 ? 'worker' : props.analysisError ? 'error' : 'pending'}
+        title={props.analysisError ?? undefined}
+        data-story-nodes={props.storyNodes ?? undefined}
+      >
+        {props.health
+          ? t('storyMap.canvas.health', { errors: props.health.counts.error, warnings: props.health.counts.warning })
+          : t('storyMap.canvas.healthPending')}
+      </span>
+      {props.pendingCount > 0 || state.layout?.orderDirty.length ? (
+        <button type="button" className="tm-button story-map-review-button" onClick={props.onReview}>
+          {t('storyMap.review.button')} ({props.pendingCount})
+        </button>
+      ) : null}
+      <span className="story-map-save-state" title={t('storyMap.canvas.savedWithLayout')}>
+        <span aria-hidden="true">{save.mark}</span> {save.text}
+      </span>
+    </div>
+  );
+}

@@ -1,0 +1,97 @@
+// The toolbar above the canvas: panels, canvas options, history and board visibility.
+import { useTranslation } from 'react-i18next';
+import { useStoryMapState } from '../store/StoryMapProvider';
+import type { Board } from '../../document';
+import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
+import type { MapViewSwitches } from '../model/preferences';
+import type { StoryMapLayout } from '../model/types';
+import type { StoryMapStore } from '../store/storyMapStore';
+
+export interface MapToolbarProps {
+  store: StoryMapStore;
+  layout: StoryMapLayout;
+  boards: readonly Board[];
+  pending: boolean;
+  onDiscard(): void;
+}
+
+export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
+  const nodes = { ...layout.nodes };
+  for (const id of ids) if (nodes[id]?.kind === 'board') nodes[id] = { ...nodes[id]!, hidden: hidden(id) };
+  return { ...layout, nodes };
+}
+
+export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToolbarProps) {
+  const { t } = useTranslation();
+  const state = useStoryMapState(store);
+  const view = layout.preferences?.view;
+  const toggle = (key: keyof Omit<MapViewSwitches, 'scrollMode'>, label: string): ToolbarMenuEntry => ({
+    id: key,
+    label,
+    checked: !!view?.[key],
+    onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } })),
+  });
+  const boardIds = boards.map((b) => b.id).filter((id) => layout.nodes[id]);
+  return (
+    <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
+      <ToolbarMenu
+        label={t('storyMap.canvas.panels')}
+        entries={[toggle('canvas', t('storyMap.canvas.canvas')), toggle('reader', t('storyMap.reader.title')), toggle('selections', t('storyMap.sets.title'))]}
+      />
+      <ToolbarMenu
+        label={t('storyMap.canvas.options')}
+        entries={[
+          toggle('grid', t('storyMap.canvas.grid')),
+          toggle('snap', t('storyMap.canvas.snap')),
+          toggle('minimap', t('storyMap.canvas.minimap')),
+          toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
+        ]}
+      />
+      <ToolbarMenu
+        label={t('storyMap.canvas.display')}
+        entries={[
+          ...(['all', 'free', 'none'] as const).map((mode) => ({
+            id: `tags-${mode}`,
+            label: t(`storyMap.canvas.tags.${mode}`),
+            checked: (layout.preferences?.nodeDisplay.tagVisibility ?? 'all') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, tagVisibility: mode } })),
+          })),
+          'separator' as const,
+          ...(['showDates', 'showImportance'] as const).map((key) => ({
+            id: key,
+            label: t(`storyMap.canvas.${key}`),
+            checked: layout.preferences?.nodeDisplay[key] !== false,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, [key]: p.nodeDisplay[key] === false } })),
+          })),
+          'separator' as const,
+          { id: 'follow', label: t('storyMap.canvas.followDefaults'), onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: {} })) },
+        ]}
+      />
+      <ToolbarMenu
+        label={t('storyMap.canvas.history')}
+        entries={[
+          { id: 'undoLayout', label: t('storyMap.canvas.undoLayout'), disabled: !state?.canUndo, onSelect: () => store.undo() },
+          { id: 'redoLayout', label: t('storyMap.canvas.redoLayout'), disabled: !state?.canRedo, onSelect: () => store.undo(true) },
+          'separator',
+          { id: 'discard', label: t('storyMap.review.discard'), disabled: !pending, onSelect: onDiscard },
+        ]}
+      />
+      <ToolbarMenu
+        label={t('storyMap.canvas.boards')}
+        entries={[
+          ...boards
+            .filter((b) => layout.nodes[b.id])
+            .map((b) => ({
+              id: b.id,
+              label: b.name,
+              checked: !layout.nodes[b.id]!.hidden,
+              onSelect: () => store.update(setBoardsHidden(layout, [b.id], (id) => !layout.nodes[id]!.hidden), true),
+            })),
+          'separator' as const,
+          { id: 'showAll', label: t('storyMap.canvas.showAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => false), true) },
+          { id: 'hideAll', label: t('storyMap.canvas.hideAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => true), true) },
+        ]}
+      />
+    </div>
+  );
+}

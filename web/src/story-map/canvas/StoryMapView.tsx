@@ -1,0 +1,194 @@
+// The Story Map of a document window: toolbar, canvas, linear view and status bar, with the
+// pending structure reviewed and applied in one document step.
+import { ReactFlowProvider, type Viewport } from '@xyflow/react';
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
+import type { DocumentSession } from '../../document-state';
+import { applyPlan, discardStructure, planChanges } from '../arrange';
+import type { StoryMapLayout } from '../model/types';
+import { documentWalk, type WalkEntry } from '../model/walk';
+import type { StoryMapStore } from '../store/storyMapStore';
+import { useStoryMapState } from '../store/StoryMapProvider';
+import { StoryMapStatus } from '../view/StoryMapStatus';
+import { MapCanvas } from './MapCanvas';
+import { MapStatusBar } from './MapStatusBar';
+import { MapToolbar } from './MapToolbar';
+import { StoryMapErrorBoundary } from './renderErrors';
+import { ReviewDialog } from './ReviewDialog';
+import { AddToSetPicker } from './AddToSetPicker';
+import { createMapSelection } from './selectionStore';
+import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
+import { useMapCommands } from './useMapCommands';
+import { MapSidePanes } from './MapSidePanes';
+import './canvas.css';
+
+export interface StoryMapViewProps {
+  store: StoryMapStore | null;
+  session: DocumentSession;
+  /** Leaves the map for the board view. */
+  onExit(): void;
+  /** The board view asks the map before leaving; the map then leaves through `onExit`. */
+  registerLeave(leave: (() => void) | null): void;
+}
+
+type Review = null | 'review' | 'leaving';
+const EMPTY_DISPLAY = {};
+
+export function StoryMapView(props: StoryMapViewProps) {
+  const { t } = useTranslation();
+  return (
+    <StoryMapErrorBoundary title={t('storyMap.canvas.renderFailed')} description={t('storyMap.canvas.renderFailedDetail')} retryLabel={t('storyMap.canvas.retry')}>
+      <StoryMapBody {...props} />
+    </StoryMapErrorBoundary>
+  );
+}
+
+function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewProps) {
+  const { t } = useTranslation();
+  const state = useStoryMapState(store);
+  const boards = useStore(session.store, (s) => s.boards);
+  const settings = useStore(session.store, (s) => s.settings);
+  const activeBoard = useStore(session.store, (s) => s.activeBoard);
+  const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
+  const [selection] = useState(createMapSelection);
+  const [review, setReview] = useState<Review>(null);
+  const [hint, setHint] = useState<string | null>(null);
+  const [editing, setEditing] = useState<string | null>(null);
+  const [picking, setPicking] = useState(false);
+  const layout = state?.layout ?? null;
+
+  const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
+  const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
+  const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
+  const storyTypes = useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]);
+  const walk = useMemo(() => new Map<string, WalkEntry>(documentWalk(boards).map((e) => [e.id, e])), [boards]);
+  const preferences = layout?.preferences;
+
+  const update = (next: StoryMapLayout, recordUndo: boolean) => store?.update(next, recordUndo);
+
+  const apply = (): boolean => {
+    const current = store?.layout;
+    if (!store || !current) return false;
+    const now = session.getState();
+    const fresh = planChanges(current, { boards: now.boards, settings: now.settings } as never);
+    const count = fresh.descriptions.length;
+    const outcome = applyPlan(current, { getState: () => session.getState(), dispatch: (a) => session.dispatch(a) }, fresh, now.boards);
+    if (!outcome.applied) {
+      session.notify(
+        outcome.reason === 'readOnly'
+          ? t('storyMap.review.refusedReadOnly')
+          : outcome.reason === 'invalid'
+            ? (fresh.error ?? t('storyMap.review.refused'))
+            : outcome.reason === 'changed'
+              ? t('storyMap.review.refusedChanged')
+              : t('storyMap.review.refused'),
+      );
+      return false;
+    }
+    store.update(outcome.layout);
+    session.notify(t('storyMap.review.applied', { count }));
+    return true;
+  };
+
+  const discard = () => {
+    const current = store?.layout;
+    if (!store || !current) return;
+    store.update(discardStructure(current, session.getState().boards), true);
+  };
+
+  const leave = () => {
+    if (!store) return onExit();
+    void store.flush().then(onExit, (error: unknown) => session.notify(error instanceof Error ? error.message : String(error)));
+  };
+  const leaveRef = useRef(leave);
+  leaveRef.current = leave;
+  const pendingCount = plan?.descriptions.length ?? 0;
+  const pendingRef = useRef(pendingCount);
+  pendingRef.current = pendingCount;
+  useEffect(() => {
+    registerLeave(() => {
+      if (pendingRef.current > 0) setReview('leaving');
+      else leaveRef.current();
+    });
+    return () => registerLeave(null);
+  }, [registerLeave]);
+
+  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
+
+  if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
+  const view = preferences?.view;
+  return (
+    <div className="story-map-view" data-story-map-view="">
+      <StoryMapStatus store={store} />
+      <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} />
+      <div className="story-map-main">
+        {view?.canvas !== false ? (
+          <div className="story-map-canvas-pane">
+            <ReactFlowProvider>
+              <MapCanvas
+                layout={layout}
+                walk={walk}
+                storyTypes={storyTypes}
+                selection={selection}
+                activeBoardId={view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null}
+                grid={view?.grid ?? true}
+                snap={view?.snap ?? false}
+                minimap={view?.minimap ?? false}
+                readOnly={readOnly}
+                onLayout={update}
+                onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
+                onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
+                onHint={setHint}
+                hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
+                display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
+              />
+            </ReactFlowProvider>
+          </div>
+        ) : null}
+        <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
+      </div>
+      <MapStatusBar
+        state={state}
+        readOnly={readOnly}
+        hint={hint}
+        health={analysis.analysis?.health ?? null}
+        analysisAnswers={analysis.answers}
+        analysisError={analysis.error}
+        storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
+        pendingCount={pendingCount}
+        onReview={() => setReview('review')}
+      />
+      {picking ? (
+        <AddToSetPicker
+          sets={layout.savedSelections ?? []}
+          cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
+          blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
+          onChange={(next) => store.changeSelections(next)}
+          onNotice={(text) => session.notify(text)}
+          onClose={() => setPicking(false)}
+        />
+      ) : null}
+      {review && plan ? (
+        <ReviewDialog
+          descriptions={plan.descriptions}
+          error={plan.error}
+          health={analysis.analysis?.health ?? null}
+          leaving={review === 'leaving'}
+          onCancel={() => setReview(null)}
+          onApply={() => {
+            const done = apply();
+            const wasLeaving = review === 'leaving';
+            setReview(null);
+            if (done && wasLeaving) leave();
+          }}
+          onKeepAndLeave={() => {
+            setReview(null);
+            leave();
+          }}
+        />
+      ) : null}
+    </div>
+  );
+}
+

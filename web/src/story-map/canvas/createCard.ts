@@ -1,0 +1,76 @@
+// Adding a card on the canvas: into the frame under the point (else the focused column), at the
+// end of it, drawn centred on the point once the map has followed the document.
+import type { Board } from '../../document';
+import type { DocumentSession } from '../../document-state';
+import { newCard } from '../../editing/cards';
+import { translate } from '../../i18n';
+import { growFrames, makeRoom } from '../arrange/frames';
+import { absoluteOf, clampAll, copyNodes } from '../arrange/geometry';
+import type { StoryMapStore } from '../store/storyMapStore';
+import { containerAt } from './interaction';
+
+const CARD = { width: 290, height: 190 };
+
+function whereIs(boards: readonly Board[], id: string): { b: number; c: number; group: string | null; index: number } | null {
+  for (let b = 0; b < boards.length; b++)
+    for (let c = 0; c < boards[b]!.columns.length; c++) {
+      const column = boards[b]!.columns[c]!;
+      if (column.id === id) return { b, c, group: null, index: column.items.length };
+      const at = column.items.findIndex((i) => i.id === id && i.kind === 'group');
+      if (at >= 0) {
+        let end = at + 1;
+        while (end < column.items.length && column.items[end]!.groupId === id) end++;
+        return { b, c, group: id, index: end };
+      }
+    }
+  return null;
+}
+
+function whenDrawn(store: StoryMapStore, id: string, timeoutMs = 5000): Promise<boolean> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      stop();
+      resolve(false);
+    }, timeoutMs);
+    const check = () => {
+      if (!store.layout?.nodes[id]) return;
+      clearTimeout(timer);
+      stop();
+      resolve(true);
+    };
+    const stop = store.subscribe(check);
+    check();
+  });
+}
+
+/** Answers the new card's id, or null when nothing was added (the reason is shown). */
+export async function addCardAt(store: StoryMapStore, session: DocumentSession, point: { x: number; y: number }): Promise<string | null> {
+  const state = session.getState();
+  const layout = store.layout;
+  if (!layout || state.readOnly || state.fileConflict) return null;
+  let target = containerAt(layout, point);
+  if (!target) {
+    const board = state.boards[state.activeBoard];
+    const focused = board?.columns[state.focusedColumnIndex];
+    target = (focused && !focused.isArchive ? focused : board?.columns.find((c) => !c.isArchive))?.id ?? null;
+  }
+  const at = target ? whereIs(state.boards, target) : null;
+  if (!at) {
+    session.notify(translate('storyMap.canvas.noColumn'));
+    return null;
+  }
+  const card = { ...newCard({ text: translate('storyMap.canvas.newCard') }), groupId: at.group };
+  const before = state.boards;
+  session.dispatch({ type: 'APPLY_MAP_DOCUMENT_ACTION', expectedBoards: before, action: { type: 'INSERT_ITEM', boardIndex: at.b, columnIndex: at.c, itemIndex: at.index, item: card } });
+  if (session.getState().boards === before) return null;
+  if (!(await whenDrawn(store, card.id))) return card.id;
+  const now = store.layout!;
+  const node = now.nodes[card.id]!;
+  const origin = node.parentId ? absoluteOf(now.nodes, node.parentId) : { x: 0, y: 0 };
+  const nodes = copyNodes(now.nodes);
+  nodes[card.id] = { ...node, width: CARD.width, height: CARD.height, x: point.x - CARD.width / 2 - origin.x, y: point.y - CARD.height / 2 - origin.y };
+  makeRoom(nodes, [card.id], 'resize');
+  growFrames(nodes);
+  store.update({ ...now, nodes: clampAll(nodes) }, true);
+  return card.id;
+}

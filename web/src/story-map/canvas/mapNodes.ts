@@ -1,0 +1,129 @@
+// The canvas nodes of a layout: what is visible, parents before children, and node data that is
+// rebuilt only when its inputs change.
+import type { Node } from '@xyflow/react';
+import type { Card } from '../../document/model';
+import { own } from '../model/ids';
+import type { MapKind, MapNode, StoryMapLayout } from '../model/types';
+import { drawnSize } from '../model/viewport';
+import type { WalkEntry } from '../model/walk';
+
+export interface MapNodeData extends Record<string, unknown> {
+  node: MapNode;
+  kind: MapKind;
+  title: string;
+  item: Card | null;
+  pending: boolean;
+  storyType: string | null;
+}
+
+const DEPTH: Record<MapKind, number> = { board: 0, column: 1, group: 2, card: 3 };
+
+export function cardTitle(item: Card | null | undefined): string {
+  if (!item) return '';
+  const line = item.text.split('\n').find((l) => l.trim() !== '') ?? '';
+  return line.replace(/^#+\s*/, '').trim();
+}
+
+export interface VisibleOptions {
+  activeBoardId?: string | null;
+  /** Only boards and their top-level frames, for maps seen from very far. */
+  boardsOnly?: boolean;
+}
+
+export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {}): string[] {
+  const { nodes } = layout;
+  const fallback = new Set([layout.fallbackBoardId, layout.fallbackColumnId].filter((v): v is string => !!v));
+  const out: string[] = [];
+  const visible = (id: string): boolean => {
+    const seen = new Set<string>();
+    let first = true;
+    for (let at: string | null = id; at !== null && !seen.has(at); ) {
+      seen.add(at);
+      const node: MapNode | undefined = own(nodes, at);
+      if (!node) return false;
+      if (fallback.has(at) || (node.parentId !== null && fallback.has(node.parentId))) return false;
+      if (!first && node.collapsed) return false;
+      if (node.kind === 'board' && (node.hidden || (options.activeBoardId && at !== options.activeBoardId))) return false;
+      first = false;
+      at = node.parentId;
+    }
+    return true;
+  };
+  for (const id of Object.keys(nodes)) {
+    if (options.boardsOnly && DEPTH[nodes[id]!.kind] > 1) continue;
+    if (visible(id)) out.push(id);
+  }
+  return out.sort((a, b) => DEPTH[nodes[a]!.kind] - DEPTH[nodes[b]!.kind]);
+}
+
+/** Per node id, the last data made and its inputs, so unchanged nodes keep their objects. */
+export class NodeDataCache {
+  private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; data: MapNodeData }>();
+
+  data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null): MapNodeData {
+    const old = this.entries.get(id);
+    if (old && old.node === node && old.entry?.item === entry?.item && old.entry?.name === entry?.name && old.pending === pending && old.storyType === storyType) return old.data;
+    const data: MapNodeData = {
+      node,
+      kind: node.kind,
+      title: entry?.item ? cardTitle(entry.item) : (entry?.name ?? ''),
+      item: entry?.item ?? null,
+      pending,
+      storyType,
+    };
+    this.entries.set(id, { node, entry, pending, storyType, data });
+    return data;
+  }
+
+  forget(keep: ReadonlySet<string>): void {
+    for (const id of this.entries.keys()) if (!keep.has(id)) this.entries.delete(id);
+  }
+}
+
+export function canvasNodes(
+  layout: StoryMapLayout,
+  walk: ReadonlyMap<string, WalkEntry>,
+  cache: NodeDataCache,
+  selected: ReadonlySet<string>,
+  storyTypes: ReadonlyMap<string, string>,
+  options: VisibleOptions = {},
+): Node<MapNodeData>[] {
+  const ids = visibleIds(layout, options);
+  const shown = new Set(ids);
+  cache.forget(shown);
+  return ids.map((id) => {
+    const node = layout.nodes[id]!;
+    const size = drawnSize(node);
+    const record = own(layout.identity, id);
+    const pending = !!record && record.parentId !== node.parentId;
+    const parentId = node.parentId !== null && shown.has(node.parentId) ? node.parentId : undefined;
+    const position = parentId ? { x: node.x, y: node.y } : absolute(layout, id);
+    const out: Node<MapNodeData> = {
+      id,
+      type: node.kind === 'card' ? 'mapCard' : 'mapFrame',
+      position,
+      data: cache.data(id, node, walk.get(id), pending, storyTypes.get(id) ?? null),
+      width: size.width,
+      height: size.height,
+      selected: selected.has(id),
+      zIndex: DEPTH[node.kind],
+    };
+    if (parentId) out.parentId = parentId;
+    return out;
+  });
+}
+
+function absolute(layout: StoryMapLayout, id: string): { x: number; y: number } {
+  let x = 0;
+  let y = 0;
+  const seen = new Set<string>();
+  for (let at: string | null = id; at !== null && !seen.has(at); ) {
+    seen.add(at);
+    const node: MapNode | undefined = own(layout.nodes, at);
+    if (!node) break;
+    x += node.x;
+    y += node.y;
+    at = node.parentId;
+  }
+  return { x, y };
+}

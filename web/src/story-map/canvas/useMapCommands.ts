@@ -1,0 +1,158 @@
+// The map's commands in the palette, its own shortcuts, and the native Undo and Redo, which on
+// the map undo the document; layout undo has its own command.
+import { useEffect, useRef } from 'react';
+import { STORY_MAP_REDO_EVENT, STORY_MAP_UNDO_EVENT } from '../../board/useNativeBoardEvents';
+import { useCommandContribution } from '../../command-palette';
+import type { DocumentSession } from '../../document-state';
+import { matchesShortcut, shortcutLabel } from '../../shortcuts';
+import { fitAreas, type MapPlan } from '../arrange';
+import type { StoryMapStore } from '../store/storyMapStore';
+import type { MapSelectionStore } from './selectionStore';
+import { addCardAt } from './createCard';
+import { boundsOf, directionalPoint, type Direction } from './interaction';
+
+const ARROWS: Record<string, Direction> = {
+  ArrowLeft: { dx: -1, dy: 0 },
+  ArrowRight: { dx: 1, dy: 0 },
+  ArrowUp: { dx: 0, dy: -1 },
+  ArrowDown: { dx: 0, dy: 1 },
+};
+
+/** The middle of the canvas pane in map units. */
+export function viewCentre(viewport: { x: number; y: number; zoom: number } | undefined): { x: number; y: number } {
+  const pane = document.querySelector('.story-map-canvas-pane')?.getBoundingClientRect();
+  const v = viewport ?? { x: 0, y: 0, zoom: 1 };
+  const w = pane?.width ?? 900;
+  const h = pane?.height ?? 650;
+  return { x: (w / 2 - v.x) / v.zoom, y: (h / 2 - v.y) / v.zoom };
+}
+
+export interface MapCommandOptions {
+  store: StoryMapStore | null;
+  session: DocumentSession;
+  selection: MapSelectionStore;
+  plan: MapPlan | null;
+  onReview(): void;
+  onDiscard(): void;
+  onLeave(): void;
+  onAddToSet(): void;
+}
+
+function inTextEntry(target: EventTarget | null): boolean {
+  return target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+}
+
+export function useMapCommands(options: MapCommandOptions): void {
+  const latest = useRef(options);
+  latest.current = options;
+
+  const fit = () => {
+    const { store, selection } = latest.current;
+    const layout = store?.layout;
+    if (layout) store!.update(fitAreas(layout, selection.getState().ids), true);
+  };
+  const addBeside = (direction: Direction | null) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    const centre = viewCentre(layout.viewport);
+    const bounds = direction ? boundsOf(layout, selection.getState().ids) : null;
+    const point = direction ? directionalPoint(bounds, centre, direction) : centre;
+    void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
+  };
+  const toggleView = (key: 'selections' | 'reader' | 'canvas') =>
+    latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }));
+
+  useCommandContribution('storyMap', (ctx) => {
+    const { store, plan } = latest.current;
+    const pending = !!plan && (plan.descriptions.length > 0 || (store?.layout?.orderDirty.length ?? 0) > 0);
+    const state = store?.getState();
+    return [
+      { id: 'storyMap.back', title: ctx.t('storyMap.commands.back'), section: 'storyMap', isAvailable: () => true, run: () => latest.current.onLeave() },
+      { id: 'storyMap.review', title: ctx.t('storyMap.review.title'), section: 'storyMap', isAvailable: () => pending, run: () => latest.current.onReview() },
+      { id: 'storyMap.discard', title: ctx.t('storyMap.review.discard'), section: 'storyMap', isAvailable: () => pending, run: () => latest.current.onDiscard() },
+      {
+        id: 'storyMap.undoLayout',
+        title: ctx.t('storyMap.canvas.undoLayout'),
+        section: 'storyMap',
+        keys: [shortcutLabel(ctx.t, 'storyMapUndoLayout')],
+        isAvailable: () => !!state?.canUndo,
+        run: () => latest.current.store?.undo(),
+      },
+      {
+        id: 'storyMap.redoLayout',
+        title: ctx.t('storyMap.canvas.redoLayout'),
+        section: 'storyMap',
+        keys: [shortcutLabel(ctx.t, 'storyMapRedoLayout')],
+        isAvailable: () => !!state?.canRedo,
+        run: () => latest.current.store?.undo(true),
+      },
+      {
+        id: 'storyMap.addCard',
+        title: ctx.t('storyMap.canvas.addCard'),
+        section: 'storyMap',
+        isAvailable: (c) => !c.state.readOnly && !!store?.layout,
+        run: () => addBeside(null),
+      },
+      { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
+      { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
+      { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
+      { id: 'undo', title: ctx.t('storyMap.commands.undo'), section: 'storyMap', isAvailable: (c) => c.state.undoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'UNDO' }) },
+      { id: 'redo', title: ctx.t('storyMap.commands.redo'), section: 'storyMap', isAvailable: (c) => c.state.redoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'REDO' }) },
+    ];
+  });
+
+  useEffect(() => {
+    const undo = () => latest.current.session.dispatch({ type: 'UNDO' });
+    const redo = () => latest.current.session.dispatch({ type: 'REDO' });
+    // Alt/Option + arrows gather a direction; releasing them adds the card.
+    let pending: Direction | null = null;
+    const held = new Set<string>();
+    const onKeyUp = (event: KeyboardEvent) => {
+      if (!pending) return;
+      held.delete(event.key);
+      if (held.size > 0) return;
+      const direction = pending;
+      pending = null;
+      if (direction.dx !== 0 || direction.dy !== 0) addBeside(direction);
+    };
+    const cancel = () => {
+      pending = null;
+      held.clear();
+    };
+    const onKey = (event: KeyboardEvent) => {
+      const arrow = ARROWS[event.key];
+      if (arrow && event.altKey && !event.shiftKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
+        event.preventDefault();
+        held.add(event.key);
+        const d = pending ?? { dx: 0, dy: 0 };
+        pending = { dx: (arrow.dx || d.dx) as Direction['dx'], dy: (arrow.dy || d.dy) as Direction['dy'] };
+        return;
+      }
+      if (pending && event.key !== 'Alt') cancel();
+      if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
+      const store = latest.current.store;
+      if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
+      else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);
+      else if (matchesShortcut(event, 'storyMapFitAreas')) fit();
+      else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();
+      else if (matchesShortcut(event, 'storyMapToggleSets')) toggleView('selections');
+      else if (matchesShortcut(event, 'storyMapToggleReader')) toggleView('reader');
+      else if (matchesShortcut(event, 'storyMapToggleCanvas')) toggleView('canvas');
+      else return;
+      event.preventDefault();
+    };
+    window.addEventListener(STORY_MAP_UNDO_EVENT, undo);
+    window.addEventListener(STORY_MAP_REDO_EVENT, redo);
+    window.addEventListener('keydown', onKey);
+    window.addEventListener('keyup', onKeyUp);
+    window.addEventListener('pointerdown', cancel);
+    return () => {
+      window.removeEventListener('keyup', onKeyUp);
+      window.removeEventListener('pointerdown', cancel);
+      window.removeEventListener(STORY_MAP_UNDO_EVENT, undo);
+      window.removeEventListener(STORY_MAP_REDO_EVENT, redo);
+      window.removeEventListener('keydown', onKey);
+    };
+  }, []);
+}

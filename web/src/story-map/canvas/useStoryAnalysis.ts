@@ -1,0 +1,50 @@
+// The story analysis of the boards the map shows, answered by the narrative worker.
+import { useEffect, useRef, useState } from 'react';
+import type { Board, DocumentSettings } from '../../document';
+import { NarrativeWorkerRunner } from '../../story/narrativeClient';
+import type { NarrativeAnalysis } from '../../story/playDocument';
+
+export interface StoryAnalysisState {
+  analysis: NarrativeAnalysis | null;
+  error: string | null;
+  /** How many answers the worker gave; the status bar shows that one arrived. */
+  answers: number;
+}
+
+export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, settings: DocumentSettings, enabled: boolean): StoryAnalysisState {
+  const runner = useRef<NarrativeWorkerRunner | null>(null);
+  const [state, setState] = useState<StoryAnalysisState>({ analysis: null, error: null, answers: 0 });
+  useEffect(() => () => runner.current?.cancel(), []);
+  useEffect(() => {
+    if (!enabled) return;
+    runner.current ??= new NarrativeWorkerRunner();
+    let live = true;
+    const analysisSettings = {
+      playMode: settings.playMode,
+      cardSyntax: settings.cardSyntax,
+      storyCues: settings.storyCues,
+      storyCuePreferences: settings.storyCuePreferences,
+    };
+    runner.current
+      .run([...boards] as Board[], activeBoard, analysisSettings, { scope: 'map' })
+      .then((outcome) => {
+        if (!live || 'stale' in outcome) return;
+        if ('value' in outcome) setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
+        else setState((s) => ({ ...s, error: outcome.error }));
+      })
+      .catch((error: unknown) => {
+        if (live) setState((s) => ({ ...s, error: error instanceof Error ? error.message : String(error) }));
+      });
+    return () => {
+      live = false;
+    };
+  }, [boards, activeBoard, settings, enabled]);
+  return state;
+}
+
+/** Card id → story type of the analysed nodes. */
+export function storyTypesOf(analysis: NarrativeAnalysis | null): Map<string, string> {
+  const out = new Map<string, string>();
+  for (const node of analysis?.doc.nodes ?? []) out.set(node.source.cardId, node.storyStart ? 'start' : node.type);
+  return out;
+}

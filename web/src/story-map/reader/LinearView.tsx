@@ -1,0 +1,198 @@
+// The linear view: card prose one after another in the chosen sequence, with totals, pages of
+// 100, the story path's status and branches, and export of what is shown.
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { useTranslation } from 'react-i18next';
+import type { Board, Card, DocumentSettings } from '../../document';
+import type { NarrativeAnalysis } from '../../story/playDocument';
+import { ToolbarMenu } from '../../ui';
+import type { ExportFormat, ExportScope } from './cardExport';
+import { sequenceCards, type ReadingSequence } from './sequence';
+import { choiceKey, storyPath, type ReadingPath } from './storyPath';
+import { fallbackTotalsCounter, LOCAL_TOTALS_LIMIT, localTotals, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
+
+export const PAGE_SIZE = 100;
+
+export interface LinearViewProps {
+  boards: readonly Board[];
+  settings: DocumentSettings;
+  selection: readonly string[];
+  exact: boolean;
+  /** The cards of the set being read, when a set is read. */
+  setCards: readonly string[] | null;
+  analysis: NarrativeAnalysis | null;
+  counts: { words: boolean; chars: boolean; readingTime: boolean };
+  headers: boolean;
+  separators: boolean;
+  counter?: TotalsCounter;
+  onSelectCard(id: string): void;
+  onEdit(id: string, text: string): void;
+  onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
+}
+
+interface Located {
+  card: Card;
+  board: string;
+  column: string;
+}
+
+function locate(boards: readonly Board[]): Map<string, Located> {
+  const out = new Map<string, Located>();
+  for (const b of boards) for (const c of b.columns) for (const card of c.items) out.set(card.id, { card, board: b.name, column: c.name });
+  return out;
+}
+
+export function LinearView(props: LinearViewProps) {
+  const { t } = useTranslation();
+  const [chosen, setChosen] = useState<ReadingSequence | null>(null);
+  const [decisions, setDecisions] = useState<Map<string, string>>(() => new Map());
+  const [stopAtLast, setStopAtLast] = useState(false);
+  const [page, setPage] = useState(0);
+  const [editing, setEditing] = useState<string | null>(null);
+  const cache = useRef(new TotalsCache());
+  const cards = useMemo(() => locate(props.boards), [props.boards]);
+  const storyNodeCards = useMemo(() => new Set(props.analysis?.doc.nodes.map((n) => n.source.cardId) ?? []), [props.analysis]);
+  const single = props.selection.length === 1 && storyNodeCards.has(props.selection[0]!);
+  const fallback: ReadingSequence = props.setCards ? 'set' : props.exact || props.selection.length > 1 ? 'custom' : single ? 'path' : 'linear';
+  const sequence = chosen && (chosen !== 'set' || props.setCards) ? chosen : fallback;
+
+  const path: ReadingPath | null = useMemo(() => {
+    if (sequence !== 'path' || !props.analysis) return null;
+    const waypoints = props.selection.filter((id) => cards.has(id));
+    return storyPath({ doc: props.analysis.doc, waypointCards: waypoints, decisions, stopAtLast });
+  }, [sequence, props.analysis, props.selection, decisions, stopAtLast, cards]);
+
+  const shown = useMemo(() => {
+    if (sequence === 'set') return { ids: (props.setCards ?? []).filter((id) => cards.has(id)), scope: null };
+    if (sequence === 'path') return { ids: path?.cardIds ?? [], scope: null };
+    const result = sequenceCards(props.boards, props.selection, props.exact, sequence);
+    return { ids: result.cardIds, scope: result.scope };
+  }, [sequence, props.setCards, props.boards, props.selection, props.exact, path, cards]);
+
+  const [totals, setTotals] = useState<ReaderTotals | null>(null);
+  useEffect(() => {
+    const entries = shown.ids.map((id) => ({ text: path?.steps.find((s) => s.cardId === id)?.text ?? cards.get(id)?.card.text ?? '', syntax: cards.get(id)?.card.syntax ?? 'markdown' }));
+    if (entries.length <= LOCAL_TOTALS_LIMIT) {
+      setTotals(localTotals(entries, cache.current));
+      return;
+    }
+    let live = true;
+    setTotals(null);
+    void (props.counter ?? fallbackTotalsCounter)(entries).then((answer) => live && setTotals(answer));
+    return () => {
+      live = false;
+    };
+  }, [shown, cards, path, props.counter]);
+
+  const pages = Math.max(1, Math.ceil(shown.ids.length / PAGE_SIZE));
+  const current = Math.min(page, pages - 1);
+  const visible = shown.ids.slice(current * PAGE_SIZE, (current + 1) * PAGE_SIZE);
+  const numbers = new Map(shown.ids.map((id, i) => [id, i + 1]));
+  const scopeText =
+    shown.scope?.kind === 'all' ? t('storyMap.reader.allBoards') : shown.scope?.kind === 'column' ? t('storyMap.reader.column', { name: shown.scope.name }) : shown.scope ? t('storyMap.reader.selected') : null;
+  const last = path?.steps[path.steps.length - 1];
+  const exportScope: ExportScope = sequence === 'path' ? 'path' : 'selection';
+  const totalsText = totals
+    ? [
+        props.counts.words ? t('storyMap.reader.words', { count: totals.words }) : null,
+        props.counts.chars ? t('storyMap.reader.chars', { count: totals.chars }) : null,
+        props.counts.readingTime ? t('storyMap.reader.minutes', { count: totals.readingMinutes }) : null,
+      ]
+        .filter(Boolean)
+        .join(' · ')
+    : '…';
+
+  return (
+    <section className="story-map-reader" aria-label={t('storyMap.reader.title')} data-story-map-reader={sequence}>
+      <header className="story-map-pane-header">
+        <h2>{t('storyMap.reader.title')}</h2>
+        <label>
+          <span className="visually-hidden">{t('storyMap.reader.sequence')}</span>
+          <select aria-label={t('storyMap.reader.sequence')} value={sequence} onChange={(e) => setChosen(e.target.value as ReadingSequence)}>
+            <option value="linear">{t('storyMap.reader.linear')}</option>
+            <option value="custom">{t('storyMap.reader.custom')}</option>
+            {props.setCards ? <option value="set">{t('storyMap.reader.set')}</option> : null}
+            <option value="path">{t('storyMap.reader.path')}</option>
+          </select>
+        </label>
+        <ToolbarMenu
+          label={t('storyMap.reader.export.open')}
+          entries={(['markdown', 'text'] as const).flatMap((format) => [
+            { id: `clip-${format}`, label: `${t('storyMap.reader.export.toClipboard')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'clipboard', numbers) },
+            { id: `file-${format}`, label: `${t('storyMap.reader.export.toFile')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'file', numbers) },
+          ])}
+        />
+      </header>
+      <p className="story-map-reader-totals" title={t('storyMap.reader.totalsHint')} data-reader-totals="">
+        {scopeText ? `${scopeText} · ` : ''}
+        {totalsText}
+      </p>
+      {path ? (
+        <div className="story-map-path-status" data-path-status={path.status}>
+          <span>{t(`storyMap.reader.status.${path.status}`)}</span>
+          {path.ambiguous ? <span> · {t('storyMap.reader.status.ambiguous')}</span> : null}
+          {path.structuralPreview ? <span> · {t('storyMap.reader.status.preview')}</span> : null}
+          <button type="button" className="tm-button" onClick={() => setDecisions(new Map())}>
+            {t('storyMap.reader.restart')}
+          </button>
+          <label>
+            <input type="checkbox" checked={stopAtLast} onChange={(e) => setStopAtLast(e.target.checked)} /> {t('storyMap.reader.stopAtLast')}
+          </label>
+          {path.status === 'branch' && last
+            ? last.choices.map((choice, i) => (
+                <button key={i} type="button" className="tm-button" onClick={() => setDecisions((d) => new Map(d).set(last.visitKey, choiceKey(choice, i)))}>
+                  {choice.text}
+                </button>
+              ))
+            : null}
+        </div>
+      ) : null}
+      {shown.ids.length === 0 ? <p>{t('storyMap.reader.empty')}</p> : null}
+      <ol className="story-map-passages" start={current * PAGE_SIZE + 1}>
+        {visible.map((id, i) => {
+          const located = cards.get(id);
+          if (!located) return null;
+          const text = path?.steps.find((s) => s.cardId === id)?.text ?? located.card.text;
+          return (
+            <li key={`${id}-${i}`} className="story-map-passage" data-passage={id} onClick={() => props.onSelectCard(id)} onDoubleClick={() => setEditing(id)}>
+              {props.headers ? (
+                <h3 className="story-map-passage-header">
+                  {numbers.get(id)} · {located.board} / {located.column}
+                </h3>
+              ) : null}
+              {editing === id ? (
+                <textarea
+                  className="story-map-passage-editor"
+                  autoFocus
+                  defaultValue={located.card.text}
+                  aria-label={t('storyMap.editor.title')}
+                  onKeyDown={(e) => {
+                    e.stopPropagation();
+                    if (e.key === 'Enter' && !e.shiftKey) {
+                      e.preventDefault();
+                      props.onEdit(id, e.currentTarget.value);
+                      setEditing(null);
+                    } else if (e.key === 'Escape') setEditing(null);
+                  }}
+                />
+              ) : (
+                <div className="story-map-passage-text">{text}</div>
+              )}
+              {props.separators && i < visible.length - 1 ? <hr /> : null}
+            </li>
+          );
+        })}
+      </ol>
+      {pages > 1 ? (
+        <nav className="story-map-reader-pages">
+          <button type="button" className="tm-button" disabled={current === 0} onClick={() => setPage(current - 1)}>
+            {t('storyMap.reader.previous')}
+          </button>
+          <span>{t('storyMap.reader.page', { page: current + 1, pages })}</span>
+          <button type="button" className="tm-button" disabled={current >= pages - 1} onClick={() => setPage(current + 1)}>
+            {t('storyMap.reader.next')}
+          </button>
+        </nav>
+      ) : null}
+    </section>
+  );
+}

@@ -1,0 +1,76 @@
+import { describe, expect, it } from 'vitest';
+import { parseBoardDocument } from '../../document';
+import { exportFileName, exportText, fileNameComponent, TEXT_SEPARATOR, type ExportCard, type ExportOptions } from './cardExport';
+import { sequenceCards } from './sequence';
+import { localTotals, readingMinutes, TotalsCache } from './totals';
+import { card } from '../testing/boards';
+
+describe('totals', () => {
+  it.each([
+    [0, 0],
+    [1, 1],
+    [299, 1],
+    [300, 2],
+  ])('%i words read in %i minutes', (words, minutes) => {
+    expect(readingMinutes(words)).toBe(minutes);
+  });
+
+  it('counts with the prose rules of the board view', () => {
+    expect(localTotals([{ text: 'The storm breaks.', syntax: 'markdown' }, { text: '', syntax: 'markdown' }], new TotalsCache())).toEqual({ words: 3, chars: 17, readingMinutes: 1 });
+  });
+});
+
+describe('sequences', () => {
+  const doc = parseBoardDocument('# B\n\n## One\n\n* a\n* b\n\n## Two\n\n* c\n* d\n');
+  const [one, two] = doc.boards[0]!.columns;
+
+  it('a group then a column read the group first in custom order', () => {
+    const x = card('x');
+    const g = card('g', { kind: 'group' });
+    const m = card('m', { groupId: g.id });
+    const boards = [{ ...doc.boards[0]!, columns: [{ ...two!, items: [x, g, m] }] }];
+    expect(sequenceCards(boards, [g.id, two!.id], false, 'custom').cardIds).toEqual([g.id, m.id, x.id]);
+    expect(sequenceCards(boards, [g.id, two!.id], false, 'linear').cardIds).toEqual([x.id, g.id, m.id]);
+  });
+
+  it.each([
+    ['nothing selected: every card', [] as string[], ['a', 'b', 'c', 'd']],
+    ['one card: its column', ['c'], ['c', 'd']],
+  ])('%s', (_name, picked, texts) => {
+    const byText = (t: string) => [...one!.items, ...two!.items].find((i) => i.text === t)!.id;
+    const ids = sequenceCards(doc.boards, picked.map(byText), false, 'linear').cardIds;
+    expect(ids).toEqual(texts.map(byText));
+  });
+});
+
+describe('card export', () => {
+  const base: ExportOptions = { format: 'markdown', headers: true, separators: true, assetSyntax: 'obsidian', pathMode: 'relative' };
+  const cards: ExportCard[] = [
+    { card: card('# Opening\nThe **storm**.'), boardName: 'Novel', columnName: 'Act One', number: 1 },
+    { card: card('See ![[img/map.png]]'), boardName: 'Novel', columnName: 'Act Two', number: 2 },
+  ];
+
+  it.each([
+    ['markdown with headers and separators', base, '### 1 · Novel / Act One\n\n# Opening\nThe **storm**.\n\n---\n\n### 2 · Novel / Act Two\n\nSee ![[img/map.png]]\n'],
+    ['plain text without headers', { ...base, format: 'text' as const, headers: false }, `Opening\nThe storm.\n\n${TEXT_SEPARATOR}\n\nSee ![[img/map.png]]\n`],
+    ['no separators, Markdown images by file name', { ...base, headers: false, separators: false, assetSyntax: 'markdown' as const, pathMode: 'filename' as const }, '# Opening\nThe **storm**.\n\nSee ![](map.png)\n'],
+  ])('%s', (_name, options, expected) => {
+    expect(exportText(cards, options)).toBe(expected);
+  });
+
+  it.each([
+    ['board', 'Novel', 'markdown', 'Novel.md'],
+    ['selection', 'Novel', 'text', 'Novel-selection.txt'],
+    ['path', 'Act/One', 'markdown', 'Act-One-story-path.md'],
+    ['board', '../../etc', 'markdown', '-..-etc.md'],
+    ['selection', '\u0007 ', 'markdown', 'export-selection.md'],
+  ] as const)('a %s export of board %j is named %j', (scope, board, format, expected) => {
+    const name = exportFileName(scope, board, format);
+    expect(name).toBe(expected);
+    expect(name).not.toMatch(/[/\\\u0000-\u001f]/);
+  });
+
+  it('an empty name becomes "export"', () => {
+    expect(fileNameComponent('  ')).toBe('export');
+  });
+});

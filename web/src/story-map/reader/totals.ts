@@ -1,0 +1,59 @@
+// Running totals of the linear view. Up to 2,000 cards they are counted here with a cache per
+// card text; longer sequences go to the reader-statistics worker, whose null answer shows none.
+import { countCharacters, countWords } from '../../board/model/columnFacts';
+
+export const LOCAL_TOTALS_LIMIT = 2000;
+export const WORDS_PER_MINUTE = 200;
+
+export interface ReaderTotals {
+  words: number;
+  chars: number;
+  readingMinutes: number;
+}
+
+export interface TotalsEntry {
+  text: string;
+  syntax: string;
+}
+
+/** How long sequences are counted: texts in, totals out, or null when no answer came. */
+export type TotalsCounter = (entries: readonly TotalsEntry[]) => Promise<ReaderTotals | null>;
+
+export function readingMinutes(words: number): number {
+  return words === 0 ? 0 : Math.max(1, Math.round(words / WORDS_PER_MINUTE));
+}
+
+export class TotalsCache {
+  private counts = new Map<string, { words: number; chars: number }>();
+
+  count(entry: TotalsEntry, scope: string): { words: number; chars: number } {
+    const key = `${entry.syntax}\u0000${scope}\u0000${entry.text}`;
+    let hit = this.counts.get(key);
+    if (!hit) {
+      hit = { words: countWords(entry.text), chars: countCharacters(entry.text) };
+      if (this.counts.size > 20_000) this.counts.clear();
+      this.counts.set(key, hit);
+    }
+    return hit;
+  }
+}
+
+export function localTotals(entries: readonly TotalsEntry[], cache: TotalsCache, scope = ''): ReaderTotals {
+  let words = 0;
+  let chars = 0;
+  for (const entry of entries) {
+    const c = cache.count(entry, scope);
+    words += c.words;
+    chars += c.chars;
+  }
+  return { words, chars, readingMinutes: readingMinutes(words) };
+}
+
+/**
+ * Stands in for the reader-statistics worker until it is wired here: counts the same way, off
+ * the current task so that the page stays responsive.
+ */
+export const fallbackTotalsCounter: TotalsCounter = (entries) =>
+  new Promise((resolve) => {
+    setTimeout(() => resolve(localTotals(entries, new TotalsCache())), 0);
+  });
