@@ -27,7 +27,8 @@ import {
 } from '../icons';
 import { openDocumentWindow, openNewWindow } from '../windows';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
-import { nextCountMode, nextWidthPreset } from '../board/model/columnFacts';
+import { nextWidthPreset } from '../board/model/columnFacts';
+import { cycleCountMode } from '../counts';
 import { setTheme } from '../workspace/theme';
 import { shortcutAriaKeys, shortcutLabel } from '../shortcuts';
 import type { MenuPage } from '../ui';
@@ -188,7 +189,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
         label: t('header.toolbar.counts'),
         icon: HashIcon,
         disabled: locked,
-        onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: nextCountMode(counts.cardCountMode) } } }),
+        onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: cycleCountMode(counts.cardCountMode) } } }),
         options: () => ({
           id: 'counts',
           title: t('header.toolbar.counts'),

@@ -17,7 +17,7 @@ import { useSurfaces } from '../workspace/SurfaceProvider';
 import { emitTo, listen } from '../bridge';
 import { closeWindowByLabel } from '../bridge/windows';
 import { heldCountInspectorLabel, openCountInspectorWindow } from '../windows/countInspectorWindow';
-import { countInspectorPayload, mergeInspectorUpdate } from './inspectorPayload';
+import { buildCountInspectorPayload as countInspectorPayload, countOptionsOf, mergeInspectorUpdate } from '../counts';
 import { boardMenuPage } from './boardMenu';
 import { announceBoardActivated, BOARD_PANEL_ADD_REQUEST, duplicateBoard, moveBoard, pasteColumnInto, setBoardCountMode, setBoardIncluded } from './boardActions';
 import { requestBoardRename } from './boardRename';
@@ -351,15 +351,16 @@ export function SidePanel({ state, session }: SidePanelProps) {
   const counts = useMemo(() => {
     const perBoard = new Map<string, Counts>();
     let total: Counts = { words: 0, chars: 0 };
+    const countOptions = countOptionsOf({ ...state, boards: countedBoards });
     const need = (b: Board) => !collapsed && effectiveBoardCountMode(b, state.settings) !== 'off';
     for (const b of countedBoards) {
       if (!need(b) && documentMode === 'off') continue;
-      const c = boardCounts(b, state.filter, state.filterMode);
+      const c = boardCounts(b, countOptions);
       if (need(b)) perBoard.set(b.id, c);
       total = { words: total.words + c.words, chars: total.chars + c.chars };
     }
     return { perBoard, total };
-  }, [countedBoards, state.settings, state.filter, state.filterMode, collapsed, documentMode]);
+  }, [countedBoards, state.settings, state.filter, state.filterMode, state.documentHandle, collapsed, documentMode]);
   const labels = { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') };
 
   const onResizeStart = (event: ReactPointerEvent<HTMLDivElement>) => {
