@@ -19,3 +19,5 @@ export { buildCountInspectorPayload, mergeInspectorUpdate, type CountInspectorPa
 export { readingMinutes, type ReaderStats, type ReaderStatsAnswer, type ReaderStatsContext, type ReaderStatsEntry, type ReaderStatsRequest } from './readerStatsProtocol';
 export { requestReaderStats, createReaderStatsWorker } from './readerStatsClient';
 export { countOptionsOf, useCountOptions } from './useCountOptions';
+export { CountInspectorContent, COMPACT_INSPECTOR_WIDTH, documentModeFor, type CountInspectorContentProps } from './CountInspectorContent';
+export { parentLabelOf, readInitialPayload, readInspectorPayload } from './inspectorWindow';

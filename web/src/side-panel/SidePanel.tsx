@@ -15,7 +15,7 @@ import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { onBoardCommandRequest } from '../workspace-commands';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { emitTo, listen } from '../bridge';
-import { closeWindowByLabel } from '../bridge/windows';
+import { closeWindowByLabel, currentWindowLabel } from '../bridge/windows';
 import { heldCountInspectorLabel, openCountInspectorWindow } from '../windows/countInspectorWindow';
 import { buildCountInspectorPayload as countInspectorPayload, countOptionsOf, mergeInspectorUpdate } from '../counts';
 import { boardMenuPage } from './boardMenu';
@@ -193,7 +193,15 @@ export function SidePanel({ state, session }: SidePanelProps) {
 
   // The count inspector's toggle in the palette.
   const [inspectorWindow, setInspectorWindow] = useState<string | null>(null);
-  useEffect(() => listen('count-inspector:closed', () => setInspectorWindow(null)), []);
+  // Only the inspector this window holds, or this window closing it, says it is gone.
+  useEffect(
+    () =>
+      listen<{ label?: unknown } | null>('count-inspector:closed', (payload, source) => {
+        const named = payload && typeof payload.label === 'string' ? payload.label : source;
+        setInspectorWindow((held) => (held !== null && (named === held || source === currentWindowLabel()) ? null : held));
+      }),
+    [],
+  );
   // Only the inspector this window opened is answered and listened to.
   useEffect(() => {
     const fromInspector = (source: string) => source !== '' && source === heldCountInspectorLabel();

@@ -3,6 +3,7 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
 import { useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { CountInspectorPanel } from '../counts/CountInspectorPanel';
 import { INSPECTOR_PANEL_WIDTH, READ_PANEL_WIDTH, readPanelWidth, storePanelWidth, clampWidth } from './panelWidths';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
@@ -11,8 +12,8 @@ import { separatorKeyWidth, sheetDragStep, sheetKeyStep, type SheetSnap, type Sh
 
 function UtilityContent({ request }: { request: UtilityRequest }) {
   const { t } = useTranslation();
-  const name = request.kind === 'read' ? t('window.roles.companion') : t('window.roles.countInspector');
-  return <p className="surface-placeholder">{t('window.placeholder', { name })}</p>;
+  if (request.kind === 'countInspector') return <CountInspectorPanel />;
+  return <p className="surface-placeholder">{t('window.placeholder', { name: t('window.roles.companion') })}</p>;
 }
 
 function SidePanel({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {

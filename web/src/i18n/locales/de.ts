@@ -5,6 +5,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { countsDe } from './countsDe';
 import { projectsCommandsDe, projectsWelcomeDe } from './projectsDe';
 import { settingsDe } from './settingsDe';
 import { headingOutlineDe } from './headingOutlineDe';
@@ -209,6 +210,7 @@ export const de: TranslationTable = {
   cardEditor: cardsDe.cardEditor,
   readView: cardsDe.readView,
   ...toolsDe,
+  ...countsDe,
   session: sessionDe,
   ...storyMapDe,
   ...themeDe,

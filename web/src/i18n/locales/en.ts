@@ -5,6 +5,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { countsEn } from './countsEn';
 import { projectsCommandsEn, projectsWelcomeEn } from './projectsEn';
 import { settingsEn } from './settingsEn';
 import { headingOutlineEn } from './headingOutlineEn';
@@ -207,6 +208,7 @@ export const en = {
   cardEditor: cardsEn.cardEditor,
   readView: cardsEn.readView,
   ...toolsEn,
+  ...countsEn,
   session: sessionEn,
   ...storyMapEn,
   ...themeEn,
