@@ -20,6 +20,7 @@ import { ConflictBanner, ReadOnlyBanner } from './Banners';
 import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
 import { headerToolGroups } from './headerTools';
+import { useCompanionSync } from '../read-window/useCompanionSync';
 import { HomeDialog } from './HomeDialog';
 import { homeQuestion, type HomeQuestion } from './homeDecision';
 import { saveStatusOf, STATUS_SYMBOLS, STATUS_TONES } from './saveStatus';
@@ -133,6 +134,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     }
   };
 
+  const companion = useCompanionSync(session);
   const groups = headerToolGroups({
     state,
     session,
@@ -144,6 +146,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     optionHeld,
     outlineVisible,
     toggleOutline,
+    readWindow: { open: companion.companionOpen, syncing: companion.companionSyncing, toggle: companion.toggle },
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

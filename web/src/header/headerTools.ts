@@ -7,6 +7,7 @@ import { openHelp } from '../help';
 import {
   AppWindowIcon,
   BookOpenIcon,
+  BookOpenTextIcon,
   ChevronsDownUpIcon,
   FilesIcon,
   FocusIcon,
@@ -68,6 +69,8 @@ export interface ToolContext {
   /** The outline is shown beside the board. */
   outlineVisible?: boolean;
   toggleOutline?: () => void;
+  /** The Read Window of this window, in separate-window mode. */
+  readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -225,6 +228,10 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
         onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'board' } }),
       },
     );
+  }
+  if (onBoard && external && ctx.readWindow) {
+    const companion = ctx.readWindow;
+    display.push({ id: 'readWindow', label: t('header.toolbar.readWindow'), icon: BookOpenTextIcon, pressed: companion.open && companion.syncing, onClick: companion.toggle });
   }
   if (!ctx.mapActive) {
     const mode = state.focusMode;
