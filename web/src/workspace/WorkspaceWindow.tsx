@@ -23,6 +23,7 @@ import { useHelpToggle } from './useHelpToggle';
 import { useWindowEvents } from './useWindowEvents';
 import { useWindowStack } from './useWindowStack';
 import { useWindowTitle } from './useWindowTitle';
+import { useBoardRenameFollowers } from '../composition/useBoardRenameFollowers';
 import { WorkspaceFrame } from './WorkspaceFrame';
 
 export interface WorkspaceWindowProps {
@@ -49,6 +50,7 @@ export function WorkspaceWindow({
   const label = currentWindowLabel();
   usePageAttributes(session);
   useWindowTitle(session);
+  useBoardRenameFollowers(session);
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
