@@ -12,6 +12,7 @@ import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody } from '../view-options';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { countColumn, cycleCountMode, formatCounts, resolveColumnCountMode, resolveColumnCountScope, showsColumnTotal, useCountOptions } from '../counts';
+import { openColumnComposition } from '../composition/openComposition';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
@@ -168,7 +169,7 @@ export const Column = memo(function Column(props: ColumnProps) {
         const next = nextWidthPreset(widthSetting);
         dispatch({ type: 'SET_COLUMN_WIDTH_OVERRIDE', ...at, preset: next });
       },
-      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked), { kind: 'element', element: anchor }),
+      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, state.windowMode === 'external' && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex) : undefined), { kind: 'element', element: anchor }),
     },
     {
       id: 'collapse',
