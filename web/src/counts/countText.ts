@@ -26,6 +26,18 @@ export const countWordsByPattern: WordCounter = (text) => {
   return n;
 };
 
+// Letters and digits joined as Unicode word boundaries join them: letters across an apostrophe,
+// colon or full stop, digits across a comma, semicolon, full stop or apostrophe, and letters
+// with digits directly.
+const PLAIN_ASCII = /^[A-Za-z0-9 \t\n\r.,;:!?'"()[\]{}<>*#=+/&%$@~|^-]*$/;
+const ASCII_WORD = /[A-Za-z0-9]+(?:(?:(?<=[A-Za-z])[:.'](?=[A-Za-z])|(?<=[0-9])[,;.'](?=[0-9]))[A-Za-z0-9]+)*/g;
+
+export function countAsciiWords(text: string): number {
+  let n = 0;
+  for (const _ of text.matchAll(ASCII_WORD)) n++;
+  return n;
+}
+
 /** A counter over the platform's word segmenter, or null where there is none. */
 export function segmenterWordCounter(): WordCounter | null {
   const Segmenter = (Intl as { Segmenter?: typeof Intl.Segmenter }).Segmenter;
@@ -33,6 +45,9 @@ export function segmenterWordCounter(): WordCounter | null {
   // One segmenter for the window: creating it loads the platform's break rules.
   const segmenter = new Segmenter(undefined, { granularity: 'word' });
   return (text) => {
+    // Plain ASCII prose follows the same word-boundary rules through one pattern, many times
+    // faster than walking the segments; anything else goes to the segmenter.
+    if (PLAIN_ASCII.test(text)) return countAsciiWords(text);
     let n = 0;
     for (const segment of segmenter.segment(text)) if (segment.isWordLike) n++;
     return n;
@@ -45,6 +60,11 @@ const cache = new FirstInFirstOutCache<Counts>(COUNT_CACHE_SIZE);
 /** Lets tests count with the fallback pattern; null goes back to the platform's segmenter. */
 export function setWordCounterForTesting(counter: WordCounter | null): void {
   countWords = counter ?? segmenterWordCounter() ?? countWordsByPattern;
+  cache.clear();
+}
+
+/** Empties the count cache, so the next count of every text starts cold. */
+export function clearCountCache(): void {
   cache.clear();
 }
 
