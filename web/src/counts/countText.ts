@@ -46,10 +46,15 @@ export function segmenterWordCounter(): WordCounter | null {
   const segmenter = new Segmenter(undefined, { granularity: 'word' });
   return (text) => {
     // Plain ASCII prose follows the same word-boundary rules through one pattern, many times
-    // faster than walking the segments; anything else goes to the segmenter.
+    // faster than walking the segments.
     if (PLAIN_ASCII.test(text)) return countAsciiWords(text);
+    // No word reaches across ASCII white space, so only the pieces that need it are segmented.
     let n = 0;
-    for (const segment of segmenter.segment(text)) if (segment.isWordLike) n++;
+    for (const piece of text.split(/[ \t\n\r]+/)) {
+      if (piece === '') continue;
+      if (PLAIN_ASCII.test(piece)) n += countAsciiWords(piece);
+      else for (const segment of segmenter.segment(piece)) if (segment.isWordLike) n++;
+    }
     return n;
   };
 }

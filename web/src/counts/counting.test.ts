@@ -60,13 +60,14 @@ describe('the count cache', () => {
   });
 });
 
-describe('the fast path for plain ASCII text', () => {
+describe('the fast path for plain ASCII text and pieces', () => {
   const segmenter = segmenterWordCounter();
   const samples = [
     "Don't stop-motion, e.g. at 3.14 or 1,000 times; a:b and x.y.z (ok)! \"Quoted\" [brackets] {braces} <tags> 9am 4th",
     "It's 10:30 -- the end... or is it? #tag @name ~wave~ a/b c&d 50% $5 1'000 'quoted' ''",
     'Mixed3.14pi a.1 1.a A-B-C -- - . , ; : trailing.',
     "a'b'c 1.2.3 a..b x' y 'twas 1,,2 3;4 e:g: rock'n'roll U.S.A. v2.0.1",
+    'Grüße aus Köln, naïve café’s crème-brûlée; 東京タワー は 高い。 Straße\u00a0Weg a\ufeffb “quoted” — dash',
   ];
   it.skipIf(segmenter === null).each(samples)('counts as the segmenter does: %s', (text) => {
     let expected = 0;

@@ -24,6 +24,7 @@ import { useWindowEvents } from './useWindowEvents';
 import { useWindowStack } from './useWindowStack';
 import { useWindowTitle } from './useWindowTitle';
 import { useBoardRenameFollowers } from '../composition/useBoardRenameFollowers';
+import { useCompositionCommands } from '../composition/useCompositionCommands';
 import { WorkspaceFrame } from './WorkspaceFrame';
 
 export interface WorkspaceWindowProps {
@@ -51,6 +52,7 @@ export function WorkspaceWindow({
   usePageAttributes(session);
   useWindowTitle(session);
   useBoardRenameFollowers(session);
+  useCompositionCommands();
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);
