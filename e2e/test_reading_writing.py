@@ -99,8 +99,12 @@ class ReadingWritingCase(WorkspaceTestCase):
         """Asks the shell to close this window, as its title bar's close button does."""
         self.app.invoke("window.close", {})
 
+    def card(self, text):
+        found = self.app.wait_for(CARD_WITH_TEXT, 20, text)
+        return next(iter(found.values()))
+
     def edit_card(self, old, new):
-        card = self.app.wait_for(CARD_WITH_TEXT, 20, old)
+        card = self.card(old)
         click_at(self.app, card)
         self.app.wait_for("return document.activeElement?.closest('[data-card-root]') === arguments[0]", 10, {ELEMENT: card})
         self.app.press("enter")
@@ -137,11 +141,11 @@ class ReadWindow(ReadingWritingCase):
         self.app.switch_to(companion)
         self.app.wait_for(HAS_TEXT, 1.0, "The harbour at dawn")
 
-        self.app.wait_for("return [...document.querySelectorAll('button')].find((b) => b.textContent === 'Freeze')?.click() ?? false", 10)
+        self.app.wait_for("const b = [...document.querySelectorAll('button')].find((b) => b.textContent === 'Freeze'); b?.click(); return !!b", 10)
         self.app.wait_for("return [...document.querySelectorAll('button')].some((b) => b.textContent === 'Resume sync')", 10)
         self.app.switch_to(self.main)
         self.edit_card("The harbour at dawn", "The lighthouse keeper")
-        self.app.wait_for(CARD_WITH_TEXT, 10, "The lighthouse keeper")
+        self.card("The lighthouse keeper")
         self.app.switch_to(companion)
         # The parent sends within a tenth of a second; a frozen view must still show the old text.
         self.app.execute_async("const done = arguments[0]; setTimeout(() => done(true), 800);")
@@ -183,7 +187,7 @@ class CountInspector(ReadingWritingCase):
 
 class CompositionWindow(ReadingWritingCase):
     def open_composition(self):
-        card = self.app.wait_for(CARD_WITH_TEXT, 20, "Hello world")
+        card = self.card("Hello world")
         click_at(self.app, card)
         self.app.wait_for("return document.activeElement?.closest('[data-card-root]') === arguments[0]", 10, {ELEMENT: card})
 
