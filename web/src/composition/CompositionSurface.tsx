@@ -146,7 +146,15 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       {
         id: 'more',
         items: [
-          { kind: 'choices', id: 'keep', label: t('composition.controls.more'), choices: [{ id: 'keepVisible', label: t('composition.controls.keepVisible'), checked: s.keepVisible, onSelect: () => prefs.setKeepVisible(!s.keepVisible) }] },
+          {
+            kind: 'choices',
+            id: 'keep',
+            label: t('composition.controls.more'),
+            choices: [
+              { id: 'keepVisible', label: t('composition.controls.keepVisible'), checked: s.keepVisible, onSelect: () => prefs.setKeepVisible(!s.keepVisible) },
+              { id: 'toolbar', label: t('composition.controls.showColumnToolbar'), checked: s.toolbarVisible, onSelect: () => prefs.setToolbarVisible(!s.toolbarVisible) },
+            ],
+          },
           ...(props.onToggleTheme ? [{ id: 'theme', label: t('composition.controls.theme'), onSelect: props.onToggleTheme }] : []),
           ...(props.onSaveWorkspace ? [{ id: 'saveWorkspace', label: t('composition.controls.saveWorkspace'), onSelect: props.onSaveWorkspace }] : []),
           { id: 'exit', label: t('composition.controls.exit'), onSelect: props.onExit },
@@ -172,6 +180,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       data-translucent-paper={profile.paperOpacity < 1 ? 'true' : undefined}
       data-faded-column-chrome={profile.columnBorderOpacity < 1 ? 'true' : undefined}
       data-backdrop={s.backdropType}
+      data-column-toolbar={s.toolbarVisible ? 'shown' : 'hidden'}
       style={style as CSSProperties}
       onPointerDown={elsewhere}
       onKeyDown={elsewhere}

@@ -30,6 +30,17 @@ export interface CompositionSettings {
   typewriter: boolean;
   fontFamily: string;
   keepVisible: boolean;
+  /** From the board's Zen display: the column's own toolbar, hidden by default. */
+  toolbarVisible: boolean;
+}
+
+function zenDisplay(scope: CompositionScope): Record<string, unknown> {
+  try {
+    const value: unknown = JSON.parse(readScoped('kanban_zen_display', scope) ?? '{}');
+    return value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
+  } catch {
+    return {};
+  }
 }
 
 function read(scope: CompositionScope): CompositionSettings {
@@ -48,6 +59,7 @@ function read(scope: CompositionScope): CompositionSettings {
     // Bold and italic faces of a custom font belong to its family.
     fontFamily: family ? family.replace(/_(bold|italic|bolditalic)$/, '') : 'default',
     keepVisible: readStored(CONTROLS_VISIBLE_KEY) === 'true',
+    toolbarVisible: zenDisplay(scope).toolbarVisible === true,
   };
 }
 
@@ -99,6 +111,9 @@ export function useCompositionSettings(scope: CompositionScope) {
     setKeepVisible(keepVisible: boolean) {
       writeStored(CONTROLS_VISIBLE_KEY, keepVisible ? 'true' : 'false');
       setSettings((s) => ({ ...s, keepVisible }));
+    },
+    setToolbarVisible(toolbarVisible: boolean) {
+      put('kanban_zen_display', JSON.stringify({ ...zenDisplay(scope), toolbarVisible }), { toolbarVisible });
     },
     builtIn: BUILT_IN_PROFILES,
   };

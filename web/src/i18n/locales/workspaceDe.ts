@@ -122,6 +122,7 @@ export const workspaceTextsDe: Texts<typeof workspaceTextsEn> = {
       typewriter: 'Schreibmaschinen-Scrollen',
       dimming: 'Andere Karten abdunkeln',
       keepVisible: 'Leiste immer zeigen',
+      showColumnToolbar: 'Werkzeugleiste der Spalte zeigen',
       theme: 'Farbschema wechseln',
       saveWorkspace: 'Arbeitsbereich speichern',
       exit: 'Komposition verlassen',

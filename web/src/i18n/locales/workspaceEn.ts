@@ -119,6 +119,7 @@ export const workspaceTextsEn = {
       typewriter: 'Typewriter scrolling',
       dimming: 'Dim other cards',
       keepVisible: 'Keep controls visible',
+      showColumnToolbar: 'Show column toolbar',
       theme: 'Switch theme',
       saveWorkspace: 'Save workspace',
       exit: 'Exit composition',
