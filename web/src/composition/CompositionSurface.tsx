@@ -34,6 +34,7 @@ export interface CompositionSurfaceProps {
 
 const FITS: readonly BackdropFit[] = ['cover', 'contain', 'stretch', 'tile'];
 const PRESETS: readonly Preset[] = ['standard', 'page'];
+const FONTS = ['system', 'noto_sans', 'source_serif_4', 'atkinson_hyperlegible', 'courier_prime'];
 
 export function CompositionSurface(props: CompositionSurfaceProps) {
   const { t } = useTranslation();
@@ -135,6 +136,19 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
         ],
       },
       numberRow('kanban_composition_backdrop_blur', t('composition.controls.blur'), 4, 'px'),
+      {
+        id: 'typography',
+        title: t('composition.controls.typography'),
+        items: [
+          {
+            kind: 'choices',
+            id: 'font',
+            label: t('composition.controls.typography'),
+            choices: ['default', ...FONTS].map((id) => ({ id, label: id === 'default' ? t('composition.controls.fontDefault') : t(`settings.typography.fonts.${id}`), checked: s.fontFamily === id, onSelect: () => prefs.setFontFamily(id) })),
+          },
+        ],
+      },
+      numberRow('kanban_composition_line_height', t('composition.controls.lineHeight'), 0.1),
       {
         id: 'writing',
         title: t('composition.controls.writing'),

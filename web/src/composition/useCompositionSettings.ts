@@ -108,6 +108,9 @@ export function useCompositionSettings(scope: CompositionScope) {
     setTypewriter(typewriter: boolean) {
       put('kanban_composition_typewriter', typewriter ? 'true' : null, { typewriter });
     },
+    setFontFamily(fontFamily: string) {
+      put('kanban_composition_font_family', fontFamily === 'default' ? null : fontFamily, { fontFamily });
+    },
     setKeepVisible(keepVisible: boolean) {
       writeStored(CONTROLS_VISIBLE_KEY, keepVisible ? 'true' : 'false');
       setSettings((s) => ({ ...s, keepVisible }));
