@@ -12,6 +12,8 @@ import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody } from '../view-options';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { exportColumnMarkdown } from '../export/quickExport';
+import { countColumn, cycleCountMode, formatCounts, resolveColumnCountMode, resolveColumnCountScope, showsColumnTotal, useCountOptions } from '../counts';
+import { openColumnComposition } from '../composition/openComposition';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
@@ -23,15 +25,9 @@ import { handleColumnKey } from './columnKeys';
 import {
   COMPACT_HEADER_WIDTH,
   PRESET_PIXELS,
-  columnCountMode,
-  columnCountScope,
   columnLimit,
   columnWidthOf,
-  countCharacters,
-  countWords,
   doneColumnIndex,
-  formatCount,
-  nextCountMode,
   nextWidthPreset,
   presetForWidth,
   widthPixels,
@@ -96,15 +92,13 @@ export const Column = memo(function Column(props: ColumnProps) {
   const filterTags = useMemo(() => [...filterTagSet(state.filter, state.filterMode)], [state.filter, state.filterMode]);
   const readMode = state.readView.active && state.readView.scope.kind === 'column' && state.readView.scope.columnId === column.id;
   const focusedHere = state.activeBoard === boardIndex && state.focusedColumnIndex === columnIndex;
-  const countMode = columnCountMode(board, column, state.settings);
-  const countScope = columnCountScope(board, column, state.settings);
+  const countMode = resolveColumnCountMode(state.settings.countStats, board, column);
+  const countScope = resolveColumnCountScope(state.settings.countStats, board, column);
+  const countOptions = useCountOptions(state);
   const countText = useMemo(() => {
-    if (countMode === 'off' || countScope === 'cards') return '';
-    const texts = visible.map((i) => column.items[i]!.text);
-    const words = texts.reduce((n, text) => n + countWords(text), 0);
-    const chars = texts.reduce((n, text) => n + countCharacters(text), 0);
-    return formatCount(countMode, words, chars, { words: t('column.wordsAbbrev'), chars: t('column.charsAbbrev') });
-  }, [countMode, countScope, visible, column.items, t]);
+    if (countMode === 'off' || !showsColumnTotal(countScope)) return '';
+    return formatCounts(countColumn(board, column, countOptions), countMode, { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') });
+  }, [countMode, countScope, board, column, countOptions, t]);
 
   const widthPresetName = typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting;
   const collapsedCards = state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true;
@@ -176,7 +170,7 @@ export const Column = memo(function Column(props: ColumnProps) {
         const next = nextWidthPreset(widthSetting);
         dispatch({ type: 'SET_COLUMN_WIDTH_OVERRIDE', ...at, preset: next });
       },
-      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked), { kind: 'element', element: anchor }),
+      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, state.windowMode === 'external' && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex) : undefined), { kind: 'element', element: anchor }),
     },
     {
       id: 'collapse',
@@ -199,7 +193,7 @@ export const Column = memo(function Column(props: ColumnProps) {
       icon: HashIcon,
       // A `::count_view` or `::no_count_view` on the heading decides the counts instead.
       disabled: locked || column.countView !== undefined,
-      onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: nextCountMode(countMode) } } }),
+      onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: cycleCountMode(countMode) } } }),
       onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
     },
     { id: 'export', label: t('column.tools.export'), icon: ShareIcon, onClick: () => void exportColumnMarkdown(state, board, column.id, t) },

@@ -15,6 +15,7 @@ export function buildWidthMenu(
   t: Translate,
   dispatch: (a: BoardAction) => void,
   locked: boolean,
+  openComposition?: () => void,
 ): MenuPage {
   const current = columnWidthOf(board, columnIndex);
   const override = hasWidthOverride(board, columnIndex);
@@ -53,8 +54,7 @@ export function buildWidthMenu(
                 },
               ]
             : []),
-          // The composition window comes with its own feature.
-          { id: 'composition', label: t('column.width.openComposition'), disabled: true },
+          { id: 'composition', label: t('column.width.openComposition'), disabled: !openComposition, onSelect: openComposition },
         ],
       },
     ],

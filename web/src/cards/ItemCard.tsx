@@ -8,6 +8,7 @@ import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type Dr
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { useShallow } from 'zustand/react/shallow';
+import { CardCount } from '../counts/CardCount';
 import { useCardContentServices } from '../card-content';
 import { resolveCardSyntax, type Card, type CardViewOptions } from '../document';
 import { handlePath } from '../document-handle';
@@ -403,6 +404,7 @@ function ItemCardFrame(props: ItemCardProps) {
             }
           />
         )}
+        {isEditing ? null : <CardCount card={item} boardIndex={boardIndex} columnIndex={columnIndex} />}
         {!inDialog ? editingSurface : null}
       </div>
       {inDialog ? editingSurface : null}

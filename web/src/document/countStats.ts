@@ -1,5 +1,5 @@
 // Count statistics settings (`count_stats`) and the count modes that boards and columns reuse.
-import { cleanBool, pick, type RawRecord } from './values';
+import { cleanBool, ownValue, pick, type RawRecord } from './values';
 
 export const COUNT_MODES = ['off', 'words', 'chars', 'both'] as const;
 export const COUNT_SCOPES = ['column', 'cards', 'both'] as const;
@@ -27,32 +27,34 @@ export const DEFAULT_COUNT_STATS: Readonly<CountStats> = Object.freeze({
 export function parseCountMode(value: unknown): CountMode | null {
   if (value === true) return 'both';
   if (value === false) return 'off';
-  return typeof value === 'string' && (COUNT_MODES as readonly string[]).includes(value)
-    ? (value as CountMode)
-    : null;
+  if (typeof value !== 'string') return null;
+  const word = value.trim().toLowerCase();
+  return (COUNT_MODES as readonly string[]).includes(word) ? (word as CountMode) : null;
 }
 
 export function parseCountScope(value: unknown): CountScope | null {
-  return typeof value === 'string' && (COUNT_SCOPES as readonly string[]).includes(value)
-    ? (value as CountScope)
-    : null;
+  if (typeof value !== 'string') return null;
+  const word = value.trim().toLowerCase();
+  return (COUNT_SCOPES as readonly string[]).includes(word) ? (word as CountScope) : null;
 }
 
+/**
+ * The count settings as stored: the camel-case field wins when present (for `includeInstances`
+ * only when it is a boolean), else the front-matter key; each bad value falls back on its own.
+ */
 export function normalizeCountStats(
   raw: unknown,
   fallback: CountStats = DEFAULT_COUNT_STATS,
 ): CountStats {
+  const record = raw !== null && typeof raw === 'object' && !Array.isArray(raw) ? raw : {};
+  const camelInstances = ownValue(record, 'includeInstances');
   return {
-    cardCountMode: parseCountMode(pick(raw, 'card_count_mode', 'cardCountMode')) ?? fallback.cardCountMode,
-    cardCountScope:
-      parseCountScope(pick(raw, 'card_count_scope', 'cardCountScope')) ?? fallback.cardCountScope,
-    boardCountMode:
-      parseCountMode(pick(raw, 'board_count_mode', 'boardCountMode')) ?? fallback.boardCountMode,
-    documentCountMode:
-      parseCountMode(pick(raw, 'document_count_mode', 'documentCountMode')) ??
-      fallback.documentCountMode,
+    cardCountMode: parseCountMode(pick(record, 'cardCountMode', 'card_count_mode')) ?? fallback.cardCountMode,
+    cardCountScope: parseCountScope(pick(record, 'cardCountScope', 'card_count_scope')) ?? fallback.cardCountScope,
+    boardCountMode: parseCountMode(pick(record, 'boardCountMode', 'board_count_mode')) ?? fallback.boardCountMode,
+    documentCountMode: parseCountMode(pick(record, 'documentCountMode', 'document_count_mode')) ?? fallback.documentCountMode,
     includeInstances: cleanBool(
-      pick(raw, 'include_instances', 'includeInstances'),
+      typeof camelInstances === 'boolean' ? camelInstances : ownValue(record, 'include_instances'),
       fallback.includeInstances,
     ),
   };

@@ -21,6 +21,7 @@ import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
 import { QUICK_EXPORT_MODES, runQuickExport } from '../export/quickExport';
 import { headerToolGroups } from './headerTools';
+import { useCompanionSync } from '../read-window/useCompanionSync';
 import { HomeDialog } from './HomeDialog';
 import { homeQuestion, type HomeQuestion } from './homeDecision';
 import { saveStatusOf, STATUS_SYMBOLS, STATUS_TONES } from './saveStatus';
@@ -136,6 +137,7 @@ export function Header({ mapActive = false }: HeaderProps) {
   };
 
   const playState = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
+  const companion = useCompanionSync(session);
   const groups = headerToolGroups({
     state,
     session,
@@ -148,6 +150,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     outlineVisible,
     toggleOutline,
     ...(playControls.available() ? { play: { ...playState, toggle: playControls.toggle, switchMode: playControls.switchMode } } : {}),
+    readWindow: { open: companion.companionOpen, syncing: companion.companionSyncing, toggle: companion.toggle },
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

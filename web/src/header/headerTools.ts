@@ -7,6 +7,7 @@ import { openHelp } from '../help';
 import {
   AppWindowIcon,
   BookOpenIcon,
+  BookOpenTextIcon,
   ChevronsDownUpIcon,
   FilesIcon,
   FocusIcon,
@@ -29,7 +30,8 @@ import {
 } from '../icons';
 import { openDocumentWindow, openNewWindow } from '../windows';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
-import { nextCountMode, nextWidthPreset } from '../board/model/columnFacts';
+import { nextWidthPreset } from '../board/model/columnFacts';
+import { cycleCountMode } from '../counts';
 import { setTheme } from '../workspace/theme';
 import { shortcutAriaKeys, shortcutLabel } from '../shortcuts';
 import type { MenuPage } from '../ui';
@@ -72,6 +74,8 @@ export interface ToolContext {
   toggleOutline?: () => void;
   /** Play mode of this window, once its play host runs. */
   play?: { open: boolean; mode: 'beginning' | 'selected'; toggle: () => void; switchMode: () => void };
+  /** The Read Window of this window, in separate-window mode. */
+  readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -200,7 +204,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
         label: t('header.toolbar.counts'),
         icon: HashIcon,
         disabled: locked,
-        onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: nextCountMode(counts.cardCountMode) } } }),
+        onClick: () => dispatch({ type: 'UPDATE_SETTINGS', settings: { countStats: { ...counts, cardCountMode: cycleCountMode(counts.cardCountMode) } } }),
         options: () => ({
           id: 'counts',
           title: t('header.toolbar.counts'),
@@ -236,6 +240,10 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
         onClick: () => dispatch({ type: 'TOGGLE_READ_VIEW', scope: { kind: 'board' } }),
       },
     );
+  }
+  if (onBoard && external && ctx.readWindow) {
+    const companion = ctx.readWindow;
+    display.push({ id: 'readWindow', label: t('header.toolbar.readWindow'), icon: BookOpenTextIcon, pressed: companion.open && companion.syncing, onClick: companion.toggle });
   }
   if (!ctx.mapActive) {
     const mode = state.focusMode;

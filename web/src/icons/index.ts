@@ -37,3 +37,4 @@ export { default as TextResetIcon } from 'lucide-react/icons/type';
 export { default as TextSmallerIcon } from 'lucide-react/icons/a-arrow-down';
 export { default as TrashIcon } from 'lucide-react/icons/trash-2';
 export { default as XIcon } from 'lucide-react/icons/x';
+export { default as BookOpenTextIcon } from 'lucide-react/icons/book-open-text';

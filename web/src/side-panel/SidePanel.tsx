@@ -15,9 +15,9 @@ import { ConfirmDialog, Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { onBoardCommandRequest } from '../workspace-commands';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { emitTo, listen } from '../bridge';
-import { closeWindowByLabel } from '../bridge/windows';
+import { closeWindowByLabel, currentWindowLabel } from '../bridge/windows';
 import { heldCountInspectorLabel, openCountInspectorWindow } from '../windows/countInspectorWindow';
-import { countInspectorPayload, mergeInspectorUpdate } from './inspectorPayload';
+import { buildCountInspectorPayload as countInspectorPayload, countOptionsOf, mergeInspectorUpdate } from '../counts';
 import { boardMenuPage } from './boardMenu';
 import { announceBoardActivated, BOARD_PANEL_ADD_REQUEST, duplicateBoard, moveBoard, pasteColumnInto, setBoardCountMode, setBoardIncluded } from './boardActions';
 import { requestBoardRename } from './boardRename';
@@ -193,7 +193,15 @@ export function SidePanel({ state, session }: SidePanelProps) {
 
   // The count inspector's toggle in the palette.
   const [inspectorWindow, setInspectorWindow] = useState<string | null>(null);
-  useEffect(() => listen('count-inspector:closed', () => setInspectorWindow(null)), []);
+  // Only the inspector this window holds, or this window closing it, says it is gone.
+  useEffect(
+    () =>
+      listen<{ label?: unknown } | null>('count-inspector:closed', (payload, source) => {
+        const named = payload && typeof payload.label === 'string' ? payload.label : source;
+        setInspectorWindow((held) => (held !== null && (named === held || source === currentWindowLabel()) ? null : held));
+      }),
+    [],
+  );
   // Only the inspector this window opened is answered and listened to.
   useEffect(() => {
     const fromInspector = (source: string) => source !== '' && source === heldCountInspectorLabel();
@@ -351,15 +359,16 @@ export function SidePanel({ state, session }: SidePanelProps) {
   const counts = useMemo(() => {
     const perBoard = new Map<string, Counts>();
     let total: Counts = { words: 0, chars: 0 };
+    const countOptions = countOptionsOf({ ...state, boards: countedBoards });
     const need = (b: Board) => !collapsed && effectiveBoardCountMode(b, state.settings) !== 'off';
     for (const b of countedBoards) {
       if (!need(b) && documentMode === 'off') continue;
-      const c = boardCounts(b, state.filter, state.filterMode);
+      const c = boardCounts(b, countOptions);
       if (need(b)) perBoard.set(b.id, c);
       total = { words: total.words + c.words, chars: total.chars + c.chars };
     }
     return { perBoard, total };
-  }, [countedBoards, state.settings, state.filter, state.filterMode, collapsed, documentMode]);
+  }, [countedBoards, state.settings, state.filter, state.filterMode, state.documentHandle, collapsed, documentMode]);
   const labels = { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') };
 
   const onResizeStart = (event: ReactPointerEvent<HTMLDivElement>) => {

@@ -1,8 +1,7 @@
 // The side panel's rules without the DOM: badges of collapsed entries, glyphs, the optimized
 // width, where focus goes after a delete, and the counts shown beside boards and the document.
-import { countCharacters, countWords } from '../board/model/columnFacts';
+import { countBoard, formatCounts, resolveBoardCountMode, type CountOptions, type Counts } from '../counts';
 import type { Board, CountMode, DocumentSettings } from '../document';
-import { createFilterMatcher, type FilterMode } from '../filter';
 import { shortcutGlyph } from '../shortcuts';
 
 export const PANEL_MIN_WIDTH = 168;
@@ -35,27 +34,14 @@ export function focusAfterDelete(index: number, count: number): number | null {
   return Math.min(index, count - 2);
 }
 
-export interface Counts {
-  words: number;
-  chars: number;
-}
+export type { Counts };
 
-export function boardCounts(board: Board, filter: string, mode: FilterMode): Counts {
-  const { matches } = createFilterMatcher(filter, mode);
-  let words = 0;
-  let chars = 0;
-  for (const column of board.columns) {
-    for (const card of column.items) {
-      if (!matches(card)) continue;
-      words += countWords(card.text);
-      chars += countCharacters(card.text);
-    }
-  }
-  return { words, chars };
+export function boardCounts(board: Board, options: CountOptions): Counts {
+  return countBoard(board, options);
 }
 
 export function effectiveBoardCountMode(board: Board, settings: DocumentSettings): CountMode {
-  return board.settings.boardCountMode ?? settings.countStats.boardCountMode;
+  return resolveBoardCountMode(settings.countStats, board);
 }
 
 /** At most one decimal: 950, 12.3K, 4M. */
@@ -66,9 +52,5 @@ export function compactNumber(n: number): string {
 }
 
 export function countLabel(mode: CountMode, counts: Counts, labels: { words: string; chars: string }): string | null {
-  if (mode === 'off') return null;
-  const parts: string[] = [];
-  if (mode === 'words' || mode === 'both') parts.push(`${counts.words} ${labels.words}`);
-  if (mode === 'chars' || mode === 'both') parts.push(`${counts.chars} ${labels.chars}`);
-  return parts.join(' · ');
+  return mode === 'off' ? null : formatCounts(counts, mode, labels);
 }

@@ -3,6 +3,8 @@
 import * as RadixDialog from '@radix-ui/react-dialog';
 import { useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
+import { CountInspectorPanel } from '../counts/CountInspectorPanel';
+import { ReadSurfaceHost } from '../read-window/ReadSurfaceHost';
 import { INSPECTOR_PANEL_WIDTH, READ_PANEL_WIDTH, readPanelWidth, storePanelWidth, clampWidth } from './panelWidths';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
@@ -10,9 +12,9 @@ import type { UtilityRequest } from './surfaceRequest';
 import { separatorKeyWidth, sheetDragStep, sheetKeyStep, type SheetSnap, type SheetStep } from './utilityPanelKeys';
 
 function UtilityContent({ request }: { request: UtilityRequest }) {
-  const { t } = useTranslation();
-  const name = request.kind === 'read' ? t('window.roles.companion') : t('window.roles.countInspector');
-  return <p className="surface-placeholder">{t('window.placeholder', { name })}</p>;
+  const { closeUtilitySurface } = useSurfaces();
+  if (request.kind === 'countInspector') return <CountInspectorPanel />;
+  return <ReadSurfaceHost onClose={closeUtilitySurface} />;
 }
 
 function SidePanel({ request, onClose }: { request: UtilityRequest; onClose: () => void }) {

@@ -23,6 +23,8 @@ import { useHelpToggle } from './useHelpToggle';
 import { useWindowEvents } from './useWindowEvents';
 import { useWindowStack } from './useWindowStack';
 import { useWindowTitle } from './useWindowTitle';
+import { useBoardRenameFollowers } from '../composition/useBoardRenameFollowers';
+import { useCompositionCommands } from '../composition/useCompositionCommands';
 import { WorkspaceFrame } from './WorkspaceFrame';
 
 export interface WorkspaceWindowProps {
@@ -49,6 +51,8 @@ export function WorkspaceWindow({
   const label = currentWindowLabel();
   usePageAttributes(session);
   useWindowTitle(session);
+  useBoardRenameFollowers(session);
+  useCompositionCommands();
   useWindowStack(label);
   useWindowEvents(session, label);
   const [helpOpen, setHelpOpen] = useHelpToggle(hasDocument);

@@ -1,14 +1,11 @@
-// What a column's name and the board's settings say about it: its card limit, its width, its
-// count mode and which special role it plays.
+// What a column's name and the board's settings say about it: its card limit, its width and
+// which special role it plays.
 import {
   COLUMN_WIDTH_PRESETS,
   type Board,
   type Column,
   type ColumnWidth,
   type ColumnWidthPreset,
-  type CountMode,
-  type CountScope,
-  type DocumentSettings,
 } from '../../document';
 
 export interface ColumnLimit {
@@ -71,20 +68,6 @@ export function widthPixels(width: ColumnWidth, availableWidth: number): number 
   return PRESET_PIXELS[width];
 }
 
-export const COUNT_MODE_ORDER: readonly CountMode[] = ['off', 'words', 'chars', 'both'];
-
-export function nextCountMode(mode: CountMode): CountMode {
-  return COUNT_MODE_ORDER[(COUNT_MODE_ORDER.indexOf(mode) + 1) % COUNT_MODE_ORDER.length]!;
-}
-
-export function columnCountMode(board: Board, column: Column, settings: DocumentSettings): CountMode {
-  return board.settings.columnCountModes[column.name] ?? settings.countStats.cardCountMode;
-}
-
-export function columnCountScope(board: Board, column: Column, settings: DocumentSettings): CountScope {
-  return board.settings.columnCountScopes[column.name] ?? settings.countStats.cardCountScope;
-}
-
 const loose = (name: string) => name.trim().toLowerCase();
 
 export function archiveColumnIndex(board: Board): number {
@@ -115,22 +98,4 @@ export function doneColumnIndex(board: Board): number {
 /** The positions of the columns that are not the archive. */
 export function regularColumnIndexes(board: Board): number[] {
   return board.columns.flatMap((c, i) => (c.isArchive ? [] : [i]));
-}
-
-/** Word and character counts of card texts, as the column header shows them. */
-export function countWords(text: string): number {
-  const words = text.trim().match(/[\p{L}\p{N}][\p{L}\p{N}'’_-]*/gu);
-  return words ? words.length : 0;
-}
-
-export function countCharacters(text: string): number {
-  return [...text.replace(/\s+/g, ' ').trim()].length;
-}
-
-/** "120 w · 640 c" style text for a count mode; empty when off. */
-export function formatCount(mode: CountMode, words: number, chars: number, labels: { words: string; chars: string }): string {
-  const parts: string[] = [];
-  if (mode === 'words' || mode === 'both') parts.push(`${words} ${labels.words}`);
-  if (mode === 'chars' || mode === 'both') parts.push(`${chars} ${labels.chars}`);
-  return parts.join(' · ');
 }

@@ -103,6 +103,7 @@ export const boardTextsDe: Same<typeof import('./boardEn').boardTextsEn> = {
       collapse: 'Alle Karten einklappen',
       counts: 'Zählung',
       readView: 'Leseansicht',
+      readWindow: 'Lesefenster',
       dimming: 'Abdunkeln',
       theme: 'Design wechseln',
       settings: 'Einstellungen',

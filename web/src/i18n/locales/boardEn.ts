@@ -100,6 +100,7 @@ export const boardTextsEn = {
       collapse: 'Collapse all cards',
       counts: 'Counts',
       readView: 'Read View',
+      readWindow: 'Read Window',
       dimming: 'Dimming',
       theme: 'Switch theme',
       settings: 'Settings',

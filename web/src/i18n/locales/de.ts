@@ -6,6 +6,7 @@ import { exportDe } from './exportDe';
 import { workspaceTextsDe } from './workspaceDe';
 import { cardsDe } from './cardsDe';
 import { toolsDe } from './toolsDe';
+import { countsDe } from './countsDe';
 import { projectsCommandsDe, projectsWelcomeDe } from './projectsDe';
 import { settingsDe } from './settingsDe';
 import { headingOutlineDe } from './headingOutlineDe';
@@ -211,6 +212,7 @@ export const de: TranslationTable = {
   cardEditor: cardsDe.cardEditor,
   readView: cardsDe.readView,
   ...toolsDe,
+  ...countsDe,
   session: sessionDe,
   ...storyMapDe,
   ...themeDe,

@@ -6,6 +6,7 @@ import { exportEn } from './exportEn';
 import { workspaceTextsEn } from './workspaceEn';
 import { cardsEn } from './cardsEn';
 import { toolsEn } from './toolsEn';
+import { countsEn } from './countsEn';
 import { projectsCommandsEn, projectsWelcomeEn } from './projectsEn';
 import { settingsEn } from './settingsEn';
 import { headingOutlineEn } from './headingOutlineEn';
@@ -209,6 +210,7 @@ export const en = {
   cardEditor: cardsEn.cardEditor,
   readView: cardsEn.readView,
   ...toolsEn,
+  ...countsEn,
   session: sessionEn,
   ...storyMapEn,
   ...themeEn,

@@ -1,6 +1,6 @@
 // Running totals of the linear view. Up to 2,000 cards they are counted here with a cache per
 // card text; longer sequences go to the reader-statistics worker, whose null answer shows none.
-import { countCharacters, countWords } from '../../board/model/columnFacts';
+import { countText } from '../../counts';
 
 export const LOCAL_TOTALS_LIMIT = 2000;
 export const WORDS_PER_MINUTE = 200;
@@ -30,7 +30,7 @@ export class TotalsCache {
     const key = `${entry.syntax}\u0000${scope}\u0000${entry.text}`;
     let hit = this.counts.get(key);
     if (!hit) {
-      hit = { words: countWords(entry.text), chars: countCharacters(entry.text) };
+      hit = countText(entry.text, entry.syntax);
       if (this.counts.size > 20_000) this.counts.clear();
       this.counts.set(key, hit);
     }

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { DEFAULT_COUNT_STATS } from '../document/countStats';
 import { pathHandle } from '../document-handle';
 import { documentFrom } from '../editing/testDocuments';
-import { countInspectorPayload, mergeInspectorUpdate } from './inspectorPayload';
+import { buildCountInspectorPayload, mergeInspectorUpdate } from './inspectorPayload';
 
 const doc = documentFrom('# Plot\n\n## Ideas\n\n* one two three #act\n* four\n\n# Notes\n\n## Loose\n\n* five six #act\n');
 const state = (filter = '', filterMode: 'text' | 'tags' = 'text') => ({
@@ -10,12 +10,12 @@ const state = (filter = '', filterMode: 'text' | 'tags' = 'text') => ({
   filter,
   filterMode,
   documentHandle: pathHandle('/docs/novel.md'),
-  settings: { countStats: { ...DEFAULT_COUNT_STATS, documentCountMode: 'words' as const }, textScale: 1.2 },
+  settings: { countStats: { ...DEFAULT_COUNT_STATS, documentCountMode: 'words' as const }, textScale: 1.2, cardSyntax: 'markdown' as const },
 });
 
 describe('count inspector payload', () => {
   it('counts the whole document and says what it counted', () => {
-    const payload = countInspectorPayload(state(), 'dark');
+    const payload = buildCountInspectorPayload(state(), 'dark');
     expect(payload).toMatchObject({
       documentName: 'novel.md',
       theme: 'dark',
@@ -27,7 +27,7 @@ describe('count inspector payload', () => {
   });
 
   it('follows the filter, so the inspector shows what the board shows', () => {
-    const payload = countInspectorPayload(state('#act', 'tags'), 'light');
+    const payload = buildCountInspectorPayload(state('#act', 'tags'), 'light');
     expect(payload.documentStats.words).toBe(5);
     expect(payload.overview).toMatchObject({ countedCards: 2, averageWordsPerCard: 2.5 });
   });

@@ -5,8 +5,9 @@ import type { CountStats, DocumentSettings } from '../document';
 import { normalizeCountStats } from '../document/countStats';
 import { handlePath } from '../document-handle';
 import type { DocumentWindowState } from '../document-state';
-import { createFilterMatcher, type FilterMode } from '../filter';
-import { countCharacters, countWords } from '../board/model/columnFacts';
+import type { FilterMode } from '../filter';
+import { countDocument } from './aggregate';
+import { filterVisibleItems } from './visibleItems';
 
 export interface CountInspectorPayload {
   documentName: string;
@@ -18,7 +19,7 @@ export interface CountInspectorPayload {
 }
 
 type Counted = Pick<DocumentWindowState, 'boards' | 'filter' | 'documentHandle'> & { filterMode: FilterMode;
-  settings: Pick<DocumentSettings, 'countStats' | 'textScale'>;
+  settings: Pick<DocumentSettings, 'countStats' | 'textScale' | 'cardSyntax'> & Partial<Pick<DocumentSettings, 'storyCues'>>;
 };
 
 function documentName(state: Counted): string {
@@ -26,34 +27,33 @@ function documentName(state: Counted): string {
   return path.split(/[\\/]/).pop() ?? '';
 }
 
-export function countInspectorPayload(state: Counted, theme: 'light' | 'dark'): CountInspectorPayload {
-  const { matches } = createFilterMatcher(state.filter, state.filterMode);
-  let words = 0;
-  let chars = 0;
+export function buildCountInspectorPayload(state: Counted, theme: 'light' | 'dark'): CountInspectorPayload {
+  const path = handlePath(state.documentHandle);
+  const documentStats = countDocument(state.boards, {
+    filter: state.filter,
+    filterMode: state.filterMode,
+    cardSyntax: state.settings.cardSyntax,
+    includeInstances: state.settings.countStats.includeInstances,
+    documentPath: path,
+    storyCues: state.settings.storyCues ?? null,
+  });
   let cards = 0;
   let columns = 0;
   for (const board of state.boards) {
     columns += board.columns.length;
-    for (const column of board.columns) {
-      for (const card of column.items) {
-        if (!matches(card)) continue;
-        cards++;
-        words += countWords(card.text);
-        chars += countCharacters(card.text);
-      }
-    }
+    for (const column of board.columns) cards += filterVisibleItems(column, state.filter, state.filterMode).length;
   }
   return {
     documentName: documentName(state),
     theme,
     textScale: state.settings.textScale,
     settings: { ...state.settings.countStats },
-    documentStats: { words, chars },
+    documentStats: { words: documentStats.words, chars: documentStats.chars },
     overview: {
       boards: state.boards.length,
       columns,
       countedCards: cards,
-      averageWordsPerCard: cards === 0 ? 0 : Math.round((words / cards) * 10) / 10,
+      averageWordsPerCard: cards === 0 ? 0 : documentStats.words / cards,
     },
   };
 }
