@@ -9,7 +9,7 @@ initTranslations('en');
 
 describe('RoleRoot', () => {
   it.each([
-    { search: '?companion=1&doc=1', label: 'companion', text: 'Read View is not available yet.' },
+    { search: '?companion=1&parent=main', label: 'companion', text: 'Waiting for the board…' },
     { search: '?play=1&parent=main', label: 'play', text: 'Loading Play Mode…' },
     // Main and document windows without a document start on the welcome screen.
     { search: '', label: 'main', text: 'Open a Markdown file, reopen a recent board, or start fresh with a new file.' },
