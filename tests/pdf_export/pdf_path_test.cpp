@@ -35,10 +35,12 @@ TEST_P(ValidatePdfPath, GivesTheExpectedVerdict) {
   const auto& c = GetParam();
   auto verdict = validate_pdf_path(c.path);
   EXPECT_EQ(verdict ? "" : verdict.error().message, c.accepted ? "" : kNotAPdfPath);
-  if (verdict) EXPECT_EQ(verdict->string(), c.path);
+  if (verdict) {
+    EXPECT_EQ(verdict->string(), c.path);
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ValidatePdfPath, testing::ValuesIn(kPaths),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ValidatePaperSize, RefusesWhatNoPaperCanBe) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -38,7 +38,7 @@ TEST_P(RenderNodes, AreFoundAmongTheDevices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, RenderNodes, testing::ValuesIn(kNodeCases),
-                         [](const testing::TestParamInfo<NodeCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<NodeCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(RenderNodes, AMissingFolderOffersNone) {
   EXPECT_FALSE(offers_render_node(fs::temp_directory_path() / "tessmarch-no-such-dri-folder"));

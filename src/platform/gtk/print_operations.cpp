@@ -124,9 +124,9 @@ Result<void> GtkApp::print_with_dialog(std::string_view label, const shell::Prin
     if (!target || !target->webview) return;
     WebKitPrintOperation* operation = webkit_print_operation_new(target->webview);
     if (paper) {
-      GtkPageSetup* setup = page_setup_for(*paper);
-      webkit_print_operation_set_page_setup(operation, setup);
-      g_object_unref(setup);
+      GtkPageSetup* page_setup = page_setup_for(*paper);
+      webkit_print_operation_set_page_setup(operation, page_setup);
+      g_object_unref(page_setup);
     }
     webkit_print_operation_run_dialog(operation, GTK_WINDOW(target->window));
     g_object_unref(operation);
