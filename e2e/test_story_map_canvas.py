@@ -171,9 +171,10 @@ class StoryMapCanvas(WorkspaceTestCase):
             return false;
         """, 20, "Act One", before["width"].replace("px", ""))
 
-        # A set of the selected card, from the Sets panel.
-        self.menu_item("Panels", "Sets")
+        # A set of the selected card, from the Sets panel. The card is chosen first: the panel
+        # narrows the canvas, which may then no longer show it.
         self.app.click(self.title_of("Storm"))
+        self.menu_item("Panels", "Sets")
         self.click_text("Save current selection…", ".story-map-sets button")
         self.app.type_text("Climax")
         self.click_text("Create", ".story-map-sets button")
