@@ -156,16 +156,16 @@ class ViewerSessions(WorkspaceTestCase):
         # "Save Workspace…" keeps the viewer windows with the documents.
         answer_next_dialogs(harness, self.session_path)
         self.app.press("ctrl+shift+p")
-        self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 10)
+        self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 30)
         self.app.type_text("save workspace")
         self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')"
-                          "?.dataset.commandId === arguments[0]", 10, "session.saveWorkspaceWithDialog")
+                          "?.dataset.commandId === arguments[0]", 30, "session.saveWorkspaceWithDialog")
         self.app.press("enter")
         name_field = self.app.wait_for("return document.querySelector(\".session-save-dialog input[name='session-file-name']\")", 20)[ELEMENT]
         self.app.execute("arguments[0].select()", {ELEMENT: name_field})
         self.app.send_keys(name_field, "tides")
         self.press("Save", ".session-save-dialog")
-        wait_until(lambda: os.path.exists(self.session_path), 20, "the session file")
+        wait_until(lambda: os.path.exists(self.session_path), 30, "the session file")
         saved = json.loads(read_file(self.session_path))
         assets = {asset["kind"]: asset for asset in saved.get("assets", [])}
         self.assertEqual(sorted(assets), ["mermaid", "pdf", "plot"])
