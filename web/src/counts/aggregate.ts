@@ -5,6 +5,8 @@ import { addCounts, NO_COUNTS, type Counts } from './countText';
 import { filterVisibleItems } from './visibleItems';
 
 export function countColumn(board: Board, column: Column, options: CountOptions): Counts {
+  // Boards can hold many thousands of empty columns: they cost nothing to count.
+  if (column.items.length === 0) return NO_COUNTS;
   let total: Counts = NO_COUNTS;
   for (const card of filterVisibleItems(column, options.filter ?? '', options.filterMode ?? 'text'))
     total = addCounts(total, countCard(card, column, board, options));

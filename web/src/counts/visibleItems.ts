@@ -4,9 +4,17 @@
 import type { Card, Column } from '../document';
 import { createFilterMatcher, type FilterMode } from '../filter';
 
+// A board or document count asks with one filter for every column: parse it once.
+let lastMatcher: { filter: string; mode: FilterMode; matcher: ReturnType<typeof createFilterMatcher> } | null = null;
+function matcherFor(filter: string, mode: FilterMode) {
+  if (lastMatcher?.filter !== filter || lastMatcher.mode !== mode) lastMatcher = { filter, mode, matcher: createFilterMatcher(filter, mode) };
+  return lastMatcher.matcher;
+}
+
 export function filterVisibleItems(column: Pick<Column, 'items'>, filter: string, mode: FilterMode): Card[] {
   const items = column.items;
-  const matcher = createFilterMatcher(filter, mode);
+  if (items.length === 0) return [];
+  const matcher = matcherFor(filter, mode);
   const out: Card[] = [];
   let i = 0;
   while (i < items.length) {
