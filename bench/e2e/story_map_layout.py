@@ -80,7 +80,9 @@ def run(cards):
             restore = app.wait_for(LAST_MEASURE, 600, "tessmarch:story-map-restore", 0)
             before = app.execute(COUNT_MEASURES, "tessmarch:story-map-reconcile")
             # The map keeps up with one added card.
-            app.click(app.find('[data-column-root] [data-add-target="bottom"]'))
+            # Clicked in the page: a pointer click would scroll the tall column first, and the
+            # cards drawn on the way can take the click.
+            app.execute("document.querySelector('[data-column-root] [data-add-target=\"bottom\"]').click()")
             app.wait_for("const e = document.activeElement; return !!e && e.tagName === 'TEXTAREA'", 60)
             app.type_text("The lighthouse goes dark")
             app.press("enter")
