@@ -1,5 +1,5 @@
 // Ink identifiers for variables and knots, and conditions and assignments written in ink.
-import type { BinaryOp, Expression, StoryValue } from '../story/expressions';
+import { OPERATOR_STRENGTH, type BinaryOp, type Expression, type StoryValue } from '../story/expressions';
 
 export const INK_WORDS = new Set(
   'VAR CONST LIST EXTERNAL INCLUDE END DONE function return temp ref else and or not mod has hasnt true false CHOICE_COUNT TURNS TURNS_SINCE SEED_RANDOM RANDOM INT FLOAT FLOOR CEILING POW LIST_VALUE LIST_COUNT LIST_MIN LIST_MAX LIST_ALL LIST_INVERT LIST_RANDOM LIST_RANGE'.split(
@@ -59,21 +59,6 @@ export function inkLiteral(value: StoryValue): string {
   return `"${value.replace(/\\/g, '\\\\').replace(/"/g, '\\"')}"`;
 }
 
-const STRENGTH: Record<BinaryOp, number> = {
-  or: 1,
-  and: 2,
-  '==': 4,
-  '!=': 4,
-  '<': 4,
-  '<=': 4,
-  '>': 4,
-  '>=': 4,
-  '+': 5,
-  '-': 5,
-  '*': 6,
-  '/': 6,
-  '%': 6,
-};
 const ORDERING = new Set<BinaryOp>(['<', '<=', '>', '>=']);
 
 export interface InkExpressionContext {
@@ -84,7 +69,7 @@ export interface InkExpressionContext {
 }
 
 function strengthOf(expr: Expression): number {
-  if (expr.type === 'binary') return STRENGTH[expr.op];
+  if (expr.type === 'binary') return OPERATOR_STRENGTH[expr.op];
   if (expr.type === 'unary') return 7;
   return 8;
 }
@@ -102,7 +87,7 @@ function inferType(expr: Expression, ctx: InkExpressionContext): InkType {
     case 'unary':
       return expr.op === 'not' ? 'boolean' : 'number';
     case 'binary': {
-      if (STRENGTH[expr.op] <= 4) return 'boolean';
+      if (OPERATOR_STRENGTH[expr.op] <= 4) return 'boolean';
       if (expr.op === '+') {
         const l = inferType(expr.left, ctx);
         const r = inferType(expr.right, ctx);
@@ -129,7 +114,7 @@ function render(expr: Expression, required: number, ctx: InkExpressionContext): 
       text = expr.op === 'not' ? `not ${render(expr.operand, 7, ctx)}` : `-${render(expr.operand, 7, ctx)}`;
       break;
     case 'binary': {
-      const strength = STRENGTH[expr.op];
+      const strength = OPERATOR_STRENGTH[expr.op];
       if (ORDERING.has(expr.op) && (inferType(expr.left, ctx) === 'string' || inferType(expr.right, ctx) === 'string')) {
         ctx.onStringComparison(expr.op);
       }

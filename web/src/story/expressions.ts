@@ -318,7 +318,8 @@ export function renderRenpyValue(value: StoryValue): string {
   return JSON.stringify(value);
 }
 
-const STRENGTH: Record<BinaryOp, number> = {
+/** How tightly each operator binds, for writing expressions back with only the brackets they need. */
+export const OPERATOR_STRENGTH: Readonly<Record<BinaryOp, number>> = {
   or: 1,
   and: 2,
   '==': 4,
@@ -335,7 +336,7 @@ const STRENGTH: Record<BinaryOp, number> = {
 };
 
 function strengthOf(expr: Expression): number {
-  if (expr.type === 'binary') return STRENGTH[expr.op];
+  if (expr.type === 'binary') return OPERATOR_STRENGTH[expr.op];
   if (expr.type === 'unary') return expr.op === 'not' ? 3 : 7;
   return 8;
 }
@@ -355,7 +356,7 @@ function render(expr: Expression, required: number): string {
       text = expr.op === 'not' ? `not ${render(expr.operand, 3)}` : `-${render(expr.operand, 7)}`;
       break;
     case 'binary': {
-      const strength = STRENGTH[expr.op];
+      const strength = OPERATOR_STRENGTH[expr.op];
       // Python chains comparisons (a < b < c means a < b and b < c); play mode
       // compares the first result with c, so both sides of a comparison are bracketed
       // when they are comparisons themselves.
