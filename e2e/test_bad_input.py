@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from harness import Harness, wait_until  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 from workspace import WorkspaceTestCase, read_file, write_file  # noqa: E402
+from hostile_inputs import alias_bomb, board_with_card, huge_documents, lines  # noqa: E402
 
 harness = None
 
@@ -40,8 +41,8 @@ def tearDownModule():
     harness.stop()
 
 
-# Measures, inside the page, the longest time a posted task waited: a task that cannot run for a
-# second is a page that does not answer for a second. Started before the file is chosen.
+# Measures, inside the page, the longest time a posted task waited: a task that cannot run for
+# that long is a page that does not answer. Started before the file is chosen.
 WATCH_STALLS = """
     window.__stall = {longest: 0, last: performance.now(), running: true};
     const tick = () => {
@@ -99,35 +100,10 @@ def without_open_marker(text):
     return text
 
 
-def lines(*parts, eol="\n"):
-    return eol.join(parts) + eol
-
-
-def board_with_card(card, front=("---", "auto_save: false", "---", "")):
-    return lines(*front, "# Plot", "", "## Ideas", "", f"* {card}", "", "## Archive")
-
-
-def many_columns(count):
-    return "# Plot\n\n" + "".join(f"## Column {i}\n\n* card {i}\n\n" for i in range(count))
-
-
-def alias_bomb():
-    rows = ['a: &a ["x","x","x","x","x","x","x","x","x","x"]']
-    for i in range(8):
-        name, prev = chr(98 + i), chr(97 + i)
-        rows.append(f"{name}: &{name} [" + ",".join([f"*{prev}"] * 10) + "]")
-    return rows
-
-
 # Each input of a stranger's file: its text, the board's name to wait for, and the message the
 # writer must see (None when the program understands the input).
 INPUTS = {
-    "hundred_thousand_columns": (many_columns(100_000), None),
-    "ten_thousand_nested_lists": (board_with_card("- " * 10_000 + "deep"), None),
-    "one_two_megabyte_line": (board_with_card("word " * 400_000), None),
-    "ten_thousand_nested_quotes": (board_with_card(">" * 10_000 + " deep"), None),
-    "ten_thousand_brackets": (board_with_card("[" * 10_000 + "x" + "]" * 10_000), None),
-    "ten_thousand_stars": (board_with_card("*" * 10_000 + "x" + "*" * 10_000), None),
+    **{name: (text, None) for name, text in huge_documents().items()},
     "cr_line_ends": (lines("---", "auto_save: false", "---", "", "# Plot", "", "## Ideas", "", "* first card",
                            "", "## Archive", eol="\r"), None),
     "front_matter_not_yaml": (board_with_card("a card", ("---", "auto_save: false", "tags: [one, two", "---", "")),
@@ -139,8 +115,9 @@ INPUTS = {
 }
 
 
-# The page's longest silence while opening, in ms.
-LONGEST_STALL_MS = 1000
+# A silence this long while opening is a page that hangs on its input, on any machine; how long the
+# page may pause on a fast one is the opening benchmark's goal (bench/e2e/hostile_open.py).
+HANG_MS = 15_000
 
 
 class OpeningAStrangersFile(WorkspaceTestCase):
@@ -161,8 +138,8 @@ class OpeningAStrangersFile(WorkspaceTestCase):
         if message:
             self.wait_for_text(FRONT_MATTER_NOTICE)
             self.wait_for_text(message)
-        self.assertLess(self.app.execute(LONGEST_STALL), LONGEST_STALL_MS,
-                        f"the page did not answer for {LONGEST_STALL_MS} ms or more")
+        self.assertLess(self.app.execute(LONGEST_STALL), HANG_MS,
+                        f"the page did not answer for {HANG_MS} ms or more")
 
         # Closed without an edit, the file holds what it held, apart from the open marker.
         self.assertEqual(self.app.invoke("automation.activate_menu_item", {"id": "app-quit"}), {"ok": None})

@@ -1,5 +1,6 @@
 """Opening documents a stranger's disk may hold, in the real program under Xvfb: a board of
-100,000 columns and a card of one 2 MB line.
+100,000 columns, a card of one 2 MB line and cards of 10,000 nested lists, quotes, brackets and
+stars.
 
 Measures, for each document, in one run and one window:
   - the interface's parse of the document (the page's own User Timing measure), the baseline,
@@ -7,7 +8,8 @@ Measures, for each document, in one run and one window:
     board drawn and the page answering a posted task without delay,
   - the longest time the page could not run a posted task while opening,
   - the peak memory of the web processes (their VmHWM),
-and prints them with each time's ratio to the parse time.
+and prints them with each time's ratio to the parse time, and each longest stall against the goal
+of a page that never stops answering for a second.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/hostile_open.py [--smoke]
@@ -27,10 +29,12 @@ sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 from harness import wait_until  # noqa: E402
 from webdriver import WebDriverError  # noqa: E402
 from workspace import SHOWN, CLICK_TEXT, answer_next_dialogs, script_dialogs, start_harness  # noqa: E402
+from hostile_inputs import huge_documents  # noqa: E402
 
 PARSE_MEASURE = "tessmarch:document-parse"
 DEADLINE_S = 300
 MEMORY_CAP_KB = 2 * 1024 * 1024
+STALL_GOAL_MS = 1000
 
 # From the click on "Open File" to the board drawn and the page idle again; meanwhile the longest
 # wait of a posted task.
@@ -72,14 +76,6 @@ PARSE_DURATION = """
     const found = performance.getEntriesByName(arguments[0], 'measure');
     return found.length ? found[found.length - 1].duration : null;
 """
-
-
-def columns_document(count):
-    return "# Plot\n\n" + "".join(f"## Column {i}\n\n* card {i}\n\n" for i in range(count))
-
-
-def long_line_document(length):
-    return "# Plot\n\n## Ideas\n\n* " + ("word " * (length // 5)) + "\n\n## Archive\n"
 
 
 def web_processes(program):
@@ -172,9 +168,7 @@ def main():
     args = parser.parse_args()
     if "TESSMARCH_BIN" not in os.environ:
         os.environ["TESSMARCH_BIN"] = os.path.join(ROOT, "build", "src", "tessmarch")
-    columns = 200 if args.smoke else 100_000
-    line = 20_000 if args.smoke else 2_000_000
-    documents = [(f"{columns} columns", columns_document(columns)), (f"one {line}-byte line", long_line_document(line))]
+    documents = list(huge_documents(0.002 if args.smoke else 1.0).items())
     print("hostile_open:")
     for label, m in run(documents).items():
         if "failed" in m:
@@ -183,7 +177,9 @@ def main():
         base = m["parse"]
         ratio = (m["interactive"] / base) if base > 0 else float("inf")
         print(f"  {label:<28} parse {base:10.1f} ms (baseline)  open to interactive {m['interactive']:10.1f} ms"
-              f"  ratio {ratio:8.2f}  longest stall {m['stall']:8.1f} ms  web process peak {m['peak_kb'] / 1024:8.1f} MiB")
+              f"  ratio {ratio:8.2f}  longest stall {m['stall']:8.1f} ms"
+              f" ({'within' if m['stall'] < STALL_GOAL_MS else 'above'} the {STALL_GOAL_MS} ms goal)"
+              f"  web process peak {m['peak_kb'] / 1024:8.1f} MiB")
 
 
 if __name__ == "__main__":
