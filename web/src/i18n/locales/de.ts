@@ -17,6 +17,7 @@ import { importDe } from './importDe';
 import { docxExportDe } from './docxExportDe';
 import { mediaDe } from './mediaDe';
 import { viewersDe } from './viewersDe';
+import { storyExportDe } from './storyExportDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -222,6 +223,7 @@ export const de: TranslationTable = {
   settings: settingsDe,
   headingOutline: headingOutlineDe,
   ...viewersDe,
+  ...storyExportDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
   commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };

@@ -17,6 +17,7 @@ import { importEn } from './importEn';
 import { docxExportEn } from './docxExportEn';
 import { mediaEn } from './mediaEn';
 import { viewersEn } from './viewersEn';
+import { storyExportEn } from './storyExportEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -220,6 +221,7 @@ export const en = {
   settings: settingsEn,
   headingOutline: headingOutlineEn,
   ...viewersEn,
+  ...storyExportEn,
   welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
   commandPalette: { ...toolsEn.commandPalette, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
 };
