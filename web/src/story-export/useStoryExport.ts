@@ -32,7 +32,8 @@ export interface StoryExportAction {
   collisions: StoryExportCollisions | null;
   /** The offered paths to keep, or null to cancel the run. */
   answer: (selection: string[] | null) => void;
-  exportBundle: (bundle: StoryExportBundle, chooseFolder?: boolean) => Promise<void>;
+  /** The run's result; null when it was ignored, cancelled, failed or overtaken. */
+  exportBundle: (bundle: StoryExportBundle, chooseFolder?: boolean) => Promise<StoryExportRunResult | null>;
   openFolder: () => Promise<void>;
 }
 
@@ -75,8 +76,8 @@ export function useStoryExport(
   }, []);
 
   const exportBundle = useCallback(
-    async (bundle: StoryExportBundle, chooseFolder = false) => {
-      if (busyRef.current || !enabled) return;
+    async (bundle: StoryExportBundle, chooseFolder = false): Promise<StoryExportRunResult | null> => {
+      if (busyRef.current || !enabled) return null;
       const run = ++generation.current;
       const current = () => generation.current === run;
       busyRef.current = true;
@@ -92,10 +93,10 @@ export function useStoryExport(
             title: t('storyExport.chooseFolderTitle', { format: t(`storyExport.formats.${format}`) }),
             ...(preference.directory ? { defaultPath: preference.directory } : {}),
           });
-          if (!current() || picked === null) return;
+          if (!current() || picked === null) return null;
         }
         const directory = await invoke('prepare_story_export_directory', { directory: picked!, renpy: format === 'renpy' });
-        if (!current()) return;
+        if (!current()) return null;
         setTargetDirectory(directory);
         const askKeep = (paths: string[], dir: string) =>
           new Promise<string[] | null>((resolve) => {
@@ -104,7 +105,7 @@ export function useStoryExport(
             setCollisions({ directory: dir, paths });
           });
         const outcome = await runStoryExport(directory, bundle, preference, askKeep);
-        if (!current() || outcome === null) return;
+        if (!current() || outcome === null) return null;
         setResult(outcome);
         if (choosing && !chooseFolder && !preferenceOverride) {
           const stored = readStoryExportPreferences(documentPath);
@@ -112,8 +113,10 @@ export function useStoryExport(
             setError(t('storyExport.errors.savePreferences'));
           }
         }
+        return outcome;
       } catch (failure) {
         if (current()) setError(t('storyExport.errors.failed', { error: errorMessage(failure) }));
+        return null;
       } finally {
         if (current()) {
           busyRef.current = false;
