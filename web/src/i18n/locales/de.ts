@@ -18,6 +18,7 @@ import { docxExportDe } from './docxExportDe';
 import { mediaDe } from './mediaDe';
 import { viewersDe } from './viewersDe';
 import { storyExportDe } from './storyExportDe';
+import { storyGraphViewDe } from './storyGraphViewDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -202,7 +203,7 @@ export const de: TranslationTable = {
   help: helpDe,
   export: exportDe,
   ...workspaceTextsDe,
-  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
+  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph, view: storyGraphViewDe },
   playMode: { ...playDe.playMode, ...playShellDe.playMode },
   playEditor: playDe.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.

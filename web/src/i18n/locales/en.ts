@@ -18,6 +18,7 @@ import { docxExportEn } from './docxExportEn';
 import { mediaEn } from './mediaEn';
 import { viewersEn } from './viewersEn';
 import { storyExportEn } from './storyExportEn';
+import { storyGraphViewEn } from './storyGraphViewEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -200,7 +201,7 @@ export const en = {
   help: helpEn,
   export: exportEn,
   ...workspaceTextsEn,
-  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
+  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph, view: storyGraphViewEn },
   playMode: { ...playEn.playMode, ...playShellEn.playMode },
   playEditor: playEn.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
