@@ -54,6 +54,7 @@ describe('StoryGraphView', () => {
     render(<StoryGraphView payload={payload(tale())} presentation="window" onRevealCard={reveal} />);
     expect(screen.getByText('Story Graph — Tale')).toBeInTheDocument();
     expect(screen.getByText('Reader-visible branching narrative.')).toBeInTheDocument();
+    expect(screen.getByText('Clean graph — no issues detected.')).toBeInTheDocument();
     await waitFor(() => expect(renderDiagram).toHaveBeenCalled());
     expect(renderDiagram.mock.calls[0]![0]).toContain('commit id: "card_k1" tag: "Open"');
     const first = await screen.findByRole('button', { name: 'Reveal card: Open' });
@@ -84,6 +85,8 @@ describe('StoryGraphView', () => {
     render(<StoryGraphView payload={payload(blocked)} presentation="window" onRevealCard={reveal} />);
     expect(screen.getByText('Automatic layout needs attention')).toBeInTheDocument();
     expect(screen.getByText(/An ending still has a next scene/)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: /warning\(s\)|error\(s\)/ }));
+    expect(screen.getAllByRole('button', { name: /·/ }).length).toBeGreaterThan(0);
   });
 
   it('opens a board of more than 1200 cards at one column, and a too large graph asks first', () => {
@@ -93,6 +96,7 @@ describe('StoryGraphView', () => {
     expect(screen.getByRole('button', { name: 'This column' })).toHaveAttribute('aria-pressed', 'true');
     expect(screen.getByText('This graph is too large to draw')).toBeInTheDocument();
     expect(screen.getByText('It has 1300 nodes; graphs stay responsive up to about 1200. Drawing all of them would freeze this window.')).toBeInTheDocument();
+    expect(screen.getByText('Story Health is not computed for a scope this large. Narrow the scope to see it.')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Draw the first 1200 nodes anyway' }));
     expect(screen.getByText('Showing the first 1200 of 1300 nodes.')).toBeInTheDocument();
   });

@@ -14,6 +14,10 @@ import { countCards, graphBoard, graphNodes } from './graphDocument';
 import { GRAPH_LAYOUT_EVENT, readGraphLayout, readGraphScope, writeGraphLayout, writeGraphScope, type GraphLayoutMode } from './graphPreferences';
 import { capGraphNodes, chooseGraphScope, type GraphScope } from './graphScope';
 import { attachCommitButtons } from './commitButtons';
+import { StoryGraphHealth } from './StoryGraphHealth';
+import { computeStoryHealth } from '../play/storyHealth';
+import { analyzeNarrative } from '../story/narrative';
+import type { PlayModeSettings } from '../document/playModeSettings';
 import './storyGraph.css';
 
 export interface StoryGraphViewProps {
@@ -150,6 +154,15 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
     );
   }
 
+  const tooLarge = budget.exceedsBudget && !budget.capped;
+  const health = useMemo(() => {
+    if (tooLarge || !board) return null;
+    const settings = payload.playSettings && typeof payload.playSettings === 'object' ? { playMode: payload.playSettings as Partial<PlayModeSettings> } : {};
+    const doc = analyzeNarrative([board], 0, settings).doc;
+    const skipped = new Set(layoutMode === 'auto' ? ['cherry-pick-same-route', 'cherry-pick-merge-conflict'] : []);
+    return computeStoryHealth(doc, (drawing?.warnings ?? []).filter((w) => !skipped.has(w.code)));
+  }, [tooLarge, board, payload.playSettings, layoutMode, drawing]);
+
   const visible = drawing?.commits.length ?? 0;
   const footer = (
     <div className="tm-story-graph-footer">
@@ -157,6 +170,7 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
       {layout && !layout.blocked && layout.issues.length > 0 && <ul>{layout.issues.slice(0, 5).map((issue, i) => issueLink(issue.kind, issue.cardId, `${i}`))}</ul>}
       {visible === 0 && !body && <p>{t(nodes.allowed ? 'storyGraph.view.emptyFiltered' : 'storyGraph.view.empty')}</p>}
       {nodes.allowed && <p>{t('storyGraph.view.filterBanner', { visible: nodes.visibleCards, total: nodes.totalCards })}</p>}
+      {health ? <StoryGraphHealth report={health} {...(onRevealCard ? { onRevealCard } : {})} /> : <p>{t('storyGraph.view.healthTooLarge')}</p>}
     </div>
   );
 

@@ -40,6 +40,13 @@ export const storyGraphViewDe: Texts<typeof storyGraphViewEn> = {
   emptyFiltered: 'Keine Karte passt zum Filter. Den Filter leeren oder zu Alle Karten wechseln.',
   filterBanner: 'Gefiltert: {{visible}} von {{total}} Karten. Verweise über den Filter hinweg können Warnungen zeigen.',
   reveal: 'Karte zeigen: {{title}}',
+  healthClean: 'Sauberer Graph — keine Probleme gefunden.',
+  healthErrors: '{{count}} Fehler',
+  healthWarnings: '{{count}} Warnung(en)',
+  healthInfo: '{{count}} Hinweis(e)',
+  healthShowing: 'Die ersten {{shown}} von {{total}} Problemen.',
+  healthReveal: 'Diese Karte im Board zeigen',
+  healthTooLarge: 'Story Health wird für einen so großen Bereich nicht berechnet. Den Bereich eingrenzen, um sie zu sehen.',
   noPayload: 'Kein Story-Graph geladen.',
   issues: {
     cycle: 'Diese Verbindungen bilden eine Schleife. Gitgraph kann keinen Rückweg zeichnen; in der StoryMap prüfen.',

@@ -36,6 +36,13 @@ export const storyGraphViewEn = {
   emptyFiltered: 'No cards match the current filter. Clear the filter or switch to All cards.',
   filterBanner: 'Filtered: {{visible}} of {{total}} cards. References crossing the filter may show warnings.',
   reveal: 'Reveal card: {{title}}',
+  healthClean: 'Clean graph — no issues detected.',
+  healthErrors: '{{count}} error(s)',
+  healthWarnings: '{{count}} warning(s)',
+  healthInfo: '{{count}} info',
+  healthShowing: 'Showing the first {{shown}} of {{total}} issues.',
+  healthReveal: 'Show this card in the board',
+  healthTooLarge: 'Story Health is not computed for a scope this large. Narrow the scope to see it.',
   noPayload: 'No story graph loaded.',
   issues: {
     cycle: 'These connections form a loop. Gitgraph cannot draw a returning path; inspect it in StoryMap.',
