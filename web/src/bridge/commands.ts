@@ -167,6 +167,16 @@ export interface Commands {
   read_docx_import_with_scope: { args: { handle: DocumentHandle }; result: DocxImportResult };
   // The relative paths below the folder that name existing files.
   find_existing_exports: { args: { baseDir: string; destRels: string[] }; result: string[] };
+  // Story exports. The folder answered by prepare is the one to export into (a Ren'Py project's `game`).
+  prepare_story_export_directory: { args: { directory: string; renpy: boolean }; result: string };
+  inspect_story_export: { args: { directory: string; paths: string[] }; result: string[] };
+  write_story_export_file: { args: { directory: string; relative: string; content: string }; result: null };
+  // Sources outside the document's folder and its assets are never copied; answers the failed destinations.
+  copy_assets_into_export: {
+    args: { baseDir: string; documentPath: string; copies: { source: string; destRel: string }[]; skip: string[] };
+    result: string[];
+  };
+  open_story_export_directory: { args: { directory: string }; result: null };
   // AI providers. The key commands reject with a plain message; the others with {code, message}.
   ai_generate: {
     args: { requestId: string; connection: ConnectionRef; request: ChatRequest; onEvent: Channel };

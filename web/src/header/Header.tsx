@@ -14,6 +14,8 @@ import { RETURN_HOME_REQUEST, useCommandContribution, type CommandSection } from
 import { toggleOutline, useOutlineVisible } from '../outline/visibility';
 import { Menu, type MenuPage } from '../ui';
 import { useDocumentNavigator } from '../workspace/DocumentNavigator';
+import { useSurfaces } from '../workspace/SurfaceProvider';
+import { openStoryGraph } from '../story-graph/openStoryGraph';
 import { prepareToLeave } from '../workspace/documentSwitch';
 import { chooseDocumentOrSession, loadSessionIntoWindows } from '../sessions';
 import { ConflictBanner, ReadOnlyBanner } from './Banners';
@@ -138,6 +140,7 @@ export function Header({ mapActive = false }: HeaderProps) {
 
   const playState = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
   const companion = useCompanionSync(session);
+  const surfaces = useSurfaces();
   const groups = headerToolGroups({
     state,
     session,
@@ -151,6 +154,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     toggleOutline,
     ...(playControls.available() ? { play: { ...playState, toggle: playControls.toggle, switchMode: playControls.switchMode } } : {}),
     readWindow: { open: companion.companionOpen, syncing: companion.companionSyncing, toggle: companion.toggle },
+    openStoryGraph: () => openStoryGraph(session.store.getState(), surfaces.presentSurface),
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

@@ -11,6 +11,7 @@ import {
   ChevronsDownUpIcon,
   FilesIcon,
   FocusIcon,
+  GitGraphIcon,
   HashIcon,
   HelpIcon,
   ListTreeIcon,
@@ -76,6 +77,8 @@ export interface ToolContext {
   play?: { open: boolean; mode: 'beginning' | 'selected'; toggle: () => void; switchMode: () => void };
   /** The Read Window of this window, in separate-window mode. */
   readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
+  /** Opens the story graph of the active board. */
+  openStoryGraph?: () => void;
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -305,13 +308,18 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
 }
 
 function playTools(ctx: ToolContext, available: boolean): HeaderTool[] {
+  if (!available) return [];
+  const tools: HeaderTool[] = [];
   const play = ctx.play;
-  if (!play || !available) return [];
-  const label = play.open
-    ? ctx.t('playMode.window.stopPlay')
-    : ctx.t(play.mode === 'beginning' ? 'playMode.window.playBeginning' : 'playMode.window.playSelected');
-  // A right-click switches where play starts.
-  return [{ id: 'play', label, icon: play.open ? SquareIcon : PlayIcon, pressed: play.open, onClick: play.toggle, onContextMenu: play.switchMode }];
+  if (play) {
+    const label = play.open
+      ? ctx.t('playMode.window.stopPlay')
+      : ctx.t(play.mode === 'beginning' ? 'playMode.window.playBeginning' : 'playMode.window.playSelected');
+    // A right-click switches where play starts.
+    tools.push({ id: 'play', label, icon: play.open ? SquareIcon : PlayIcon, pressed: play.open, onClick: play.toggle, onContextMenu: play.switchMode });
+  }
+  if (ctx.openStoryGraph) tools.push({ id: 'storyGraph', label: ctx.t('window.roles.storyGraph'), icon: GitGraphIcon, onClick: ctx.openStoryGraph });
+  return tools;
 }
 
 export const QUICK_EXPORT_MODE_KEY = 'kanban_board_quick_export_mode';

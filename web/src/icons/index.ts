@@ -21,6 +21,7 @@ export { default as MoonIcon } from 'lucide-react/icons/moon';
 export { default as MoveHorizontalIcon } from 'lucide-react/icons/move-horizontal';
 export { default as PanelTopIcon } from 'lucide-react/icons/panel-top';
 export { default as PlayIcon } from 'lucide-react/icons/play';
+export { default as GitGraphIcon } from 'lucide-react/icons/git-graph';
 export { default as SquareIcon } from 'lucide-react/icons/square';
 export { default as PanelTopDashedIcon } from 'lucide-react/icons/panel-top-dashed';
 export { default as PenLineIcon } from 'lucide-react/icons/pen-line';

@@ -41,6 +41,13 @@ const BUILT_IN: Record<string, BuiltIn> = {
   top: { pos: [0.5, 0], anchor: [0.5, 0], renpy: 'top' },
 };
 
+/** The built-in positions in name order, each as its pos and anchor pair. */
+export function builtInPositions(): { name: string; pos: [number, number]; anchor: [number, number] }[] {
+  return Object.keys(BUILT_IN)
+    .sort()
+    .map((name) => ({ name, pos: BUILT_IN[name]!.pos, anchor: BUILT_IN[name]!.anchor }));
+}
+
 export function builtInPosition(name: string): BuiltIn | null {
   return BUILT_IN[name.toLowerCase()] ?? null;
 }

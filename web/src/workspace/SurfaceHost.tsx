@@ -9,12 +9,14 @@ import { DialogTitle, ModalSurface } from '../ui';
 import { parsePreviewPayload } from '../export/preview/payloadStore';
 import { surfacePlacement } from './presentation';
 import { useSurfaces } from './SurfaceProvider';
+import { revealCard } from '../reveal/revealCard';
 import { clampGraphSize, resizeByKey, type Size } from './storyGraphResize';
 import type { PrimaryRequest } from './surfaceRequest';
 
 const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
 const ExportPreviewSurface = lazy(() => import('../export/preview/ExportPreviewSurface').then((m) => ({ default: m.ExportPreviewSurface })));
 const PlaySurface = lazy(() => import('../play/window/PlaySurface').then((m) => ({ default: m.PlaySurface })));
+const StoryGraphView = lazy(() => import('../story-graph/StoryGraphView').then((m) => ({ default: m.StoryGraphView })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -127,6 +129,11 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
           <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
             title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : request.kind === 'storyGraph' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.storyGraph)}</p>}>
+          <StoryGraphView payload={request.payload} presentation="surface" onClose={onClose}
+            onRevealCard={(cardId) => revealCard(session.store.getState(), session.dispatch, cardId)} />
         </Suspense>
       ) : request.kind === 'play' ? (
         <Suspense fallback={<p className="surface-loading" role="status">{t('playMode.window.loading')}</p>}>

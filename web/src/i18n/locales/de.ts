@@ -17,6 +17,8 @@ import { importDe } from './importDe';
 import { docxExportDe } from './docxExportDe';
 import { mediaDe } from './mediaDe';
 import { viewersDe } from './viewersDe';
+import { storyExportDe } from './storyExportDe';
+import { storyGraphViewDe } from './storyGraphViewDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
 export const de: TranslationTable = {
@@ -201,7 +203,7 @@ export const de: TranslationTable = {
   help: helpDe,
   export: exportDe,
   ...workspaceTextsDe,
-  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph },
+  storyGraph: { ...workspaceTextsDe.storyGraph, ...playDe.storyGraph, view: storyGraphViewDe },
   playMode: { ...playDe.playMode, ...playShellDe.playMode },
   playEditor: playDe.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
@@ -222,6 +224,7 @@ export const de: TranslationTable = {
   settings: settingsDe,
   headingOutline: headingOutlineDe,
   ...viewersDe,
+  ...storyExportDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
   commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };

@@ -17,6 +17,8 @@ import { importEn } from './importEn';
 import { docxExportEn } from './docxExportEn';
 import { mediaEn } from './mediaEn';
 import { viewersEn } from './viewersEn';
+import { storyExportEn } from './storyExportEn';
+import { storyGraphViewEn } from './storyGraphViewEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
 export const en = {
@@ -199,7 +201,7 @@ export const en = {
   help: helpEn,
   export: exportEn,
   ...workspaceTextsEn,
-  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph },
+  storyGraph: { ...workspaceTextsEn.storyGraph, ...playEn.storyGraph, view: storyGraphViewEn },
   playMode: { ...playEn.playMode, ...playShellEn.playMode },
   playEditor: playEn.playEditor,
   // After the workspace's texts: the header texts here include the ones it shows.
@@ -220,6 +222,7 @@ export const en = {
   settings: settingsEn,
   headingOutline: headingOutlineEn,
   ...viewersEn,
+  ...storyExportEn,
   welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
   commandPalette: { ...toolsEn.commandPalette, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
 };

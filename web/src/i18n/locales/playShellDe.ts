@@ -25,7 +25,6 @@ export const playShellDe = {
       viewJson: 'JSON',
       viewRenpy: 'RenPy',
       viewInk: 'Ink',
-      viewLater: 'In dieser Version nicht verfügbar',
       engineRenpy: 'RenPy',
       engineInk: 'Ink',
       engineDocument: 'Dieses Dokument ist für {{engine}} geschrieben (play_mode.engine); Umschalten ist nur eine Vorschau und ändert die Geschichte nicht',

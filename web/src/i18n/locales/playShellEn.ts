@@ -25,7 +25,6 @@ export const playShellEn = {
       viewJson: 'JSON',
       viewRenpy: 'RenPy',
       viewInk: 'Ink',
-      viewLater: 'Not available in this version',
       engineRenpy: 'RenPy',
       engineInk: 'Ink',
       engineDocument: 'This document is written for {{engine}} (play_mode.engine); switching is a preview, not a change to the story',

@@ -103,3 +103,26 @@ describe('PlayModeShell', () => {
     expect(onClose).toHaveBeenCalled();
   });
 });
+
+describe('PlayModeShell code views', () => {
+  it('shows the JSON, Ren\'Py and ink code with their export controls', async () => {
+    render(<PlayModeShell payload={payload()} onClose={() => undefined} media={media} />);
+    fireEvent.click(screen.getByRole('button', { name: 'JSON' }));
+    expect(screen.getByRole('heading', { name: 'StoryPlayDocument · 0.2.0' })).toBeInTheDocument();
+    expect(screen.getByRole('button', { name: 'Copy JSON' })).toBeInTheDocument();
+    expect(screen.getByText(/"schemaVersion": "0.2.0"/)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'RenPy' }));
+    expect(screen.getByRole('heading', { name: 'script.rpy' })).toBeInTheDocument();
+    expect(screen.getByRole('combobox', { name: 'Export cues' })).toHaveValue('comments');
+    expect(screen.getByText(/label start:/)).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Ink' }));
+    expect(screen.getByRole('heading', { name: 'Ink · 2 files' })).toBeInTheDocument();
+    expect(screen.getByText('Checking…')).toBeInTheDocument();
+    expect(await screen.findByText('Compiles ✓')).toHaveAttribute('title', 'Verified with the ink compiler');
+    fireEvent.click(screen.getByRole('button', { name: 'story-manifest.json' }));
+    expect(screen.getByText(/"schemaVersion": "1.0.0"/)).toBeInTheDocument();
+    expect(screen.getAllByRole('button', { name: 'Export' })).toHaveLength(1);
+    fireEvent.click(screen.getByRole('button', { name: 'Player' }));
+    expect(screen.queryByRole('button', { name: 'Export' })).toBeNull();
+  });
+});

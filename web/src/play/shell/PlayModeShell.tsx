@@ -33,6 +33,9 @@ import { ShellHeader, type PlayView } from './ShellHeader';
 import { StageArea } from './StageArea';
 import { narrowHeaderBelow } from './stageBox';
 import { StoryHealthPanel } from './StoryHealthPanel';
+import { InkCodePanel } from '../../story-export/ui/InkCodePanel';
+import { JsonCodePanel } from '../../story-export/ui/JsonCodePanel';
+import { RenpyCodePanel } from '../../story-export/ui/RenpyCodePanel';
 import './playShell.css';
 
 export interface PlayModeShellProps {
@@ -179,6 +182,8 @@ export function PlayModeShell(props: PlayModeShellProps) {
     media: props.media,
   };
 
+  const codeProps = { doc, documentPath: payload.documentPath, boardName: payload.boardName, appVersion: payload.appVersion };
+
   return (
     <div className="tm-play-shell" ref={rootRef} data-presentation={props.presentation ?? 'window'} data-narrow={narrow ? '' : undefined}>
       <ShellHeader
@@ -214,7 +219,14 @@ export function PlayModeShell(props: PlayModeShellProps) {
       />
       {languageError && editor === null && <p className="tm-play-language-error" role="alert">{languageError}</p>}
       {healthOpen && !narrow && <StoryHealthPanel report={health} docked={false} onClose={() => setHealthOpen(false)} onRevealCard={props.onRevealCard} />}
-      <StageArea aspect={aspect}>
+      {view !== 'player' && (
+        <div className="tm-play-code-view">
+          {view === 'json' && <JsonCodePanel {...codeProps} />}
+          {view === 'renpy' && <RenpyCodePanel {...codeProps} />}
+          {view === 'ink' && <InkCodePanel {...codeProps} />}
+        </div>
+      )}
+      {view === 'player' && <StageArea aspect={aspect}>
         {engine === 'ink' ? (
           <InkPlayer {...playerProps} />
         ) : (
@@ -223,7 +235,7 @@ export function PlayModeShell(props: PlayModeShellProps) {
             setReveal(mode);
           }} />
         )}
-      </StageArea>
+      </StageArea>}
       {healthOpen && narrow && <StoryHealthPanel report={health} docked onClose={() => setHealthOpen(false)} onRevealCard={props.onRevealCard} />}
       {editorNode && editor && (
         <PlayEditor

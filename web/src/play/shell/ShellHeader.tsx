@@ -69,8 +69,7 @@ export function ShellHeader(props: ShellHeaderProps) {
         <button type="button" aria-pressed={props.headings} onClick={() => props.onHeadings(!props.headings)}>{t('playMode.shell.headings')}</button>
         <button type="button" aria-pressed={props.cues} onClick={() => props.onCues(!props.cues)}>{t('playMode.shell.cues')}</button>
         {VIEWS.map(([view, key]) => (
-          <button key={view} type="button" aria-pressed={props.view === view} disabled={view !== 'player'}
-            title={view !== 'player' ? t('playMode.shell.viewLater') : undefined} onClick={() => props.onView(view)}>{t(`playMode.shell.${key}`)}</button>
+          <button key={view} type="button" aria-pressed={props.view === view} onClick={() => props.onView(view)}>{t(`playMode.shell.${key}`)}</button>
         ))}
       </div>
       {props.view === 'player' && (
@@ -104,7 +103,7 @@ export function ShellHeader(props: ShellHeaderProps) {
         items: [
           group('headings', t('playMode.shell.headings'), [{ id: 'h', label: t('playMode.shell.headings'), checked: props.headings, onSelect: () => props.onHeadings(!props.headings) }]),
           group('cues', t('playMode.shell.cues'), [{ id: 'c', label: t('playMode.shell.cues'), checked: props.cues, onSelect: () => props.onCues(!props.cues) }]),
-          group('view', t('playMode.shell.view'), VIEWS.map(([view, key]) => ({ id: view, label: t(`playMode.shell.${key}`), checked: props.view === view, disabled: view !== 'player', onSelect: () => props.onView(view) }))),
+          group('view', t('playMode.shell.view'), VIEWS.map(([view, key]) => ({ id: view, label: t(`playMode.shell.${key}`), checked: props.view === view, onSelect: () => props.onView(view) }))),
           ...(props.view === 'player'
             ? [
                 group('engine', t('playMode.shell.playerEngine'), [
