@@ -1,0 +1,218 @@
+// The working copy a story command runs on: the state after each applied action, the
+// actions so far, and the analysis of the state the command started from.
+import { DEFAULT_PLAY_NAMESPACE, type Board, type Card, type Column } from '../../document';
+import type { MapAction } from '../../editing';
+import {
+  analyzeNarrative,
+  linkStoryNodes,
+  normalizeStoryNodes,
+  type NarrativeAnalysis,
+  type PlayNode,
+  type StoryNode,
+} from '../../story';
+import { anyBoardPlayFlag, buildPlayBoard } from '../../story/playBoard';
+import { cachedNarrativeAnalysis } from './analysisCache';
+import { STORY_MESSAGES as M } from './messages';
+import { storyIdsOf } from './tags';
+import type { StoryCommandWarning, StoryEngineState, StoryReducer } from './types';
+
+export class StoryCommandError extends Error {}
+
+export const refuse = (message: string): never => {
+  throw new StoryCommandError(message);
+};
+
+export interface CardPlace {
+  card: Card;
+  board: Board;
+  column: Column;
+  boardIndex: number;
+  columnIndex: number;
+  itemIndex: number;
+}
+
+export interface Snapshot {
+  analysis: NarrativeAnalysis;
+  nodeByCard: Map<string, StoryNode>;
+  cardByNode: Map<string, string>;
+  incoming: Map<string, string[]>;
+  outgoing: Map<string, string[]>;
+  playNodes: Map<string, PlayNode>;
+}
+
+export type AnalysisScope = 'map' | 'play';
+
+export function documentPath(state: StoryEngineState): string | null {
+  const handle = state.documentHandle;
+  if (!handle) return null;
+  return handle.kind === 'path' ? handle.path : handle.lastKnownPath;
+}
+
+/** Boards of an included document are read, never written. */
+export function isIncludedBoard(state: StoryEngineState, board: Board): boolean {
+  const source = (board as Board & { sourceDocumentPath?: string | null }).sourceDocumentPath;
+  return typeof source === 'string' && source !== '' && source !== documentPath(state);
+}
+
+export function namespaceOf(state: StoryEngineState): string {
+  return state.settings.playMode?.namespace || DEFAULT_PLAY_NAMESPACE;
+}
+
+function analysisSettings(state: StoryEngineState) {
+  const { playMode, cardSyntax, storyCues, storyCuePreferences } = state.settings;
+  return { playMode, cardSyntax, storyCues, storyCuePreferences };
+}
+
+export function analyse(state: StoryEngineState, scope: AnalysisScope): Snapshot {
+  const cached = cachedNarrativeAnalysis(state, scope);
+  const analysis =
+    cached ??
+    analyzeNarrative(state.boards, state.activeBoard, analysisSettings(state), {
+      scope,
+      ...(documentPath(state) !== null ? { documentPath: documentPath(state)! } : {}),
+    });
+  const nodeByCard = new Map<string, StoryNode>();
+  const cardByNode = new Map<string, string>();
+  for (const node of analysis.graph.nodes) {
+    if (!nodeByCard.has(node.cardId)) nodeByCard.set(node.cardId, node);
+    if (!cardByNode.has(node.nodeId)) cardByNode.set(node.nodeId, node.cardId);
+  }
+  const links = linkStoryNodes(analysis.graph.nodes);
+  const playNodes = new Map(analysis.doc.nodes.map((node) => [node.id, node]));
+  return { analysis, nodeByCard, cardByNode, incoming: links.incoming, outgoing: links.outgoing, playNodes };
+}
+
+/** The story layer of a state as it stands now, with its links. */
+export function renormalise(state: StoryEngineState, scope: AnalysisScope) {
+  const boards =
+    scope === 'map' && !anyBoardPlayFlag(state.boards)
+      ? state.boards.map((board) => ({ ...board, settings: { ...board.settings, playIncluded: true } }))
+      : state.boards;
+  const built = buildPlayBoard(boards, state.activeBoard, { namespace: namespaceOf(state), cardSyntax: state.settings.cardSyntax ?? 'markdown' });
+  const normalized = normalizeStoryNodes(built.board, { allowedCardIds: built.allowed });
+  const nodes = normalized.nodes.filter((node) => node.layer === 'story');
+  const nodeOfCard = new Map<string, string>();
+  for (const node of nodes) if (!nodeOfCard.has(node.cardId)) nodeOfCard.set(node.cardId, node.nodeId);
+  return { nodes, nodeOfCard, links: linkStoryNodes(nodes) };
+}
+
+export function findCard(boards: readonly Board[], id: string): Omit<CardPlace, 'board' | 'column'> & { board: Board; column: Column } | null {
+  for (let b = 0; b < boards.length; b++) {
+    const board = boards[b]!;
+    for (let c = 0; c < board.columns.length; c++) {
+      const column = board.columns[c]!;
+      const i = column.items.findIndex((item) => item.id === id);
+      if (i !== -1) return { card: column.items[i]!, board, column, boardIndex: b, columnIndex: c, itemIndex: i };
+    }
+  }
+  return null;
+}
+
+function warningKey(w: StoryCommandWarning): string {
+  return JSON.stringify([w.message, w.details ?? null, w.cards ?? null, w.hint ?? null]);
+}
+
+export class StoryWork<S extends StoryEngineState = StoryEngineState> {
+  state: S;
+  readonly actions: MapAction[] = [];
+  readonly createdIds: string[] = [];
+  readonly affected = new Set<string>();
+  readonly warnings: StoryCommandWarning[] = [];
+  selectedId: string | undefined;
+  /** Cards made story nodes during this command: their links are written once. */
+  readonly madeNodes = new Set<string>();
+  readonly namespace: string;
+
+  constructor(
+    initial: S,
+    private readonly reducer: StoryReducer<S>,
+    readonly snapshot: Snapshot,
+    readonly scope: AnalysisScope,
+  ) {
+    this.state = initial;
+    this.namespace = namespaceOf(initial);
+  }
+
+  apply(action: MapAction): void {
+    this.state = this.reducer({ ...this.state, undoStack: [] }, action);
+    this.actions.push(action);
+  }
+
+  warn(warning: StoryCommandWarning): void {
+    const key = warningKey(warning);
+    if (!this.warnings.some((w) => warningKey(w) === key)) this.warnings.push(warning);
+  }
+
+  locate(id: string): CardPlace {
+    const found = findCard(this.state.boards, id) ?? refuse(M.cardMissing);
+    if (isIncludedBoard(this.state, found.board)) refuse(M.includedCard);
+    return found;
+  }
+
+  card(id: string): Card {
+    return this.locate(id).card;
+  }
+
+  editCard(id: string, patch: Partial<Card>): void {
+    const place = this.locate(id);
+    const { id: _id, ...rest } = { ...place.card, ...patch };
+    this.apply({ type: 'EDIT_ITEM', boardIndex: place.boardIndex, columnIndex: place.columnIndex, itemIndex: place.itemIndex, item: rest });
+    this.affected.add(id);
+  }
+
+  editTags(id: string, change: (tags: readonly string[]) => string[]): void {
+    const card = this.card(id);
+    const next = change(card.tags);
+    if (next.length === card.tags.length && next.every((tag, i) => tag === card.tags[i])) return;
+    this.editCard(id, { tags: next });
+  }
+
+  /** Every card of the writable boards. */
+  writableCards(): Card[] {
+    return this.state.boards
+      .filter((board) => !isIncludedBoard(this.state, board))
+      .flatMap((board) => board.columns.flatMap((column) => column.items));
+  }
+
+  cardCarriesId(storyId: string): boolean {
+    return this.state.boards.some((b) => b.columns.some((c) => c.items.some((card) => storyIdsOf(card).includes(storyId))));
+  }
+
+  /** A card id that no card of the document has. */
+  freshCardId(): string {
+    const taken = new Set(this.state.boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((card) => card.id))));
+    let id = crypto.randomUUID();
+    while (taken.has(id)) id = crypto.randomUUID();
+    return id;
+  }
+
+  freshStoryId(): string {
+    let id = `scene_${crypto.randomUUID().slice(0, 8)}`;
+    while (this.cardCarriesId(id)) id = `scene_${crypto.randomUUID().slice(0, 8)}`;
+    return id;
+  }
+
+  analysedNode(cardId: string): StoryNode | undefined {
+    return this.snapshot.nodeByCard.get(cardId);
+  }
+
+  analysedPlayNode(cardId: string): PlayNode | undefined {
+    const node = this.analysedNode(cardId);
+    return node ? this.snapshot.playNodes.get(node.nodeId) : undefined;
+  }
+
+  analysedType(cardId: string): string | undefined {
+    return this.analysedPlayNode(cardId)?.type ?? this.analysedNode(cardId)?.type;
+  }
+
+  result() {
+    return {
+      state: this.state,
+      actions: this.actions,
+      createdIds: this.createdIds,
+      affectedIds: [...this.affected],
+      warnings: this.warnings,
+      ...(this.selectedId !== undefined ? { selectedId: this.selectedId } : {}),
+    };
+  }
+}
