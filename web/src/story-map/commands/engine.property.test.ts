@@ -14,7 +14,7 @@ function documentText(cards: { text: string; tags: number }[], split: number): s
     if (i === split) lines.push('', '## Act two', '');
     lines.push(`* ${c.text}${TAGS[c.tags]}`);
   });
-  return [...lines, ''].join('\n');
+  return [...lines, '', '## Archive', ''].join('\n');
 }
 
 function positions(boards: readonly Board[]): Map<string, string> {
@@ -46,9 +46,10 @@ const commandOf = fc.oneof(
   fc.record({ type: fc.constant('connectSequence'), a: pick, b: pick }),
   fc.record({ type: fc.constant('rejoin'), a: pick, b: pick }),
   fc.record({ type: fc.constant('setRoute'), a: pick, b: fc.nat(1) }),
+  fc.record({ type: fc.constant('editConnection'), a: pick, b: pick }),
 );
 
-function toCommand(raw: { type: string; a: number; b: number }, ids: string[]): StoryCommand {
+function toCommand(raw: { type: string; a: number; b: number }, ids: string[], state: StoryEngineState): StoryCommand {
   const a = ids[raw.a % ids.length]!;
   const b = ids[raw.b % ids.length]!;
   switch (raw.type) {
@@ -61,6 +62,12 @@ function toCommand(raw: { type: string; a: number; b: number }, ids: string[]): 
     case 'addOutcome': return { type: 'addOutcome', id: a, text: 'Option', destination: { id: b } };
     case 'connectSequence': return { type: 'connectSequence', ids: [a, b, ids[(raw.a + 1) % ids.length]!] };
     case 'rejoin': return { type: 'rejoin', ids: [a, ids[(raw.a + 1) % ids.length]!], destination: { id: b } };
+    case 'editConnection': {
+      const edges = analyzeNarrative(state.boards, 0, state.settings, { scope: 'map' }).edges;
+      const edge = edges[raw.a % Math.max(1, edges.length)];
+      if (!edge) return { type: 'disconnect', id: a, targetId: b };
+      return raw.b % 3 === 0 ? { type: 'editConnection', edge, sourceId: b } : raw.b % 3 === 1 ? { type: 'editConnection', edge, destination: { id: b } } : { type: 'editConnection', edge };
+    }
     default: return { type: 'setRoute', ids: [a], value: raw.b === 1 ? 'side' : '' };
   }
 }
@@ -83,7 +90,7 @@ describe('story commands over generated stories', () => {
         };
         for (const raw of raws) {
           const ids = state.boards.flatMap((b) => b.columns.filter((c) => !c.isArchive).flatMap((c) => c.items.map((item) => item.id)));
-          const command = toCommand(raw, ids);
+          const command = toCommand(raw, ids, state);
           const before = JSON.stringify(state);
           let result;
           try {
@@ -109,9 +116,9 @@ describe('story commands over generated stories', () => {
           state = result.state;
         }
       }),
-      { numRuns: 60 },
+      { numRuns: 80, seed: 31 },
     );
     // The run must have exercised real edits, not only refusals.
-    expect([...applied]).toEqual(expect.arrayContaining(['connect', 'createConnected', 'setType', 'addScene']));
+    expect([...applied]).toEqual(expect.arrayContaining(['connect', 'createConnected', 'setType', 'addScene', 'editConnection']));
   });
 });

@@ -6,3 +6,4 @@ export { STORY_MESSAGES } from './messages';
 export { isSupportedAudioFile } from './libraryCommands';
 export { StoryCommandError } from './work';
 export type * from './types';
+export { storyCommandPendingIds } from './pending';

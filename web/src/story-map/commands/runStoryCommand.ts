@@ -1,5 +1,7 @@
 // The one way the story map changes the interactive story: a command computed on a
 // copy of the document state, answered as the document actions that carry it out.
+import { setCherryPick, setTag } from './advancedCommands';
+import { editConnection, swapChoiceOutcomes } from './connectionCommands';
 import { addLibraryAudio, declare, updateDefinition } from './libraryCommands';
 import { STORY_MESSAGES as M } from './messages';
 import { addOutcome, removeOutcome, setEdgeCaption, updateOutcome } from './outcomeCommands';
@@ -9,9 +11,10 @@ import { addScene, connectSequence, createConnected, disconnect, pattern, rejoin
 import type { StoryCommand, StoryCommandResult, StoryEngineState, StoryReducer } from './types';
 import { analyse, refuse, StoryWork, type AnalysisScope } from './work';
 
-const MAP_SCOPE = new Set<StoryCommand['type']>(['setEdgeCaption', 'createConnected', 'connectSequence']);
+const MAP_SCOPE = new Set<StoryCommand['type']>(['setEdgeCaption', 'editConnection', 'createConnected', 'connectSequence', 'swapChoiceOutcomes']);
 
 function keepsPlayMode(command: StoryCommand): boolean {
+  if (command.type === 'setCherryPick') return true;
   return command.type === 'setType' && command.value.trim().toLowerCase() === 'standard';
 }
 
@@ -62,6 +65,10 @@ function runOne<S extends StoryEngineState>(state: S, command: StoryCommand, red
     case 'declare': declare(w, command); break;
     case 'updateDefinition': updateDefinition(w, command); break;
     case 'addLibraryAudio': addLibraryAudio(w, command); break;
+    case 'setTag': setTag(w, command); break;
+    case 'setCherryPick': setCherryPick(w, command); break;
+    case 'swapChoiceOutcomes': swapChoiceOutcomes(w, command); break;
+    case 'editConnection': editConnection(w, command); break;
     default:
       throw new Error(`Unknown story command: ${(command as { type: string }).type}`);
   }

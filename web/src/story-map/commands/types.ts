@@ -27,6 +27,8 @@ export type StoryCommand =
   | { type: 'connect'; id: string; targetId: string }
   | { type: 'disconnect'; id: string; targetId: string }
   | { type: 'createConnected'; sourceId: string; text: string; cardType?: string; edge?: StoryEdge }
+  | { type: 'editConnection'; edge: StoryEdge; sourceId?: string; destination?: Destination }
+  | { type: 'swapChoiceOutcomes'; edge: StoryEdge; other: StoryEdge }
   | { type: 'setEdgeCaption'; edge: StoryEdge; text: string }
   | { type: 'addOutcome'; id: string; text: string; destination: Destination }
   | { type: 'updateOutcome'; id: string; key: string; text?: string; destination?: Destination; targetId?: string }
@@ -37,6 +39,8 @@ export type StoryCommand =
   | { type: 'setStart'; id: string; value: boolean }
   | { type: 'setPlay'; ids: string[]; value: boolean }
   | { type: 'setRoute'; ids: string[]; value: string }
+  | { type: 'setTag'; ids: string[]; tag?: string; field: string; key?: string }
+  | { type: 'setCherryPick'; id: string; sourceId?: string; layout: 'auto' | 'manual' }
   | { type: 'declare'; text: string; tags: string[]; boardId?: string }
   | { type: 'updateDefinition'; id: string; previousTag: string; tag: string }
   | { type: 'addLibraryAudio'; file: string; boardId?: string };
