@@ -149,6 +149,7 @@ export function editConnection(work: StoryWork, c: Of<'editConnection'>): void {
     }
     work.editTags(edge.target, (tags) => tags.filter((tag) => !namesPredecessor(tag, source)));
   }
+  work.unlink(edge.source, edge.target);
   if (!moving) return;
 
   makeStoryNode(work, newSource);
@@ -174,6 +175,7 @@ export function editConnection(work: StoryWork, c: Of<'editConnection'>): void {
       }
       return remembered!.branch !== null ? writeGitgraphTag(next, 'branch', remembered!.branch, key) : next;
     });
+    work.link(newSource, newDestination);
     moveCaption('choice', key);
     return;
   }

@@ -4,6 +4,23 @@ import { parseBoardDocument, serializeBoardDocument, type Board } from '../../do
 import { applyMapActions } from '../../editing';
 import { analyzeNarrative } from '../../story';
 import { run } from './testState';
+import { renormalise } from './work';
+
+function hasCycle(state: StoryEngineState): boolean {
+  const { nodes, links } = renormalise(state, 'play');
+  const indegree = new Map(nodes.map((n) => [n.nodeId, (links.incoming.get(n.nodeId) ?? []).length]));
+  const queue = [...indegree].filter(([, n]) => n === 0).map(([id]) => id);
+  while (queue.length > 0) {
+    const id = queue.shift()!;
+    indegree.delete(id);
+    for (const next of links.outgoing.get(id) ?? []) {
+      if (!indegree.has(next)) continue;
+      indegree.set(next, indegree.get(next)! - 1);
+      if (indegree.get(next) === 0) queue.push(next);
+    }
+  }
+  return indegree.size > 0;
+}
 import type { StoryCommand, StoryEngineState } from './types';
 
 const TAGS = ['', ' #story', ' #story #type/ending', ' #story #type/choice', ' #story #route/side', ' #author-only'];
@@ -112,6 +129,7 @@ describe('story commands over generated stories', () => {
           expect(tags.filter((tag) => tag.includes('__c'))).toEqual([]);
           const reread = parseBoardDocument(serializeBoardDocument(result.state.boards, result.state.settings, true));
           expect(edgesByPlace(reread)).toEqual(edgesByPlace(result.state));
+          expect(hasCycle(result.state)).toBe(false);
           if (result.actions.length > 0) applied.add(command.type);
           state = result.state;
         }

@@ -17,7 +17,7 @@ import {
   typeTagOf,
   writeCaption,
 } from './tags';
-import { findCard, refuse, renormalise, type StoryWork } from './work';
+import { findCard, refuse, type StoryWork } from './work';
 
 export const newOutcomeKey = () => crypto.randomUUID().slice(0, 8);
 
@@ -28,12 +28,12 @@ function cardLine(work: StoryWork, cardId: string): { line: string; label: strin
 }
 
 function warnDuplicateIds(work: StoryWork, cardId: string, ids: string[]): void {
-  const holders = work.state.boards.flatMap((b) =>
-    b.columns.flatMap((c) => c.items.filter((card) => card.id !== cardId && storyIdsOf(card).some((id) => ids.includes(id)))),
-  );
+  const index = work.idHolders();
   const first = ids[0]!;
-  const firstShared = holders.some((card) => storyIdsOf(card).includes(first));
+  const firstShared = (index.get(first)?.length ?? 0) > 1;
   if (ids.length < 2 && !firstShared) return;
+  const others = new Set(ids.flatMap((id) => index.get(id) ?? []).filter((id) => id !== cardId));
+  const holders = work.state.boards.flatMap((b) => b.columns.flatMap((c) => c.items.filter((card) => others.has(card.id))));
   const lines = [cardId, ...holders.map((card) => card.id)].map((id) => ({ id, ...cardLine(work, id) }));
   const base = { details: lines.map((l) => l.line), cards: lines.map((l) => ({ id: l.id, label: l.label })) };
   if (ids.length > 1) {
@@ -54,6 +54,7 @@ function warnDuplicateIds(work: StoryWork, cardId: string, ids: string[]): void 
 /** Every reference on the writable boards to `from` names `to` instead. */
 export function retargetReferences(work: StoryWork, from: string, to: string): void {
   for (const card of work.writableCards()) {
+    if (!card.tags.some((tag) => tag.includes(from))) continue;
     work.editTags(card.id, (tags) => tags.map((tag) => retargetTag(tag, from, to, work.namespace)));
   }
 }
@@ -76,6 +77,7 @@ export function addPredecessor(work: StoryWork, targetId: string, sourceId: stri
   const source = ensureStoryId(work, sourceId);
   ensureStoryId(work, targetId);
   work.editTags(targetId, (tags) => [...tags.filter((tag) => !namesPredecessor(tag, source)), fromTag(source)]);
+  work.link(sourceId, targetId);
 }
 
 function setPlain(tags: readonly string[], text: string): string[] {
@@ -162,16 +164,15 @@ export function makeChoice(work: StoryWork, cardId: string): void {
 
 export function cycleCheck(work: StoryWork, sourceId: string, destinationId: string): void {
   if (sourceId === destinationId) refuse(M.selfLoop);
-  const { nodeOfCard, links } = renormalise(work.state, work.scope);
-  const from = nodeOfCard.get(destinationId);
-  const to = nodeOfCard.get(sourceId);
-  if (from === undefined || to === undefined) return;
-  const seen = new Set([from]);
-  const queue = [from];
+  // The analysed links with this command's own changes: the same graph a fresh
+  // normalisation gives, since making nodes explicit writes their links out unchanged.
+  const links = work.cardLinks();
+  const seen = new Set([destinationId]);
+  const queue = [destinationId];
   while (queue.length > 0) {
     const id = queue.shift()!;
-    if (id === to) refuse(M.cycle);
-    for (const next of links.outgoing.get(id) ?? []) if (!seen.has(next)) (seen.add(next), queue.push(next));
+    if (id === sourceId) refuse(M.cycle);
+    for (const next of links.get(id) ?? []) if (!seen.has(next)) (seen.add(next), queue.push(next));
   }
 }
 
@@ -190,6 +191,7 @@ export function connect(work: StoryWork, sourceId: string, destinationId: string
     const target = ensureStoryId(work, destinationId);
     const text = firstLine(work.card(destinationId)) ?? 'Continue';
     work.editTags(sourceId, (tags) => [...tags, writeChoiceTag(newOutcomeKey(), target, text, 'title')]);
+    work.link(sourceId, destinationId);
   } else {
     addPredecessor(work, destinationId, sourceId);
   }

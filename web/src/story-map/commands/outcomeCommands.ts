@@ -38,6 +38,7 @@ export function addOutcome(work: StoryWork, c: Of<'addOutcome'>): void {
   cycleCheck(work, c.id, destination);
   const target = ensureStoryId(work, destination);
   work.editTags(c.id, (tags) => [...tags, writeChoiceTag(newOutcomeKey(), target, c.text, 'custom')]);
+  work.link(c.id, destination);
   work.selectedId = c.id;
 }
 
@@ -71,6 +72,7 @@ export function updateOutcome(work: StoryWork, c: Of<'updateOutcome'>): void {
     checkDestination(work, newCard);
     cycleCheck(work, c.id, newCard);
     target = ensureStoryId(work, newCard);
+    work.link(c.id, newCard);
   }
   const changed = target !== outcome.target;
   const source = c.text !== undefined || changed ? 'custom' : ownSource(work, outcome);

@@ -72,6 +72,7 @@ export function disconnect(work: StoryWork, c: Of<'disconnect'>): void {
   const oldTarget = work.analysedNode(c.targetId)?.nodeId;
   const named = (t: string) => t === target || (oldTarget !== undefined && t === oldTarget);
   work.editTags(c.targetId, (tags) => tags.filter((tag) => !namesPredecessor(tag, source)));
+  work.unlink(c.id, c.targetId);
   work.editTags(c.id, (tags) =>
     tags.filter((tag) => {
       const outcome = parseChoiceTag(tag);

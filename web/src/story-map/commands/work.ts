@@ -174,8 +174,50 @@ export class StoryWork<S extends StoryEngineState = StoryEngineState> {
       .flatMap((board) => board.columns.flatMap((column) => column.items));
   }
 
+  private links: Map<string, Set<string>> | null = null;
+
+  /** The story's links between cards: the analysed ones with this command's changes. */
+  cardLinks(): Map<string, Set<string>> {
+    if (this.links) return this.links;
+    const links = new Map<string, Set<string>>();
+    for (const [node, targets] of this.snapshot.outgoing) {
+      const from = this.snapshot.cardByNode.get(node);
+      if (from === undefined) continue;
+      const set = links.get(from) ?? new Set<string>();
+      for (const target of targets) {
+        const to = this.snapshot.cardByNode.get(target);
+        if (to !== undefined) set.add(to);
+      }
+      links.set(from, set);
+    }
+    this.links = links;
+    return links;
+  }
+
+  link(from: string, to: string): void {
+    const links = this.cardLinks();
+    links.set(from, (links.get(from) ?? new Set()).add(to));
+  }
+
+  unlink(from: string, to: string): void {
+    this.cardLinks().get(from)?.delete(to);
+  }
+
+  private idIndex: { boards: Board[]; holders: Map<string, string[]> } | null = null;
+
+  /** The cards carrying each story id, rebuilt only after the boards changed. */
+  idHolders(): Map<string, string[]> {
+    if (this.idIndex?.boards === this.state.boards) return this.idIndex.holders;
+    const holders = new Map<string, string[]>();
+    for (const b of this.state.boards) for (const c of b.columns) for (const card of c.items) {
+      for (const id of new Set(storyIdsOf(card))) holders.set(id, [...(holders.get(id) ?? []), card.id]);
+    }
+    this.idIndex = { boards: this.state.boards, holders };
+    return holders;
+  }
+
   cardCarriesId(storyId: string): boolean {
-    return this.state.boards.some((b) => b.columns.some((c) => c.items.some((card) => storyIdsOf(card).includes(storyId))));
+    return this.idHolders().has(storyId);
   }
 
   /** A card id that no card of the document has. */
