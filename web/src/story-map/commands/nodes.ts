@@ -106,12 +106,12 @@ export function makeStoryNode(work: StoryWork, cardId: string, type?: string): v
   const existing = typeTagOf(card);
   const chosen =
     type ?? (existing !== null && existing !== 'standard' ? existing : outcomesOf(card).length > 0 ? 'choice' : 'scene');
-  work.editTags(cardId, (tags) => {
-    let next = setKind(tags, ['story', 'author-only'], chosen === 'note' ? 'author-only' : 'story');
-    next = setKind(next, ['type'], `type/${chosen}`);
-    return setPlain(next, 'story/flow/explicit');
-  });
-  if (chosen !== 'note' && work.card(cardId).play !== true) work.editCard(cardId, { play: true });
+  let tags = setKind(card.tags, ['story', 'author-only'], chosen === 'note' ? 'author-only' : 'story');
+  tags = setKind(tags, ['type'], `type/${chosen}`);
+  tags = setPlain(tags, 'story/flow/explicit');
+  const play = chosen !== 'note' && card.play !== true;
+  const same = tags.length === card.tags.length && tags.every((tag, i) => tag === card.tags[i]);
+  if (!same || play) work.editCard(cardId, { ...(same ? {} : { tags }), ...(play ? { play: true } : {}) });
 }
 
 /** Whether the card's own, its column's or its board's flag keeps it out of Play. */

@@ -134,8 +134,40 @@ export class StoryWork<S extends StoryEngineState = StoryEngineState> {
   }
 
   apply(action: MapAction): void {
+    this.lastEdit = null;
+    const before = this.state;
     this.state = this.reducer({ ...this.state, undoStack: [] }, action);
     this.actions.push(action);
+    this.carryIdIndex(before, action);
+  }
+
+  /** Keeps the story-id index valid across one action instead of rebuilding it. */
+  private carryIdIndex(before: S, action: MapAction): void {
+    const index = this.idIndex;
+    if (!index || index.boards !== before.boards) return;
+    const holders = index.holders;
+    const drop = (cardId: string, ids: Iterable<string>) => {
+      for (const id of ids) {
+        const left = (holders.get(id) ?? []).filter((h) => h !== cardId);
+        if (left.length > 0) holders.set(id, left);
+        else holders.delete(id);
+      }
+    };
+    const add = (cardId: string, ids: Iterable<string>) => {
+      for (const id of ids) holders.set(id, [...(holders.get(id) ?? []), cardId]);
+    };
+    if (action.type === 'EDIT_ITEM') {
+      const old = before.boards[action.boardIndex]?.columns[action.columnIndex]?.items[action.itemIndex];
+      const next = this.state.boards[action.boardIndex]?.columns[action.columnIndex]?.items[action.itemIndex];
+      if (!old || !next || old.id !== next.id) return void (this.idIndex = null);
+      drop(old.id, new Set(storyIdsOf(old)));
+      add(next.id, new Set(storyIdsOf(next)));
+    } else if (action.type === 'INSERT_ITEM') {
+      add(action.item.id, new Set(storyIdsOf(action.item)));
+    } else if (action.type !== 'ADD_COLUMN' && action.type !== 'UPDATE_BOARD_SETTINGS' && action.type !== 'UPDATE_SETTINGS') {
+      return void (this.idIndex = null);
+    }
+    index.boards = this.state.boards;
   }
 
   warn(warning: StoryCommandWarning): void {
@@ -153,11 +185,29 @@ export class StoryWork<S extends StoryEngineState = StoryEngineState> {
     return this.locate(id).card;
   }
 
+  /** The state before the last action, when that action edited this card. */
+  private lastEdit: { cardId: string; before: S } | null = null;
+
   editCard(id: string, patch: Partial<Card>): void {
     const place = this.locate(id);
     const { id: _id, ...rest } = { ...place.card, ...patch };
-    this.apply({ type: 'EDIT_ITEM', boardIndex: place.boardIndex, columnIndex: place.columnIndex, itemIndex: place.itemIndex, item: rest });
+    const position = { boardIndex: place.boardIndex, columnIndex: place.columnIndex, itemIndex: place.itemIndex };
     this.affected.add(id);
+    // Edits of one card in a row become one action: the document then refreshes once.
+    if (this.lastEdit?.cardId === id) {
+      const last = this.actions[this.actions.length - 1];
+      if (last?.type === 'EDIT_ITEM' && last.boardIndex === position.boardIndex && last.columnIndex === position.columnIndex && last.itemIndex === position.itemIndex) {
+        const before = this.lastEdit.before;
+        this.actions.pop();
+        this.state = before;
+        this.apply({ type: 'EDIT_ITEM', ...position, item: rest });
+        this.lastEdit = { cardId: id, before };
+        return;
+      }
+    }
+    const before = this.state;
+    this.apply({ type: 'EDIT_ITEM', ...position, item: rest });
+    this.lastEdit = { cardId: id, before };
   }
 
   editTags(id: string, change: (tags: readonly string[]) => string[]): void {
