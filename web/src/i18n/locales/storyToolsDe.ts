@@ -34,6 +34,20 @@ export const storyToolsDe: typeof storyToolsEn = {
     tooFew: 'Wähle mindestens zwei geeignete Passagen oder eine Spalte bzw. Gruppe.',
     more: '{{count}} weitere Passagen folgen in derselben Lesereihenfolge.',
   },
+  commands: {
+    addScene: 'Story Map: Szene hinzufügen',
+    newScene: 'Neue Szene',
+    pattern: 'Story Map: Verzweigungsmuster hinzufügen',
+    rejoin: 'Ausgewählte Zweige zusammenführen',
+    storyStart: 'Story Map: Story beginnt hier',
+    cardType: {
+      standard: 'Kartentyp: Normale Karte',
+      scene: 'Kartentyp: Szene',
+      choice: 'Kartentyp: Wahl',
+      ending: 'Kartentyp: Ende',
+      note: 'Kartentyp: Autorennotiz',
+    },
+  },
   health: {
     summary: 'Story-Zustand · {{errors}} Fehler · {{warnings}} Warnungen · {{info}} Hinweise',
     empty: 'Keine Story-Probleme gefunden.',

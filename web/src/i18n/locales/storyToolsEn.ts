@@ -33,6 +33,20 @@ export const storyToolsEn = {
     tooFew: 'Choose at least two eligible passages, or select a column or group.',
     more: '{{count}} more passages follow in the same reading order.',
   },
+  commands: {
+    addScene: 'Story Map: add scene',
+    newScene: 'New scene',
+    pattern: 'Story Map: add branching pattern',
+    rejoin: 'Rejoin selected branches',
+    storyStart: 'Story Map: story starts here',
+    cardType: {
+      standard: 'Card type: Ordinary card',
+      scene: 'Card type: Scene',
+      choice: 'Card type: Choice',
+      ending: 'Card type: Ending',
+      note: 'Card type: Author note',
+    },
+  },
   health: {
     summary: 'Story Health · {{errors}} errors · {{warnings}} warnings · {{info}} notes',
     empty: 'No story issues found.',
