@@ -44,6 +44,11 @@ export const STORY_MESSAGES = {
   swapAmbiguous: 'This outcome is ambiguous. Select it again or repair its duplicate key before reordering.',
   selectOutcomeAgain: 'Select the outcome again before editing it.',
   outcomeDuplicateKey: 'The outcome has a duplicate key. Repair its properties before editing the connection.',
+  graphCardNeeded: 'Select a card to edit its Gitgraph properties.',
+  graphChanged: 'This card’s properties changed while you were editing. Reload the Gitgraph fields before applying.',
+  referencedId: 'This story ID is referenced by other cards. Give it a new ID instead of clearing it.',
+  optionChanged: 'This choice option changed. Select it again.',
+  rejoinChanged: 'This rejoin route changed. Select a route again.',
   loopExists: 'The new source already has a loop. Edit that loop instead.',
 } as const;
 

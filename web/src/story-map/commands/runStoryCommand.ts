@@ -1,6 +1,7 @@
 // The one way the story map changes the interactive story: a command computed on a
 // copy of the document state, answered as the document actions that carry it out.
 import { setCherryPick, setTag } from './advancedCommands';
+import { setGraphMetadata, setGraphOverride } from './graphCommands';
 import { editConnection, swapChoiceOutcomes } from './connectionCommands';
 import { addLibraryAudio, declare, updateDefinition } from './libraryCommands';
 import { STORY_MESSAGES as M } from './messages';
@@ -14,7 +15,7 @@ import { analyse, refuse, StoryWork, type AnalysisScope } from './work';
 const MAP_SCOPE = new Set<StoryCommand['type']>(['setEdgeCaption', 'editConnection', 'createConnected', 'connectSequence', 'swapChoiceOutcomes']);
 
 function keepsPlayMode(command: StoryCommand): boolean {
-  if (command.type === 'setCherryPick') return true;
+  if (command.type === 'setCherryPick' || command.type === 'setGraphMetadata' || command.type === 'setGraphOverride') return true;
   return command.type === 'setType' && command.value.trim().toLowerCase() === 'standard';
 }
 
@@ -67,6 +68,8 @@ function runOne<S extends StoryEngineState>(state: S, command: StoryCommand, red
     case 'addLibraryAudio': addLibraryAudio(w, command); break;
     case 'setTag': setTag(w, command); break;
     case 'setCherryPick': setCherryPick(w, command); break;
+    case 'setGraphMetadata': setGraphMetadata(w, command); break;
+    case 'setGraphOverride': setGraphOverride(w, command); break;
     case 'swapChoiceOutcomes': swapChoiceOutcomes(w, command); break;
     case 'editConnection': editConnection(w, command); break;
     default:

@@ -40,6 +40,8 @@ export type StoryCommand =
   | { type: 'setPlay'; ids: string[]; value: boolean }
   | { type: 'setRoute'; ids: string[]; value: string }
   | { type: 'setTag'; ids: string[]; tag?: string; field: string; key?: string }
+  | { type: 'setGraphMetadata'; id: string; patch: Partial<Record<'type' | 'id' | 'route' | 'merge' | 'cherryPick' | 'label' | 'layer', string>> & { from?: string[] }; expectedTags?: string[] }
+  | { type: 'setGraphOverride'; id: string; field: 'branch' | 'route' | 'rejoin'; value: string; outcomeKey?: string }
   | { type: 'setCherryPick'; id: string; sourceId?: string; layout: 'auto' | 'manual' }
   | { type: 'declare'; text: string; tags: string[]; boardId?: string }
   | { type: 'updateDefinition'; id: string; previousTag: string; tag: string }
