@@ -12,6 +12,7 @@ import { settingsDe } from './settingsDe';
 import { headingOutlineDe } from './headingOutlineDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
+import { storyToolsDe } from './storyToolsDe';
 import { themeDe } from './themeDe';
 import { importDe } from './importDe';
 import { docxExportDe } from './docxExportDe';
@@ -217,6 +218,7 @@ export const de: TranslationTable = {
   ...countsDe,
   session: sessionDe,
   ...storyMapDe,
+  storyTools: storyToolsDe,
   ...themeDe,
   ...importDe,
   ...docxExportDe,

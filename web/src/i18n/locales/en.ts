@@ -12,6 +12,7 @@ import { settingsEn } from './settingsEn';
 import { headingOutlineEn } from './headingOutlineEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
+import { storyToolsEn } from './storyToolsEn';
 import { themeEn } from './themeEn';
 import { importEn } from './importEn';
 import { docxExportEn } from './docxExportEn';
@@ -215,6 +216,7 @@ export const en = {
   ...countsEn,
   session: sessionEn,
   ...storyMapEn,
+  storyTools: storyToolsEn,
   ...themeEn,
   ...importEn,
   ...docxExportEn,

@@ -13,6 +13,7 @@ import { exportFileName, exportText, type ExportFormat, type ExportScope } from 
 import { LinearView } from '../reader/LinearView';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
+import { connectInReadingOrder } from '../connections/connectInReadingOrder';
 import { readingCards } from '../sets/setTree';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { cardTitle } from './mapNodes';
@@ -143,6 +144,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             onNotice={(text) => session.notify(text)}
             readingCardsOf={(id) => readingCards(sets, [id])}
             onApplyOrder={blocked ? undefined : setOrdering}
+            onConnectSequence={readOnly ? undefined : (id) => connectInReadingOrder(session, store, readingCards(sets, [id]))}
           />
         </aside>
       ) : null}

@@ -20,6 +20,7 @@ import { AddToSetPicker } from './AddToSetPicker';
 import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
+import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import './canvas.css';
 
@@ -114,6 +115,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     return () => registerLeave(null);
   }, [registerLeave]);
 
+  useStoryToolCommands({ store, session, selection });
   useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;

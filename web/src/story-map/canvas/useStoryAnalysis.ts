@@ -3,6 +3,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { Board, DocumentSettings } from '../../document';
 import { NarrativeWorkerRunner } from '../../story/narrativeClient';
 import type { NarrativeAnalysis } from '../../story/playDocument';
+import { cacheNarrativeAnalysis } from '../commands/analysisCache';
 
 export interface StoryAnalysisState {
   analysis: NarrativeAnalysis | null;
@@ -29,7 +30,11 @@ export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, 
       .run([...boards] as Board[], activeBoard, analysisSettings, { scope: 'map' })
       .then((outcome) => {
         if (!live || 'stale' in outcome) return;
-        if ('value' in outcome) setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
+        if ('value' in outcome) {
+          // A whole-document answer: story commands may use it instead of analysing again.
+          cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
+          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
+        }
         else setState((s) => ({ ...s, error: outcome.error }));
       })
       .catch((error: unknown) => {

@@ -25,6 +25,7 @@ export interface SetsPanelProps {
   onNotice(text: string): void;
   readingCardsOf(setId: string): string[];
   onApplyOrder?(setId: string): void;
+  onConnectSequence?(setId: string): void;
 }
 
 function TopLevelZone() {
@@ -129,7 +130,7 @@ export function SetsPanel(props: SetsPanelProps) {
           { id: 'read', label: t('storyMap.sets.read'), onSelect: () => props.onRead(row.id) },
           { id: 'addSelection', label: t('storyMap.sets.addToCanvasSelection'), onSelect: () => props.onSelectCards(props.readingCardsOf(row.id), 'add') },
           { id: 'removeSelection', label: t('storyMap.sets.removeFromCanvasSelection'), onSelect: () => props.onSelectCards(props.readingCardsOf(row.id), 'remove') },
-          { id: 'connect', label: t('storyMap.sets.connect'), disabled: true, onSelect: () => undefined },
+          { id: 'connect', label: t('storyMap.sets.connect'), disabled: !props.onConnectSequence, onSelect: () => props.onConnectSequence?.(row.id) },
         ],
       },
       {
