@@ -203,9 +203,29 @@ describe('PlayCommentsPanel geometry', () => {
     expect(dialog()).toHaveAttribute('data-layout', 'sheet');
   });
 
-  it('closes with Escape', () => {
+  it('closes with Escape, also from its own text', () => {
+    for (const target of [() => document.body, box]) {
+      const view = mount(story());
+      fireEvent.keyDown(target(), { key: 'Escape' });
+      expect(view.props.onClose).toHaveBeenCalledTimes(1);
+      view.unmount();
+    }
+  });
+
+  it('leaves focus with the player and stays open while the player is used', () => {
+    const player = document.createElement('button');
+    document.body.append(player);
+    player.focus();
     const view = mount(story());
-    fireEvent.keyDown(window, { key: 'Escape' });
-    expect(view.props.onClose).toHaveBeenCalled();
+    expect(document.activeElement).toBe(player);
+    expect(screen.getByRole('dialog', { name: 'Play Comments' })).not.toHaveAttribute('aria-modal');
+    fireEvent.pointerDown(player);
+    fireEvent.mouseDown(player);
+    fireEvent.click(player);
+    box().focus();
+    player.focus();
+    expect(view.props.onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('dialog', { name: 'Play Comments' })).toBeInTheDocument();
+    player.remove();
   });
 });
