@@ -32,6 +32,14 @@ const TEXTS = [
   '',
 ];
 
+const MATH = [
+  'Math $e^{i\\pi} + 1 = 0$ and a <mark>marked</mark> <u>word</u>.\n\n> quoted\n> text',
+  '$$\n\\int_0^1 x\\,dx\n$$\n\nand $a$ then $b$',
+  '```math\na + b\n```',
+  'Broken $\\frac{1$ and $\\unknowncommand$ stay readable',
+  'It cost $5 and $6, or $$7$$.',
+];
+
 describe('card Markdown drawn directly', () => {
   it.each(TEXTS.flatMap((text) => [false, true].map((compact) => ({ text, compact }))))('%#: the same markup as the general pipeline', ({ text, compact }) => {
     expect(direct(text, compact)).toBe(general(text, compact));
@@ -39,16 +47,22 @@ describe('card Markdown drawn directly', () => {
     expect(direct(text, compact, offsets)).toBe(general(text, compact, offsets));
   });
 
-  it.each([
-    { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org' },
-  ])('leaves $name to the general pipeline', ({ text }) => {
-    expect(direct(text, false)).toBeNull();
+  it.each(MATH.flatMap((text) => [false, true].map((compact) => ({ text, compact }))))('%#: mathematics typeset as the general pipeline does', ({ text, compact }) => {
+    expect(direct(text, compact)).toBe(general(text, compact));
+    // Drawn again from what was kept for the expression.
+    expect(direct(text, compact)).toBe(general(text, compact));
   });
 
-  it('never takes mathematics or footnotes', () => {
-    expect(directPathMayApply('cost $5')).toBe(false);
+  it.each([
+    { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org', offsets: false },
+    { name: 'mathematics with source offsets', text: 'Math $x^2$ here', offsets: true },
+  ])('leaves $name to the general pipeline', ({ text, offsets }) => {
+    expect(direct(text, false, offsets ? (at) => at : undefined)).toBeNull();
+  });
+
+  it('never takes footnotes', () => {
     expect(directPathMayApply('a[^1]')).toBe(false);
-    expect(directPathMayApply('plain prose')).toBe(true);
+    expect(directPathMayApply('cost $5')).toBe(true);
   });
 
   it('encodes what a URL may not carry', () => {

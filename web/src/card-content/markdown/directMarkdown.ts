@@ -3,43 +3,50 @@
 // generic handlers, a pass for URLs, a generic conversion to React) costs several times the parse
 // itself. This path parses once with a shared processor, and with the GFM extensions only when
 // the text has something they could match, then builds the same element tree the general path
-// would. Anything it does not know (footnotes, mathematics, references) answers null, and
-// the caller renders that card the general way.
+// would. Anything it does not know (footnotes, references) answers null, and the caller renders
+// that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
 import type { Nodes, Parent, Root } from 'mdast';
 import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
 import remarkGfm from 'remark-gfm';
+import remarkMath from 'remark-math';
 import remarkParse from 'remark-parse';
 import { unified, type Processor } from 'unified';
 import { filterUrl } from '../urlFilter';
+import { mathElement, type MathSlot } from './directMath';
 import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
 import { remarkCardSyntax } from './remarkCardSyntax';
 
 type AnyProcessor = Processor<Root, Root, Root, undefined, undefined>;
 
-let lean: AnyProcessor | null = null;
-let withGfm: AnyProcessor | null = null;
+const processors = new Map<string, AnyProcessor>();
 
 // What GFM can match: tables, strikethrough, footnotes, task items and literal autolinks.
 const GFM_TRIGGER = /[|~@]|\[\^|\[[\s xX]\]|www\.|https?:\/\//i;
 
 function processorFor(text: string): AnyProcessor {
-  if (GFM_TRIGGER.test(text)) {
-    withGfm ??= unified().use(remarkParse).use(remarkGfm, { singleTilde: false }).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
-    return withGfm;
+  const gfm = GFM_TRIGGER.test(text);
+  const math = text.includes('$');
+  const key = `${gfm ? 'g' : ''}${math ? 'm' : ''}`;
+  let processor = processors.get(key);
+  if (!processor) {
+    const made = unified().use(remarkParse);
+    if (gfm) made.use(remarkGfm, { singleTilde: false });
+    if (math) made.use(remarkMath);
+    processor = made.use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
+    processors.set(key, processor);
   }
-  lean ??= unified().use(remarkParse).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
-  return lean;
+  return processor;
 }
 
-/** Texts this path never takes: mathematics and footnotes need the general pipeline. */
+/** Texts this path never takes: footnotes need the general pipeline. */
 export function directPathMayApply(text: string): boolean {
-  return !text.includes('$') && !text.includes('[^');
+  return !text.includes('[^');
 }
 
 class Unsupported extends Error {}
 
-type HastChild = ElementContent | { type: 'raw'; value: string };
+type HastChild = ElementContent | { type: 'raw'; value: string } | MathSlot;
 
 const text = (value: string): HastText => ({ type: 'text', value });
 
@@ -278,6 +285,8 @@ function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null
     }
     case 'code': {
       const language = node.lang ? node.lang.split(/\s+/) : [];
+      // A math fence is typeset as display mathematics, as the general pipeline does.
+      if (language[0] === 'math') return mathSlot(node.value ? `${node.value}\n` : '', true);
       const properties: Properties = language.length > 0 ? { className: [`language-${language[0]}`] } : {};
       const code = patched(node, element('code', properties, [text(node.value ? `${node.value}\n` : '')]));
       const pre = element('pre', {}, [code]);
@@ -314,9 +323,21 @@ function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null
       return patched(node, element('td', {}, all(node)));
     case 'html':
       return patched(node, { type: 'raw', value: node.value });
+    case 'inlineMath':
+      return mathSlot(node.value, false);
+    case 'math':
+      return mathSlot(node.value, true);
     default:
       return unknown(node);
   }
+}
+
+// Typeset text carries no source offsets of its own: such cards are left to the general path.
+let trackingSource = false;
+
+function mathSlot(value: string, display: boolean): MathSlot {
+  if (trackingSource) throw new Unsupported('math');
+  return { type: 'cardMath', value, display };
 }
 
 // The card's own nodes carry the element they become; nothing else is known here.
@@ -371,6 +392,10 @@ function reactChildren(children: readonly RootContent[], components: DirectCompo
       const count = counts.get(child.tagName) ?? 0;
       counts.set(child.tagName, count + 1);
       out.push(reactElement(child, components, `${child.tagName}-${count}`));
+    } else if ((child as HastChild).type === 'cardMath') {
+      const count = counts.get('math') ?? 0;
+      counts.set('math', count + 1);
+      out.push(mathElement(child as unknown as MathSlot, `math-${count}`));
     }
   }
   return out;
@@ -406,6 +431,7 @@ function filterUrls(parent: HastRoot | Element): void {
 export function renderDirectMarkdown(source: string, options: CardElementOptions, components: DirectComponents): ReactNode | null {
   if (!directPathMayApply(source)) return null;
   const processor = processorFor(source);
+  trackingSource = options.sourceOffset !== undefined;
   try {
     const tree = processor.runSync(processor.parse(source)) as Root;
     const root: HastRoot = { type: 'root', children: wrap(all(tree)) as RootContent[] };
