@@ -3,14 +3,14 @@ import { createElement } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import Markdown from 'react-markdown';
 import { describe, expect, it } from 'vitest';
-import { directPathMayApply, normalizeUri, renderDirectMarkdown } from './directMarkdown';
+import { normalizeUri, renderDirectMarkdown } from './directMarkdown';
 import { cardMarkdownOptions } from './pipeline';
 
 const general = (text: string, compact: boolean, sourceOffset?: (at: number) => number) =>
   renderToStaticMarkup(createElement(Markdown, { ...cardMarkdownOptions({ compact, renderId: 't', sourceOffset }), children: text }));
 
 const direct = (text: string, compact: boolean, sourceOffset?: (at: number) => number) => {
-  const body = renderDirectMarkdown(text, { compact, sourceOffset }, {});
+  const body = renderDirectMarkdown(text, { compact, sourceOffset }, {}, 'mk-md-t-');
   return body === null ? null : renderToStaticMarkup(body);
 };
 
@@ -30,6 +30,9 @@ const TEXTS = [
   '| a | b | c |\n|:--|:-:|--:|\n| 1 | **2** |\n| x | y | z | w |\n\nafter',
   '| one |\n|---|',
   '',
+  '| a | b |\n|---|---|\n| 1 | 2 |\n\nFootnote[^1].\n\n[^1]: the note',
+  'Twice[^n] and again[^n], then[^Other Note] and[^missing].\n\n[^n]: first\n[^n]: ignored second\n[^other note]:\n    - a list\n\n    and a paragraph',
+  'Nested[^a].\n\n[^a]: calls[^b] in turn\n[^b]: the last *one*',
 ];
 
 const MATH = [
@@ -60,10 +63,6 @@ describe('card Markdown drawn directly', () => {
     expect(direct(text, false, offsets ? (at) => at : undefined)).toBeNull();
   });
 
-  it('never takes footnotes', () => {
-    expect(directPathMayApply('a[^1]')).toBe(false);
-    expect(directPathMayApply('cost $5')).toBe(true);
-  });
 
   it('encodes what a URL may not carry', () => {
     expect(normalizeUri('https://x.org/a b%20c/é?q=<1>')).toBe('https://x.org/a%20b%20c/%C3%A9?q=%3C1%3E');
