@@ -19,10 +19,18 @@ export class Samples {
 
   /**
    * The bench function and its options: each call of `run` is timed into `name` (awaited when it
-   * answers a promise), and `after` runs when the measured run of this bench ends.
+   * answers a promise), `before` runs untimed ahead of each call, and `after` runs when the
+   * measured run of this bench ends.
    */
-  measure<R>(name: string, run: () => R, timing: BenchOptions, after?: () => void): [() => R extends Promise<unknown> ? Promise<void> : void, BenchOptions] {
+  measure<R>(
+    name: string,
+    run: () => R,
+    timing: BenchOptions,
+    after?: () => void,
+    before?: () => void,
+  ): [() => R extends Promise<unknown> ? Promise<void> : void, BenchOptions] {
     const fn = () => {
+      before?.();
       const start = performance.now();
       const result = run();
       const record = () => void this.samples.get(name)?.push(performance.now() - start);
