@@ -1,3 +1,4 @@
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../i18n';
@@ -210,6 +211,24 @@ describe('PlayCommentsPanel geometry', () => {
       expect(view.props.onClose).toHaveBeenCalledTimes(1);
       view.unmount();
     }
+  });
+
+  it('leaves an Escape to a menu open above it', () => {
+    const view = mount(story());
+    const onMenuChange = vi.fn();
+    render(
+      <DropdownMenu.Root open onOpenChange={onMenuChange}>
+        <DropdownMenu.Trigger>Menu</DropdownMenu.Trigger>
+        <DropdownMenu.Portal>
+          <DropdownMenu.Content>
+            <DropdownMenu.Item>Entry</DropdownMenu.Item>
+          </DropdownMenu.Content>
+        </DropdownMenu.Portal>
+      </DropdownMenu.Root>,
+    );
+    fireEvent.keyDown(screen.getByRole('menuitem', { name: 'Entry' }), { key: 'Escape' });
+    expect(onMenuChange).toHaveBeenCalledWith(false);
+    expect(view.props.onClose).not.toHaveBeenCalled();
   });
 
   it('leaves focus with the player and stays open while the player is used', () => {
