@@ -5,6 +5,7 @@ import { allCardsSource, instructionSource, outlineSource } from '../src/ai/cont
 import { memoised } from '../src/ai/context/memo';
 import { StoryContextIndex } from '../src/ai/context/storyIndex';
 import { createDefaultBoardSettings, createDefaultDocumentSettings, serializeBoardDocument, type Board, type Card } from '../src/document';
+import { Samples } from './samples';
 
 // The token estimate of a long mixed-script document against a bare pass over the same UTF-16
 // code units, and a preview snapshot rebuilt for one instruction keystroke (outline and all-cards
@@ -61,36 +62,9 @@ let keystroke = 0;
 const first = previewSnapshot([instructionSource('Your request', instruction), ...fixed], null, messages);
 if (!first.messages[0]!.content.includes(`[card:c${CARDS / 50 - 1}]`)) throw new Error('the all-cards source lacks the cards');
 
-const samples = new Map<string, number[]>();
-const reported = new Set<string>();
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-function report(pair: [string, string], label: string): void {
-  const key = pair.join('/');
-  if (reported.has(key) || !pair.every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported.add(key);
-  const [base, measured] = pair.map(median) as [number, number];
-  console.log(`${label}: ${pair[0]} ${base.toFixed(2)} ms; ${pair[1]} ${measured.toFixed(2)} ms, ratio ${(measured / base).toFixed(2)}`);
-}
-function measured(name: string, pair: [string, string], label: string, run: () => void): [() => void, object] {
-  return [
-    () => {
-      const start = performance.now();
-      run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report(pair, label);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured<R>(name: string, pair: [string, string], label: string, run: () => R) {
+  return samples.measure(name, run, timing, () => samples.reportPair(pair, label));
 }
 
 let sink = 0;

@@ -3,6 +3,7 @@ import { checkRoundTrip } from '../src/ai/apply/roundTrip';
 import { compileEditPlan } from '../src/ai/editPlans/compileEditPlan';
 import { parseEditPlan } from '../src/ai/editPlans/parsePlan';
 import { createDefaultBoardSettings, createDefaultDocumentSettings, parseBoardDocument, serializeBoardDocument, type Board, type Card } from '../src/document';
+import { Samples } from './samples';
 
 // compileEditPlan of a 400-step plan and checkRoundTrip, each on a generated 5,000-card document,
 // against one parse plus write of the same document in the same run; each pair prints its ratio.
@@ -74,36 +75,9 @@ if (probe.steps.some((s) => s.status !== 'ok') || probe.error !== null) {
 }
 if (checkRoundTrip(boards, settings, false) !== null) throw new Error('the bench document does not read back');
 
-const samples = new Map<string, number[]>();
-const reported = new Set<string>();
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-function report(pair: [string, string], label: string): void {
-  const key = pair.join('/');
-  if (reported.has(key) || !pair.every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported.add(key);
-  const [base, measured] = pair.map(median) as [number, number];
-  console.log(`${label}: ${pair[0]} ${base.toFixed(2)} ms; ${pair[1]} ${measured.toFixed(2)} ms, ratio ${(measured / base).toFixed(2)}`);
-}
-function measured(name: string, pair: [string, string], label: string, run: () => void): [() => void, object] {
-  return [
-    () => {
-      const start = performance.now();
-      run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report(pair, label);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured<R>(name: string, pair: [string, string], label: string, run: () => R) {
+  return samples.measure(name, run, timing, () => samples.reportPair(pair, label));
 }
 
 let sink = 0;

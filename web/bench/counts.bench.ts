@@ -3,6 +3,7 @@ import { countDocument } from '../src/counts';
 import { clearCountCache } from '../src/counts/countText';
 import type { Board, Card } from '../src/document';
 import { createDefaultBoardSettings } from '../src/document/boardSettingsModel';
+import { Samples } from './samples';
 
 // Counting a 200,000-word document against a bare white-space split of the same texts, cold (the
 // count cache emptied before each pass) and warm, in 2,000 cards (which the cache holds) and in
@@ -38,31 +39,16 @@ function documentOf(cards: number): { boards: Board[]; texts: string[] } {
   return { boards: [{ id: 'b', name: 'Novel', settings: createDefaultBoardSettings(), columns }], texts };
 }
 
-const samples = new Map<string, number[]>();
-const median = (k: string) => {
-  const s = [...(samples.get(k) ?? [])].sort((a, b) => a - b);
-  return s[Math.floor(s.length / 2)] ?? NaN;
-};
+const samples = new Samples();
 
-function measured(group: string, name: string, run: () => void, before?: () => void, report?: string): [() => void, object] {
+function measured(group: string, name: string, run: () => void, before?: () => void, report?: string) {
   const key = `${group}:${name}`;
-  return [
-    () => {
-      before?.();
-      const start = performance.now();
-      run();
-      samples.get(key)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: string) => mode === 'run' && samples.set(key, []),
-      teardown: (_t: unknown, mode: string) => {
-        if (mode !== 'run' || !report) return;
-        const base = median(`${group}:${report}`);
-        console.log(`${group}: baseline ${base.toFixed(2)} ms, ${name} ${median(key).toFixed(2)} ms, ratio ${(median(key) / base).toFixed(2)}`);
-      },
-    },
-  ];
+  const after = () => {
+    if (!report) return;
+    const base = samples.median(`${group}:${report}`);
+    console.log(`${group}: baseline ${base.toFixed(2)} ms, ${name} ${samples.median(key).toFixed(2)} ms, ratio ${(samples.median(key) / base).toFixed(2)}`);
+  };
+  return samples.measure(key, run, timing, after, before);
 }
 
 for (const cards of smoke ? [200, 600] : [2_000, 6_000]) {

@@ -3,6 +3,7 @@ import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, type Board, type Card } from '../src/document';
 import { resolveReference, type CrossFileLoader } from '../src/cross-file';
 import { countingText, cueTypesInForce, scanStoryCues } from '../src/story-cues';
+import { Samples } from './samples';
 
 // The story-cue scan with its counting transform against the bare Markdown parse of the same
 // card texts, and resolving instance embeds (half in another, cached document) against a bare
@@ -58,36 +59,9 @@ const ids = targets.map((t) => t.slice(t.indexOf('^') + 1));
 const resolved = targets.map((t) => resolveReference(t, 'card', { boards: here, documentPath: '/docs/novel.md', loader }));
 if (resolved.some((r) => r.kind !== 'card')) throw new Error('an instance did not resolve');
 
-const samples = new Map<string, number[]>();
-const reported = new Set<string>();
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-function report(pair: [string, string], label: string): void {
-  const key = pair.join('/');
-  if (reported.has(key) || !pair.every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported.add(key);
-  const [base, measured] = pair.map(median) as [number, number];
-  console.log(`${label}: ${pair[0]} ${base.toFixed(2)} ms; ${pair[1]} ${measured.toFixed(2)} ms, ratio ${(measured / base).toFixed(2)}`);
-}
-function measured(name: string, pair: [string, string], label: string, run: () => void): [() => void, object] {
-  return [
-    () => {
-      const start = performance.now();
-      run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report(pair, label);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured<R>(name: string, pair: [string, string], label: string, run: () => R) {
+  return samples.measure(name, run, timing, () => samples.reportPair(pair, label));
 }
 
 const scanLabel = `story cues of ${CARDS} cards, ${totalWords} words`;

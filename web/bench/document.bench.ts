@@ -1,6 +1,7 @@
 import { compile, parse, postprocess, preprocess } from 'micromark';
 import { bench, describe } from 'vitest';
 import { parseBoardDocument, serializeBoardDocument } from '../src/document';
+import { Samples } from './samples';
 
 // The whole-document reader and writer against a bare Markdown parse of the same text by the
 // card pipeline's parser, measured in the same run and printed as ratios.
@@ -73,43 +74,23 @@ const markdownParse = () => postprocess(parse().document().write(preprocess()(te
 const developmentBuild = compile.toString().includes('assert');
 
 // Only the measured phase counts; warm-up samples are dropped when it starts.
-const samples = new Map<string, number[]>();
-let reported = false;
-
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const samples = new Samples();
 
 function report(): void {
-  if (reported || !['micromark', 'read', 'write'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('micromark');
-  const ratio = (name: string) => (median(name) / base).toFixed(2);
-  console.log(
-    `document bench (${generated.cards} cards, ${generated.words} words, ${text.length} characters): ` +
-      `micromark parse ${base.toFixed(2)} ms${developmentBuild ? ' (development build)' : ''}; ` +
-      `read ${median('read').toFixed(2)} ms, ratio ${ratio('read')}; ` +
-      `write ${median('write').toFixed(2)} ms, ratio ${ratio('write')}`,
-  );
+  samples.once('report', ['micromark', 'read', 'write'], () => {
+    const base = samples.median('micromark');
+    const ratio = (name: string) => (samples.median(name) / base).toFixed(2);
+    console.log(
+      `document bench (${generated.cards} cards, ${generated.words} words, ${text.length} characters): ` +
+        `micromark parse ${base.toFixed(2)} ms${developmentBuild ? ' (development build)' : ''}; ` +
+        `read ${samples.median('read').toFixed(2)} ms, ratio ${ratio('read')}; ` +
+        `write ${samples.median('write').toFixed(2)} ms, ratio ${ratio('write')}`,
+    );
+  });
 }
 
-function measured(name: string, run: () => void, timing: object): [() => void, object] {
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(name)?.push(performance.now() - start);
-  };
-  const hooks = {
-    ...timing,
-    setup: (_task: unknown, mode: 'warmup' | 'run') => {
-      if (mode === 'run') samples.set(name, []);
-    },
-    teardown: (_task: unknown, mode: 'warmup' | 'run') => {
-      if (mode === 'run') report();
-    },
-  };
-  return [fn, hooks];
+function measured(name: string, run: () => void, timing: object) {
+  return samples.measure(name, run, timing as Record<string, unknown>, report);
 }
 
 describe(`document of ${generated.cards} cards, ${generated.words} words, ${size.boards} boards`, () => {

@@ -5,6 +5,7 @@ import { unified } from 'unified';
 import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, createDefaultDocumentSettings, DEFAULT_READ_VIEW_OPTIONS, type Board, type Card } from '../src/document';
 import { buildDocumentMarkdown, buildDocumentPlainText, buildExportHtml } from '../src/export/builders';
+import { Samples } from './samples';
 
 // The Markdown, plain-text and HTML exports of a 5,000-card document, each against a bare
 // remark-parse and rehype-stringify render of the same card texts in the same run.
@@ -36,36 +37,9 @@ const options = DEFAULT_READ_VIEW_OPTIONS;
 const bare = unified().use(remarkParse).use(remarkRehype).use(rehypeStringify);
 const noMermaid = async () => ({ ok: false as const, error: 'none' });
 
-const samples = new Map<string, number[]>();
-const reported = new Set<string>();
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
-function report(pair: [string, string], label: string): void {
-  const key = pair.join('/');
-  if (reported.has(key) || !pair.every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported.add(key);
-  const [base, measuredMs] = pair.map(median) as [number, number];
-  console.log(`${label}: ${pair[0]} ${base.toFixed(2)} ms; ${pair[1]} ${measuredMs.toFixed(2)} ms, ratio ${(measuredMs / base).toFixed(2)}`);
-}
-function measured(name: string, pair: [string, string], label: string, run: () => unknown): [() => Promise<void>, object] {
-  return [
-    async () => {
-      const start = performance.now();
-      await run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report(pair, label);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured(name: string, pair: [string, string], label: string, run: () => unknown) {
+  return samples.measure(name, run, timing, () => samples.reportPair(pair, label));
 }
 
 let sink = 0;

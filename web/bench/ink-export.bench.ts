@@ -1,6 +1,7 @@
 import { bench, describe } from 'vitest';
 import { exportInk } from '../src/story-export/inkExport';
 import { doc, generated, timing } from './largeStory';
+import { Samples } from './samples';
 
 // The ink export of a large story against a bare string build of the same cards'
 // text (a knot line and each text line joined, what writing a script costs at least), measured
@@ -15,39 +16,18 @@ function bareScript(): string {
   return lines.join('\n');
 }
 
-const samples = new Map<string, number[]>();
-let reported = false;
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const samples = new Samples();
 function report(): void {
-  if (reported || !['bare', 'ink'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('bare');
-  console.log(
-    `ink export bench (${generated.cards} cards, ${generated.words} words): ` +
-      `bare string build ${base.toFixed(2)} ms; exportInk ${median('ink').toFixed(2)} ms, ratio ${(median('ink') / base).toFixed(2)}`,
-  );
+  samples.once('report', ['bare', 'ink'], () => {
+    const base = samples.median('bare');
+    console.log(
+      `ink export bench (${generated.cards} cards, ${generated.words} words): ` +
+        `bare string build ${base.toFixed(2)} ms; exportInk ${samples.median('ink').toFixed(2)} ms, ratio ${(samples.median('ink') / base).toFixed(2)}`,
+    );
+  });
 }
-function measured(name: string, run: () => void): [() => void, object] {
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(name)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report();
-      },
-    },
-  ];
+function measured(name: string, run: () => void) {
+  return samples.measure(name, run, timing, report);
 }
 
 describe(`Ink export of ${generated.cards} cards, ${generated.words} words`, () => {

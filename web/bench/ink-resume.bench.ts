@@ -5,6 +5,7 @@ import { resumeAfterEdit, startInkSession, knotMapOf } from '../src/play/ink/ink
 import { mapNodeIds } from '../src/play/playerState';
 import { analyzeNarrative, type PlayDocument } from '../src/story';
 import { exportInk } from '../src/story-export/inkExport';
+import { Samples } from './samples';
 
 // Keeping the place in the ink engine after a structural edit: compiling the edited story's ink
 // export and replaying a 300-step playthrough on it, against compiling the same text alone,
@@ -45,40 +46,19 @@ if (previous.session.steps.length !== size.steps) throw new Error(`recorded ${pr
 const statesBytes = previous.session.stateBefore.reduce((sum, p) => sum + p.state.length, 0);
 const nodeIds = mapNodeIds(before, after);
 
-const samples = new Map<string, number[]>();
-let reported = false;
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const samples = new Samples();
 function report(): void {
-  if (reported || !['compile', 'resume'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('compile');
-  console.log(
-    `ink resume bench (${before.nodes.length} cards, ${size.steps} steps): compile alone ${base.toFixed(1)} ms; ` +
-      `compile + resumeAfterEdit ${median('resume').toFixed(1)} ms, ratio ${(median('resume') / base).toFixed(2)}; ` +
-      `recorded states ${(statesBytes / 1024 / 1024).toFixed(1)} MiB (${Math.round(statesBytes / size.steps / 1024)} KiB a step)`,
-  );
+  samples.once('report', ['compile', 'resume'], () => {
+    const base = samples.median('compile');
+    console.log(
+      `ink resume bench (${before.nodes.length} cards, ${size.steps} steps): compile alone ${base.toFixed(1)} ms; ` +
+        `compile + resumeAfterEdit ${samples.median('resume').toFixed(1)} ms, ratio ${(samples.median('resume') / base).toFixed(2)}; ` +
+        `recorded states ${(statesBytes / 1024 / 1024).toFixed(1)} MiB (${Math.round(statesBytes / size.steps / 1024)} KiB a step)`,
+    );
+  });
 }
-function measured(name: string, run: () => Promise<void>): [() => Promise<void>, object] {
-  const fn = async () => {
-    const start = performance.now();
-    await run();
-    samples.get(name)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report();
-      },
-    },
-  ];
+function measured(name: string, run: () => Promise<void>) {
+  return samples.measure(name, run, timing, report);
 }
 
 describe(`ink: resuming ${size.steps} steps over ${before.nodes.length} cards`, () => {

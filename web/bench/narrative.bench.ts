@@ -1,6 +1,7 @@
 import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, type Board, type Card } from '../src/document';
 import { analyzeNarrative } from '../src/story';
+import { Samples } from './samples';
 
 // The narrative analysis of a large interactive document against a structuredClone of the same
 // boards (what handing them to the worker costs at least), measured in the same run and
@@ -60,39 +61,18 @@ const settings = { playMode: { namespace: 'vn' }, cardSyntax: 'markdown' };
 const first = analyzeNarrative(generated.boards, 0, settings);
 if (first.doc.nodes.length !== generated.cards) throw new Error(`analysed ${first.doc.nodes.length} of ${generated.cards} cards`);
 
-const samples = new Map<string, number[]>();
-let reported = false;
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const samples = new Samples();
 function report(): void {
-  if (reported || !['clone', 'analyse'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('clone');
-  console.log(
-    `narrative bench (${generated.cards} cards, ${generated.words} words, ${size.boards} boards): ` +
-      `structuredClone ${base.toFixed(2)} ms; analyzeNarrative ${median('analyse').toFixed(2)} ms, ratio ${(median('analyse') / base).toFixed(2)}`,
-  );
+  samples.once('report', ['clone', 'analyse'], () => {
+    const base = samples.median('clone');
+    console.log(
+      `narrative bench (${generated.cards} cards, ${generated.words} words, ${size.boards} boards): ` +
+        `structuredClone ${base.toFixed(2)} ms; analyzeNarrative ${samples.median('analyse').toFixed(2)} ms, ratio ${(samples.median('analyse') / base).toFixed(2)}`,
+    );
+  });
 }
-function measured(name: string, run: () => void): [() => void, object] {
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(name)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report();
-      },
-    },
-  ];
+function measured(name: string, run: () => void) {
+  return samples.measure(name, run, timing, report);
 }
 
 describe(`narrative analysis of ${generated.cards} cards, ${generated.words} words`, () => {

@@ -2,6 +2,7 @@ import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, type Board, type Card } from '../src/document';
 import { nodeMapOf, remapPlayerState, type PlayerState } from '../src/play';
 import { analyzeNarrative, applyNode, initialVariables, type PlayDocument, type StageSnapshot } from '../src/story';
+import { Samples } from './samples';
 
 // Keeping the reader's place across an edit: remapping a long history after a wording edit and
 // after a structural edit of a large play document, against JSON.stringify of the same document
@@ -53,40 +54,19 @@ const state: PlayerState = { history, index: Math.floor(size.history / 2) };
 if (remapPlayerState(state, wording, wordingNodes, before).history.length !== size.history) throw new Error('wording edit lost history');
 if (remapPlayerState(state, structure, structureNodes, before).history.length !== state.index + 1) throw new Error('structural edit kept forward history');
 
-const samples = new Map<string, number[]>();
-let reported = false;
-function median(name: string): number {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-}
+const samples = new Samples();
 function report(): void {
-  if (reported || !['stringify', 'wording', 'structure'].every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('stringify');
-  console.log(
-    `player remap bench (${before.nodes.length} nodes, ${size.history} entries): JSON.stringify ${base.toFixed(2)} ms; ` +
-      `after a wording edit ${median('wording').toFixed(2)} ms, ratio ${(median('wording') / base).toFixed(2)}; ` +
-      `after a structural edit ${median('structure').toFixed(2)} ms, ratio ${(median('structure') / base).toFixed(2)}`,
-  );
+  samples.once('report', ['stringify', 'wording', 'structure'], () => {
+    const base = samples.median('stringify');
+    console.log(
+      `player remap bench (${before.nodes.length} nodes, ${size.history} entries): JSON.stringify ${base.toFixed(2)} ms; ` +
+        `after a wording edit ${samples.median('wording').toFixed(2)} ms, ratio ${(samples.median('wording') / base).toFixed(2)}; ` +
+        `after a structural edit ${samples.median('structure').toFixed(2)} ms, ratio ${(samples.median('structure') / base).toFixed(2)}`,
+    );
+  });
 }
-function measured(name: string, run: () => void): [() => void, object] {
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(name)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report();
-      },
-    },
-  ];
+function measured(name: string, run: () => void) {
+  return samples.measure(name, run, timing, report);
 }
 
 describe(`remapping ${size.history} history entries over ${before.nodes.length} nodes`, () => {

@@ -2,6 +2,7 @@ import remarkParse from 'remark-parse';
 import { unified } from 'unified';
 import { bench, describe } from 'vitest';
 import { rewriteMarkdownReferences } from '../src/projects';
+import { Samples } from './samples';
 
 // Rewriting the references of a copied document against a bare remark parse of the same text,
 // measured in the same run and printed as a ratio.
@@ -33,34 +34,18 @@ for (let i = 0; i < 7; i++) documents[`/books/Chapter ${i}.md`] = `/books/Chapte
 const parser = unified().use(remarkParse);
 if (rewriteMarkdownReferences(text, '/books/Novel.md', '/books/Novel copy.md', documents) === text) throw new Error('nothing was rewritten');
 
-const samples = new Map<string, number[]>();
-let reported = false;
-const median = (name: string) => {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-};
+const samples = new Samples();
 function report(): void {
-  if (reported || !['parse', 'rewrite'].every((n) => (samples.get(n)?.length ?? 0) > 0)) return;
-  reported = true;
-  const base = median('parse');
-  console.log(
-    `project rewrite bench (${size.words} words, ${size.references} references, ${text.length} characters): ` +
-      `remark parse ${base.toFixed(2)} ms; rewriteMarkdownReferences ${median('rewrite').toFixed(2)} ms, ratio ${(median('rewrite') / base).toFixed(2)}`,
-  );
+  samples.once('report', ['parse', 'rewrite'], () => {
+    const base = samples.median('parse');
+    console.log(
+      `project rewrite bench (${size.words} words, ${size.references} references, ${text.length} characters): ` +
+        `remark parse ${base.toFixed(2)} ms; rewriteMarkdownReferences ${samples.median('rewrite').toFixed(2)} ms, ratio ${(samples.median('rewrite') / base).toFixed(2)}`,
+    );
+  });
 }
-function measured(name: string, run: () => void): [() => void, object] {
-  return [
-    () => {
-      const start = performance.now();
-      run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: string) => mode === 'run' && samples.set(name, []),
-      teardown: (_t: unknown, mode: string) => mode === 'run' && report(),
-    },
-  ];
+function measured(name: string, run: () => void) {
+  return samples.measure(name, run, timing, report);
 }
 
 describe(`a document of ${size.words} words with ${size.references} references`, () => {

@@ -8,6 +8,7 @@ import { AppProvider, createDocumentSession } from '../src/document-state';
 import { i18n, initTranslations } from '../src/i18n';
 import { CATEGORIES } from '../src/settings/categories';
 import { SettingsModal } from '../src/settings';
+import { Samples } from './samples';
 
 // The settings dialog opened on a 5,000-card document and searched for a word, key by key,
 // against rendering its static category list alone; both measured in the same run and printed as
@@ -40,28 +41,11 @@ const size = smoke ? { columns: 2, cards: 20 } : { columns: 10, cards: 500 };
 const session = createDocumentSession({ notify: () => undefined, windowLabel: 'main' });
 session.store.setState({ boards: [boardOf(size.columns, size.cards)], activeBoard: 0, documentHandle: { kind: 'path', path: '/docs/novel.md' } });
 
-const samples = new Map<string, number[]>();
-function measured(group: string, name: string, run: () => void, pair: [string, string]): [() => void, object] {
-  const key = `${group}:${name}`;
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(key)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: string) => mode === 'run' && samples.set(key, []),
-      teardown: (_t: unknown, mode: string) => {
-        if (mode !== 'run') return;
-        const [base, tool] = pair.map((p) => `${group}:${p}`) as [string, string];
-        if (!samples.get(base)?.length || !samples.get(tool)?.length || name !== pair[1]) return;
-        const median = (k: string) => [...samples.get(k)!].sort((a, b) => a - b)[Math.floor(samples.get(k)!.length / 2)]!;
-        console.log(`${group}: baseline ${median(base).toFixed(2)} ms, ${pair[1]} ${median(tool).toFixed(2)} ms, ratio ${(median(tool) / median(base)).toFixed(2)}`);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured(group: string, name: string, run: () => void, pair: [string, string]) {
+  return samples.measure(`${group}:${name}`, run, timing, () => {
+    if (name === pair[1]) samples.reportBaseline(group, pair);
+  });
 }
 
 function StaticCategories() {

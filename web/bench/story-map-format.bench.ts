@@ -2,6 +2,7 @@ import { bench, describe } from 'vitest';
 import { encodeLayout } from '../src/story-map/model/encode';
 import { readSidecar } from '../src/story-map/model/read';
 import { randomLayout } from '../src/story-map/testing/layouts';
+import { Samples } from './samples';
 
 // The side file's writer and reader on a 5,000-node map against the bare JSON work of the same
 // layout, each pair measured in the same run and printed as a ratio. BENCH_SMOKE keeps the smoke
@@ -10,28 +11,11 @@ const env = (globalThis as { process?: { env: Record<string, string | undefined>
 const smoke = Boolean(env?.BENCH_SMOKE);
 const timing = smoke ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 } : { time: 1500, iterations: 20, warmupTime: 300, warmupIterations: 3 };
 
-const samples = new Map<string, number[]>();
-function measured(group: string, name: string, run: () => void, pair: [string, string]): [() => void, object] {
-  const key = `${group}:${name}`;
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(key)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: string) => mode === 'run' && samples.set(key, []),
-      teardown: (_t: unknown, mode: string) => {
-        if (mode !== 'run') return;
-        const [base, tool] = pair.map((p) => `${group}:${p}`) as [string, string];
-        if (!samples.get(base)?.length || !samples.get(tool)?.length || name !== pair[1]) return;
-        const median = (k: string) => [...samples.get(k)!].sort((a, b) => a - b)[Math.floor(samples.get(k)!.length / 2)]!;
-        console.log(`${group}: baseline ${median(base).toFixed(2)} ms, ${pair[1]} ${median(tool).toFixed(2)} ms, ratio ${(median(tool) / median(base)).toFixed(2)}`);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured(group: string, name: string, run: () => void, pair: [string, string]) {
+  return samples.measure(`${group}:${name}`, run, timing, () => {
+    if (name === pair[1]) samples.reportBaseline(group, pair);
+  });
 }
 
 const layout = randomLayout(smoke ? 500 : 5000, 11);

@@ -11,6 +11,7 @@ import { planReplacement } from '../src/find-replace/replace';
 import { scanSections } from '../src/editing/sections';
 import { buildOutlineTree } from '../src/outline/tree';
 import { clearHeadingCache } from '../src/outline/headingCache';
+import { Samples } from './samples';
 
 // The workspace tools against the bare work under them, each pair measured in the same run and
 // printed as a ratio: ranking the palette's commands against a substring scan of their titles,
@@ -56,28 +57,11 @@ function boardsOf(boardCount: number, columnCount: number, cardsPerColumn: numbe
   }));
 }
 
-const samples = new Map<string, number[]>();
-function measured(group: string, name: string, run: () => void, pair: [string, string]): [() => void, object] {
-  const key = `${group}:${name}`;
-  const fn = () => {
-    const start = performance.now();
-    run();
-    samples.get(key)?.push(performance.now() - start);
-  };
-  return [
-    fn,
-    {
-      ...timing,
-      setup: (_t: unknown, mode: string) => mode === 'run' && samples.set(key, []),
-      teardown: (_t: unknown, mode: string) => {
-        if (mode !== 'run') return;
-        const [base, tool] = pair.map((p) => `${group}:${p}`) as [string, string];
-        if (!samples.get(base)?.length || !samples.get(tool)?.length || name !== pair[1]) return;
-        const median = (k: string) => [...samples.get(k)!].sort((a, b) => a - b)[Math.floor(samples.get(k)!.length / 2)]!;
-        console.log(`${group}: baseline ${median(base).toFixed(2)} ms, ${pair[1]} ${median(tool).toFixed(2)} ms, ratio ${(median(tool) / median(base)).toFixed(2)}`);
-      },
-    },
-  ];
+const samples = new Samples();
+function measured(group: string, name: string, run: () => void, pair: [string, string]) {
+  return samples.measure(`${group}:${name}`, run, timing, () => {
+    if (name === pair[1]) samples.reportBaseline(group, pair);
+  });
 }
 
 // Ranking: every command of a 50-board, 40-column document, sub-commands included, for each key of a query.

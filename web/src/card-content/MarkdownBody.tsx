@@ -54,7 +54,7 @@ const COMPONENTS = {
  */
 function cardBody(text: string, elements: CardElementOptions, pipeline: Omit<MarkdownOptions, 'children'>): React.ReactNode {
   const draw = () =>
-    renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents) ??
+    renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents, pipeline.remarkRehypeOptions?.clobberPrefix ?? undefined) ??
     Markdown({ ...pipeline, components: COMPONENTS, children: text });
   if (elements.sourceOffset || text.includes('[^')) return draw();
   return cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw) ?? draw();

@@ -31,7 +31,8 @@ export interface CardEditingSurfaceProps {
   touch: boolean;
   apple: boolean;
   position: number;
-  tags: readonly string[];
+  /** The document's tags, gathered when first asked for. */
+  tags: () => readonly string[];
   t: Translate;
   /** A paste asked for before the editor opened. */
   pendingPaste: MutableRefObject<PastePayload | null>;

@@ -43,7 +43,8 @@ export interface CardEditorProps {
   modEnterOnly?: boolean;
   /** Leaving the field commits (the inline editor). */
   commitOnBlur?: boolean;
-  tags: readonly string[];
+  /** The tags to complete from, gathered when first asked for. */
+  tags: () => readonly string[];
   /** The board's quote styles: a typed straight quote becomes that style's mark. */
   quoteStyles?: { double: QuoteStyle; single: QuoteStyle };
   onChange: (text: string, selectionStart: number, selectionEnd: number) => void;
@@ -162,7 +163,7 @@ export const CardEditor = forwardRef<CardEditorApi, CardEditorProps>(function Ca
 
   const query = useMemo(() => tagQueryAt(props.text, caret), [props.text, caret]);
   const suggestions = useMemo(
-    () => (query && query.start !== dismissedAt ? suggestTags(props.tags, query.query).filter((s) => s !== query.query) : []),
+    () => (query && query.start !== dismissedAt ? suggestTags(props.tags(), query.query).filter((s) => s !== query.query) : []),
     [query, props.tags, dismissedAt],
   );
 

@@ -25,6 +25,21 @@ describe('editing a card inline', () => {
     expect(h.session.getState().isDirty).toBe(true);
   });
 
+  it('completes a typed tag from the tags of the whole document as it stands when the editor opens', async () => {
+    const h = renderCards(boardMarkdown('* One\n* Two ::#heroine ::#harbour'));
+    h.card(1).focus();
+    await h.user.keyboard('{Enter} #h');
+    const list = screen.getByRole('listbox', { name: 'Tag suggestions' });
+    expect(within(list).getAllByRole('option').map((o) => o.textContent)).toEqual(['#harbour', '#heroine']);
+    await h.user.keyboard('e{Enter}');
+    expect(editor().value).toBe('One #heroine ');
+    await h.user.keyboard('{Enter}');
+    h.session.dispatch({ type: 'EDIT_ITEM', boardIndex: 0, columnIndex: 0, itemIndex: 1, item: { tags: ['heron'] } });
+    h.card(1).focus();
+    await h.user.keyboard('{Enter} #her');
+    expect(within(screen.getByRole('listbox', { name: 'Tag suggestions' })).getAllByRole('option').map((o) => o.textContent)).toEqual(['#heroine', '#heron']);
+  });
+
   it('commits when focus leaves the editor', async () => {
     const h = renderCards(boardMarkdown('* One\n* Two'));
     h.card(1).focus();

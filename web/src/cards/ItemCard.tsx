@@ -139,10 +139,15 @@ function ItemCardFrame(props: ItemCardProps) {
   const [focused, setFocused] = useState(false);
   const isEditing = editing.draft !== null;
   // The whole board only while the card's menu is open; the document's cards only while the
-  // editor, whose tag completion lists their tags, is open.
+  // editor, whose tag completion lists their tags, is open. The list is gathered when a tag is
+  // first typed, not when the editor opens: on a long document that pass would hold up the
+  // first keys.
   const board = useStore(session.store, (s) => (menu ? s.boards[boardIndex] : undefined));
   const editingBoards = useStore(session.store, (s) => (isEditing ? s.boards : undefined));
-  const tags = useMemo(() => (editingBoards ? documentTags(editingBoards, settings.tags) : []), [editingBoards, settings.tags]);
+  const tags = useMemo(() => {
+    let list: readonly string[] | null = null;
+    return () => (list ??= editingBoards ? documentTags(editingBoards, settings.tags) : []);
+  }, [editingBoards, settings.tags]);
   const leitnerActive = item.blur === 'leitner' && focused;
 
   const notify = (text: string) => session.notify(text);

@@ -3,14 +3,14 @@ import { createElement } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import Markdown from 'react-markdown';
 import { describe, expect, it } from 'vitest';
-import { directPathMayApply, normalizeUri, renderDirectMarkdown } from './directMarkdown';
+import { normalizeUri, renderDirectMarkdown } from './directMarkdown';
 import { cardMarkdownOptions } from './pipeline';
 
 const general = (text: string, compact: boolean, sourceOffset?: (at: number) => number) =>
   renderToStaticMarkup(createElement(Markdown, { ...cardMarkdownOptions({ compact, renderId: 't', sourceOffset }), children: text }));
 
 const direct = (text: string, compact: boolean, sourceOffset?: (at: number) => number) => {
-  const body = renderDirectMarkdown(text, { compact, sourceOffset }, {});
+  const body = renderDirectMarkdown(text, { compact, sourceOffset }, {}, 'mk-md-t-');
   return body === null ? null : renderToStaticMarkup(body);
 };
 
@@ -30,6 +30,17 @@ const TEXTS = [
   '| a | b | c |\n|:--|:-:|--:|\n| 1 | **2** |\n| x | y | z | w |\n\nafter',
   '| one |\n|---|',
   '',
+  '| a | b |\n|---|---|\n| 1 | 2 |\n\nFootnote[^1].\n\n[^1]: the note',
+  'Twice[^n] and again[^n], then[^Other Note] and[^missing].\n\n[^n]: first\n[^n]: ignored second\n[^other note]:\n    - a list\n\n    and a paragraph',
+  'Nested[^a].\n\n[^a]: calls[^b] in turn\n[^b]: the last *one*',
+];
+
+const MATH = [
+  'Math $e^{i\\pi} + 1 = 0$ and a <mark>marked</mark> <u>word</u>.\n\n> quoted\n> text',
+  '$$\n\\int_0^1 x\\,dx\n$$\n\nand $a$ then $b$',
+  '```math\na + b\n```',
+  'Broken $\\frac{1$ and $\\unknowncommand$ stay readable',
+  'It cost $5 and $6, or $$7$$.',
 ];
 
 describe('card Markdown drawn directly', () => {
@@ -39,17 +50,19 @@ describe('card Markdown drawn directly', () => {
     expect(direct(text, compact, offsets)).toBe(general(text, compact, offsets));
   });
 
-  it.each([
-    { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org' },
-  ])('leaves $name to the general pipeline', ({ text }) => {
-    expect(direct(text, false)).toBeNull();
+  it.each(MATH.flatMap((text) => [false, true].map((compact) => ({ text, compact }))))('%#: mathematics typeset as the general pipeline does', ({ text, compact }) => {
+    expect(direct(text, compact)).toBe(general(text, compact));
+    // Drawn again from what was kept for the expression.
+    expect(direct(text, compact)).toBe(general(text, compact));
   });
 
-  it('never takes mathematics or footnotes', () => {
-    expect(directPathMayApply('cost $5')).toBe(false);
-    expect(directPathMayApply('a[^1]')).toBe(false);
-    expect(directPathMayApply('plain prose')).toBe(true);
+  it.each([
+    { name: 'a link reference', text: '[x][y]\n\n[y]: https://example.org', offsets: false },
+    { name: 'mathematics with source offsets', text: 'Math $x^2$ here', offsets: true },
+  ])('leaves $name to the general pipeline', ({ text, offsets }) => {
+    expect(direct(text, false, offsets ? (at) => at : undefined)).toBeNull();
   });
+
 
   it('encodes what a URL may not carry', () => {
     expect(normalizeUri('https://x.org/a b%20c/é?q=<1>')).toBe('https://x.org/a%20b%20c/%C3%A9?q=%3C1%3E');

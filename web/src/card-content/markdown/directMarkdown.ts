@@ -3,43 +3,49 @@
 // generic handlers, a pass for URLs, a generic conversion to React) costs several times the parse
 // itself. This path parses once with a shared processor, and with the GFM extensions only when
 // the text has something they could match, then builds the same element tree the general path
-// would. Anything it does not know (footnotes, mathematics, references) answers null, and
-// the caller renders that card the general way.
+// would. Anything it does not know (link references, unknown syntax) answers null, and the caller
+// renders that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
 import type { Nodes, Parent, Root } from 'mdast';
 import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
 import remarkGfm from 'remark-gfm';
+import remarkMath from 'remark-math';
 import remarkParse from 'remark-parse';
 import { unified, type Processor } from 'unified';
 import { filterUrl } from '../urlFilter';
+import { footnoteCall, footnoteSection, footnoteState, type FootnoteState, type FootnoteTools } from './directFootnotes';
+import { mathElement, type MathSlot } from './directMath';
+import { normalizeUri } from './normalizeUri';
 import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
 import { remarkCardSyntax } from './remarkCardSyntax';
 
 type AnyProcessor = Processor<Root, Root, Root, undefined, undefined>;
 
-let lean: AnyProcessor | null = null;
-let withGfm: AnyProcessor | null = null;
+const processors = new Map<string, AnyProcessor>();
 
 // What GFM can match: tables, strikethrough, footnotes, task items and literal autolinks.
 const GFM_TRIGGER = /[|~@]|\[\^|\[[\s xX]\]|www\.|https?:\/\//i;
 
 function processorFor(text: string): AnyProcessor {
-  if (GFM_TRIGGER.test(text)) {
-    withGfm ??= unified().use(remarkParse).use(remarkGfm, { singleTilde: false }).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
-    return withGfm;
+  const gfm = GFM_TRIGGER.test(text);
+  const math = text.includes('$');
+  const key = `${gfm ? 'g' : ''}${math ? 'm' : ''}`;
+  let processor = processors.get(key);
+  if (!processor) {
+    const made = unified().use(remarkParse);
+    if (gfm) made.use(remarkGfm, { singleTilde: false });
+    if (math) made.use(remarkMath);
+    processor = made.use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
+    processors.set(key, processor);
   }
-  lean ??= unified().use(remarkParse).use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
-  return lean;
+  return processor;
 }
 
-/** Texts this path never takes: mathematics and footnotes need the general pipeline. */
-export function directPathMayApply(text: string): boolean {
-  return !text.includes('$') && !text.includes('[^');
-}
+export { normalizeUri };
 
 class Unsupported extends Error {}
 
-type HastChild = ElementContent | { type: 'raw'; value: string };
+type HastChild = ElementContent | { type: 'raw'; value: string } | MathSlot;
 
 const text = (value: string): HastText => ({ type: 'text', value });
 
@@ -75,39 +81,6 @@ function trimSpaceStart(value: string): string {
   let from = 0;
   while (value.charCodeAt(from) === 9 || value.charCodeAt(from) === 32) from++;
   return value.slice(from);
-}
-
-const alphanumeric = (code: number) => (code >= 48 && code <= 57) || (code >= 65 && code <= 90) || (code >= 97 && code <= 122);
-const SAFE_ASCII = /[!#$&-;=?-Z_a-z~]/;
-
-/** A URL with the characters a link may not carry percent-encoded, as the Markdown tools do. */
-export function normalizeUri(value: string): string {
-  const result: string[] = [];
-  let start = 0;
-  let skip = 0;
-  for (let index = 0; index < value.length; index++) {
-    const code = value.charCodeAt(index);
-    let replace = '';
-    if (code === 37 && alphanumeric(value.charCodeAt(index + 1)) && alphanumeric(value.charCodeAt(index + 2))) skip = 2;
-    else if (code < 128) {
-      if (!SAFE_ASCII.test(String.fromCharCode(code))) replace = String.fromCharCode(code);
-    } else if (code > 55295 && code < 57344) {
-      const next = value.charCodeAt(index + 1);
-      if (code < 56320 && next > 56319 && next < 57344) {
-        replace = String.fromCharCode(code, next);
-        skip = 1;
-      } else replace = '\uFFFD';
-    } else replace = String.fromCharCode(code);
-    if (replace) {
-      result.push(value.slice(start, index), encodeURIComponent(replace));
-      start = index + skip + 1;
-    }
-    if (skip) {
-      index += skip;
-      skip = 0;
-    }
-  }
-  return result.join('') + value.slice(start);
 }
 
 function wrap(nodes: HastChild[], loose = false): HastChild[] {
@@ -278,6 +251,8 @@ function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null
     }
     case 'code': {
       const language = node.lang ? node.lang.split(/\s+/) : [];
+      // A math fence is typeset as display mathematics, as the general pipeline does.
+      if (language[0] === 'math') return mathSlot(node.value ? `${node.value}\n` : '', true);
       const properties: Properties = language.length > 0 ? { className: [`language-${language[0]}`] } : {};
       const code = patched(node, element('code', properties, [text(node.value ? `${node.value}\n` : '')]));
       const pre = element('pre', {}, [code]);
@@ -314,9 +289,37 @@ function one(node: Nodes, parent: Parent | null): HastChild | HastChild[] | null
       return patched(node, element('td', {}, all(node)));
     case 'html':
       return patched(node, { type: 'raw', value: node.value });
+    case 'footnoteReference':
+      return footnoteCall(node, footnotes(), FOOTNOTE_TOOLS);
+    case 'footnoteDefinition':
+      return null;
+    case 'inlineMath':
+      return mathSlot(node.value, false);
+    case 'math':
+      return mathSlot(node.value, true);
     default:
       return unknown(node);
   }
+}
+
+// The footnotes of the card being drawn.
+let footnoteNow: FootnoteState | null = null;
+const footnotes = (): FootnoteState => {
+  if (!footnoteNow) throw new Unsupported('footnoteReference');
+  return footnoteNow;
+};
+const FOOTNOTE_TOOLS: FootnoteTools = {
+  all: (parent) => all(parent) as ElementContent[],
+  wrap: (nodes, loose) => wrap(nodes, loose) as ElementContent[],
+  patch: (from, to) => patched(from as WithData, to) as Element,
+};
+
+// Typeset text carries no source offsets of its own: such cards are left to the general path.
+let trackingSource = false;
+
+function mathSlot(value: string, display: boolean): MathSlot {
+  if (trackingSource) throw new Unsupported('math');
+  return { type: 'cardMath', value, display };
 }
 
 // The card's own nodes carry the element they become; nothing else is known here.
@@ -354,7 +357,8 @@ function reactProps(properties: Properties, key: string | undefined): Record<str
     if (name === 'align') props.style = { textAlign: String(value) };
     else if (name === 'className') props.className = Array.isArray(value) ? value.join(' ') : String(value);
     else if (PLAIN_PROPS.has(name)) props[name] = value;
-    else if (/^data[A-Z]/.test(name) && typeof value !== 'boolean') props[hyphenate(name, 4)] = String(value);
+    else if (/^data[A-Z]/.test(name) && value !== false) props[hyphenate(name, 4)] = String(value);
+    else if (/^aria[A-Z]/.test(name)) props[`aria-${name.slice(4).toLowerCase()}`] = Array.isArray(value) ? value.join(' ') : String(value);
     else throw new Unsupported(name);
   }
   return props;
@@ -371,6 +375,10 @@ function reactChildren(children: readonly RootContent[], components: DirectCompo
       const count = counts.get(child.tagName) ?? 0;
       counts.set(child.tagName, count + 1);
       out.push(reactElement(child, components, `${child.tagName}-${count}`));
+    } else if ((child as HastChild).type === 'cardMath') {
+      const count = counts.get('math') ?? 0;
+      counts.set('math', count + 1);
+      out.push(mathElement(child as unknown as MathSlot, `math-${count}`));
     }
   }
   return out;
@@ -403,12 +411,23 @@ function filterUrls(parent: HastRoot | Element): void {
  * The card text as React elements, or null when this path does not cover it. `options` are the
  * card element adjustments of the general path (heading scale, compact paragraphs, offsets).
  */
-export function renderDirectMarkdown(source: string, options: CardElementOptions, components: DirectComponents): ReactNode | null {
-  if (!directPathMayApply(source)) return null;
+export function renderDirectMarkdown(
+  source: string,
+  options: CardElementOptions,
+  components: DirectComponents,
+  /** Keeps the footnote ids of two cards on one page apart. */
+  footnotePrefix = 'user-content-',
+): ReactNode | null {
   const processor = processorFor(source);
+  trackingSource = options.sourceOffset !== undefined;
   try {
     const tree = processor.runSync(processor.parse(source)) as Root;
-    const root: HastRoot = { type: 'root', children: wrap(all(tree)) as RootContent[] };
+    footnoteNow = source.includes('[^') ? footnoteState(tree, footnotePrefix) : null;
+    const children = all(tree);
+    const section = footnoteNow ? footnoteSection(footnoteNow, FOOTNOTE_TOOLS) : null;
+    const body = wrap(children);
+    if (section) body.push(text('\n'), section);
+    const root: HastRoot = { type: 'root', children: body as RootContent[] };
     cardElementsTransform(root, options);
     withoutRaw(root);
     filterUrls(root);
@@ -416,5 +435,7 @@ export function renderDirectMarkdown(source: string, options: CardElementOptions
   } catch (error) {
     if (error instanceof Unsupported) return null;
     throw error;
+  } finally {
+    footnoteNow = null;
   }
 }

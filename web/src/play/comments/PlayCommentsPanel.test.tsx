@@ -1,3 +1,4 @@
+import * as DropdownMenu from '@radix-ui/react-dropdown-menu';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../i18n';
@@ -203,9 +204,47 @@ describe('PlayCommentsPanel geometry', () => {
     expect(dialog()).toHaveAttribute('data-layout', 'sheet');
   });
 
-  it('closes with Escape', () => {
+  it('closes with Escape, also from its own text', () => {
+    for (const target of [() => document.body, box]) {
+      const view = mount(story());
+      fireEvent.keyDown(target(), { key: 'Escape' });
+      expect(view.props.onClose).toHaveBeenCalledTimes(1);
+      view.unmount();
+    }
+  });
+
+  it('leaves an Escape to a menu open above it', () => {
     const view = mount(story());
-    fireEvent.keyDown(window, { key: 'Escape' });
-    expect(view.props.onClose).toHaveBeenCalled();
+    const onMenuChange = vi.fn();
+    render(
+      <DropdownMenu.Root open onOpenChange={onMenuChange}>
+        <DropdownMenu.Trigger>Menu</DropdownMenu.Trigger>
+        <DropdownMenu.Portal>
+          <DropdownMenu.Content>
+            <DropdownMenu.Item>Entry</DropdownMenu.Item>
+          </DropdownMenu.Content>
+        </DropdownMenu.Portal>
+      </DropdownMenu.Root>,
+    );
+    fireEvent.keyDown(screen.getByRole('menuitem', { name: 'Entry' }), { key: 'Escape' });
+    expect(onMenuChange).toHaveBeenCalledWith(false);
+    expect(view.props.onClose).not.toHaveBeenCalled();
+  });
+
+  it('leaves focus with the player and stays open while the player is used', () => {
+    const player = document.createElement('button');
+    document.body.append(player);
+    player.focus();
+    const view = mount(story());
+    expect(document.activeElement).toBe(player);
+    expect(screen.getByRole('dialog', { name: 'Play Comments' })).not.toHaveAttribute('aria-modal');
+    fireEvent.pointerDown(player);
+    fireEvent.mouseDown(player);
+    fireEvent.click(player);
+    box().focus();
+    player.focus();
+    expect(view.props.onClose).not.toHaveBeenCalled();
+    expect(screen.getByRole('dialog', { name: 'Play Comments' })).toBeInTheDocument();
+    player.remove();
   });
 });

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { CardContent } from '../../card-content';
+import { FloatingPanel, FloatingPanelTitle } from '../../ui';
 import type { PlayDocument, PlayNode } from '../../story/playDocument';
 import type { CommentUpdateRequest, PlayRequestAnswer } from './commentUpdate';
 import { beatCommentCount, beatTitle, blockText, commentAt, documentCommentCount, lineCommentsOf, normaliseComment } from './commentValues';
@@ -157,15 +158,6 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
   );
 
   const close = () => props.onClose();
-  useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || event.defaultPrevented) return;
-      event.preventDefault();
-      props.onClose();
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [props]);
 
   const removeCurrent = () => {
     setDraft('');
@@ -334,10 +326,10 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
     ? undefined
     : { left: shownGeometry.x, top: shownGeometry.y, width: shownGeometry.width, height: shownGeometry.height };
   return (
-    <div role="dialog" aria-label={t('playMode.comments.title')} className={`tm-comments ${sheet ? 'tm-comments-sheet' : 'tm-comments-floating'}`}
+    <FloatingPanel onClose={close} className={`tm-comments ${sheet ? 'tm-comments-sheet' : 'tm-comments-floating'}`}
       style={style} data-layout={sheet ? 'sheet' : 'floating'}>
       <div className="tm-comments-head" onPointerDown={(e) => startPointer(e, 'move')}>
-        <span>{`◆ ${t('playMode.comments.title')}`}</span>
+        <span><span aria-hidden="true">◆ </span><FloatingPanelTitle asChild><span>{t('playMode.comments.title')}</span></FloatingPanelTitle></span>
         <button type="button" aria-label={t('playMode.comments.close')} onClick={close}>×</button>
       </div>
       <div className="tm-comments-tabs" role="tablist">
@@ -371,6 +363,6 @@ export function PlayCommentsPanel(props: PlayCommentsPanelProps) {
         </div>
       )}
       {!sheet && <div className="tm-comments-corner" aria-hidden="true" onPointerDown={(e) => startPointer(e, 'resize')}>◢</div>}
-    </div>
+    </FloatingPanel>
   );
 }
