@@ -2,6 +2,7 @@ import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, createDefaultDocumentSettings, type Board, type Card } from '../src/document';
 import { analyzeNarrative } from '../src/story';
 import { cacheNarrativeAnalysis, runStoryCommand, storyDocumentReducer, type StoryEngineState } from '../src/story-map/commands';
+import { Samples } from './samples';
 
 // `connect` with the whole-document analysis cached, and a 100-passage `connectSequence`, on a
 // generated 5,000-card story, each against one `analyzeNarrative` of the same state in the same
@@ -49,36 +50,16 @@ const sequence = Array.from({ length: 100 }, (_, i) => `c${i + 1}`);
 const check = runStoryCommand(state, { type: 'connect', id: 'c1', targetId: 'c40' }, storyDocumentReducer);
 if (check.actions.length === 0) throw new Error('connect wrote nothing');
 
-const samples = new Map<string, number[]>();
-const reported = new Set<string>();
-const median = (name: string) => {
-  const sorted = [...(samples.get(name) ?? [])].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)] ?? Number.NaN;
-};
+const samples = new Samples();
 function report(names: string[], label: string): void {
-  if (reported.has(label) || !names.every((name) => (samples.get(name)?.length ?? 0) > 0)) return;
-  reported.add(label);
-  const [base, ...rest] = names.map(median) as [number, ...number[]];
-  const parts = rest.map((ms, i) => `${names[i + 1]} ${ms.toFixed(1)} ms, ratio ${(ms / base).toFixed(2)}`);
-  console.log(`${label}: ${names[0]} ${base.toFixed(1)} ms; ${parts.join('; ')}`);
+  samples.once(label, names, () => {
+    const [base, ...rest] = names.map((name) => samples.median(name)) as [number, ...number[]];
+    const parts = rest.map((ms, i) => `${names[i + 1]} ${ms.toFixed(1)} ms, ratio ${(ms / base).toFixed(2)}`);
+    console.log(`${label}: ${names[0]} ${base.toFixed(1)} ms; ${parts.join('; ')}`);
+  });
 }
-function measured(name: string, names: string[], label: string, run: () => void): [() => void, object] {
-  return [
-    () => {
-      const start = performance.now();
-      run();
-      samples.get(name)?.push(performance.now() - start);
-    },
-    {
-      ...timing,
-      setup: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') samples.set(name, []);
-      },
-      teardown: (_t: unknown, mode: 'warmup' | 'run') => {
-        if (mode === 'run') report(names, label);
-      },
-    },
-  ];
+function measured(name: string, names: string[], label: string, run: () => void) {
+  return samples.measure(name, run, timing, () => report(names, label));
 }
 
 let sink = 0;
