@@ -26,6 +26,8 @@ const cases: Case[] = [
   { name: 'fountain boneyard, notes and forcing marks', syntax: 'fountain', text: '/* cut\nscene */\n@McCLANE [[note]] runs\n!Shot', segmenter: [3, 17] },
   { name: 'raw text keeps its markup', syntax: 'raw', text: '**bold** `code`', segmenter: [2, 15] },
   { name: 'empty text', syntax: 'markdown', text: '  \n ', segmenter: [0, 0] },
+  { name: 'plain prose with hyphens and numbers inside lines', syntax: 'markdown', text: 'Twenty-two ships, page 3. Then 4) more', segmenter: [8, 38], fallback: [7, 38] },
+  { name: 'markers at a later line start, after spaces', syntax: 'markdown', text: 'Intro\n  - item\n 2. two\n   # Head\n > said', segmenter: [5, 24] },
   { name: 'letters beyond ASCII', syntax: 'markdown', text: 'Grüße aus Köln', segmenter: [3, 14] },
 ];
 
@@ -51,6 +53,18 @@ describe('the count cache', () => {
     expect(cache.has('markdown\u0000text 0')).toBe(false);
     expect(cache.has('markdown\u0000text 1')).toBe(true);
     expect(cache.size).toBe(COUNT_CACHE_SIZE);
+  });
+
+  it('keeps the newest entries through many rounds of dropping, and a repeated key keeps its place', () => {
+    const cache = new FirstInFirstOutCache<number>(3);
+    for (let i = 0; i < 10; i++) cache.set(`k${i}`, i);
+    cache.set('k8', 80);
+    cache.set('k10', 10);
+    expect([...Array(11).keys()].filter((i) => cache.has(`k${i}`))).toEqual([8, 9, 10]);
+    expect(cache.get('k8')).toBe(80);
+    cache.clear();
+    cache.set('a', 1);
+    expect(cache.size).toBe(1);
   });
 
   it('keeps syntaxes apart for the same text', () => {
