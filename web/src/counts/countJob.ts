@@ -40,6 +40,8 @@ export class DocumentCountJob {
   private boardIndex = 0;
   private columnIndex = 0;
   private boardTotal: Counts = NO_COUNTS;
+  /** Whether the board in hand is shown, asked once per board. */
+  private wanted: boolean | null = null;
   private readonly counts: DocumentCounts = { perBoard: new Map(), total: NO_COUNTS };
   done = false;
 
@@ -59,7 +61,7 @@ export class DocumentCountJob {
         this.done = true;
         break;
       }
-      const wanted = shown(board);
+      const wanted = (this.wanted ??= shown(board));
       if (!wanted && !totalShown) {
         this.nextBoard();
         continue;
@@ -96,5 +98,6 @@ export class DocumentCountJob {
     this.boardIndex++;
     this.columnIndex = 0;
     this.boardTotal = NO_COUNTS;
+    this.wanted = null;
   }
 }
