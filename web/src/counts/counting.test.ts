@@ -1,5 +1,5 @@
 import { afterAll, describe, expect, it } from 'vitest';
-import { countText, countWordsByPattern, segmenterWordCounter, setWordCounterForTesting } from './countText';
+import { countCharacters, countText, countWordsByPattern, segmenterWordCounter, setWordCounterForTesting } from './countText';
 import { FirstInFirstOutCache } from './firstInFirstOutCache';
 import { COUNT_CACHE_SIZE } from './countText';
 
@@ -87,5 +87,30 @@ describe('the fast path for plain ASCII text and pieces', () => {
     let expected = 0;
     for (const s of new Intl.Segmenter(undefined, { granularity: 'word' }).segment(text)) if (s.isWordLike) expected++;
     expect(segmenter!(text)).toBe(expected);
+  });
+});
+
+describe('characters of a text', () => {
+  // What a reader counts: white space runs as one, none at either end, a surrogate pair as one.
+  const reference = (text: string) => [...text.replace(/\s+/g, ' ').trim()].length;
+  it.each([
+    ['  two  words \n\t here  '],
+    ['a\u00a0\u2003b\u3000\ufeffc'],
+    ['emoji 😀 and 𝄞 clef'],
+    ['lone \ud800 high and \udc00 low'],
+    ['ends in a high \ud83d'],
+    ['\n\r\v\f'],
+    [''],
+  ])('%j', (text) => {
+    expect(countCharacters(text)).toBe(reference(text));
+  });
+
+  it('counts a two-megabyte line without a pattern per word', () => {
+    const line = 'word '.repeat(400_000);
+    expect(countText(line, 'markdown')).toEqual({ words: 400_000, chars: 1_999_999 });
+  });
+
+  it('counts ten thousand nested brackets as their text', () => {
+    expect(countText('['.repeat(10_000) + 'x' + ']'.repeat(10_000), 'markdown')).toEqual({ words: 1, chars: 19_997 });
   });
 });

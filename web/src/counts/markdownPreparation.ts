@@ -67,7 +67,9 @@ export function prepareMarkdown(text: string): string {
   let out = withoutFencedCode(text);
   for (const pattern of TO_SPACE) out = out.replace(pattern, ' ');
   out = out
-    .replace(/\[([^\]]*)\]\([^)]*\)/g, '$1')
+    // Link text holds no bracket: with one allowed, each of many opening brackets read to the
+    // end of the text, and ten thousand of them took seconds.
+    .replace(/\[([^[\]]*)\]\([^)]*\)/g, '$1')
     .replace(/\[\[([^\]|]*)(?:\|([^\]]*))?\]\]/g, (_all, target: string, alias?: string) => alias ?? target)
     .replace(/<\/?[A-Za-z][^>\n]*>/g, ' ')
     .replace(/[ \t]*\^mkb-[A-Za-z0-9-]+(?=\s|$)/g, '');
