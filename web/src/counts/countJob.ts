@@ -1,8 +1,8 @@
 // Counting a whole document a slice at a time: a board of many thousands of columns takes longer
 // than a frame to count, so the work is done in pieces with the page answering between them.
-import type { Board } from '../document';
-import { countColumn } from './aggregate';
-import type { CountOptions } from './countCard';
+import type { Board, Card } from '../document';
+import { countCard, type CountOptions } from './countCard';
+import { filterVisibleItems } from './visibleItems';
 import { addCounts, NO_COUNTS, type Counts } from './countText';
 
 export interface DocumentCounts {
@@ -42,6 +42,9 @@ export class DocumentCountJob {
   private boardTotal: Counts = NO_COUNTS;
   /** Whether the board in hand is shown, asked once per board. */
   private wanted: boolean | null = null;
+  /** The cards of the column in hand that the filter leaves, and how many are counted. */
+  private cards: readonly Card[] | null = null;
+  private cardIndex = 0;
   private readonly counts: DocumentCounts = { perBoard: new Map(), total: NO_COUNTS };
   done = false;
 
@@ -73,8 +76,18 @@ export class DocumentCountJob {
       }
       const column = board.columns[this.columnIndex];
       if (column) {
-        this.boardTotal = addCounts(this.boardTotal, countColumn(board, column, options));
-        this.columnIndex++;
+        // A column may hold thousands of cards: the budget is asked after each card.
+        this.cards ??= column.items.length === 0 ? [] : filterVisibleItems(column, options.filter ?? '', options.filterMode ?? 'text');
+        const card = this.cards[this.cardIndex];
+        if (card) {
+          this.boardTotal = addCounts(this.boardTotal, countCard(card, column, board, options));
+          this.cardIndex++;
+        } else {
+          this.columnIndex++;
+          this.cards = null;
+          this.cardIndex = 0;
+          continue;
+        }
       } else {
         this.memo.set(board, { options, counts: this.boardTotal });
         this.finishBoard(board, this.boardTotal, wanted);
@@ -99,5 +112,7 @@ export class DocumentCountJob {
     this.columnIndex = 0;
     this.boardTotal = NO_COUNTS;
     this.wanted = null;
+    this.cards = null;
+    this.cardIndex = 0;
   }
 }
