@@ -30,11 +30,34 @@ export const countWordsByPattern: WordCounter = (text) => {
 // colon or full stop, digits across a comma, semicolon, full stop or apostrophe, and letters
 // with digits directly.
 const PLAIN_ASCII = /^[A-Za-z0-9 \t\n\r.,;:!?'"()[\]{}<>*#=+/&%$@~|^-]*$/;
-const ASCII_WORD = /[A-Za-z0-9]+(?:(?:(?<=[A-Za-z])[:.'](?=[A-Za-z])|(?<=[0-9])[,;.'](?=[0-9]))[A-Za-z0-9]+)*/g;
 
+const isLetter = (c: number) => (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
+const isDigit = (c: number) => c >= 48 && c <= 57;
+
+/** Words of ASCII text by the rule above, in one pass: a pattern made a match object per word. */
 export function countAsciiWords(text: string): number {
   let n = 0;
-  for (const _ of text.matchAll(ASCII_WORD)) n++;
+  let i = 0;
+  const end = text.length;
+  while (i < end) {
+    const c = text.charCodeAt(i);
+    if (!isLetter(c) && !isDigit(c)) {
+      i++;
+      continue;
+    }
+    n++;
+    for (;;) {
+      while (i < end && (isLetter(text.charCodeAt(i)) || isDigit(text.charCodeAt(i)))) i++;
+      if (i + 1 >= end) break;
+      const join = text.charCodeAt(i);
+      const before = text.charCodeAt(i - 1);
+      const after = text.charCodeAt(i + 1);
+      const betweenLetters = (join === 58 || join === 46 || join === 39) && isLetter(before) && isLetter(after);
+      const betweenDigits = (join === 44 || join === 59 || join === 46 || join === 39) && isDigit(before) && isDigit(after);
+      if (!betweenLetters && !betweenDigits) break;
+      i += 2;
+    }
+  }
   return n;
 }
 
@@ -73,9 +96,33 @@ export function clearCountCache(): void {
   cache.clear();
 }
 
+// White space as JavaScript's \s reads it.
+function isWhiteSpace(c: number): boolean {
+  if (c <= 32) return c === 32 || (c >= 9 && c <= 13);
+  if (c < 160) return false;
+  return c === 160 || c === 0x1680 || (c >= 0x2000 && c <= 0x200a) || c === 0x2028 || c === 0x2029 || c === 0x202f || c === 0x205f || c === 0x3000 || c === 0xfeff;
+}
+
+/** Characters (code points) with each run of white space as one and none at either end. */
 export function countCharacters(text: string): number {
   let n = 0;
-  for (const _ of text.replace(/\s+/g, ' ').trim()) n++;
+  let started = false;
+  let space = false;
+  for (let i = 0; i < text.length; i++) {
+    const c = text.charCodeAt(i);
+    if (isWhiteSpace(c)) {
+      space = started;
+      continue;
+    }
+    if (space) n++;
+    space = false;
+    started = true;
+    n++;
+    if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.length) {
+      const low = text.charCodeAt(i + 1);
+      if (low >= 0xdc00 && low <= 0xdfff) i++;
+    }
+  }
   return n;
 }
 

@@ -1,5 +1,5 @@
 import { afterAll, describe, expect, it } from 'vitest';
-import { countText, countWordsByPattern, segmenterWordCounter, setWordCounterForTesting } from './countText';
+import { countCharacters, countText, countWordsByPattern, segmenterWordCounter, setWordCounterForTesting } from './countText';
 import { FirstInFirstOutCache } from './firstInFirstOutCache';
 import { COUNT_CACHE_SIZE } from './countText';
 
@@ -26,6 +26,8 @@ const cases: Case[] = [
   { name: 'fountain boneyard, notes and forcing marks', syntax: 'fountain', text: '/* cut\nscene */\n@McCLANE [[note]] runs\n!Shot', segmenter: [3, 17] },
   { name: 'raw text keeps its markup', syntax: 'raw', text: '**bold** `code`', segmenter: [2, 15] },
   { name: 'empty text', syntax: 'markdown', text: '  \n ', segmenter: [0, 0] },
+  { name: 'plain prose with hyphens and numbers inside lines', syntax: 'markdown', text: 'Twenty-two ships, page 3. Then 4) more', segmenter: [8, 38], fallback: [7, 38] },
+  { name: 'markers at a later line start, after spaces', syntax: 'markdown', text: 'Intro\n  - item\n 2. two\n   # Head\n > said', segmenter: [5, 24] },
   { name: 'letters beyond ASCII', syntax: 'markdown', text: 'Grüße aus Köln', segmenter: [3, 14] },
 ];
 
@@ -53,6 +55,18 @@ describe('the count cache', () => {
     expect(cache.size).toBe(COUNT_CACHE_SIZE);
   });
 
+  it('keeps the newest entries through many rounds of dropping, and a repeated key keeps its place', () => {
+    const cache = new FirstInFirstOutCache<number>(3);
+    for (let i = 0; i < 10; i++) cache.set(`k${i}`, i);
+    cache.set('k8', 80);
+    cache.set('k10', 10);
+    expect([...Array(11).keys()].filter((i) => cache.has(`k${i}`))).toEqual([8, 9, 10]);
+    expect(cache.get('k8')).toBe(80);
+    cache.clear();
+    cache.set('a', 1);
+    expect(cache.size).toBe(1);
+  });
+
   it('keeps syntaxes apart for the same text', () => {
     expect(countText('# Title', 'markdown').words).toBe(1);
     expect(countText('# Title', 'raw').chars).toBe(7);
@@ -73,5 +87,30 @@ describe('the fast path for plain ASCII text and pieces', () => {
     let expected = 0;
     for (const s of new Intl.Segmenter(undefined, { granularity: 'word' }).segment(text)) if (s.isWordLike) expected++;
     expect(segmenter!(text)).toBe(expected);
+  });
+});
+
+describe('characters of a text', () => {
+  // What a reader counts: white space runs as one, none at either end, a surrogate pair as one.
+  const reference = (text: string) => [...text.replace(/\s+/g, ' ').trim()].length;
+  it.each([
+    ['  two  words \n\t here  '],
+    ['a\u00a0\u2003b\u3000\ufeffc'],
+    ['emoji 😀 and 𝄞 clef'],
+    ['lone \ud800 high and \udc00 low'],
+    ['ends in a high \ud83d'],
+    ['\n\r\v\f'],
+    [''],
+  ])('%j', (text) => {
+    expect(countCharacters(text)).toBe(reference(text));
+  });
+
+  it('counts a two-megabyte line without a pattern per word', () => {
+    const line = 'word '.repeat(400_000);
+    expect(countText(line, 'markdown')).toEqual({ words: 400_000, chars: 1_999_999 });
+  });
+
+  it('counts ten thousand nested brackets as their text', () => {
+    expect(countText('['.repeat(10_000) + 'x' + ']'.repeat(10_000), 'markdown')).toEqual({ words: 1, chars: 19_997 });
   });
 });

@@ -1,7 +1,11 @@
 // A bounded map that drops the entry inserted first when full. A hit does not make an entry
-// younger: the count cache is filled by whole-document passes, where recency says little.
+// younger: the count cache is filled by whole-document passes, where recency says little. The
+// insertion order is kept in a ring of keys: finding a map's first key after many deletions walks
+// past every deleted slot, which made each insertion of a long pass slower than the last.
 export class FirstInFirstOutCache<V> {
   private readonly entries = new Map<string, V>();
+  private readonly order: string[] = [];
+  private next = 0;
 
   constructor(readonly capacity: number) {}
 
@@ -18,9 +22,13 @@ export class FirstInFirstOutCache<V> {
       this.entries.set(key, value);
       return;
     }
-    if (this.entries.size >= this.capacity) {
-      const oldest = this.entries.keys().next();
-      if (!oldest.done) this.entries.delete(oldest.value);
+    if (this.capacity <= 0) return;
+    if (this.order.length < this.capacity) {
+      this.order.push(key);
+    } else {
+      this.entries.delete(this.order[this.next]!);
+      this.order[this.next] = key;
+      this.next = (this.next + 1) % this.capacity;
     }
     this.entries.set(key, value);
   }
@@ -31,5 +39,7 @@ export class FirstInFirstOutCache<V> {
 
   clear(): void {
     this.entries.clear();
+    this.order.length = 0;
+    this.next = 0;
   }
 }

@@ -21,3 +21,5 @@ export { requestReaderStats, createReaderStatsWorker } from './readerStatsClient
 export { countOptionsOf, useCountOptions } from './useCountOptions';
 export { CountInspectorContent, COMPACT_INSPECTOR_WIDTH, documentModeFor, type CountInspectorContentProps } from './CountInspectorContent';
 export { parentLabelOf, readInitialPayload, readInspectorPayload } from './inspectorWindow';
+export { DocumentCountJob, type DocumentCounts } from './countJob';
+export { useDocumentCounts, COUNT_SLICE_MS } from './useDocumentCounts';

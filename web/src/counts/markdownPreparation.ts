@@ -57,11 +57,19 @@ function prepareLine(line: string): string {
     .replace(/\|/g, ' ');
 }
 
+// Every rule above needs one of these characters somewhere, or one of the line-start markers
+// (lists, headings, quotes, numbers) at the start of a line: prose without them, most cards of
+// a long document, is its own reading text and skips the two dozen passes.
+const MAY_HOLD_MARKUP = /[`~<!\[{$^|*_=\\]|(?:^|\n)[^\S\n]*[-+#>0-9]/;
+
 export function prepareMarkdown(text: string): string {
+  if (!MAY_HOLD_MARKUP.test(text)) return text;
   let out = withoutFencedCode(text);
   for (const pattern of TO_SPACE) out = out.replace(pattern, ' ');
   out = out
-    .replace(/\[([^\]]*)\]\([^)]*\)/g, '$1')
+    // Link text holds no bracket: with one allowed, each of many opening brackets read to the
+    // end of the text, and ten thousand of them took seconds.
+    .replace(/\[([^[\]]*)\]\([^)]*\)/g, '$1')
     .replace(/\[\[([^\]|]*)(?:\|([^\]]*))?\]\]/g, (_all, target: string, alias?: string) => alias ?? target)
     .replace(/<\/?[A-Za-z][^>\n]*>/g, ' ')
     .replace(/[ \t]*\^mkb-[A-Za-z0-9-]+(?=\s|$)/g, '');

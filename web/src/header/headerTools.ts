@@ -1,5 +1,5 @@
 // The toolbar's controls in their five groups, each present only when its condition holds.
-import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES } from '../document';
+import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES, type Board } from '../document';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import type { FocusMode } from '../document-state/viewPreferences';
 import { sortBoardItems } from '../editing';
@@ -81,6 +81,20 @@ export interface ToolContext {
   openStoryGraph?: () => void;
 }
 
+// The header is drawn on every change of the window's state, a key typed among them; whether
+// sorting would move a card is asked once per board and minute (overdue dates move with time),
+// not on every draw.
+const sortAnswers = new WeakMap<Board, { minute: number; moves: boolean }>();
+
+export function sortMovesCards(board: Board, now: Date = new Date()): boolean {
+  const minute = Math.floor(now.getTime() / 60_000);
+  const known = sortAnswers.get(board);
+  if (known && known.minute === minute) return known.moves;
+  const moves = sortBoardItems(board, now) !== board;
+  sortAnswers.set(board, { minute, moves });
+  return moves;
+}
+
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   const { state, session, t } = ctx;
   const dispatch = (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action);
@@ -147,7 +161,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
       id: 'sort',
       label: t('header.toolbar.sort'),
       icon: SortIcon,
-      disabled: locked || sortBoardItems(board!) === board,
+      disabled: locked || !sortMovesCards(board!),
       onClick: () => dispatch({ type: 'SORT_BOARD_ITEMS', boardIndex: state.activeBoard }),
     });
 

@@ -43,11 +43,28 @@ export function listShortcutsForSettings(
   });
 }
 
+// Menus, headers and palette rows ask for labels on every draw: the ids and keys of the list
+// need no translation, so they are made once per platform kind.
+const keyLists = new Map<boolean, Array<{ id: string; keys: string[] }>>();
+
+function shortcutKeyList(apple: boolean): Array<{ id: string; keys: string[] }> {
+  let list = keyLists.get(apple);
+  if (!list) {
+    const names = getModifierNames(apple);
+    list = shortcutEntries(SHORTCUT_CATALOGUE).flatMap(({ topic, section, entry }) => {
+      const keys = entry.keys(names);
+      return keys.length === 0 || entry.showInSettings === false ? [] : [{ id: `${topic.id}:${section.id}:${entry.id}`, keys }];
+    });
+    keyLists.set(apple, list);
+  }
+  return list;
+}
+
 /** The labels of the flat-list record whose id ends in `entryId`; of two alike, the later. */
-export function shortcutKeysById(t: Translate, entryId: string, apple: boolean = isApplePlatform()): string[] | undefined {
+export function shortcutKeysById(_t: Translate, entryId: string, apple: boolean = isApplePlatform()): string[] | undefined {
   let found: string[] | undefined;
-  for (const record of listShortcutsForSettings(t, apple)) {
-    if (record.id === entryId || record.id.endsWith(`:${entryId}`)) found = record.keys;
+  for (const record of shortcutKeyList(apple)) {
+    if (record.id === entryId || record.id.endsWith(`:${entryId}`)) found = [...record.keys];
   }
   return found;
 }

@@ -3,7 +3,7 @@
 import { closestCenter, DndContext, type DragEndEvent } from '@dnd-kit/core';
 import { SortableContext, useSortable, verticalListSortingStrategy } from '@dnd-kit/sortable';
 import { CSS } from '@dnd-kit/utilities';
-import { useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
+import { useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { dispatchBoard, editingLocked } from '../board/boardDispatch';
 import { useBoardSensors } from '../board/sensors';
@@ -17,12 +17,12 @@ import { useSurfaces } from '../workspace/SurfaceProvider';
 import { emitTo, listen } from '../bridge';
 import { closeWindowByLabel, currentWindowLabel } from '../bridge/windows';
 import { heldCountInspectorLabel, openCountInspectorWindow } from '../windows/countInspectorWindow';
-import { buildCountInspectorPayload as countInspectorPayload, countOptionsOf, mergeInspectorUpdate } from '../counts';
+import { buildCountInspectorPayload as countInspectorPayload, countOptionsOf, mergeInspectorUpdate, useDocumentCounts } from '../counts';
 import { boardMenuPage } from './boardMenu';
 import { announceBoardActivated, BOARD_PANEL_ADD_REQUEST, duplicateBoard, moveBoard, pasteColumnInto, setBoardCountMode, setBoardIncluded } from './boardActions';
 import { requestBoardRename } from './boardRename';
 import { NameField } from './NameField';
-import { boardBadge, boardCounts, boardGlyph, compactNumber, countLabel, effectiveBoardCountMode, focusAfterDelete, optimizedPanelWidth, COLLAPSED_WIDTH, type Counts } from './panelModel';
+import { boardBadge, boardGlyph, compactNumber, countLabel, effectiveBoardCountMode, focusAfterDelete, optimizedPanelWidth, COLLAPSED_WIDTH } from './panelModel';
 import './sidePanel.css';
 
 export interface SidePanelProps {
@@ -112,7 +112,6 @@ function BoardEntry(props: EntryProps) {
   );
 }
 
-const NO_BOARDS: readonly Board[] = [];
 
 export function SidePanel({ state, session }: SidePanelProps) {
   const { t } = useTranslation();
@@ -354,21 +353,21 @@ export function SidePanel({ state, session }: SidePanelProps) {
 
   // Per-board counts, not while collapsed; the document's counts at the foot.
   const documentMode = state.settings.countStats.documentCountMode;
-  // Counting every word of a long document gets a render of its own, after the board's.
-  const countedBoards = useDeferredValue(state.boards, NO_BOARDS);
-  const counts = useMemo(() => {
-    const perBoard = new Map<string, Counts>();
-    let total: Counts = { words: 0, chars: 0 };
-    const countOptions = countOptionsOf({ ...state, boards: countedBoards });
-    const need = (b: Board) => !collapsed && effectiveBoardCountMode(b, state.settings) !== 'off';
-    for (const b of countedBoards) {
-      if (!need(b) && documentMode === 'off') continue;
-      const c = boardCounts(b, countOptions);
-      if (need(b)) perBoard.set(b.id, c);
-      total = { words: total.words + c.words, chars: total.chars + c.chars };
-    }
-    return { perBoard, total };
-  }, [countedBoards, state.settings, state.filter, state.filterMode, state.documentHandle, collapsed, documentMode]);
+  // A long document is counted in slices, so the page answers while it is counted.
+  const countOptions = useMemo(
+    () => countOptionsOf(state),
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [state.boards, state.settings, state.filter, state.filterMode, state.documentHandle],
+  );
+  const counts = useDocumentCounts(
+    {
+      boards: state.boards,
+      options: countOptions,
+      shown: (b: Board) => !collapsed && effectiveBoardCountMode(b, state.settings) !== 'off',
+      totalShown: documentMode !== 'off',
+    },
+    [state.boards, countOptions, state.settings, collapsed, documentMode],
+  );
   const labels = { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') };
 
   const onResizeStart = (event: ReactPointerEvent<HTMLDivElement>) => {

@@ -1,6 +1,6 @@
 // The main window or a document window: the welcome screen without a document, the workspace
 // with one.
-import { useEffect, useRef, useState } from 'react';
+import { startTransition, useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { useAiModelCommand } from '../ai/connections';
 import { StoryMapProvider } from '../story-map';
@@ -47,6 +47,15 @@ export function WorkspaceWindow({
 }: WorkspaceWindowProps) {
   const session = useDocumentSession();
   const hasDocument = useStore(session.store, (s) => s.documentHandle !== null);
+  // The workspace is first drawn as a transition: React then builds its many parts in slices with
+  // the page answering between them, where one long task would hold the page while a document opens.
+  // The welcome screen stays until the workspace stands; closing the document takes it away at once.
+  const [workspaceMounted, setWorkspaceMounted] = useState(hasDocument);
+  useEffect(() => {
+    if (!hasDocument) setWorkspaceMounted(false);
+    else if (!workspaceMounted) startTransition(() => setWorkspaceMounted(true));
+  }, [hasDocument, workspaceMounted]);
+  const showWorkspace = hasDocument && workspaceMounted;
   useAiModelCommand(hasDocument);
   const label = currentWindowLabel();
   usePageAttributes(session);
@@ -84,7 +93,7 @@ export function WorkspaceWindow({
 
   return (
     <>
-      {hasDocument ? (
+      {showWorkspace ? (
         <StoryMapProvider session={session}>
           <WorkspaceFrame />
         </StoryMapProvider>
