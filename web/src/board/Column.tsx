@@ -42,6 +42,8 @@ import { SortableColumnFrame } from './SortableColumnFrame';
 import { useColumnCommands } from './useColumnCommands';
 import { useColumnMedia } from './useColumnMedia';
 import { useSmoothWheel } from './useSmoothWheel';
+// The column also shows outside the board (the composition window), which must not lose its look.
+import './board.css';
 
 export interface ColumnProps {
   state: DocumentWindowState;
