@@ -14,6 +14,7 @@ import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { exportColumnMarkdown } from '../export/quickExport';
 import { countColumn, cycleCountMode, formatCounts, resolveColumnCountMode, resolveColumnCountScope, showsColumnTotal, useCountOptions } from '../counts';
 import { openColumnComposition } from '../composition/openComposition';
+import { useSurfaces } from '../workspace/SurfaceProvider';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
@@ -75,6 +76,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   const [dragWidth, setDragWidth] = useState<number | null>(null);
   const [insertRequest, setInsertRequest] = useState<{ text: string; serial: number } | null>(null);
   const media = useColumnMedia(state, board.name, props.notify);
+  const surfaces = useSurfaces();
   const scrollRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLElement | null>(null);
 
@@ -172,7 +174,7 @@ export const Column = memo(function Column(props: ColumnProps) {
         const next = nextWidthPreset(widthSetting);
         dispatch({ type: 'SET_COLUMN_WIDTH_OVERRIDE', ...at, preset: next });
       },
-      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, state.windowMode === 'external' && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex) : undefined), { kind: 'element', element: anchor }),
+      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, (state.windowMode === 'external' || surfaces.presentsInternally) && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex, surfaces) : undefined), { kind: 'element', element: anchor }),
     },
     {
       id: 'collapse',

@@ -15,6 +15,7 @@ import type { PrimaryRequest } from './surfaceRequest';
 const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ default: m.PdfViewer })));
 const ExportPreviewSurface = lazy(() => import('../export/preview/ExportPreviewSurface').then((m) => ({ default: m.ExportPreviewSurface })));
 const PlaySurface = lazy(() => import('../play/window/PlaySurface').then((m) => ({ default: m.PlaySurface })));
+const CompositionSurfaceHost = lazy(() => import('../composition/CompositionSurfaceHost').then((m) => ({ default: m.CompositionSurfaceHost })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -38,7 +39,7 @@ export function surfaceTitle(request: PrimaryRequest, t: T, activeBoardName: str
     case 'play':
       return t('surface.playModeTitle');
     case 'composition':
-      return request.target.kind === 'workspace'
+      return request.target.kind === 'workspace' || request.target.workspace === true
         ? t('composition.workspace.navigation')
         : t('composition.title', { column: text(request.target.columnName), board: text(request.target.boardName) });
     case 'exportPreview':
@@ -127,6 +128,10 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.mermaid)}</p>}>
           <MermaidViewerShell code={request.payload.code} themeVariant={request.payload.themeVariant === 'dark' ? 'dark' : 'light'}
             title={title} presentation="surface" onClose={onClose} />
+        </Suspense>
+      ) : request.kind === 'composition' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.composition)}</p>}>
+          <CompositionSurfaceHost target={request.target} onClose={onClose} />
         </Suspense>
       ) : request.kind === 'play' ? (
         <Suspense fallback={<p className="surface-loading" role="status">{t('playMode.window.loading')}</p>}>
