@@ -186,7 +186,7 @@ class CountInspector(ReadingWritingCase):
 
 
 class CompositionWindow(ReadingWritingCase):
-    def open_composition(self):
+    def open_composition(self, title="Open in composition", command="openComposition"):
         card = self.card("Hello world")
         click_at(self.app, card)
         self.app.wait_for("return document.activeElement?.closest('[data-card-root]') === arguments[0]", 10, {ELEMENT: card})
@@ -194,8 +194,8 @@ class CompositionWindow(ReadingWritingCase):
         def from_palette():
             self.app.press("ctrl+shift+p")
             self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 10)
-            self.app.type_text("Open in composition")
-            self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')?.dataset.commandId === 'openComposition'", 10)
+            self.app.type_text(title)
+            self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')?.dataset.commandId === arguments[0]", 10, command)
             self.app.press("enter")
 
         handle = self.open_window(from_palette)
@@ -226,6 +226,24 @@ class CompositionWindow(ReadingWritingCase):
         self.close_current_window()
         wait_until(lambda: window not in self.app.window_handles(), 20, "the composition window to close")
         self.assertEqual(read_file(self.path), changed)
+
+    def test_global_zen_steps_to_the_next_column_and_saves_an_edit_there_on_close(self):
+        window = self.open_composition("Open global Zen", "openGlobalZen")
+        location = "return document.querySelector('.composition-location')?.innerText ?? ''"
+        self.assertEqual(self.app.execute(location), "Novel / Draft")
+        # Right steps on to the next chosen column; focus must not be in a text field.
+        self.app.execute("document.activeElement?.blur()")
+        self.app.press("right")
+        self.app.wait_for(f"{location.replace('return ', 'return (')}) === 'Novel / Notes'", 10)
+        self.app.wait_for(HAS_TEXT, 10, "code counts nothing")
+        self.assertNotIn("Don't stop-motion", self.app.execute("return document.querySelector('.composition-paper').innerText"))
+        self.screenshot("global-zen.png")
+        self.app.press("left")
+        self.app.wait_for(f"{location.replace('return ', 'return (')}) === 'Novel / Draft'", 10)
+        self.edit_card("Don't stop-motion", "Written in global Zen")
+        self.close_current_window()
+        wait_until(lambda: window not in self.app.window_handles(), 20, "the composition window to close")
+        self.wait_for_file(lambda t: "* Written in global Zen" in t, "the edit in the file")
 
 
 if __name__ == "__main__":

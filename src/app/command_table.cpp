@@ -71,6 +71,7 @@ const CommandTable& command_table() {
       async_command<ExecuteProjectDuplicateArgs>("execute_project_duplicate", execute_project_duplicate),
       async_command<PlanProjectRenameArgs>("plan_project_rename", plan_project_rename),
       async_command<ExecuteProjectRenameArgs>("execute_project_rename", execute_project_rename),
+      async_command<ListStoryTranslationFilesArgs>("list_story_translation_files", list_story_translation_files),
       sync_command<CreateBookmarkArgs>("create_bookmark", create_bookmark),
       sync_command<ResolveBookmarkArgs>("resolve_bookmark", resolve_bookmark),
       sync_command<ReadFileBytesArgs>("read_file_bytes_with_scope", read_file_bytes_with_scope),

@@ -6,6 +6,7 @@
 #include "document_io/scopes.hpp"
 #include "platform/logging/logging.hpp"
 #include "projects/json_text.hpp"
+#include "projects/translation_files.hpp"
 
 namespace tessmarch::projects {
 
@@ -76,6 +77,16 @@ Result<ordered_json> plan_rename_job(const ProjectJobs& jobs, const document_io:
     auto made = plan_rename(*fs, path, name);
     if (!made) return Result<ordered_json>(made.error());
     return as_json(*made);
+  });
+}
+
+Result<ordered_json> list_translation_files_job(const ProjectJobs& jobs, const document_io::DocumentHandle& handle) {
+  if (!handle.is_path()) return Error(kDesktopPathRequired);
+  auto* fs = &jobs.fs;
+  return jobs.gates.read(jobs.app.runtime(), [fs, path = handle.path]() -> Result<ordered_json> {
+    auto names = list_translation_files(*fs, path);
+    if (!names) return names.error();
+    return ordered_json{{"fileNames", *names}};
   });
 }
 

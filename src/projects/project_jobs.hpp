@@ -37,6 +37,9 @@ Result<nlohmann::ordered_json> plan_duplicate_job(const ProjectJobs& jobs, const
 Result<document_io::FileSnapshot> execute_duplicate_job(const ProjectJobs& jobs, DuplicatePlan plan);
 Result<nlohmann::ordered_json> plan_rename_job(const ProjectJobs& jobs, const document_io::DocumentHandle& handle,
                                                std::string new_name);
+// `{fileNames}`: the document's story translation files, read under the read gate.
+Result<nlohmann::ordered_json> list_translation_files_job(const ProjectJobs& jobs,
+                                                          const document_io::DocumentHandle& handle);
 Result<document_io::DocumentHandle> execute_rename_job(const ProjectJobs& jobs, RenamePlan plan,
                                                        std::optional<std::string> document,
                                                        std::optional<std::string> session);

@@ -16,8 +16,9 @@ TEST(CommandTable, EveryInterfaceCommandIsBuiltOrPlannedOnce) {
     EXPECT_TRUE(names.insert(std::string(planned.name)).second) << planned.name << " is built and planned";
     EXPECT_EQ(command_table().find(planned.name), nullptr);
   }
-  // The interface knows seventy-three commands.
-  EXPECT_EQ(names.size(), 73u);
+  // The interface knows seventy-three commands, and the listing of a document's story
+  // translation files, which a web page cannot do itself.
+  EXPECT_EQ(names.size(), 74u);
 }
 
 TEST(CommandTable, KindsOfTheBuiltCommands) {

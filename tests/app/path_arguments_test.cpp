@@ -93,6 +93,7 @@ std::vector<PathCommand> path_commands() {
        [](const std::string& p) { return json{{"handle", path_handle(p)}, {"knownPaths", json::array()}}; }},
       {"plan_project_rename", true,
        [](const std::string& p) { return json{{"handle", path_handle(p)}, {"newName", "Saga"}}; }},
+      {"list_story_translation_files", true, [](const std::string& p) { return json{{"handle", path_handle(p)}}; }},
       {"execute_project_duplicate", false,
        [](const std::string& p) {
          return json{{"plan", {{"sourcePath", p}, {"targetPath", p}, {"knownPaths", json::array()},

@@ -59,6 +59,12 @@ Result<json> plan_project_rename(CommandContext& ctx, const PlanProjectRenameArg
   return projects::plan_rename_job({.app = ctx.app()}, args.handle, args.new_name);
 }
 
+void decode(const ArgReader& r, ListStoryTranslationFilesArgs& args) { args.handle = r.handle("handle"); }
+
+Result<json> list_story_translation_files(CommandContext& ctx, const ListStoryTranslationFilesArgs& args) {
+  return projects::list_translation_files_job({.app = ctx.app()}, args.handle);
+}
+
 void decode(const ArgReader& r, ExecuteProjectRenameArgs& args) {
   args.plan = r.record<RenamePlanArg>("plan").plan;
   check_plan_path(args.plan.source_path);

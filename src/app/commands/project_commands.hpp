@@ -34,6 +34,13 @@ struct PlanProjectRenameArgs {
 void decode(const ArgReader& r, PlanProjectRenameArgs& args);
 Result<nlohmann::ordered_json> plan_project_rename(CommandContext& ctx, const PlanProjectRenameArgs& args);
 
+struct ListStoryTranslationFilesArgs {
+  document_io::DocumentHandle handle;
+};
+void decode(const ArgReader& r, ListStoryTranslationFilesArgs& args);
+Result<nlohmann::ordered_json> list_story_translation_files(CommandContext& ctx,
+                                                            const ListStoryTranslationFilesArgs& args);
+
 struct ExecuteProjectRenameArgs {
   projects::RenamePlan plan;
   std::optional<std::string> document;

@@ -14,6 +14,7 @@ import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { exportColumnMarkdown } from '../export/quickExport';
 import { countColumn, cycleCountMode, formatCounts, resolveColumnCountMode, resolveColumnCountScope, showsColumnTotal, useCountOptions } from '../counts';
 import { openColumnComposition } from '../composition/openComposition';
+import { useSurfaces } from '../workspace/SurfaceProvider';
 import { AddCardEditor } from './AddCardEditor';
 import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
@@ -42,6 +43,8 @@ import { SortableColumnFrame } from './SortableColumnFrame';
 import { useColumnCommands } from './useColumnCommands';
 import { useColumnMedia } from './useColumnMedia';
 import { useSmoothWheel } from './useSmoothWheel';
+// The column also shows outside the board (the composition window), which must not lose its look.
+import './board.css';
 
 export interface ColumnProps {
   state: DocumentWindowState;
@@ -73,6 +76,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   const [dragWidth, setDragWidth] = useState<number | null>(null);
   const [insertRequest, setInsertRequest] = useState<{ text: string; serial: number } | null>(null);
   const media = useColumnMedia(state, board.name, props.notify);
+  const surfaces = useSurfaces();
   const scrollRef = useRef<HTMLDivElement>(null);
   const rootRef = useRef<HTMLElement | null>(null);
 
@@ -170,7 +174,7 @@ export const Column = memo(function Column(props: ColumnProps) {
         const next = nextWidthPreset(widthSetting);
         dispatch({ type: 'SET_COLUMN_WIDTH_OVERRIDE', ...at, preset: next });
       },
-      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, state.windowMode === 'external' && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex) : undefined), { kind: 'element', element: anchor }),
+      onOptions: (anchor) => openMenuAt(buildWidthMenu(board, boardIndex, columnIndex, t, dispatch, locked, (state.windowMode === 'external' || surfaces.presentsInternally) && state.documentHandle && !props.insideComposition ? () => openColumnComposition(state, boardIndex, columnIndex, surfaces) : undefined), { kind: 'element', element: anchor }),
     },
     {
       id: 'collapse',

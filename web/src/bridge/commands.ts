@@ -116,6 +116,7 @@ export interface Commands {
   plan_project_duplicate: { args: { handle: DocumentHandle; knownPaths: string[] }; result: DuplicatePlan };
   execute_project_duplicate: { args: { plan: DuplicatePlan }; result: FileSnapshot };
   plan_project_rename: { args: { handle: DocumentHandle; newName: string }; result: RenamePlan };
+  list_story_translation_files: { args: { handle: DocumentHandle }; result: { fileNames: string[] } };
   execute_project_rename: { args: { plan: RenamePlan; document: string | null; session: string | null }; result: DocumentHandle };
   // Assets and project access
   prepare_asset: { args: { handle: DocumentHandle; assetPath: string; boardName: string }; result: PreparedAsset };

@@ -28,7 +28,8 @@ export function openCommandPalette(): void {
   window.dispatchEvent(new CustomEvent(OPEN_COMMAND_PALETTE_EVENT));
 }
 
-export function CommandPaletteHost() {
+/** `zen`: the composition window lists only its own commands. */
+export function CommandPaletteHost({ zen = false }: { zen?: boolean } = {}) {
   const { t } = useTranslation();
   const session = useDocumentSession();
   const surfaces = useSurfaces();
@@ -111,6 +112,7 @@ export function CommandPaletteHost() {
         builtIns: builtInCommands(ctx, hooks),
         contributed: collectContributedCommands(ctx),
         hasDocument: state.documentHandle !== null,
+        zen,
         subMenu,
         query,
         ctx,
@@ -120,7 +122,7 @@ export function CommandPaletteHost() {
       t('commandPalette.recent'),
     );
     // The state and the registry's version are inputs: a change rebuilds the list.
-  }, [open, makeContext, hooks, state, subMenu, query, t, version]);
+  }, [open, makeContext, hooks, state, zen, subMenu, query, t, version]);
 
   const subMenuTitle = useMemo(() => {
     if (subMenu === null) return null;

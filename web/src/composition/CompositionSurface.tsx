@@ -14,9 +14,13 @@ import { boardCollision, useBoardDrag } from '../board/useBoardDrag';
 import { handlePath } from '../document-handle';
 import { useApp } from '../document-state';
 import { contentFontStack } from '../theme/fonts';
-import { Menu, type MenuAnchor, type MenuPage } from '../ui';
-import { BACKDROP_SWATCHES, type Preset } from './preferences';
-import { useCompositionSettings, type BackdropFit } from './useCompositionSettings';
+import { ChevronLeftIcon, ChevronRightIcon } from '../icons';
+import { shortcutLabel } from '../shortcuts';
+import { customFontFamilies, fontChoices } from '../theme/fontChoices';
+import { Menu, type MenuAnchor } from '../ui';
+import { compositionMenuPage, type CompositionMenu, type MenuInputs, type ZenNavigation } from './compositionMenus';
+import { useCompositionSettings } from './useCompositionSettings';
+import { useZenCommands, useZenKeys } from './useZenCommands';
 import { useControlsVisibility } from './useControlsVisibility';
 import { useTypewriterScrolling } from './useTypewriterScrolling';
 import './composition.css';
@@ -30,11 +34,11 @@ export interface CompositionSurfaceProps {
   onToggleTheme?: () => void;
   /** Why the last close did not happen, shown above the paper. */
   notice?: string | null;
+  /** Global Zen: the chosen columns and the steps between them. */
+  zen?: ZenNavigation | null;
 }
 
-const FITS: readonly BackdropFit[] = ['cover', 'contain', 'stretch', 'tile'];
-const PRESETS: readonly Preset[] = ['standard', 'page'];
-const FONTS = ['system', 'noto_sans', 'source_serif_4', 'atkinson_hyperlegible', 'courier_prime'];
+type OpenMenu = { menu: CompositionMenu; anchor: MenuAnchor } | null;
 
 export function CompositionSurface(props: CompositionSurfaceProps) {
   const { t } = useTranslation();
@@ -45,7 +49,15 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   const prefs = useCompositionSettings(scope);
   const s = prefs.settings;
   const controls = useControlsVisibility(s.keepVisible);
-  const [menu, setMenu] = useState<MenuAnchor | null>(null);
+  const [menu, setMenu] = useState<OpenMenu>(null);
+  const menuOpen = useRef(false);
+  menuOpen.current = menu !== null;
+  const appearanceButton = useRef<HTMLButtonElement>(null);
+  const openMenu = (next: CompositionMenu, element?: HTMLElement | null) => {
+    controls.reveal();
+    const anchor: MenuAnchor = element ? { kind: 'element', element } : appearanceButton.current ? { kind: 'element', element: appearanceButton.current } : { kind: 'point', x: window.innerWidth / 2, y: 48 };
+    setMenu({ menu: next, anchor });
+  };
   const [confirmation, setConfirmation] = useState<ColumnConfirmation | null>(null);
   const paper = useRef<HTMLDivElement>(null);
   const strip = useRef<HTMLDivElement>(null);
@@ -53,8 +65,17 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   const dispatch = useMemo(() => (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action), [session]);
   const drag = useBoardDrag(paper, () => session.getState(), props.boardIndex, dispatch);
   useTypewriterScrolling(paper, s.typewriter);
-
-  if (!board || !column) return null;
+  useZenKeys(props.zen ?? null, menuOpen);
+  useZenCommands({ settings: s, prefs, zen: props.zen ?? null, openMenu, reveal: controls.reveal, onExit: props.onExit, onToggleTheme: props.onToggleTheme, onSaveWorkspace: props.onSaveWorkspace, t });
+  // Zen display choices of this board stand in for the window's own read mode and collapsing.
+  const shown = useMemo(() => {
+    if (!column || (!s.zenReadMode && !s.zenCollapsed)) return state;
+    return {
+      ...state,
+      ...(s.zenCollapsed ? { collapsedColumns: { ...state.collapsedColumns, [column.id]: true } } : {}),
+      ...(s.zenReadMode ? { readView: { ...state.readView, active: true, scope: { kind: 'column' as const, columnId: column.id } } } : {}),
+    };
+  }, [state, column, s.zenReadMode, s.zenCollapsed]);
   const profile = s.appearance.profiles[s.appearance.active];
   const n = s.numbers;
   const style: Record<string, string | number> = {
@@ -86,96 +107,38 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       }
     : undefined;
 
-  const step = (key: Parameters<typeof prefs.setNumber>[0], by: number) => ({ keepOpen: true, onSelect: () => prefs.setNumber(key, n[key] + by) });
-  const numberRow = (key: Parameters<typeof prefs.setNumber>[0], label: string, by: number, unit = '') => ({
-    id: key,
-    items: [
-      { id: `${key}-less`, label: `${label}: ${n[key]}${unit} −`, ...step(key, -by) },
-      { id: `${key}-more`, label: `${label}: ${n[key]}${unit} +`, ...step(key, by) },
-      { id: `${key}-reset`, label: `${label}: ${t('composition.controls.reset')}`, keepOpen: true, onSelect: () => prefs.setNumber(key, null) },
-    ],
-  });
-  const page: MenuPage = {
-    id: 'composition',
-    title: t('composition.controls.appearance'),
-    note: t('composition.controls.resetPresetHint'),
-    sections: [
-      {
-        id: 'presets',
-        items: [
-          { kind: 'choices', id: 'preset', label: t('composition.controls.appearance'), choices: PRESETS.map((p) => ({ id: p, label: t(`composition.controls.presets.${p}`), checked: s.appearance.active === p, onSelect: () => prefs.choosePreset(p) })) },
-          { id: 'resetPreset', label: t('composition.controls.resetPreset'), keepOpen: true, onSelect: prefs.resetPreset },
-        ],
-      },
-      numberRow('kanban_composition_paper_width', t('composition.controls.paperWidth'), 5, 'ch'),
-      numberRow('kanban_composition_text_scale', t('composition.controls.textScale'), 0.1),
-      numberRow('kanban_composition_backdrop_dim', t('composition.controls.backdropDim'), 0.1),
-      {
-        id: 'backdrop',
-        title: t('composition.controls.backdrop'),
-        items: [
-          {
-            kind: 'choices',
-            id: 'backdropType',
-            label: t('composition.controls.backdrop'),
-            choices: [
-              { id: 'theme', label: t('composition.controls.backdropTheme'), checked: s.backdropType === 'theme', onSelect: () => prefs.setBackdropType('theme') },
-              ...BACKDROP_SWATCHES.map((colour) => ({ id: colour, label: colour, swatch: colour, checked: s.backdropType === 'color' && s.backdropColor === colour, onSelect: () => prefs.setBackdropColor(colour) })),
-            ],
-          },
-          {
-            id: 'chooseImage',
-            label: t('composition.controls.chooseImage'),
-            onSelect: () =>
-              void openFileDialog({ filters: [{ name: t('composition.controls.backdropImage'), extensions: ['png', 'jpg', 'jpeg', 'gif', 'webp', 'avif', 'bmp', 'svg'] }] })
-                .then((path) => path && prefs.setBackdropImage(path))
-                .catch(() => undefined),
-          },
-          ...(s.backdropImage ? [{ id: 'clearImage', label: t('composition.controls.clearImage'), onSelect: () => prefs.setBackdropImage(null) }] : []),
-          { kind: 'choices', id: 'fit', label: t('composition.controls.fit'), choices: FITS.map((f) => ({ id: f, label: t(`composition.controls.fits.${f}`), checked: s.backdropFit === f, onSelect: () => prefs.setBackdropFit(f) })) },
-        ],
-      },
-      numberRow('kanban_composition_backdrop_blur', t('composition.controls.blur'), 4, 'px'),
-      {
-        id: 'typography',
-        title: t('composition.controls.typography'),
-        items: [
-          {
-            kind: 'choices',
-            id: 'font',
-            label: t('composition.controls.typography'),
-            choices: ['default', ...FONTS].map((id) => ({ id, label: id === 'default' ? t('composition.controls.fontDefault') : t(`settings.typography.fonts.${id}`), checked: s.fontFamily === id, onSelect: () => prefs.setFontFamily(id) })),
-          },
-        ],
-      },
-      numberRow('kanban_composition_line_height', t('composition.controls.lineHeight'), 0.1),
-      {
-        id: 'writing',
-        title: t('composition.controls.writing'),
-        items: [
-          { kind: 'choices', id: 'typewriter', label: t('composition.controls.writing'), choices: [{ id: 'typewriter', label: t('composition.controls.typewriter'), checked: s.typewriter, onSelect: () => prefs.setTypewriter(!s.typewriter) }] },
-          { id: 'dimming', label: `${t('composition.controls.dimming')}: ${n.kanban_composition_dim}`, keepOpen: true, onSelect: () => prefs.setNumber('kanban_composition_dim', n.kanban_composition_dim >= 1 ? 0 : n.kanban_composition_dim + 0.25) },
-        ],
-      },
-      {
-        id: 'more',
-        items: [
-          {
-            kind: 'choices',
-            id: 'keep',
-            label: t('composition.controls.more'),
-            choices: [
-              { id: 'keepVisible', label: t('composition.controls.keepVisible'), checked: s.keepVisible, onSelect: () => prefs.setKeepVisible(!s.keepVisible) },
-              { id: 'toolbar', label: t('composition.controls.showColumnToolbar'), checked: s.toolbarVisible, onSelect: () => prefs.setToolbarVisible(!s.toolbarVisible) },
-            ],
-          },
-          ...(props.onToggleTheme ? [{ id: 'theme', label: t('composition.controls.theme'), onSelect: props.onToggleTheme }] : []),
-          ...(props.onSaveWorkspace ? [{ id: 'saveWorkspace', label: t('composition.controls.saveWorkspace'), onSelect: props.onSaveWorkspace }] : []),
-          { id: 'exit', label: t('composition.controls.exit'), onSelect: props.onExit },
-        ],
-      },
-    ],
+  const fonts = fontChoices(t, customFontFamilies(state.boards, [s.fontFamily]));
+  const inputs: MenuInputs = {
+    t,
+    settings: s,
+    fonts,
+    boards: state.boards,
+    zen: props.zen ?? null,
+    shortcuts: { previous: shortcutLabel(t, 'zenPrevious'), next: shortcutLabel(t, 'zenNext') },
+    actions: {
+      setNumber: prefs.setNumber,
+      setProfileField: prefs.setProfileField,
+      choosePreset: prefs.choosePreset,
+      resetPreset: prefs.resetPreset,
+      setBackdropType: prefs.setBackdropType,
+      setBackdropColor: prefs.setBackdropColor,
+      chooseImage: () =>
+        void openFileDialog({ filters: [{ name: t('composition.controls.backdropImage'), extensions: ['png', 'jpg', 'jpeg', 'gif', 'webp', 'avif', 'bmp', 'svg'] }] })
+          .then((path) => path && prefs.setBackdropImage(path))
+          .catch(() => undefined),
+      clearImage: () => prefs.setBackdropImage(null),
+      setBackdropFit: prefs.setBackdropFit,
+      setFontFamily: prefs.setFontFamily,
+      setTypewriter: prefs.setTypewriter,
+      setKeepVisible: prefs.setKeepVisible,
+      setZenDisplay: prefs.setZenDisplay,
+      openMenu: (next) => openMenu(next),
+      toggleTheme: props.onToggleTheme,
+      saveWorkspace: props.onSaveWorkspace,
+      exit: props.onExit,
+    },
   };
+  const page = menu ? compositionMenuPage(menu.menu, inputs) : null;
 
   const elsewhere = (event: { target: EventTarget | null }) => {
     if (strip.current?.contains(event.target as Node)) return;
@@ -203,10 +166,25 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       <div className="composition-backdrop-dim" aria-hidden />
       <div className="composition-reveal" aria-label={t('composition.controls.reveal')} onPointerEnter={controls.reveal} />
       <div ref={strip} role="toolbar" aria-label={t('composition.controls.toolbar')} className="composition-controls" data-visible={controls.visible ? 'true' : 'false'} {...controls.stripProps}>
-        <span className="composition-location">
-          {board.name} / {column.name}
-        </span>
-        <button type="button" onClick={(e) => setMenu({ kind: 'element', element: e.currentTarget })}>{t('composition.controls.appearance')}</button>
+        {props.zen ? (
+          <>
+            <button type="button" aria-label={`${t('composition.workspace.previous')} (${shortcutLabel(t, 'zenPrevious')})`} title={t('composition.workspace.previous')} disabled={!props.zen.canPrevious} onClick={props.zen.previous}>
+              <ChevronLeftIcon aria-hidden="true" className="composition-icon" />
+            </button>
+            <button type="button" className="composition-location" onClick={(e) => openMenu('navigation', e.currentTarget)}>
+              {board && column ? `${board.name} / ${column.name}` : t('composition.workspace.choose')}
+            </button>
+            <button type="button" aria-label={`${t('composition.workspace.next')} (${shortcutLabel(t, 'zenNext')})`} title={t('composition.workspace.next')} disabled={!props.zen.canNext} onClick={props.zen.next}>
+              <ChevronRightIcon aria-hidden="true" className="composition-icon" />
+            </button>
+          </>
+        ) : board && column ? (
+          <span className="composition-location">
+            {board.name} / {column.name}
+          </span>
+        ) : null}
+        <button ref={appearanceButton} type="button" onClick={(e) => openMenu('appearance', e.currentTarget)}>{t('composition.controls.appearance')}</button>
+        <button type="button" onClick={(e) => openMenu('more', e.currentTarget)}>{t('composition.controls.more')}</button>
         {props.presentation === 'window' ? <button type="button" onClick={props.onExit}>{t('composition.close')}</button> : null}
       </div>
       {props.notice ? <p role="alert" className="composition-notice">{props.notice}</p> : null}
@@ -222,8 +200,9 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
           onDragCancel={drag.onDragCancel}
         >
           <div ref={paper} className="composition-paper">
+            {board && column ? (
             <Column
-              state={state}
+              state={shown}
               dispatch={dispatch}
               notify={(text) => session.notify(text)}
               boardIndex={props.boardIndex}
@@ -233,10 +212,21 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
               insideComposition
               availableWidth={800}
             />
+            ) : (
+              <p className="composition-nothing">{t('composition.workspace.nothingChosen')}</p>
+            )}
           </div>
         </DndContext>
       </div>
-      {menu ? <Menu page={page} anchor={menu} onClose={() => setMenu(null)} /> : null}
+      {menu && page ? (
+        <Menu
+          key={menu.menu}
+          page={page}
+          anchor={menu.anchor}
+          onClose={() => setMenu(null)}
+          search={menu.menu === 'jump' ? { label: t('composition.workspace.search'), emptyText: t('composition.workspace.noMatches') } : undefined}
+        />
+      ) : null}
       {confirmation ? (
         <ColumnConfirmDialog
           confirmation={confirmation}

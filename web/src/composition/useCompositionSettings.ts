@@ -4,6 +4,7 @@ import {
   BUILT_IN_PROFILES,
   CONTROLS_VISIBLE_KEY,
   NUMBER_KEYS,
+  PROFILE_RANGES,
   readAppearance,
   readNumber,
   readScoped,
@@ -14,6 +15,7 @@ import {
   type CompositionScope,
   type NumberKey,
   type Preset,
+  type ProfileField,
 } from './preferences';
 import { readStored, writeStored } from '../read-window/storage';
 
@@ -32,7 +34,11 @@ export interface CompositionSettings {
   keepVisible: boolean;
   /** From the board's Zen display: the column's own toolbar, hidden by default. */
   toolbarVisible: boolean;
+  zenReadMode: boolean;
+  zenCollapsed: boolean;
 }
+
+export type ZenDisplayFlag = 'toolbarVisible' | 'readMode' | 'collapsed';
 
 function zenDisplay(scope: CompositionScope): Record<string, unknown> {
   try {
@@ -60,6 +66,8 @@ function read(scope: CompositionScope): CompositionSettings {
     fontFamily: family ? family.replace(/_(bold|italic|bolditalic)$/, '') : 'default',
     keepVisible: readStored(CONTROLS_VISIBLE_KEY) === 'true',
     toolbarVisible: zenDisplay(scope).toolbarVisible === true,
+    zenReadMode: zenDisplay(scope).readMode === true,
+    zenCollapsed: zenDisplay(scope).collapsed === true,
   };
 }
 
@@ -115,8 +123,16 @@ export function useCompositionSettings(scope: CompositionScope) {
       writeStored(CONTROLS_VISIBLE_KEY, keepVisible ? 'true' : 'false');
       setSettings((s) => ({ ...s, keepVisible }));
     },
-    setToolbarVisible(toolbarVisible: boolean) {
-      put('kanban_zen_display', JSON.stringify({ ...zenDisplay(scope), toolbarVisible }), { toolbarVisible });
+    setZenDisplay(flag: ZenDisplayFlag, on: boolean) {
+      const change: Partial<CompositionSettings> = flag === 'toolbarVisible' ? { toolbarVisible: on } : flag === 'readMode' ? { zenReadMode: on } : { zenCollapsed: on };
+      put('kanban_zen_display', JSON.stringify({ ...zenDisplay(scope), [flag]: on }), change);
+    },
+    /** One paper option of the active preset. */
+    setProfileField(field: ProfileField, value: number) {
+      const range = PROFILE_RANGES[field];
+      const next = Math.round(Math.min(range.max, Math.max(range.min, value)) * 100) / 100;
+      const { active, profiles } = settings.appearance;
+      setAppearance({ active, profiles: { ...profiles, [active]: { ...profiles[active], [field]: next } } });
     },
     builtIn: BUILT_IN_PROFILES,
   };

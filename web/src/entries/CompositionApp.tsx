@@ -8,6 +8,8 @@ import { setWindowTitle } from '../bridge/windows';
 import { saveBeforeClose } from '../composition/closeFlow';
 import { CompositionSurface } from '../composition/CompositionSurface';
 import { readCompositionTarget, resolveCompositionTarget, type CompositionTarget } from '../composition/target';
+import { useZenNavigation } from '../composition/useZenNavigation';
+import { CommandPaletteHost } from '../command-palette';
 import { handlePath } from '../document-handle';
 import { AppProvider, backgroundReader, readDocumentSnapshot, useDocumentSession } from '../document-state';
 import { CLOSE_REQUESTED_EVENT } from '../exit-flow/ExitFlowHost';
@@ -29,7 +31,7 @@ function CompositionWindow({ handle, target }: { handle: DocumentHandle | undefi
   const [load, setLoad] = useState<Load>(handle ? 'loading' : 'failed');
   const [notice, setNotice] = useState<string | null>(null);
   const boards = useStore(session.store, (s) => s.boards);
-  const place = target ? resolveCompositionTarget(boards, target) : null;
+  const { zen, place } = useZenNavigation(session, target);
   const board = place ? boards[place.boardIndex] : undefined;
   const column = place ? board?.columns[place.columnIndex] : undefined;
   const live = useRef({ board, column, target });
@@ -123,7 +125,7 @@ function CompositionWindow({ handle, target }: { handle: DocumentHandle | undefi
 
   if (load === 'failed') return <main className="composition-not-found">{t('welcome.recentFileMissing')}</main>;
   if (load === 'loading') return <main className="composition-waiting">{t('composition.waiting')}</main>;
-  if (!place || !target) {
+  if (!target || (!place && !target.workspace)) {
     return (
       <main className="composition-not-found">
         <h1>{t('composition.notFoundTitle')}</h1>
@@ -135,11 +137,13 @@ function CompositionWindow({ handle, target }: { handle: DocumentHandle | undefi
   const parent = parentOf(window.location.search);
   return (
     <main className="composition-root">
+      <CommandPaletteHost zen />
       <CompositionSurface
-        boardIndex={place.boardIndex}
-        columnIndex={place.columnIndex}
+        boardIndex={place?.boardIndex ?? -1}
+        columnIndex={place?.columnIndex ?? -1}
         presentation="window"
         notice={notice}
+        zen={zen}
         onExit={close}
         onToggleTheme={() => session.dispatch({ type: 'SET_THEME', theme: session.getState().theme === 'dark' ? 'light' : 'dark' })}
         onSaveWorkspace={() => {

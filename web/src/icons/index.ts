@@ -5,6 +5,8 @@ export { default as AppWindowIcon } from 'lucide-react/icons/app-window';
 export { default as ArchiveIcon } from 'lucide-react/icons/archive';
 export { default as ArrowLeftIcon } from 'lucide-react/icons/arrow-left';
 export { default as BookOpenIcon } from 'lucide-react/icons/book-open';
+export { default as ChevronLeftIcon } from 'lucide-react/icons/chevron-left';
+export { default as ChevronRightIcon } from 'lucide-react/icons/chevron-right';
 export { default as ChevronsDownUpIcon } from 'lucide-react/icons/chevrons-down-up';
 export { default as EllipsisIcon } from 'lucide-react/icons/ellipsis';
 export { default as FilesIcon } from 'lucide-react/icons/files';

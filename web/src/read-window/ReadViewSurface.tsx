@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { dispatchBoard } from '../board/boardDispatch';
 import { handlePath } from '../document-handle';
 import { useApp } from '../document-state';
+import { customFontFamilies, fontChoices } from '../theme/fontChoices';
 import { contentFontStack } from '../theme/fonts';
 import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody, ViewOptionsMenu } from '../view-options';
@@ -25,7 +26,6 @@ export interface ReadViewSurfaceProps {
   onToggleTheme?: () => void;
 }
 
-const FONTS = ['system', 'noto_sans', 'source_serif_4', 'atkinson_hyperlegible', 'courier_prime'];
 const METRICS: readonly CompanionCountMetric[] = ['words', 'readingTime', 'lines', 'chars'];
 const UNIT: Record<CompanionCountMetric, string> = {
   words: 'companion.count.wordsUnit',
@@ -109,7 +109,7 @@ export function ReadViewSurface(props: ReadViewSurfaceProps) {
             label: t('companion.typography'),
             choices: [
               { id: 'default', label: t('companion.fontDefault'), checked: prefs.fontFamily === null, onSelect: () => prefs.setFontFamily(null) },
-              ...FONTS.map((id) => ({ id, label: t(`settings.typography.fonts.${id}`), checked: prefs.fontFamily === id, onSelect: () => prefs.setFontFamily(id) })),
+              ...fontChoices(t, customFontFamilies(state.boards, [prefs.fontFamily])).map((f) => ({ id: f.id, label: f.label, checked: prefs.fontFamily === f.id, onSelect: () => prefs.setFontFamily(f.id) })),
             ],
           },
         ],

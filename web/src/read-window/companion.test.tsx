@@ -105,6 +105,17 @@ describe('Read View typography', () => {
     fireEvent.click(screen.getByRole('menuitem', { name: /Looser lines/ }));
     expect(localStorage.getItem(COMPANION_KEYS.lineHeight)).toBe('1.7');
   });
+
+  it('lists the custom fonts the document uses beside the bundled ones, and stores the choice', () => {
+    const withCustom = payload('Novel');
+    withCustom.boards[0]!.settings.typography.readView.fontFamily = 'custom_garamond';
+    render(<CompanionApp />);
+    send('companion:sync-state', withCustom);
+    fireEvent.click(screen.getByRole('button', { name: 'Text and font' }));
+    expect(screen.getByRole('menuitemradio', { name: 'Source Serif 4' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('menuitemradio', { name: 'Vantre Custom custom_garamond' }));
+    expect(localStorage.getItem(COMPANION_KEYS.fontFamily)).toBe('custom_garamond');
+  });
 });
 
 describe('the Read Window closing', () => {

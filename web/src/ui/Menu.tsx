@@ -331,6 +331,12 @@ export function Menu(props: MenuProps) {
                 value={query}
                 onChange={(e) => setQuery(e.target.value)}
                 onKeyDown={(e) => {
+                  // Enter takes the first match, so a search is one key away from its answer.
+                  if (e.key === 'Enter' && !e.nativeEvent.isComposing && searching && results[0]) {
+                    e.preventDefault();
+                    run(results[0]);
+                    return;
+                  }
                   if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp') return;
                   e.preventDefault();
                   const list = items();

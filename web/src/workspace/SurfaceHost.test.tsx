@@ -30,6 +30,9 @@ function Opener() {
         Show diagram
       </button>
       <button onClick={() => presentSurface({ kind: 'countInspector' })}>Show counts</button>
+      <button onClick={() => presentSurface({ kind: 'composition', target: { workspace: false, boardIndex: 0, boardName: 'Plot', columnIndex: 0, columnName: 'Ideas' } })}>
+        Write in composition
+      </button>
     </>
   );
 }
@@ -73,6 +76,17 @@ describe('surfaces inside the window', () => {
     await user.click(screen.getByRole('button', { name: 'Close' }));
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
     await waitFor(() => expect(opener).toHaveFocus());
+  });
+
+  it("shows a column in composition over the page, on the window's own document", async () => {
+    const user = await mount('internal');
+    await user.click(screen.getByRole('button', { name: 'Write in composition' }));
+    const dialog = screen.getByRole('dialog', { name: 'Ideas — Plot' });
+    expect(await within(dialog).findByRole('toolbar', { name: 'Composition controls' })).toBeInTheDocument();
+    expect(within(dialog).getByText(/first idea/)).toBeInTheDocument();
+    expect(env.fake.callsTo('window.create')).toEqual([]);
+    await user.click(within(dialog).getByRole('button', { name: 'Close' }));
+    expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
   });
 
   it('keeps Tab inside the surface, hides the page behind it and closes on Escape', async () => {

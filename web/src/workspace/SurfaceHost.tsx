@@ -17,6 +17,7 @@ const PdfViewer = lazy(() => import('../pdf-viewer/PdfViewer').then((m) => ({ de
 const ExportPreviewSurface = lazy(() => import('../export/preview/ExportPreviewSurface').then((m) => ({ default: m.ExportPreviewSurface })));
 const PlaySurface = lazy(() => import('../play/window/PlaySurface').then((m) => ({ default: m.PlaySurface })));
 const StoryGraphView = lazy(() => import('../story-graph/StoryGraphView').then((m) => ({ default: m.StoryGraphView })));
+const CompositionSurfaceHost = lazy(() => import('../composition/CompositionSurfaceHost').then((m) => ({ default: m.CompositionSurfaceHost })));
 const MermaidViewerShell = lazy(() => import('../mermaid-viewer/MermaidViewerShell').then((m) => ({ default: m.MermaidViewerShell })));
 
 export const OPEN_SAVE_WORKSPACE_EVENT = 'kanban:open-save-workspace';
@@ -40,7 +41,7 @@ export function surfaceTitle(request: PrimaryRequest, t: T, activeBoardName: str
     case 'play':
       return t('surface.playModeTitle');
     case 'composition':
-      return request.target.kind === 'workspace'
+      return request.target.kind === 'workspace' || request.target.workspace === true
         ? t('composition.workspace.navigation')
         : t('composition.title', { column: text(request.target.columnName), board: text(request.target.boardName) });
     case 'exportPreview':
@@ -134,6 +135,10 @@ function PrimaryContainer({ request, onClose }: { request: PrimaryRequest; onClo
         <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.storyGraph)}</p>}>
           <StoryGraphView payload={request.payload} presentation="surface" onClose={onClose}
             onRevealCard={(cardId) => revealCard(session.store.getState(), session.dispatch, cardId)} />
+        </Suspense>
+      ) : request.kind === 'composition' ? (
+        <Suspense fallback={<p className="surface-loading" role="status">{t(LOADING_KEYS.composition)}</p>}>
+          <CompositionSurfaceHost target={request.target} onClose={onClose} />
         </Suspense>
       ) : request.kind === 'play' ? (
         <Suspense fallback={<p className="surface-loading" role="status">{t('playMode.window.loading')}</p>}>

@@ -24,6 +24,7 @@ import { useWindowEvents } from './useWindowEvents';
 import { useWindowStack } from './useWindowStack';
 import { useWindowTitle } from './useWindowTitle';
 import { useBoardRenameFollowers } from '../composition/useBoardRenameFollowers';
+import { useStoryTranslationLoader } from '../read-window/useStoryTranslationLoader';
 import { useCompositionCommands } from '../composition/useCompositionCommands';
 import { WorkspaceFrame } from './WorkspaceFrame';
 
@@ -61,6 +62,7 @@ export function WorkspaceWindow({
   usePageAttributes(session);
   useWindowTitle(session);
   useBoardRenameFollowers(session);
+  useStoryTranslationLoader(session);
   useCompositionCommands();
   useWindowStack(label);
   useWindowEvents(session, label);

@@ -41,6 +41,18 @@ export const toolsDe = {
     },
     values: { raw: 'Quelltext', rendered: 'Dargestellt' },
     commands: {
+      zenControls: 'Zen: Leiste zeigen',
+      zenSearch: 'Zen: Spalten durchsuchen',
+      zenMenus: {
+        navigation: 'Zen: Spalten',
+        jump: 'Zen: zu einer Karte springen',
+        choose: 'Zen: Spalten wählen',
+        appearance: 'Zen: Darstellung',
+        typography: 'Zen: Typografie',
+        paper: 'Zen: Papier',
+        backdrop: 'Zen: Hintergrund',
+        more: 'Zen: Mehr',
+      },
       openAbout: 'Über Tessmarch',
       openHelp: 'Hilfe öffnen',
       toggleTheme: 'Helles und dunkles Design wechseln',

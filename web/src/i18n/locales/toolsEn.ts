@@ -41,6 +41,18 @@ export const toolsEn = {
     },
     values: { raw: 'Raw source', rendered: 'Rendered' },
     commands: {
+      zenControls: 'Zen: show controls',
+      zenSearch: 'Zen: search the columns',
+      zenMenus: {
+        navigation: 'Zen: columns',
+        jump: 'Zen: jump to a card',
+        choose: 'Zen: choose columns',
+        appearance: 'Zen: appearance',
+        typography: 'Zen: typography',
+        paper: 'Zen: paper',
+        backdrop: 'Zen: backdrop',
+        more: 'Zen: more',
+      },
       openAbout: 'About Tessmarch',
       openHelp: 'Open help',
       toggleTheme: 'Toggle light and dark theme',
