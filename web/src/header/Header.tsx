@@ -21,6 +21,10 @@ import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
 import { QUICK_EXPORT_MODES, runQuickExport } from '../export/quickExport';
 import { headerToolGroups } from './headerTools';
+import { useWorkspaceStore } from '../ai/workspace/workspaceStore';
+import { isMacPlatform } from '../ai/workspace/shortcut';
+
+const noSubscription = () => () => undefined;
 import { useCompanionSync } from '../read-window/useCompanionSync';
 import { HomeDialog } from './HomeDialog';
 import { homeQuestion, type HomeQuestion } from './homeDecision';
@@ -137,6 +141,8 @@ export function Header({ mapActive = false }: HeaderProps) {
   };
 
   const playState = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
+  const aiStore = useWorkspaceStore();
+  const aiVisible = useSyncExternalStore(aiStore?.subscribe ?? noSubscription, () => aiStore?.getState().visible ?? false);
   const companion = useCompanionSync(session);
   const groups = headerToolGroups({
     state,
@@ -151,6 +157,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     toggleOutline,
     ...(playControls.available() ? { play: { ...playState, toggle: playControls.toggle, switchMode: playControls.switchMode } } : {}),
     readWindow: { open: companion.companionOpen, syncing: companion.companionSyncing, toggle: companion.toggle },
+    ...(aiStore ? { aiPanel: { visible: aiVisible, toggle: aiStore.toggle, shortcut: isMacPlatform() ? '⌘⌥7' : 'Ctrl+Alt+7' } } : {}),
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

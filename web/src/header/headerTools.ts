@@ -6,6 +6,7 @@ import { sortBoardItems } from '../editing';
 import { openHelp } from '../help';
 import {
   AppWindowIcon,
+  SparklesIcon,
   BookOpenIcon,
   BookOpenTextIcon,
   ChevronsDownUpIcon,
@@ -76,6 +77,8 @@ export interface ToolContext {
   play?: { open: boolean; mode: 'beginning' | 'selected'; toggle: () => void; switchMode: () => void };
   /** The Read Window of this window, in separate-window mode. */
   readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
+  /** The AI panel of this window. */
+  aiPanel?: { visible: boolean; toggle: () => void; shortcut: string };
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -244,6 +247,10 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   if (onBoard && external && ctx.readWindow) {
     const companion = ctx.readWindow;
     display.push({ id: 'readWindow', label: t('header.toolbar.readWindow'), icon: BookOpenTextIcon, pressed: companion.open && companion.syncing, onClick: companion.toggle });
+  }
+  if (hasDocument && ctx.aiPanel) {
+    const ai = ctx.aiPanel;
+    display.push({ id: 'aiWorkspace', label: t('ai.workspace.title'), shortcut: ai.shortcut, icon: SparklesIcon, pressed: ai.visible, onClick: ai.toggle });
   }
   if (!ctx.mapActive) {
     const mode = state.focusMode;

@@ -223,5 +223,5 @@ export const de: TranslationTable = {
   headingOutline: headingOutlineDe,
   ...viewersDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
-  commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
+  commandPalette: { ...toolsDe.commandPalette, aiPrompts: { manage: 'KI-Prompts verwalten' }, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };
