@@ -1,6 +1,6 @@
 // An answer as the card renderer draws Markdown, raw HTML ignored. Only citations of cards the
 // request sent become links; other links are their text and images their alternative text.
-import { useMemo } from 'react';
+import { useMemo, useRef } from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import rehypeKatex from 'rehype-katex';
 import type { Board } from '../../document';
@@ -19,12 +19,15 @@ export interface AnswerViewProps {
 export function AnswerView({ text, boards, cited, onReveal }: AnswerViewProps) {
   useKatexStyles(text);
   const markdown = useMemo(() => linkCitations(text, cited, cardLabels(boards)), [text, cited, boards]);
+  // The components stay the same across renders, so a link is never replaced under the pointer.
+  const latest = useRef({ onReveal, cited });
+  latest.current = { onReveal, cited };
   const components = useMemo(
     () =>
       ({
         a: ({ href, children }: { href?: string; children?: React.ReactNode }) => {
           const id = cardIdOfLink(href);
-          if (id === null || !cited.has(id)) return <span>{children}</span>;
+          if (id === null || !latest.current.cited.has(id)) return <span>{children}</span>;
           return (
             <a
               href={href}
@@ -32,7 +35,7 @@ export function AnswerView({ text, boards, cited, onReveal }: AnswerViewProps) {
               data-card-id={id}
               onClick={(event) => {
                 event.preventDefault();
-                onReveal(id);
+                latest.current.onReveal(id);
               }}
             >
               {children}
@@ -41,7 +44,7 @@ export function AnswerView({ text, boards, cited, onReveal }: AnswerViewProps) {
         },
         img: ({ alt }: { alt?: string }) => <span>{alt ?? ''}</span>,
       }) as unknown as Components,
-    [onReveal, cited],
+    [],
   );
   return (
     <div className="ai-answer">
