@@ -137,4 +137,22 @@ describe('the AI panel', () => {
     expect(h.fake.callsTo('ai_cancel').length).toBe(1);
     expect(cards()[0]!.text).toBe('The keeper wakes');
   });
+
+  it('updates the selection of the shown request, carrying its instruction, and keeps the earlier one', async () => {
+    const [first, second] = cards();
+    act(() => h.dispatch({ type: 'SET_FOCUS', boardIndex: 0, columnIndex: 0, itemIndex: 0 }));
+    act(() => store.show());
+    fireEvent.click(screen.getByRole('button', { name: 'Ask about 1 card' }));
+    fireEvent.change(screen.getByRole('textbox'), { target: { value: 'Who is this?' } });
+    expect(screen.queryByRole('button', { name: 'Update selection' })).toBeNull();
+
+    act(() => h.dispatch({ type: 'SET_FOCUS', boardIndex: 0, columnIndex: 0, itemIndex: 1 }));
+    fireEvent.click(screen.getByRole('button', { name: 'Update selection' }));
+    const tab = store.getState().tabs.answer;
+    expect(tab.current?.selectionIds).toEqual([second!.id]);
+    expect(tab.history.map((o) => o.selectionIds)).toEqual([[first!.id]]);
+    const shown = document.querySelector(`[data-owner="${tab.current!.id}"] textarea`) as HTMLTextAreaElement;
+    expect(shown.value).toBe('Who is this?');
+    expect(screen.queryByRole('button', { name: 'Update selection' })).toBeNull();
+  });
 });

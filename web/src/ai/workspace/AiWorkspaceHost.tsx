@@ -10,7 +10,8 @@ import { revealCard } from '../../reveal';
 import { showToast } from '../../workspace/toasts';
 import { ToolbarMenu } from '../../ui';
 import { COMPACT_HEADER_WIDTH, DIVIDER_WIDTH, clampChosenWidth, effectiveWidth, storeWidth, storedWidth, widthAfterKey, widthRange } from './geometry';
-import { hasAnyRequest, MODES, ownersOf, type AiMode } from './requests';
+import { hasAnyRequest, MODES, ownersOf, type AiMode, type RequestDraft } from './requests';
+import { selectionDiffers } from './paletteCommands';
 import { RequestPanel } from './RequestPanel';
 import { boardSelection, boardSelectionActions } from './selectionActions';
 import type { WorkspaceStore } from './workspaceStore';
@@ -51,6 +52,7 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
   const returnFocus = useRef<HTMLElement | null>(null);
   const panel = useRef<HTMLElement>(null);
   const tabRefs = useRef<Partial<Record<AiMode, HTMLButtonElement | null>>>({});
+  const onDraft = useCallback((id: string, draft: RequestDraft) => void store.drafts.set(id, draft), [store]);
   const lock = useContext(GenerationLockContext);
   const runningOwner = useSyncExternalStore(lock.subscribe, () => lock.running);
 
@@ -99,6 +101,8 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
   const running = MODES.find((m) => ownersOf(tabs[m]).some((o) => o.id === runningOwner));
   const actions = boardSelectionActions(live, store).filter((a) => a.mode === active);
   const selection = boardSelection(live);
+  const shownRuns = !!shown && runningOwner === shown.id;
+  const updateAction = shown && selectionDiffers(store, live) ? (actions.find((a) => a.id === shown.actionId) ?? actions[0]) : undefined;
   const compact = width < COMPACT_HEADER_WIDTH;
   const tools = [
     { id: 'collapse', label: t('ai.workspace.collapseAll'), icon: ChevronsDownUpIcon, run: () => store.setSections(false) },
@@ -189,11 +193,16 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
           <p className="settings-muted">{t('ai.workspace.selectionCount', { count: selection.ids.length })}</p>
           <div className="ai-inline">
             {actions.map((a) => (
-              <button key={a.id} type="button" className="tm-button" onClick={a.run}>
+              <button key={a.id} type="button" className="tm-button" disabled={shownRuns} onClick={() => a.run()}>
                 {t(a.labelKey, a.values)}
               </button>
             ))}
           </div>
+          {updateAction && (
+            <button type="button" className="tm-button" disabled={shownRuns} onClick={() => updateAction.run({ draft: store.drafts.get(shown!.id) ?? null })}>
+              {t('ai.workspace.updateSelection')}
+            </button>
+          )}
           {tab.history.length > 0 && shown && (
             <label className="ai-field">
               {t('ai.workspace.request')}
@@ -219,6 +228,7 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
                 notify={(text) => void showToast(text)}
                 onHide={() => store.hide()}
                 onReveal={onReveal}
+                onDraft={onDraft}
                 onEditFromAsk={(from, instruction, scopeChoice) =>
                   store.open({ ...from.request, mode: 'edit', instruction }, { baseline: liveRef.current, scopeChoice, draft: { instruction, promptId: null, sourceIds: null, connectionId: null } })
                 }

@@ -21,7 +21,8 @@ import { operationForMode } from '../operations/operationForMode';
 import type { AiProposal } from '../operations/types';
 import { AnswerView } from './AnswerView';
 import { citationsAsLabels, citedInMessages, cardLabels } from './citations';
-import type { RequestOwner } from './requests';
+import type { RequestDraft, RequestOwner } from './requests';
+import { loadConnections } from '../connections/store';
 import { applyTargetOf, buildScope, isEditorHandOff, missingTargets, openedScopeLabel, placeOf, targetLine, type ScopeChoice } from './requestScope';
 import { isStale } from './stale';
 import { useRequestSources } from './useRequestSources';
@@ -40,6 +41,8 @@ export interface RequestPanelProps {
   onReveal: (cardId: string) => void;
   onEditFromAsk?: (owner: RequestOwner, instruction: string, scopeChoice: ScopeChoice) => void;
   writeClipboard?: (text: string) => Promise<void>;
+  /** Told the instruction and connection as they change, so "Update selection" can carry them. */
+  onDraft?: (ownerId: string, draft: RequestDraft) => void;
 }
 
 export function RequestPanel(props: RequestPanelProps) {
@@ -55,7 +58,7 @@ export function RequestPanel(props: RequestPanelProps) {
   const [sent, setSent] = useState<RequestSnapshot | null>(null);
   const [sectionsOpen, setSectionsOpen] = useState<boolean | null>(null);
   const generation = useGeneration(owner.id);
-  const picker = useConnectionPicker(owner.connection);
+  const picker = useConnectionPicker(owner.connection ?? (owner.draft?.connectionId ? (loadConnections().connections.find((c) => c.id === owner.draft!.connectionId) ?? null) : null));
   const { confirmCost, gate } = useCostGate();
   const operation = operationForMode(request.mode);
   const settings = baseline.settings;
@@ -70,6 +73,9 @@ export function RequestPanel(props: RequestPanelProps) {
   useEffect(() => {
     if (props.sections.version > 0) setSectionsOpen(props.sections.open);
   }, [props.sections.version, props.sections.open]);
+
+  const { onDraft } = props;
+  useEffect(() => onDraft?.(owner.id, { instruction, promptId: null, sourceIds: null, connectionId: picker.connectionId }), [onDraft, owner.id, instruction, picker.connectionId]);
 
   const stale = isStale(baseline, live);
   const editable = !live.readOnly && !live.fileConflict;

@@ -3,7 +3,7 @@ import type { Card } from '../../document';
 import type { DocumentWindowState } from '../../document-state/state';
 import { locateCardById } from '../../reveal';
 import type { ScopeKind } from '../context/layout';
-import type { AiRequest } from './requests';
+import type { AiRequest, OpenOptions } from './requests';
 import type { WorkspaceStore } from './workspaceStore';
 
 export interface Place {
@@ -13,15 +13,18 @@ export interface Place {
 }
 
 type Open = Pick<WorkspaceStore, 'open'>;
+/** `true` for the panel's own selection actions; options carry an earlier request's draft. */
+type From = boolean | OpenOptions;
+const optionsOf = (from: From): OpenOptions => (typeof from === 'boolean' ? { fromSelectionAction: from } : from);
 
-export function openDraftCards(store: Open, place: Place & { cardId?: string | null; scopeKind?: ScopeKind }, fromSelectionAction = false): void {
-  store.open({ mode: 'cards', scopeKind: place.scopeKind ?? 'column', ...placeOf(place), cardId: place.cardId ?? null, cardIds: [] }, { fromSelectionAction });
+export function openDraftCards(store: Open, place: Place & { cardId?: string | null; scopeKind?: ScopeKind }, from: From = false): void {
+  store.open({ mode: 'cards', scopeKind: place.scopeKind ?? 'column', ...placeOf(place), cardId: place.cardId ?? null, cardIds: [] }, optionsOf(from));
 }
 
 export function openRewrite(
   store: Open,
   place: Place & { cardId: string; cardText: string; selection?: string | null; onAccept?: (text: string) => void },
-  fromSelectionAction = false,
+  from: From = false,
 ): void {
   const selection = place.selection ? place.selection : null;
   store.open(
@@ -35,7 +38,7 @@ export function openRewrite(
       selection,
       ...(place.onAccept ? { onAccept: place.onAccept } : {}),
     },
-    { fromSelectionAction },
+    optionsOf(from),
   );
 }
 
@@ -49,12 +52,12 @@ export interface ScopedPlace extends Place {
   workspaceAction?: string;
 }
 
-export function openAsk(store: Open, place: ScopedPlace, fromSelectionAction = false): void {
-  store.open(scoped('answer', place), { fromSelectionAction });
+export function openAsk(store: Open, place: ScopedPlace, from: From = false): void {
+  store.open(scoped('answer', place), optionsOf(from));
 }
 
-export function openEdit(store: Open, place: ScopedPlace, fromSelectionAction = false): void {
-  store.open(scoped('edit', place), { fromSelectionAction });
+export function openEdit(store: Open, place: ScopedPlace, from: From = false): void {
+  store.open(scoped('edit', place), optionsOf(from));
 }
 
 export function openAiRequest(store: Open, request: AiRequest): void {
@@ -101,10 +104,10 @@ export function openForCards(
 }
 
 /** Ask about the whole document, anchored on the active board. */
-export function openAskProject(store: Open, state: Pick<DocumentWindowState, 'activeBoard'>, fromSelectionAction = false, workspaceAction?: string): void {
+export function openAskProject(store: Open, state: Pick<DocumentWindowState, 'activeBoard'>, from: From = false, workspaceAction?: string): void {
   openAsk(
     store,
     { boardIndex: state.activeBoard, columnIndex: 0, itemIndex: null, scopeKind: 'project', cardId: null, cardIds: [], ...(workspaceAction ? { workspaceAction } : {}) },
-    fromSelectionAction,
+    from,
   );
 }

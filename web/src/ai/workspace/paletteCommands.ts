@@ -41,9 +41,14 @@ export function workspaceCommands(store: WorkspaceStore, ctx: CommandContext, ru
       section: 'cards',
       title: t('ai.workspace.selectionAction', { action: t(a.labelKey, a.values) }),
       isAvailable: () => shownVisible() && !running,
-      run: a.run,
+      run: () => a.run(),
     });
   const tab = tabs[active];
+  if (tab.current && selectionDiffers(store, ctx.state)) {
+    const shownAction = boardSelectionActions(ctx.state, store).filter((x) => x.mode === active);
+    const action = shownAction.find((a) => a.id === tab.current!.actionId) ?? shownAction[0];
+    if (action) commands.push({ id: 'ai.workspace.updateSelection', section: 'cards', title: t('ai.workspace.updateSelection'), isAvailable: () => !running, run: () => action.run({ draft: store.drafts.get(tab.current!.id) ?? null }) });
+  }
   if (tab.current && tab.history.length > 0)
     [tab.current, ...[...tab.history].reverse()].forEach((owner, i) =>
       commands.push({

@@ -2,7 +2,7 @@
 import type { DocumentWindowState } from '../../document-state/state';
 import { locateCardById } from '../../reveal';
 import { openAsk, openAskProject, openDraftCards, openEdit, openRewrite } from './entryPoints';
-import type { AiMode } from './requests';
+import type { AiMode, OpenOptions } from './requests';
 import type { WorkspaceStore } from './workspaceStore';
 
 export interface SelectionAction {
@@ -10,7 +10,8 @@ export interface SelectionAction {
   mode: AiMode;
   labelKey: string;
   values?: Record<string, unknown>;
-  run: () => void;
+  /** Opens the request; options carry the shown request's draft when updating the selection. */
+  run: (options?: OpenOptions) => void;
 }
 
 export interface BoardSelection {
@@ -45,7 +46,7 @@ export function boardSelectionActions(state: State, store: Pick<WorkspaceStore, 
       id: 'draft',
       mode: 'cards',
       labelKey: 'ai.draft.title',
-      run: () => openDraftCards(store, { boardIndex, columnIndex: state.focusedColumnIndex, itemIndex, cardId: anchor }, true),
+      run: (o) => openDraftCards(store, { boardIndex, columnIndex: state.focusedColumnIndex, itemIndex, cardId: anchor }, { fromSelectionAction: true, ...o }),
     });
   }
   const selection = boardSelection(state);
@@ -59,13 +60,13 @@ export function boardSelectionActions(state: State, store: Pick<WorkspaceStore, 
     const place = { boardIndex: first.boardIndex, columnIndex: first.columnIndex, itemIndex: first.itemIndex };
     const ids = cards.map((c) => c.item.id);
     const scoped = { ...place, scopeKind: 'cards' as const, cardId: first.item.id, cardIds: ids };
-    actions.push({ id: 'selection', mode: 'answer', labelKey: 'ai.ask.aboutCards', values: { count: ids.length }, run: () => openAsk(store, { ...scoped, workspaceAction: 'selection' }, true) });
+    actions.push({ id: 'selection', mode: 'answer', labelKey: 'ai.ask.aboutCards', values: { count: ids.length }, run: (o) => openAsk(store, { ...scoped, workspaceAction: 'selection' }, { fromSelectionAction: true, ...o }) });
     if (editable) {
-      actions.push({ id: 'edit', mode: 'edit', labelKey: 'ai.edit.title', run: () => openEdit(store, { ...scoped, workspaceAction: 'edit' }, true) });
+      actions.push({ id: 'edit', mode: 'edit', labelKey: 'ai.edit.title', run: (o) => openEdit(store, { ...scoped, workspaceAction: 'edit' }, { fromSelectionAction: true, ...o }) });
       if (ids.length === 1 && first.item.kind === 'card')
-        actions.push({ id: 'rewrite', mode: 'rewrite', labelKey: 'ai.rewrite.title', run: () => openRewrite(store, { ...place, cardId: first.item.id, cardText: first.item.text }, true) });
+        actions.push({ id: 'rewrite', mode: 'rewrite', labelKey: 'ai.rewrite.title', run: (o) => openRewrite(store, { ...place, cardId: first.item.id, cardText: first.item.text }, { fromSelectionAction: true, ...o }) });
     }
   }
-  actions.push({ id: 'document', mode: 'answer', labelKey: 'ai.ask.aboutProject', run: () => openAskProject(store, state, true, 'document') });
+  actions.push({ id: 'document', mode: 'answer', labelKey: 'ai.ask.aboutProject', run: (o) => openAskProject(store, state, { fromSelectionAction: true, ...o }, 'document') });
   return actions;
 }

@@ -1,7 +1,7 @@
 // The AI panel of one window: whether it shows, the active tab and every tab's requests.
 import { createContext, useContext } from 'react';
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import { emptyTabs, openInTabs, ownerFor, showFromHistory, type AiMode, type AiRequest, type OpenOptions, type Tabs } from './requests';
+import { emptyTabs, type RequestDraft, openInTabs, ownerFor, showFromHistory, type AiMode, type AiRequest, type OpenOptions, type Tabs } from './requests';
 
 export interface WorkspaceState {
   visible: boolean;
@@ -13,6 +13,8 @@ export interface WorkspaceState {
 }
 
 export interface WorkspaceStore extends StoreApi<WorkspaceState> {
+  /** Each request's instruction and connection as the writer left them. */
+  readonly drafts: Map<string, RequestDraft>;
   show(): void;
   hide(): void;
   toggle(): void;
@@ -38,6 +40,7 @@ export function createWorkspaceStore(hooks: WorkspaceHooks = {}): WorkspaceStore
     return true;
   };
   return Object.assign(store, {
+    drafts: new Map<string, RequestDraft>(),
     show: () => void show(),
     hide: () => store.setState({ visible: false }),
     toggle: () => (store.getState().visible ? store.setState({ visible: false }) : void show()),
@@ -49,7 +52,10 @@ export function createWorkspaceStore(hooks: WorkspaceHooks = {}): WorkspaceStore
     },
     showHistory: (mode: AiMode, ownerId: string) => store.setState((s) => ({ tabs: showFromHistory(s.tabs, mode, ownerId) })),
     setSections: (open: boolean) => store.setState((s) => ({ sectionsOpen: open, sectionsVersion: s.sectionsVersion + 1 })),
-    reset: () => store.setState({ tabs: emptyTabs(), active: 'answer' }),
+    reset() {
+      this.drafts.clear();
+      store.setState({ tabs: emptyTabs(), active: 'answer' });
+    },
   });
 }
 
