@@ -1,4 +1,5 @@
 // The toolbar's controls in their five groups, each present only when its condition holds.
+import type { ReactNode } from 'react';
 import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES } from '../document';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import type { FocusMode } from '../document-state/viewPreferences';
@@ -78,7 +79,7 @@ export interface ToolContext {
   /** The Read Window of this window, in separate-window mode. */
   readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
   /** The AI panel of this window. */
-  aiPanel?: { visible: boolean; toggle: () => void; shortcut: string };
+  aiPanel?: { visible: boolean; toggle: () => void; shortcut: string; badge?: ReactNode };
 }
 
 export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
@@ -250,7 +251,7 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   }
   if (hasDocument && ctx.aiPanel) {
     const ai = ctx.aiPanel;
-    display.push({ id: 'aiWorkspace', label: t('ai.workspace.title'), shortcut: ai.shortcut, icon: SparklesIcon, pressed: ai.visible, onClick: ai.toggle });
+    display.push({ id: 'aiWorkspace', label: t('ai.workspace.title'), shortcut: ai.shortcut, icon: SparklesIcon, pressed: ai.visible, onClick: ai.toggle, ...(ai.badge ? { badge: ai.badge } : {}) });
   }
   if (!ctx.mapActive) {
     const mode = state.focusMode;

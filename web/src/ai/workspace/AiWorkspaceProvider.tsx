@@ -7,6 +7,7 @@ import { useCommandContribution } from '../../command-palette/contributions';
 import type { DocumentSession } from '../../document-state';
 import { openSettings } from '../../settings/SettingsHost';
 import { GenerationLockContext } from '../client/useGeneration';
+import { useBatchPoller } from '../batch/useBatchPoller';
 import { openForCards } from './entryPoints';
 import { globalAiCommands, workspaceCommands } from './paletteCommands';
 import { shouldToggle } from './shortcut';
@@ -18,6 +19,8 @@ export function AiWorkspaceProvider({ session, children }: { session: DocumentSe
   const hasDocument = path !== null;
   const lock = useContext(GenerationLockContext);
   const running = useSyncExternalStore(lock.subscribe, () => lock.running) !== null;
+
+  useBatchPoller(hasDocument);
 
   // Another document: nothing of the earlier one's requests may apply to it.
   useEffect(() => store.reset(), [store, path]);

@@ -83,4 +83,5 @@ export const aiWorkspaceDe = {
     copy: 'Antwort kopieren',
     copied: 'Antwort kopiert.',
   },
+  batch: { readyToast: 'Der Batch-Auftrag „{{title}}“ ist bereit zur Prüfung.', failedToast: 'Der Batch-Auftrag „{{title}}“ ist fehlgeschlagen.' },
 };

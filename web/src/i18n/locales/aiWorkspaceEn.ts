@@ -83,4 +83,5 @@ export const aiWorkspaceEn = {
     copy: 'Copy answer',
     copied: 'Answer copied.',
   },
+  batch: { readyToast: 'The batch job “{{title}}” is ready to review.', failedToast: 'The batch job “{{title}}” failed.' },
 };
