@@ -84,4 +84,14 @@ export const aiWorkspaceDe = {
     copied: 'Antwort kopiert.',
   },
   batch: { readyToast: 'Der Batch-Auftrag „{{title}}“ ist bereit zur Prüfung.', failedToast: 'Der Batch-Auftrag „{{title}}“ ist fehlgeschlagen.' },
+  mapMenu: {
+    askMap: 'KI: Zur ganzen Karte fragen',
+    askSelection: 'KI: Zur Auswahl fragen',
+    rewrite: 'KI: Ausgewählte Karten umschreiben',
+    actions: { plan: 'KI: Änderungen planen' },
+    cardCount_one: '{{count}} Karte',
+    cardCount_other: '{{count}} Karten',
+    current: 'aktuell',
+    preview: 'Vorschau',
+  },
 };

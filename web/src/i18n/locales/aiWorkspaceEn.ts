@@ -84,4 +84,14 @@ export const aiWorkspaceEn = {
     copied: 'Answer copied.',
   },
   batch: { readyToast: 'The batch job “{{title}}” is ready to review.', failedToast: 'The batch job “{{title}}” failed.' },
+  mapMenu: {
+    askMap: 'AI: Ask about the whole map',
+    askSelection: 'AI: Ask about the selection',
+    rewrite: 'AI: Rewrite the selected cards',
+    actions: { plan: 'AI: Plan edits' },
+    cardCount_one: '{{count}} card',
+    cardCount_other: '{{count}} cards',
+    current: 'current',
+    preview: 'preview',
+  },
 };

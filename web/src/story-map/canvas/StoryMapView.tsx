@@ -21,6 +21,7 @@ import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { MapSidePanes } from './MapSidePanes';
+import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -114,6 +115,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     return () => registerLeave(null);
   }, [registerLeave]);
 
+  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
   useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
