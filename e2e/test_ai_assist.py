@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from fake_provider import FakeProvider  # noqa: E402
 from harness import Harness, wait_until  # noqa: E402
+from webdriver import ELEMENT  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, write_file  # noqa: E402
 
 harness = None
@@ -145,6 +146,29 @@ class AiAssist(WorkspaceTestCase):
         self.assertTrue(self.app.execute(f"return document.querySelector('{PANEL} .ai-progress-preview').textContent.startsWith('The keeper slowly')"))
         wait_until(lambda: any(r["target"].endswith("/chat/completions") and r["hungUp"] for r in fake.requests()), 20, "the dropped connection")
         self.assertEqual(self.app.execute(f"return document.querySelector('[data-card-id=\"{keeper}\"]').textContent.trim()"), "The keeper wakes")
+
+    def test_ask_about_a_story_map_selection_opens_the_panel_with_the_map_scope(self):
+        folder = tempfile.mkdtemp(prefix="ai-assist-map-", dir=harness.home)
+        path = os.path.join(folder, "Map.md")
+        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
+        script_dialogs(self.harness, path)
+        self.click_text("Open File")
+        self.wait_for_title("Map.md")
+        self.app.click(self.app.find("body"))
+        self.app.press("ctrl+shift+m")
+        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
+        self.app.click(self.app.wait_for("""
+            return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'The keeper wakes') || null;
+        """, 20)[ELEMENT])
+        self.app.press("ctrl+shift+p")
+        self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 10)
+        self.app.type_text("ask about the selection")
+        self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')"
+                          "?.dataset.commandId === 'storyMap.ai.ask'", 10)
+        self.app.press("enter")
+        self.app.wait_for_element(f"{PANEL}:not([hidden]) {SHOWN_REQUEST[len(PANEL) + 1:]}")
+        scope = self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} select').selectedOptions[0].textContent")
+        self.assertEqual(scope, "Selected cards · 1 card · current")
 
 
 if __name__ == "__main__":

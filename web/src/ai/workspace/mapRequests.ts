@@ -56,7 +56,7 @@ function placeOf(state: Pick<DocumentWindowState, 'activeBoard' | 'focusedColumn
 }
 
 export function mapScopeLabel(t: (key: string, values?: Record<string, unknown>) => string, scope: MapScope, previewing: boolean): string {
-  return [t(`ai.scopes.${scope.kind}`, { column: '' }).trim(), t('ai.mapMenu.cardCount', { count: scope.cardIds.length }), t(previewing ? 'ai.mapMenu.preview' : 'ai.mapMenu.current')].join(' · ');
+  return [t(`ai.mapMenu.scopes.${scope.kind}`), t('ai.mapMenu.cardCount', { count: scope.cardIds.length }), t(previewing ? 'ai.mapMenu.preview' : 'ai.mapMenu.current')].join(' · ');
 }
 
 export function mapAskRequest(state: Pick<DocumentWindowState, 'activeBoard' | 'focusedColumnIndex' | 'boards'>, scope: MapScope, scopeLabel: string): AiRequest {

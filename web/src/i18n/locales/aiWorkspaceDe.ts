@@ -85,6 +85,7 @@ export const aiWorkspaceDe = {
   },
   batch: { readyToast: 'Der Batch-Auftrag „{{title}}“ ist bereit zur Prüfung.', failedToast: 'Der Batch-Auftrag „{{title}}“ ist fehlgeschlagen.' },
   mapMenu: {
+    scopes: { map: 'Ganze Karte', cards: 'Ausgewählte Karten', board: 'Board', column: 'Spalte', group: 'Gruppe' },
     askMap: 'KI: Zur ganzen Karte fragen',
     askSelection: 'KI: Zur Auswahl fragen',
     rewrite: 'KI: Ausgewählte Karten umschreiben',

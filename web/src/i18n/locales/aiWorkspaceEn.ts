@@ -85,6 +85,7 @@ export const aiWorkspaceEn = {
   },
   batch: { readyToast: 'The batch job “{{title}}” is ready to review.', failedToast: 'The batch job “{{title}}” failed.' },
   mapMenu: {
+    scopes: { map: 'Whole map', cards: 'Selected cards', board: 'Board', column: 'Column', group: 'Group' },
     askMap: 'AI: Ask about the whole map',
     askSelection: 'AI: Ask about the selection',
     rewrite: 'AI: Rewrite the selected cards',
