@@ -60,6 +60,9 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
     if (visible) {
       const focused = document.activeElement;
       returnFocus.current = focused instanceof HTMLElement && !panel.current?.contains(focused) ? focused : null;
+      // Into the shown request's instruction, else onto the active tab, so the keyboard follows.
+      const field = panel.current?.querySelector<HTMLElement>('.ai-request:not([hidden]) textarea') ?? panel.current?.querySelector<HTMLElement>('[role="tab"][aria-selected="true"]');
+      field?.focus();
       return;
     }
     const back = returnFocus.current;
