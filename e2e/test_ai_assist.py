@@ -138,12 +138,16 @@ class AiAssist(WorkspaceTestCase):
         self.app.execute(f"document.querySelector('[data-card-id=\"{keeper}\"]').click()")
         self.open_panel_tab("Rewrite")
         self.click_text("Rewrite card", f"{PANEL} button")
-        script("The keeper slowly wakes while the lamp flickers and the sea keeps rolling in " * 4, gap_ms=300)
+        slow = "The keeper slowly wakes while the lamp flickers and the sea keeps rolling in " * 4
+        script(slow, gap_ms=300)
         self.run_request("Slower", "Rewrite")
         self.app.wait_for(f"return (document.querySelector('{PANEL} .ai-progress-preview') || {{}}).textContent?.length > 10", 30)
         self.click_text("Cancel", f"{SHOWN_REQUEST} button")
         self.wait_for_text("Generation was cancelled.")
-        self.assertTrue(self.app.execute(f"return document.querySelector('{PANEL} .ai-progress-preview').textContent.startsWith('The keeper slowly')"))
+        preview = self.app.execute(f"return [...document.querySelectorAll('{SHOWN_REQUEST} .ai-progress-preview')].map((p) => p.textContent)")
+        self.assertEqual(len(preview), 1)
+        # What had arrived stays shown: a part of the answer, cut off.
+        self.assertTrue(len(preview[0]) > 10 and slow.startswith(preview[0]) and preview[0] != slow, preview[0][:80])
         wait_until(lambda: any(r["target"].endswith("/chat/completions") and r["hungUp"] for r in fake.requests()), 20, "the dropped connection")
         self.assertEqual(self.app.execute(f"return document.querySelector('[data-card-id=\"{keeper}\"]').textContent.trim()"), "The keeper wakes")
 
