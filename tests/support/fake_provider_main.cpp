@@ -6,11 +6,16 @@
 // requests that carry that key as a bearer token, and 401 to all others.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +33,31 @@ bool carries_key(const RecordedRequest& request, const std::string& key) {
     if (lowered == "authorization") return !key.empty() && value == "Bearer " + key;
   }
   return false;
+}
+
+// The persona "scripted" streams the answer a test wrote into the file named by
+// TESSMARCH_FAKE_PROVIDER_SCRIPT: {"answer": text, "gapMs": pause between pieces}.
+Persona scripted_answer() {
+  const char* path = std::getenv("TESSMARCH_FAKE_PROVIDER_SCRIPT");
+  std::ifstream file(path ? path : "");
+  const std::string body((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto script = nlohmann::json::parse(body, nullptr, false);
+  if (!script.is_object()) return personas::json_answer(R"({"error":"no script"})", "500 Internal Server Error");
+  const std::string answer = script.value("answer", std::string());
+  std::vector<std::string> events{sse_data(R"({"choices":[{"index":0,"delta":{"role":"assistant"},"finish_reason":null}]})")};
+  // Pieces of a few bytes, cut only before ASCII bytes so no UTF-8 sequence is split.
+  std::size_t start = 0;
+  while (start < answer.size()) {
+    std::size_t end = std::min(answer.size(), start + 6);
+    while (end < answer.size() && (static_cast<unsigned char>(answer[end]) & 0xC0) == 0x80) ++end;
+    events.push_back(personas::openai_text(answer.substr(start, end - start)));
+    start = end;
+  }
+  events.push_back(sse_data(R"({"choices":[{"index":0,"delta":{},"finish_reason":"stop"}]})"));
+  events.push_back("data: [DONE]\n\n");
+  auto p = personas::streaming(std::move(events));
+  p.between_pieces = std::chrono::milliseconds(script.value("gapMs", 0));
+  return p;
 }
 
 }  // namespace
@@ -58,6 +88,8 @@ int main() {
       p.pieces = {list.dump()};
       return p;
     }
+    if (request.method == "POST" && request.target.starts_with("/scripted/") && request.target.ends_with("/chat/completions"))
+      return scripted_answer();
     return personas::for_request(request.method, request.target);
   });
   std::printf("%u\n", static_cast<unsigned>(fake.port()));

@@ -23,6 +23,11 @@ import { fileButtonText, fileNameOf, toolbarFolderText } from './fileDisplay';
 import { goHome, reloadFromDisk } from './headerFlows';
 import { QUICK_EXPORT_MODES, runQuickExport } from '../export/quickExport';
 import { headerToolGroups } from './headerTools';
+import { useWorkspaceStore } from '../ai/workspace/workspaceStore';
+import { isMacPlatform } from '../ai/workspace/shortcut';
+import { useBatchCounts } from '../ai/batch/useBatchPoller';
+
+const noSubscription = () => () => undefined;
 import { useCompanionSync } from '../read-window/useCompanionSync';
 import { HomeDialog } from './HomeDialog';
 import { homeQuestion, type HomeQuestion } from './homeDecision';
@@ -139,6 +144,10 @@ export function Header({ mapActive = false }: HeaderProps) {
   };
 
   const playState = useSyncExternalStore(playControls.subscribe, playControls.snapshot);
+  const aiStore = useWorkspaceStore();
+  const batchCounts = useBatchCounts();
+  const aiDot = batchCounts.ready > 0 ? 'ready' : batchCounts.running > 0 ? 'running' : null;
+  const aiVisible = useSyncExternalStore(aiStore?.subscribe ?? noSubscription, () => aiStore?.getState().visible ?? false);
   const companion = useCompanionSync(session);
   const surfaces = useSurfaces();
   const groups = headerToolGroups({
@@ -155,6 +164,7 @@ export function Header({ mapActive = false }: HeaderProps) {
     ...(playControls.available() ? { play: { ...playState, toggle: playControls.toggle, switchMode: playControls.switchMode } } : {}),
     readWindow: { open: companion.companionOpen, syncing: companion.companionSyncing, toggle: companion.toggle },
     openStoryGraph: () => openStoryGraph(session.store.getState(), surfaces.presentSurface),
+    ...(aiStore ? { aiPanel: { visible: aiVisible, toggle: aiStore.toggle, shortcut: isMacPlatform() ? '⌘⌥7' : 'Ctrl+Alt+7', ...(aiDot ? { badge: <span className="ai-toggle-dot" data-state={aiDot} aria-hidden="true" /> } : {}) } } : {}),
   });
 
   // The toolbar's controls that no built-in command already names are found in the palette too.

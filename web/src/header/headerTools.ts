@@ -1,4 +1,5 @@
 // The toolbar's controls in their five groups, each present only when its condition holds.
+import type { ReactNode } from 'react';
 import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES, type Board } from '../document';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import type { FocusMode } from '../document-state/viewPreferences';
@@ -6,6 +7,7 @@ import { sortBoardItems } from '../editing';
 import { openHelp } from '../help';
 import {
   AppWindowIcon,
+  SparklesIcon,
   BookOpenIcon,
   BookOpenTextIcon,
   ChevronsDownUpIcon,
@@ -79,6 +81,8 @@ export interface ToolContext {
   readWindow?: { open: boolean; syncing: boolean; toggle: () => void };
   /** Opens the story graph of the active board. */
   openStoryGraph?: () => void;
+  /** The AI panel of this window. */
+  aiPanel?: { visible: boolean; toggle: () => void; shortcut: string; badge?: ReactNode };
 }
 
 // The header is drawn on every change of the window's state, a key typed among them; whether
@@ -261,6 +265,10 @@ export function headerToolGroups(ctx: ToolContext): ToolGroup[] {
   if (onBoard && external && ctx.readWindow) {
     const companion = ctx.readWindow;
     display.push({ id: 'readWindow', label: t('header.toolbar.readWindow'), icon: BookOpenTextIcon, pressed: companion.open && companion.syncing, onClick: companion.toggle });
+  }
+  if (hasDocument && ctx.aiPanel) {
+    const ai = ctx.aiPanel;
+    display.push({ id: 'aiWorkspace', label: t('ai.workspace.title'), shortcut: ai.shortcut, icon: SparklesIcon, pressed: ai.visible, onClick: ai.toggle, ...(ai.badge ? { badge: ai.badge } : {}) });
   }
   if (!ctx.mapActive) {
     const mode = state.focusMode;

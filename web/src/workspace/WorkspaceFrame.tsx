@@ -13,6 +13,7 @@ import { dimmingInputsOf, effectiveFocusMode, focusDimmingLevel, isDimmingActive
 import { DocumentsDrawer } from './DocumentsDrawer';
 import { UtilityPanel } from './UtilityPanel';
 import { DocumentPlayHost } from '../play/window/DocumentPlayHost';
+import { AiWorkspaceHost, AiWorkspaceProvider, useWorkspaceStore } from '../ai/workspace';
 
 export function WorkspaceFrame() {
   const { t } = useTranslation();
@@ -29,25 +30,33 @@ export function WorkspaceFrame() {
   const style = { '--focus-dimming-level': String(focusDimmingLevel(state.focusDimmingIntensity)) } as CSSProperties;
 
   return (
-    <div className="workspace-window" style={style}>
-      <Header />
-      <div className="workspace-row">
-        <SidePanel state={state} session={session} />
-        <main
-          className="main-area"
-          aria-label={board?.name ?? t('workspace.board')}
-          data-focus-dimming-active={active ? 'true' : undefined}
-          data-focus-mode={active ? mode : undefined}
-        >
-          <BoardSurface />
-        </main>
-        <UtilityPanel />
+    <AiWorkspaceProvider session={session}>
+      <div className="workspace-window" style={style}>
+        <Header />
+        <div className="workspace-row">
+          <SidePanel state={state} session={session} />
+          <main
+            className="main-area"
+            aria-label={board?.name ?? t('workspace.board')}
+            data-focus-dimming-active={active ? 'true' : undefined}
+            data-focus-mode={active ? mode : undefined}
+          >
+            <BoardSurface />
+          </main>
+          <DockedAiPanel session={session} />
+          <UtilityPanel />
+        </div>
+        <FindReplaceHost />
+        <DocumentPlayHost />
+        <DocumentsDrawer />
+        <BackupFailedPrompt session={session} />
+        <BoardAssetFolderRenameDialog session={session} />
       </div>
-      <FindReplaceHost />
-      <DocumentPlayHost />
-      <DocumentsDrawer />
-      <BackupFailedPrompt session={session} />
-      <BoardAssetFolderRenameDialog session={session} />
-    </div>
+    </AiWorkspaceProvider>
   );
+}
+
+function DockedAiPanel({ session }: { session: ReturnType<typeof useDocumentSession> }) {
+  const store = useWorkspaceStore();
+  return store ? <AiWorkspaceHost store={store} session={session} /> : null;
 }

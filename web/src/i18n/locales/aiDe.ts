@@ -1,9 +1,11 @@
 // KI-Texte, Deutsch; derselbe Schlüsselbaum wie aiEn.
 import type { AiTexts } from '../aiTexts';
 import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
+import { aiWorkspaceDe } from './aiWorkspaceDe';
+import { mergeTexts } from '../assemble';
 
 export const aiDe: AiTexts = {
-  dialogs: {
+  dialogs: mergeTexts({
     progress: {
       checking: 'Modellgrenzen werden geprüft…',
       confirming: 'Warte auf deine Bestätigung der Kosten…',
@@ -144,7 +146,7 @@ export const aiDe: AiTexts = {
       costConfirm: 'Vor dem Senden nachfragen ab (USD)',
       costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
     },
-  },
+  }, aiWorkspaceDe),
   settings: {
     ai: {
       errors: {

@@ -2,9 +2,11 @@
 // "settings.categories.*".
 import type { AiTexts } from '../aiTexts';
 import { aiReviewEn, aiReviewFeedbackEn } from './aiReviewEn';
+import { aiWorkspaceEn } from './aiWorkspaceEn';
+import { mergeTexts } from '../assemble';
 
 export const aiEn: AiTexts = {
-  dialogs: {
+  dialogs: mergeTexts({
     progress: {
       checking: 'Checking model limits…',
       confirming: 'Waiting for your confirmation of the cost…',
@@ -145,7 +147,7 @@ export const aiEn: AiTexts = {
       costConfirm: 'Ask before sending above (USD)',
       costConfirmHint: 'Requests whose expected cost is above this amount ask for confirmation first.',
     },
-  },
+  }, aiWorkspaceEn),
   settings: {
     ai: {
       errors: {

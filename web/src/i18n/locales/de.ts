@@ -228,5 +228,5 @@ export const de: TranslationTable = {
   ...viewersDe,
   ...storyExportDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
-  commandPalette: { ...toolsDe.commandPalette, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
+  commandPalette: { ...toolsDe.commandPalette, aiPrompts: { manage: 'KI-Prompts verwalten' }, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };

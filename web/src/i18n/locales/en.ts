@@ -226,7 +226,7 @@ export const en = {
   ...viewersEn,
   ...storyExportEn,
   welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
-  commandPalette: { ...toolsEn.commandPalette, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
+  commandPalette: { ...toolsEn.commandPalette, aiPrompts: { manage: 'Manage AI prompts' }, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
 };
 
 // Every language has the same keys; each text is a string.

@@ -22,6 +22,7 @@ import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
+import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -116,6 +117,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   }, [registerLeave]);
 
   useStoryToolCommands({ store, session, selection });
+  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
   useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;

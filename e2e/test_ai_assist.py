@@ -1,0 +1,179 @@
+"""End-to-end test of the AI Assist panel in the real window, as a writer uses it, against the
+standalone fake provider on loopback answering with scripted text."""
+
+import json
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+from fake_provider import FakeProvider  # noqa: E402
+from harness import Harness, wait_until  # noqa: E402
+from webdriver import ELEMENT  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, write_file  # noqa: E402
+
+harness = None
+fake = None
+script_path = None
+
+DIALOG = '[role="dialog"].settings-dialog'
+EDITOR = f"{DIALOG} .ai-editor"
+PANEL = "aside.ai-workspace-docked"
+
+FILL = """
+    const [selector, value] = arguments;
+    const field = document.querySelector(selector);
+    if (!field) return false;
+    const proto = field instanceof HTMLSelectElement ? HTMLSelectElement.prototype
+        : field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, value);
+    field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
+    return true;
+"""
+FIELD_BY_LABEL = """
+    const [scope, text] = arguments;
+    const label = [...document.querySelectorAll(scope + ' label')].find((l) => l.textContent === text && l.offsetParent !== null);
+    return label ? '#' + CSS.escape(label.htmlFor) : null;
+"""
+CARD_ID = """
+    const card = [...document.querySelectorAll('[data-card-id]')].find((c) => c.textContent.includes(arguments[0]));
+    return card ? card.dataset.cardId : null;
+"""
+SHOWN_REQUEST = f"{PANEL} .ai-request:not([hidden])"
+
+
+def setUpModule():
+    global harness, fake, script_path
+    harness = Harness(os.environ["TESSMARCH_BIN"])
+    script_path = os.path.join(harness.home, "fake-script.json")
+    os.environ["TESSMARCH_FAKE_PROVIDER_SCRIPT"] = script_path
+    fake = FakeProvider()
+    harness.env["TESSMARCH_DIALOG_SCRIPT"] = os.path.join(harness.home, "dialog-script")
+    harness.start()
+    AiAssist.harness = harness
+
+
+def tearDownModule():
+    harness.stop()
+    fake.stop()
+
+
+def script(answer, gap_ms=0):
+    with open(script_path, "w") as f:
+        json.dump({"answer": answer, "gapMs": gap_ms}, f)
+
+
+class AiAssist(WorkspaceTestCase):
+    def fill(self, scope, label, value):
+        selector = self.app.execute(FIELD_BY_LABEL, scope, label)
+        self.assertTrue(selector, f"no field labelled {label!r}")
+        self.assertTrue(self.app.execute(FILL, selector, value))
+
+    def set_up_connection(self):
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-settings"}), None)
+        self.app.wait_for(f"return !!document.querySelector('{DIALOG}')")
+        self.click_text("AI Assist", f"{DIALOG} [role='tab']")
+        self.click_text("Add connection", f"{DIALOG} button")
+        self.app.wait_for_element(EDITOR)
+        self.fill(EDITOR, "Base URL", fake.base_url("scripted"))
+        self.click_text("Test connection", f"{EDITOR} button")
+        self.wait_for_text("Connected: 2 models available.")
+        self.app.send_keys(self.app.find(self.app.execute(FIELD_BY_LABEL, EDITOR, "Models")), "llama3:8b")
+        self.click_text("Add model", f"{EDITOR} button")
+        self.click_text("Save connection", f"{EDITOR} button")
+        self.app.wait_for(f"return !document.querySelector('{EDITOR}')")
+        self.click_text("Cancel", f"{DIALOG} .tm-dialog-footer button")
+        self.app.wait_for(f"return !document.querySelector('{DIALOG}')")
+
+    def open_panel_tab(self, tab):
+        if not self.app.execute(f"return !!document.querySelector('{PANEL}:not([hidden])')"):
+            self.app.press("ctrl+alt+7")
+        self.app.wait_for_element(f"{PANEL}:not([hidden])")
+        self.click_text(tab, f"{PANEL} [role='tab']")
+
+    def run_request(self, instruction, run_label):
+        self.fill(SHOWN_REQUEST, self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} textarea').labels[0].textContent"), instruction)
+        self.click_text(run_label, f"{SHOWN_REQUEST} button")
+
+    def test_ask_rewrite_accept_undo_and_cancel(self):
+        folder = tempfile.mkdtemp(prefix="ai-assist-", dir=harness.home)
+        path = os.path.join(folder, "Novel.md")
+        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
+        script_dialogs(self.harness, path)
+        self.click_text("Open File")
+        self.wait_for_title("Novel.md")
+        self.set_up_connection()
+        keeper = self.app.wait_for(CARD_ID, 20, "The keeper wakes")
+
+        # Ask about the document: the answer streams, then cites its card as a link.
+        self.open_panel_tab("Ask")
+        self.click_text("Ask about the document", f"{PANEL} button")
+        script(f"The keeper [card:{keeper}] is the first to wake.")
+        self.run_request("Who wakes first?", "Ask")
+        self.app.wait_for_element(f"{PANEL} a.ai-citation")
+        self.assertEqual(self.app.execute(f"return document.querySelector('{PANEL} a.ai-citation').textContent"), "The keeper wakes")
+        self.app.screenshot(artifact("ai-assist-answer.png"))
+        self.app.execute(f"document.querySelector('{PANEL} a.ai-citation').click()")
+        self.app.wait_for(f"return !!document.querySelector('[data-card-id=\"{keeper}\"]')")
+
+        # Rewrite the card: a diff shows, nothing changes until Accept.
+        self.app.execute(f"document.querySelector('[data-card-id=\"{keeper}\"]').click()")
+        self.open_panel_tab("Rewrite")
+        self.click_text("Rewrite card", f"{PANEL} button")
+        script("The keeper wakes in the dark")
+        self.run_request("Darker", "Rewrite")
+        self.app.wait_for_element(f"{PANEL} pre.ai-diff .ai-diff-added")
+        self.app.screenshot(artifact("ai-assist-diff.png"))
+        self.assertIn("* The keeper wakes\n", read_file(path))
+        self.click_text("Apply rewrite", f"{PANEL} button")
+        self.wait_for_text("The keeper wakes in the dark")
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        wait_until(lambda: "The keeper wakes in the dark" in read_file(path), 20, "the saved rewrite")
+        self.app.execute("document.activeElement && document.activeElement.blur()")
+        self.app.press("ctrl+z")
+        self.app.wait_for(f"return document.querySelector('[data-card-id=\"{keeper}\"]').textContent.trim() === 'The keeper wakes'")
+
+        # A slow run cancelled: the partial text stays, the document does not change.
+        self.app.execute(f"document.querySelector('[data-card-id=\"{keeper}\"]').click()")
+        self.open_panel_tab("Rewrite")
+        self.click_text("Rewrite card", f"{PANEL} button")
+        slow = "The keeper slowly wakes while the lamp flickers and the sea keeps rolling in " * 4
+        script(slow, gap_ms=300)
+        self.run_request("Slower", "Rewrite")
+        self.app.wait_for(f"return (document.querySelector('{PANEL} .ai-progress-preview') || {{}}).textContent?.length > 10", 30)
+        self.click_text("Cancel", f"{SHOWN_REQUEST} button")
+        self.wait_for_text("Generation was cancelled.")
+        preview = self.app.execute(f"return [...document.querySelectorAll('{SHOWN_REQUEST} .ai-progress-preview')].map((p) => p.textContent)")
+        self.assertEqual(len(preview), 1)
+        # What had arrived stays shown: a part of the answer, cut off.
+        self.assertTrue(len(preview[0]) > 10 and slow.startswith(preview[0]) and preview[0] != slow, preview[0][:80])
+        wait_until(lambda: any(r["target"].endswith("/chat/completions") and r["hungUp"] for r in fake.requests()), 20, "the dropped connection")
+        self.assertEqual(self.app.execute(f"return document.querySelector('[data-card-id=\"{keeper}\"]').textContent.trim()"), "The keeper wakes")
+
+    def test_ask_about_a_story_map_selection_opens_the_panel_with_the_map_scope(self):
+        folder = tempfile.mkdtemp(prefix="ai-assist-map-", dir=harness.home)
+        path = os.path.join(folder, "Map.md")
+        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
+        script_dialogs(self.harness, path)
+        self.click_text("Open File")
+        self.wait_for_title("Map.md")
+        self.app.click(self.app.find("body"))
+        self.app.press("ctrl+shift+m")
+        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
+        self.app.click(self.app.wait_for("""
+            return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'The keeper wakes') || null;
+        """, 20)[ELEMENT])
+        self.app.press("ctrl+shift+p")
+        self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 10)
+        self.app.type_text("ask about the selection")
+        self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')"
+                          "?.dataset.commandId === 'storyMap.ai.ask'", 10)
+        self.app.press("enter")
+        self.app.wait_for_element(f"{PANEL}:not([hidden]) {SHOWN_REQUEST[len(PANEL) + 1:]}")
+        scope = self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} select').selectedOptions[0].textContent")
+        self.assertEqual(scope, "Selected cards · 1 card · current")
+
+
+if __name__ == "__main__":
+    unittest.main()
