@@ -10,6 +10,7 @@ import {
   type OnSelectionChangeParams,
   type Viewport,
 } from '@xyflow/react';
+import type { CSSProperties } from 'react';
 import '@xyflow/react/dist/style.css';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
@@ -23,6 +24,10 @@ import { canvasNodes, NodeDataCache, type MapNodeData } from './mapNodes';
 import { NODE_TYPES } from './MapNodes';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
+import type { MapEdgeStore } from './edgeStore';
+import { useMapConnections } from './useMapConnections';
+import { EDGE_TYPES } from './MapEdgeView';
+import { drawnPortSize, hitSizes } from './ports';
 
 export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
@@ -44,6 +49,10 @@ export interface MapCanvasProps {
   onHint(hint: string | null): void;
   hints: { drag: string; resize: string };
   display: CardDisplayOverrides;
+  edges: MapEdgeStore;
+  choiceOptions: ReadonlyMap<string, number>;
+  /** The document's `storyMapAppearance.handleSize`. */
+  handleSize: number;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -54,8 +63,8 @@ export function MapCanvas(props: MapCanvasProps) {
   const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
   const boardsOnly = zoom < BOARDS_ONLY_ZOOM && Object.keys(layout.nodes).length > BOARDS_ONLY_FROM;
   const built = useMemo(
-    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly }),
-    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly],
+    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly, choiceOptions: props.choiceOptions }),
+    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly, props.choiceOptions],
   );
   const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
   useEffect(() => setNodes(built), [built]);
@@ -97,10 +106,13 @@ export function MapCanvas(props: MapCanvasProps) {
   const builtRef = useRef(built);
   builtRef.current = built;
 
+  const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
+
   const actions = useMemo<NodeActions>(
     () => ({
       snap: props.snap,
       display: props.display,
+      connectable: connections.connectable,
       resizeEnd: (id, box) => {
         const { layout: current, onLayout } = latest.current;
         const node = current.nodes[id];
@@ -122,21 +134,39 @@ export function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display],
+    [props.snap, props.display, connections.connectable],
   );
 
   const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
     setZoom(viewport.zoom);
+    connections.onViewport(viewport);
     latest.current.onViewport(viewport);
-  }, []);
+  }, [connections.onViewport]);
+
+  const hits = hitSizes(zoom, false);
+  const sizes = {
+    '--story-map-port-size': `${drawnPortSize(props.handleSize, zoom, false)}px`,
+    '--story-map-port-hit': `${hits.portHitSize}px`,
+    '--story-map-edge-hit': `${hits.edgeHitWidth}px`,
+  } as CSSProperties;
 
   return (
     <NodeActionsContext.Provider value={actions}>
       <ReactFlow
         className="story-map-canvas"
+        style={sizes}
         nodes={nodes}
-        edges={[]}
+        edges={connections.edges}
         nodeTypes={NODE_TYPES}
+        edgeTypes={EDGE_TYPES}
+        onEdgesChange={connections.onEdgesChange}
+        onConnect={connections.onConnect}
+        onConnectEnd={connections.onConnectEnd}
+        onReconnect={connections.onReconnect}
+        isValidConnection={connections.isValidConnection}
+        edgesReconnectable={connections.reconnectable}
+        connectionRadius={hits.connectionRadius}
+        reconnectRadius={hits.reconnectionRadius}
         onNodesChange={onNodesChange}
         onSelectionChange={onSelectionChange}
         onNodeDragStart={onDragStart}
@@ -150,7 +180,7 @@ export function MapCanvas(props: MapCanvasProps) {
         snapToGrid={props.snap}
         snapGrid={[20, 20]}
         nodesDraggable={!props.readOnly}
-        nodesConnectable={false}
+        nodesConnectable={connections.connectable}
         elevateNodesOnSelect={false}
         onlyRenderVisibleElements
         zoomOnDoubleClick={false}

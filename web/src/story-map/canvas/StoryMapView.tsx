@@ -21,6 +21,8 @@ import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { MapSidePanes } from './MapSidePanes';
+import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
+import { choiceOptionsOf, mapEdgesOf } from './edges';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -52,6 +54,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const [selection] = useState(createMapSelection);
+  const [edgeStore] = useState(createMapEdges);
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
@@ -62,6 +65,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
   const storyTypes = useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]);
+  const choiceOptions = useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]);
+  useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);
   const walk = useMemo(() => new Map<string, WalkEntry>(documentWalk(boards).map((e) => [e.id, e])), [boards]);
   const preferences = layout?.preferences;
 
@@ -119,76 +124,81 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
   return (
-    <div className="story-map-view" data-story-map-view="">
-      <StoryMapStatus store={store} />
-      <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} />
-      <div className="story-map-main">
-        {view?.canvas !== false ? (
-          <div className="story-map-canvas-pane">
-            <ReactFlowProvider>
-              <MapCanvas
-                layout={layout}
-                walk={walk}
-                storyTypes={storyTypes}
-                selection={selection}
-                activeBoardId={view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null}
-                grid={view?.grid ?? true}
-                snap={view?.snap ?? false}
-                minimap={view?.minimap ?? false}
-                readOnly={readOnly}
-                onLayout={update}
-                onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
-                onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
-                onHint={setHint}
-                hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
-                display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
-              />
-            </ReactFlowProvider>
-          </div>
-        ) : null}
-        <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
-      </div>
-      <MapStatusBar
-        state={state}
-        readOnly={readOnly}
-        hint={hint}
-        health={analysis.analysis?.health ?? null}
-        analysisAnswers={analysis.answers}
-        analysisError={analysis.error}
-        storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
-        pendingCount={pendingCount}
-        onReview={() => setReview('review')}
-      />
-      {picking ? (
-        <AddToSetPicker
-          sets={layout.savedSelections ?? []}
-          cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
-          blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
-          onChange={(next) => store.changeSelections(next)}
-          onNotice={(text) => session.notify(text)}
-          onClose={() => setPicking(false)}
-        />
-      ) : null}
-      {review && plan ? (
-        <ReviewDialog
-          descriptions={plan.descriptions}
-          error={plan.error}
+    <MapEdgeStoreContext.Provider value={edgeStore}>
+      <div className="story-map-view" data-story-map-view="">
+        <StoryMapStatus store={store} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} />
+        <div className="story-map-main">
+          {view?.canvas !== false ? (
+            <div className="story-map-canvas-pane">
+              <ReactFlowProvider>
+                <MapCanvas
+                  layout={layout}
+                  walk={walk}
+                  storyTypes={storyTypes}
+                  selection={selection}
+                  activeBoardId={view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null}
+                  grid={view?.grid ?? true}
+                  snap={view?.snap ?? false}
+                  minimap={view?.minimap ?? false}
+                  readOnly={readOnly}
+                  onLayout={update}
+                  onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
+                  onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
+                  onHint={setHint}
+                  hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
+                  display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
+                  edges={edgeStore}
+                  choiceOptions={choiceOptions}
+                  handleSize={settings.storyMapAppearance?.handleSize ?? 16}
+                />
+              </ReactFlowProvider>
+            </div>
+          ) : null}
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
+        </div>
+        <MapStatusBar
+          state={state}
+          readOnly={readOnly}
+          hint={hint}
           health={analysis.analysis?.health ?? null}
-          leaving={review === 'leaving'}
-          onCancel={() => setReview(null)}
-          onApply={() => {
-            const done = apply();
-            const wasLeaving = review === 'leaving';
-            setReview(null);
-            if (done && wasLeaving) leave();
-          }}
-          onKeepAndLeave={() => {
-            setReview(null);
-            leave();
-          }}
+          analysisAnswers={analysis.answers}
+          analysisError={analysis.error}
+          storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
+          pendingCount={pendingCount}
+          onReview={() => setReview('review')}
         />
-      ) : null}
-    </div>
+        {picking ? (
+          <AddToSetPicker
+            sets={layout.savedSelections ?? []}
+            cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
+            blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
+            onChange={(next) => store.changeSelections(next)}
+            onNotice={(text) => session.notify(text)}
+            onClose={() => setPicking(false)}
+          />
+        ) : null}
+        {review && plan ? (
+          <ReviewDialog
+            descriptions={plan.descriptions}
+            error={plan.error}
+            health={analysis.analysis?.health ?? null}
+            leaving={review === 'leaving'}
+            onCancel={() => setReview(null)}
+            onApply={() => {
+              const done = apply();
+              const wasLeaving = review === 'leaving';
+              setReview(null);
+              if (done && wasLeaving) leave();
+            }}
+            onKeepAndLeave={() => {
+              setReview(null);
+              leave();
+            }}
+          />
+        ) : null}
+      </div>
+    </MapEdgeStoreContext.Provider>
   );
 }
 
