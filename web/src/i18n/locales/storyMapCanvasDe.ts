@@ -63,6 +63,7 @@ export const storyMapCanvasDe = {
     snap: 'Einrasten',
     minimap: 'Übersichtskarte',
     activeBoardOnly: 'Nur aktives Board zeigen',
+    marquee: { directional: 'Rahmen: nach Richtung', full: 'Rahmen: ganz innen', partial: 'Rahmen: berührt' },
     history: 'Verlauf',
     undoLayout: 'Layout rückgängig',
     redoLayout: 'Layout wiederholen',
@@ -74,6 +75,7 @@ export const storyMapCanvasDe = {
   commands: {
     back: 'Zurück zur Board-Ansicht',
     fitAreas: 'Umgebende Bereiche an Inhalt anpassen',
+    marqueeMode: 'Rahmenauswahl: {{mode}}',
     undo: 'Rückgängig',
     redo: 'Wiederholen',
   },

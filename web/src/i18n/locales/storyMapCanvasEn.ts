@@ -63,6 +63,7 @@ export const storyMapCanvasEn = {
     snap: 'Snap',
     minimap: 'Minimap',
     activeBoardOnly: 'Only show active board',
+    marquee: { directional: 'Box: by direction', full: 'Box: fully inside', partial: 'Box: touching' },
     history: 'History',
     undoLayout: 'Undo layout',
     redoLayout: 'Redo layout',
@@ -74,6 +75,7 @@ export const storyMapCanvasEn = {
   commands: {
     back: 'Back to Board View',
     fitAreas: 'Fit surrounding areas to contents',
+    marqueeMode: 'Box selection: {{mode}}',
     undo: 'Undo',
     redo: 'Redo',
   },

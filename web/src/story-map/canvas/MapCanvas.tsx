@@ -26,6 +26,8 @@ import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
 import type { MapEdgeStore } from './edgeStore';
 import { useMapConnections } from './useMapConnections';
+import { useBoxSelection } from './useBoxSelection';
+import type { MarqueeMode } from './interaction';
 import { EDGE_TYPES } from './MapEdgeView';
 import { drawnPortSize, hitSizes } from './ports';
 
@@ -53,6 +55,7 @@ export interface MapCanvasProps {
   choiceOptions: ReadonlyMap<string, number>;
   /** The document's `storyMapAppearance.handleSize`. */
   handleSize: number;
+  marqueeMode: MarqueeMode;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -106,6 +109,11 @@ export function MapCanvas(props: MapCanvasProps) {
   const builtRef = useRef(built);
   builtRef.current = built;
 
+  const box = useBoxSelection(
+    selection,
+    useCallback(() => ({ layout: latest.current.layout, visible: builtRef.current.map((n) => n.id), mode: latest.current.marqueeMode }), []),
+    props.onHint,
+  );
   const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
 
   const actions = useMemo<NodeActions>(
@@ -169,6 +177,8 @@ export function MapCanvas(props: MapCanvasProps) {
         reconnectRadius={hits.reconnectionRadius}
         onNodesChange={onNodesChange}
         onSelectionChange={onSelectionChange}
+        onSelectionStart={box.onSelectionStart}
+        onSelectionEnd={box.onSelectionEnd}
         onNodeDragStart={onDragStart}
         onNodeDragStop={onDragStop}
         onMoveEnd={onMoveEnd}

@@ -6,6 +6,7 @@ import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
 import type { MapViewSwitches } from '../model/preferences';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
+import { MARQUEE_MODES } from './interaction';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -45,6 +46,13 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToo
           toggle('snap', t('storyMap.canvas.snap')),
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
+          'separator' as const,
+          ...MARQUEE_MODES.map((mode) => ({
+            id: `marquee-${mode}`,
+            label: t(`storyMap.canvas.marquee.${mode}`),
+            checked: (layout.preferences?.marqueeMode ?? 'directional') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
+          })),
         ]}
       />
       <ToolbarMenu

@@ -151,6 +151,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   edges={edgeStore}
                   choiceOptions={choiceOptions}
                   handleSize={settings.storyMapAppearance?.handleSize ?? 16}
+                marqueeMode={preferences?.marqueeMode ?? 'directional'}
                 />
               </ReactFlowProvider>
             </div>

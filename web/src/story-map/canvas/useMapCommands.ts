@@ -9,7 +9,7 @@ import { fitAreas, type MapPlan } from '../arrange';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
-import { boundsOf, directionalPoint, type Direction } from './interaction';
+import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -97,6 +97,13 @@ export function useMapCommands(options: MapCommandOptions): void {
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
       { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
       { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
+      ...MARQUEE_MODES.map((mode) => ({
+        id: `storyMap.marqueeMode.${mode}`,
+        title: ctx.t('storyMap.commands.marqueeMode', { mode: ctx.t(`storyMap.canvas.marquee.${mode}`) }),
+        section: 'storyMap' as const,
+        isAvailable: () => !!store?.layout && (store.layout.preferences?.marqueeMode ?? 'directional') !== mode,
+        run: () => latest.current.store?.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
+      })),
       { id: 'undo', title: ctx.t('storyMap.commands.undo'), section: 'storyMap', isAvailable: (c) => c.state.undoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'UNDO' }) },
       { id: 'redo', title: ctx.t('storyMap.commands.redo'), section: 'storyMap', isAvailable: (c) => c.state.redoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'REDO' }) },
     ];
