@@ -5,6 +5,7 @@ import {
   Background,
   MiniMap,
   ReactFlow,
+  ViewportPortal,
   type Node,
   type NodeChange,
   type OnSelectionChangeParams,
@@ -14,8 +15,7 @@ import type { CSSProperties } from 'react';
 import '@xyflow/react/dist/style.css';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
-import { isReturn, moveNodes, resizeFrame } from '../arrange';
-import { copyNodes } from '../arrange/geometry';
+import { resizeFrame } from '../arrange';
 import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
 import type { StoryMapLayout } from '../model/types';
 import type { CardDisplayOverrides } from '../model/preferences';
@@ -27,6 +27,7 @@ import type { MapSelectionStore } from './selectionStore';
 import type { MapEdgeStore } from './edgeStore';
 import { useMapConnections } from './useMapConnections';
 import { useBoxSelection } from './useBoxSelection';
+import { useNodeDrag } from './useNodeDrag';
 import type { MarqueeMode } from './interaction';
 import { EDGE_TYPES } from './MapEdgeView';
 import { drawnPortSize, hitSizes } from './ports';
@@ -49,7 +50,8 @@ export interface MapCanvasProps {
   onViewport(viewport: Viewport): void;
   onOpenEditor(id: string): void;
   onHint(hint: string | null): void;
-  hints: { drag: string; resize: string };
+  hints: { drag: string; duplicate: string; resize: string };
+  onDuplicate(ids: string[], offset: { x: number; y: number }): void;
   display: CardDisplayOverrides;
   edges: MapEdgeStore;
   choiceOptions: ReadonlyMap<string, number>;
@@ -71,7 +73,6 @@ export function MapCanvas(props: MapCanvasProps) {
   );
   const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
   useEffect(() => setNodes(built), [built]);
-  const starts = useRef(new Map<string, { x: number; y: number }>());
   const latest = useRef(props);
   latest.current = props;
 
@@ -84,30 +85,20 @@ export function MapCanvas(props: MapCanvasProps) {
     [selection],
   );
 
-  const onDragStart = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
-    starts.current = new Map(dragged.map((n) => [n.id, { ...n.position }]));
-    latest.current.onHint(latest.current.hints.drag);
-  }, []);
-
-  const onDragStop = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
-    const { layout: current, onLayout, onHint } = latest.current;
-    onHint(null);
-    const moves = dragged
-      .filter((n) => starts.current.has(n.id) && current.nodes[n.id])
-      .map((n) => ({ id: n.id, dx: n.position.x - starts.current.get(n.id)!.x, dy: n.position.y - starts.current.get(n.id)!.y }));
-    if (moves.length === 0 || isReturn(moves, zoomRef.current)) {
-      setNodes(builtRef.current);
-      return;
-    }
-    const placed = copyNodes(current.nodes);
-    for (const m of moves) placed[m.id] = { ...placed[m.id]!, x: placed[m.id]!.x + m.dx, y: placed[m.id]!.y + m.dy };
-    onLayout(moveNodes({ ...current, nodes: placed }, moves.map((m) => m.id)), true);
-  }, []);
-
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;
   const builtRef = useRef(built);
   builtRef.current = built;
+
+  const drag = useNodeDrag({
+    layout: () => latest.current.layout,
+    zoom: () => zoomRef.current,
+    restore: () => setNodes(builtRef.current),
+    onLayout: (next, undo) => latest.current.onLayout(next, undo),
+    onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
+    onHint: (hint) => latest.current.onHint(hint),
+    hints: props.hints,
+  });
 
   const box = useBoxSelection(
     selection,
@@ -179,8 +170,9 @@ export function MapCanvas(props: MapCanvasProps) {
         onSelectionChange={onSelectionChange}
         onSelectionStart={box.onSelectionStart}
         onSelectionEnd={box.onSelectionEnd}
-        onNodeDragStart={onDragStart}
-        onNodeDragStop={onDragStop}
+        onNodeDragStart={drag.onNodeDragStart}
+        onNodeDrag={drag.onNodeDrag}
+        onNodeDragStop={drag.onNodeDragStop}
         onMoveEnd={onMoveEnd}
         defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
         fitView={!layout.viewport}
@@ -200,6 +192,13 @@ export function MapCanvas(props: MapCanvasProps) {
         proOptions={{ hideAttribution: true }}
       >
         {props.grid ? <Background gap={20} /> : null}
+        {drag.ghosts ? (
+          <ViewportPortal>
+            {drag.ghosts.map((g) => (
+              <div key={g.id} className="story-map-ghost" data-map-ghost={g.id} style={{ transform: `translate(${g.x}px, ${g.y}px)`, width: g.width, height: g.height }} />
+            ))}
+          </ViewportPortal>
+        ) : null}
         {props.minimap ? <MiniMap pannable zoomable nodeStrokeWidth={Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM ? 0 : 2} /> : null}
       </ReactFlow>
     </NodeActionsContext.Provider>

@@ -22,6 +22,7 @@ import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
+import { duplicateOnMap } from './copyCards';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import './canvas.css';
 
@@ -146,7 +147,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
                   onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
                   onHint={setHint}
-                  hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
+                  hints={{ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }}
+                onDuplicate={(ids, offset) => void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies))}
                   display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
                   edges={edgeStore}
                   choiceOptions={choiceOptions}

@@ -9,6 +9,7 @@ import { fitAreas, type MapPlan } from '../arrange';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
+import { duplicateOnMap, pasteOnMap } from './copyCards';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 
 const ARROWS: Record<string, Direction> = {
@@ -17,6 +18,15 @@ const ARROWS: Record<string, Direction> = {
   ArrowUp: { dx: 0, dy: -1 },
   ArrowDown: { dx: 0, dy: 1 },
 };
+
+const DIRECTIONS: Record<string, Direction> = { left: ARROWS.ArrowLeft!, right: ARROWS.ArrowRight!, up: ARROWS.ArrowUp!, down: ARROWS.ArrowDown! };
+
+/** A point of the window in map units. */
+export function mapPoint(viewport: { x: number; y: number; zoom: number } | undefined, clientX: number, clientY: number): { x: number; y: number } {
+  const pane = document.querySelector('.story-map-canvas-pane')?.getBoundingClientRect();
+  const v = viewport ?? { x: 0, y: 0, zoom: 1 };
+  return { x: (clientX - (pane?.x ?? 0) - v.x) / v.zoom, y: (clientY - (pane?.y ?? 0) - v.y) / v.zoom };
+}
 
 /** The middle of the canvas pane in map units. */
 export function viewCentre(viewport: { x: number; y: number; zoom: number } | undefined): { x: number; y: number } {
@@ -60,6 +70,21 @@ export function useMapCommands(options: MapCommandOptions): void {
     const point = direction ? directionalPoint(bounds, centre, direction) : centre;
     void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
   };
+  const duplicateBeside = (direction: Direction) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    const ids = selection.getState().ids.filter((id) => layout?.nodes[id]?.kind === 'card' || layout?.nodes[id]?.kind === 'group');
+    const bounds = layout ? boundsOf(layout, ids) : null;
+    if (!store || !bounds) return;
+    const offset = { x: direction.dx * (bounds.width + 40), y: direction.dy * (bounds.height + 40) };
+    void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies));
+  };
+  const pasteAt = (point: { x: number; y: number } | null) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    void pasteOnMap(store, session, point ?? viewCentre(layout.viewport)).then((ids) => ids.length > 0 && selection.getState().select(ids));
+  };
   const toggleView = (key: 'selections' | 'reader' | 'canvas') =>
     latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }));
 
@@ -94,6 +119,22 @@ export function useMapCommands(options: MapCommandOptions): void {
         isAvailable: (c) => !c.state.readOnly && !!store?.layout,
         run: () => addBeside(null),
       },
+      ...Object.entries(DIRECTIONS).map(([name, direction]) => ({
+        id: `storyMap.duplicate.${name}`,
+        title: ctx.t(`storyMap.commands.duplicate.${name}`),
+        section: 'storyMapSelection' as const,
+        isAvailable: (c: { state: { readOnly: boolean } }) =>
+          !c.state.readOnly && latest.current.selection.getState().ids.some((id) => store?.layout?.nodes[id]?.kind === 'card'),
+        run: () => duplicateBeside(direction),
+      })),
+      {
+        id: 'storyMap.paste',
+        title: ctx.t('storyMap.commands.paste'),
+        section: 'storyMap',
+        keys: [shortcutLabel(ctx.t, 'pasteCard')],
+        isAvailable: (c) => !c.state.readOnly && !!store?.layout,
+        run: () => pasteAt(null),
+      },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
       { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
       { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
@@ -114,6 +155,8 @@ export function useMapCommands(options: MapCommandOptions): void {
     const redo = () => latest.current.session.dispatch({ type: 'REDO' });
     // Alt/Option + arrows gather a direction; releasing them adds the card.
     let pending: Direction | null = null;
+    let duplicating = false;
+    let pointer: { x: number; y: number } | null = null;
     const held = new Set<string>();
     const onKeyUp = (event: KeyboardEvent) => {
       if (!pending) return;
@@ -121,28 +164,37 @@ export function useMapCommands(options: MapCommandOptions): void {
       if (held.size > 0) return;
       const direction = pending;
       pending = null;
-      if (direction.dx !== 0 || direction.dy !== 0) addBeside(direction);
+      if (direction.dx === 0 && direction.dy === 0) return;
+      if (duplicating) duplicateBeside(direction);
+      else addBeside(direction);
     };
     const cancel = () => {
       pending = null;
       held.clear();
     };
+    const onPointerMove = (event: PointerEvent) => {
+      const pane = document.querySelector('.story-map-canvas-pane');
+      pointer = pane && event.target instanceof Node && pane.contains(event.target) ? { x: event.clientX, y: event.clientY } : null;
+    };
     const onKey = (event: KeyboardEvent) => {
       const arrow = ARROWS[event.key];
-      if (arrow && event.altKey && !event.shiftKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
+      if (arrow && event.altKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
         event.preventDefault();
+        if (!pending) duplicating = event.shiftKey;
         held.add(event.key);
         const d = pending ?? { dx: 0, dy: 0 };
         pending = { dx: (arrow.dx || d.dx) as Direction['dx'], dy: (arrow.dy || d.dy) as Direction['dy'] };
         return;
       }
-      if (pending && event.key !== 'Alt') cancel();
+      if (pending && event.key !== 'Alt' && event.key !== 'Shift') cancel();
       if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
       const store = latest.current.store;
       if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
       else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);
       else if (matchesShortcut(event, 'storyMapFitAreas')) fit();
       else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();
+      else if (matchesShortcut(event, 'pasteCard') && !latest.current.session.getState().readOnly)
+        pasteAt(pointer ? mapPoint(store?.layout?.viewport, pointer.x, pointer.y) : null);
       else if (matchesShortcut(event, 'storyMapToggleSets')) toggleView('selections');
       else if (matchesShortcut(event, 'storyMapToggleReader')) toggleView('reader');
       else if (matchesShortcut(event, 'storyMapToggleCanvas')) toggleView('canvas');
@@ -154,7 +206,9 @@ export function useMapCommands(options: MapCommandOptions): void {
     window.addEventListener('keydown', onKey);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('pointerdown', cancel);
+    window.addEventListener('pointermove', onPointerMove);
     return () => {
+      window.removeEventListener('pointermove', onPointerMove);
       window.removeEventListener('keyup', onKeyUp);
       window.removeEventListener('pointerdown', cancel);
       window.removeEventListener(STORY_MAP_UNDO_EVENT, undo);
