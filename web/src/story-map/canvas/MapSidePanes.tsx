@@ -44,6 +44,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const exact = useStore(selection, (s) => s.exact);
   const readOnly = useStore(session.store, (s) => s.readOnly);
   const settings = useStore(session.store, (s) => s.settings);
+  const documentHandle = useStore(session.store, (s) => s.documentHandle);
   const state = store.getState();
   const [readingSet, setReadingSet] = useState<string | null>(null);
   const [ordering, setOrdering] = useState<string | null>(null);
@@ -158,6 +159,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             counts={layout.preferences?.readerCounts ?? { words: true, chars: false, readingTime: true }}
             headers={view?.readerHeaders ?? true}
             separators={view?.readerSeparators ?? true}
+            documentHandle={documentHandle}
             onSelectCard={(id) => {
               setReadingSet(null);
               selection.getState().select([id]);

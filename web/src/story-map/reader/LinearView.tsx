@@ -2,13 +2,14 @@
 // 100, the story path's status and branches, and export of what is shown.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { Board, Card, DocumentSettings } from '../../document';
+import type { Board, Card, Column, DocumentSettings } from '../../document';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { ToolbarMenu } from '../../ui';
 import type { ExportFormat, ExportScope } from './cardExport';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
-import { fallbackTotalsCounter, LOCAL_TOTALS_LIMIT, localTotals, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
+import type { DocumentHandle } from '../../bridge';
+import { LOCAL_TOTALS_LIMIT, localTotals, readerStatsCounter, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
 
 export const PAGE_SIZE = 100;
 
@@ -23,7 +24,9 @@ export interface LinearViewProps {
   counts: { words: boolean; chars: boolean; readingTime: boolean };
   headers: boolean;
   separators: boolean;
+  /** Counts sequences above 2,000 cards; the reader-statistics worker when not given. */
   counter?: TotalsCounter;
+  documentHandle?: DocumentHandle | null;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
@@ -33,11 +36,13 @@ interface Located {
   card: Card;
   board: string;
   column: string;
+  entity: { item: Card; column: Column; board: Board };
 }
 
 function locate(boards: readonly Board[]): Map<string, Located> {
   const out = new Map<string, Located>();
-  for (const b of boards) for (const c of b.columns) for (const card of c.items) out.set(card.id, { card, board: b.name, column: c.name });
+  for (const b of boards)
+    for (const c of b.columns) for (const card of c.items) out.set(card.id, { card, board: b.name, column: c.name, entity: { item: card, column: c, board: b } });
   return out;
 }
 
@@ -70,18 +75,24 @@ export function LinearView(props: LinearViewProps) {
 
   const [totals, setTotals] = useState<ReaderTotals | null>(null);
   useEffect(() => {
-    const entries = shown.ids.map((id) => ({ text: path?.steps.find((s) => s.cardId === id)?.text ?? cards.get(id)?.card.text ?? '', syntax: cards.get(id)?.card.syntax ?? 'markdown' }));
+    const steps = new Map(path?.steps.map((s) => [s.cardId, s.text]) ?? []);
+    const entries = shown.ids.map((id) => {
+      const at = cards.get(id);
+      const compiled = steps.get(id);
+      return { text: compiled ?? at?.card.text ?? '', syntax: compiled !== undefined ? 'markdown' : (at?.card.syntax ?? 'markdown'), entity: at?.entity, compiled: compiled !== undefined };
+    });
     if (entries.length <= LOCAL_TOTALS_LIMIT) {
       setTotals(localTotals(entries, cache.current));
       return;
     }
     let live = true;
     setTotals(null);
-    void (props.counter ?? fallbackTotalsCounter)(entries).then((answer) => live && setTotals(answer));
+    const counter = props.counter ?? readerStatsCounter({ documentHandle: props.documentHandle ?? null, settings: props.settings, boards: props.boards as Board[] });
+    void counter(entries).then((answer) => live && setTotals(answer));
     return () => {
       live = false;
     };
-  }, [shown, cards, path, props.counter]);
+  }, [shown, cards, path, props.counter, props.documentHandle, props.settings, props.boards]);
 
   const pages = Math.max(1, Math.ceil(shown.ids.length / PAGE_SIZE));
   const current = Math.min(page, pages - 1);
