@@ -45,6 +45,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const readOnly = useStore(session.store, (s) => s.readOnly);
   const settings = useStore(session.store, (s) => s.settings);
   const documentHandle = useStore(session.store, (s) => s.documentHandle);
+  const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const state = store.getState();
   const [readingSet, setReadingSet] = useState<string | null>(null);
   const [ordering, setOrdering] = useState<string | null>(null);
@@ -160,6 +161,9 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             headers={view?.readerHeaders ?? true}
             separators={view?.readerSeparators ?? true}
             documentHandle={documentHandle}
+            activeBoard={boards[activeBoard] ?? null}
+            quickExport={layout.preferences?.quickExport ?? 'clipboard-text'}
+            onQuickExport={(quick) => store.updatePreferences((p) => ({ ...p, quickExport: quick }))}
             onSelectCard={(id) => {
               setReadingSet(null);
               selection.getState().select([id]);

@@ -5,7 +5,8 @@ import { useTranslation } from 'react-i18next';
 import type { Board, Card, Column, DocumentSettings } from '../../document';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { ToolbarMenu } from '../../ui';
-import type { ExportFormat, ExportScope } from './cardExport';
+import { exportActionOf, exportActionsFor, wholeBoardCards, type ExportFormat, type ExportScope } from './cardExport';
+import type { QuickExport } from '../model/preferences';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
 import type { DocumentHandle } from '../../bridge';
@@ -27,6 +28,11 @@ export interface LinearViewProps {
   /** Counts sequences above 2,000 cards; the reader-statistics worker when not given. */
   counter?: TotalsCounter;
   documentHandle?: DocumentHandle | null;
+  /** The board a "Whole board" export takes its cards from. */
+  activeBoard?: Board | null;
+  /** The export action offered first; the one last used becomes it. */
+  quickExport?: QuickExport;
+  onQuickExport?(quick: QuickExport): void;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
@@ -101,7 +107,20 @@ export function LinearView(props: LinearViewProps) {
   const scopeText =
     shown.scope?.kind === 'all' ? t('storyMap.reader.allBoards') : shown.scope?.kind === 'column' ? t('storyMap.reader.column', { name: shown.scope.name }) : shown.scope ? t('storyMap.reader.selected') : null;
   const last = path?.steps[path.steps.length - 1];
-  const exportScope: ExportScope = sequence === 'path' ? 'path' : 'selection';
+  const [chosenScope, setChosenScope] = useState<ExportScope | null>(null);
+  const boardCards = useMemo(() => (props.activeBoard ? wholeBoardCards(props.activeBoard) : []), [props.activeBoard]);
+  const scopes: { scope: ExportScope; ids: readonly string[]; label: string }[] = [
+    sequence === 'path'
+      ? { scope: 'path', ids: shown.ids, label: t('storyMap.reader.export.scopePath', { count: shown.ids.length }) }
+      : { scope: 'selection', ids: shown.ids, label: t('storyMap.reader.export.scopeSelected', { count: shown.ids.length }) },
+    ...(props.activeBoard ? [{ scope: 'board' as const, ids: boardCards, label: t('storyMap.reader.export.scopeBoard', { count: boardCards.length }) }] : []),
+  ];
+  const exportScope = scopes.find((s) => s.scope === chosenScope) ?? scopes[0]!;
+  const runExport = (quick: QuickExport) => {
+    const { format, destination } = exportActionOf(quick);
+    if (quick !== (props.quickExport ?? 'clipboard-text')) props.onQuickExport?.(quick);
+    props.onExport(exportScope.ids, exportScope.scope, format, destination, exportScope.scope === 'board' ? new Map() : numbers);
+  };
   const totalsText = totals
     ? [
         props.counts.words ? t('storyMap.reader.words', { count: totals.words }) : null,
@@ -127,10 +146,15 @@ export function LinearView(props: LinearViewProps) {
         </label>
         <ToolbarMenu
           label={t('storyMap.reader.export.open')}
-          entries={(['markdown', 'text'] as const).flatMap((format) => [
-            { id: `clip-${format}`, label: `${t('storyMap.reader.export.toClipboard')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'clipboard', numbers) },
-            { id: `file-${format}`, label: `${t('storyMap.reader.export.toFile')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'file', numbers) },
-          ])}
+          entries={[
+            ...scopes.map((s) => ({ id: `scope-${s.scope}`, label: s.label, checked: s.scope === exportScope.scope, onSelect: () => setChosenScope(s.scope) })),
+            'separator' as const,
+            ...exportActionsFor(props.quickExport ?? 'clipboard-text').map((quick) => {
+              const { format, destination } = exportActionOf(quick);
+              const where = destination === 'clipboard' ? t('storyMap.reader.export.toClipboard') : t('storyMap.reader.export.toFile');
+              return { id: quick, label: `${where} (${t(`storyMap.reader.export.${format}`)})`, disabled: exportScope.ids.length === 0, onSelect: () => runExport(quick) };
+            }),
+          ]}
         />
       </header>
       <p className="story-map-reader-totals" title={t('storyMap.reader.totalsHint')} data-reader-totals="">

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseBoardDocument } from '../../document';
-import { exportFileName, exportText, fileNameComponent, TEXT_SEPARATOR, type ExportCard, type ExportOptions } from './cardExport';
+import { exportActionsFor, exportFileName, exportText, fileNameComponent, TEXT_SEPARATOR, wholeBoardCards, type ExportCard, type ExportOptions } from './cardExport';
 import { sequenceCards } from './sequence';
 import type { ReaderStatsRequest } from '../../counts';
 import { computeReaderStats } from '../../counts/readerStats';
@@ -94,5 +94,24 @@ describe('card export', () => {
 
   it('an empty name becomes "export"', () => {
     expect(fileNameComponent('  ')).toBe('export');
+  });
+});
+
+describe('export scope and default action', () => {
+  it('a whole board takes the cards of its export columns in document order, not the archive or excluded columns', () => {
+    const doc = parseBoardDocument('# Novel\n\n## One\n\n* a\n* b\n\n## Notes\n\n* n\n\n## Two\n\n* c\n\n## Archive\n\n* old\n');
+    const board = doc.boards[0]!;
+    board.settings = { ...board.settings, exportColumns: { ...board.settings.exportColumns, Notes: false } };
+    const archive = board.columns.find((c) => c.name === 'Archive')!;
+    archive.isArchive = true;
+    const text = (id: string) => board.columns.flatMap((c) => c.items).find((i) => i.id === id)?.text;
+    expect(wholeBoardCards(board).map(text)).toEqual(['a', 'b', 'c']);
+  });
+
+  it.each([
+    ['clipboard-text', ['clipboard-text', 'clipboard-markdown', 'file-markdown', 'file-text']],
+    ['file-markdown', ['file-markdown', 'clipboard-markdown', 'clipboard-text', 'file-text']],
+  ] as const)('the preferred action %s comes first', (quick, expected) => {
+    expect(exportActionsFor(quick)).toEqual(expected);
   });
 });
