@@ -6,6 +6,7 @@ import {
   MiniMap,
   ReactFlow,
   ViewportPortal,
+  useReactFlow,
   type Node,
   type NodeChange,
   type OnSelectionChangeParams,
@@ -16,6 +17,7 @@ import '@xyflow/react/dist/style.css';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { resizeFrame } from '../arrange';
+import { absoluteRect } from '../arrange/geometry';
 import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
 import type { StoryMapLayout } from '../model/types';
 import type { CardDisplayOverrides } from '../model/preferences';
@@ -58,6 +60,8 @@ export interface MapCanvasProps {
   /** The document's `storyMapAppearance.handleSize`. */
   handleSize: number;
   marqueeMode: MarqueeMode;
+  /** Receives the canvas's way of bringing a card into view. */
+  revealRef?: React.MutableRefObject<((id: string) => void) | null>;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -105,6 +109,21 @@ export function MapCanvas(props: MapCanvasProps) {
     useCallback(() => ({ layout: latest.current.layout, visible: builtRef.current.map((n) => n.id), mode: latest.current.marqueeMode }), []),
     props.onHint,
   );
+  const flow = useReactFlow();
+  const revealRef = props.revealRef;
+  useEffect(() => {
+    if (!revealRef) return;
+    revealRef.current = (id) => {
+      const current = latest.current.layout;
+      if (!current.nodes[id]) return;
+      const r = absoluteRect(current.nodes, id);
+      const zoom = Math.min(1, Math.max(0.5, zoomRef.current));
+      void flow.setCenter(r.x + r.width / 2, r.y + r.height / 2, { zoom, duration: 200 });
+    };
+    return () => {
+      revealRef.current = null;
+    };
+  }, [flow, revealRef]);
   const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
 
   const actions = useMemo<NodeActions>(

@@ -1,7 +1,7 @@
 // The Story Map of a document window: toolbar, canvas, linear view and status bar, with the
 // pending structure reviewed and applied in one document step.
 import { ReactFlowProvider, type Viewport } from '@xyflow/react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import type { DocumentSession } from '../../document-state';
@@ -23,6 +23,9 @@ import { useMapCommands } from './useMapCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
 import { duplicateOnMap } from './copyCards';
+import { setMapFindScope } from '../../find-replace';
+import { REVEAL_LOCALLY_EVENT } from '../../reveal';
+import { findMembership } from './findScope';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import './canvas.css';
 
@@ -72,6 +75,33 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const preferences = layout?.preferences;
 
   const update = (next: StoryMapLayout, recordUndo: boolean) => store?.update(next, recordUndo);
+
+  // Find and replace and reveals elsewhere in the window show cards here while the map is open.
+  const revealRef = useRef<((id: string) => void) | null>(null);
+  const revealOnMap = useCallback(
+    (cardId: string) => {
+      selection.getState().select([cardId]);
+      revealRef.current?.(cardId);
+    },
+    [selection],
+  );
+  const activeBoardOnly = !!layout?.preferences?.view.activeBoardOnly;
+  const activeBoardId = boards[activeBoard]?.id ?? null;
+  const membership = useMemo(() => (layout ? findMembership(layout, activeBoardOnly ? activeBoardId : null) : null), [layout, activeBoardOnly, activeBoardId]);
+  useEffect(() => {
+    if (!membership) return;
+    return setMapFindScope({ membership: membership.membership, visibleBoardIds: membership.visibleBoardIds, canReplace: !readOnly, onReveal: revealOnMap });
+  }, [membership, readOnly, revealOnMap]);
+  useEffect(() => {
+    const onLocal = (event: Event) => {
+      const cardId = (event as CustomEvent<{ cardId?: unknown }>).detail?.cardId;
+      if (typeof cardId !== 'string' || !walk.has(cardId)) return;
+      event.preventDefault();
+      revealOnMap(cardId);
+    };
+    window.addEventListener(REVEAL_LOCALLY_EVENT, onLocal);
+    return () => window.removeEventListener(REVEAL_LOCALLY_EVENT, onLocal);
+  }, [walk, revealOnMap]);
 
   const apply = (): boolean => {
     const current = store?.layout;
@@ -154,6 +184,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   choiceOptions={choiceOptions}
                   handleSize={settings.storyMapAppearance?.handleSize ?? 16}
                 marqueeMode={preferences?.marqueeMode ?? 'directional'}
+                revealRef={revealRef}
                 />
               </ReactFlowProvider>
             </div>
