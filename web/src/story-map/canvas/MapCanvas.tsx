@@ -4,6 +4,7 @@ import {
   applyNodeChanges,
   Background,
   MiniMap,
+  Panel,
   ReactFlow,
   ViewportPortal,
   useReactFlow,
@@ -22,7 +23,8 @@ import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
 import type { StoryMapLayout } from '../model/types';
 import type { CardDisplayOverrides } from '../model/preferences';
 import type { WalkEntry } from '../model/walk';
-import { canvasNodes, NodeDataCache, type MapNodeData } from './mapNodes';
+import { canvasNodes, NodeDataCache, visibleIds, type MapNodeData } from './mapNodes';
+import { DrawnMinimap } from './DrawnMinimap';
 import { NODE_TYPES } from './MapNodes';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
@@ -36,7 +38,7 @@ import { drawnPortSize, hitSizes } from './ports';
 
 export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
-const MINIMAP_DRAWN_FROM = 1000;
+export const MINIMAP_DRAWN_FROM = 1000;
 
 export interface MapCanvasProps {
   layout: StoryMapLayout;
@@ -108,6 +110,13 @@ export function MapCanvas(props: MapCanvasProps) {
     selection,
     useCallback(() => ({ layout: latest.current.layout, visible: builtRef.current.map((n) => n.id), mode: latest.current.marqueeMode }), []),
     props.onHint,
+  );
+  const drawnMinimap = Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM;
+  const minimapIds = useMemo(
+    () => (props.minimap && drawnMinimap ? visibleIds(layout, { activeBoardId: props.activeBoardId }) : []),
+    // The overview follows the nodes, not the selection.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [props.minimap, drawnMinimap, layout.nodes, props.activeBoardId],
   );
   const flow = useReactFlow();
   const revealRef = props.revealRef;
@@ -218,7 +227,12 @@ export function MapCanvas(props: MapCanvasProps) {
             ))}
           </ViewportPortal>
         ) : null}
-        {props.minimap ? <MiniMap pannable zoomable nodeStrokeWidth={Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM ? 0 : 2} /> : null}
+        {props.minimap && !drawnMinimap ? <MiniMap pannable zoomable nodeStrokeWidth={2} /> : null}
+        {props.minimap && drawnMinimap ? (
+          <Panel position="bottom-right">
+            <DrawnMinimap layout={layout} ids={minimapIds} />
+          </Panel>
+        ) : null}
       </ReactFlow>
     </NodeActionsContext.Provider>
   );
