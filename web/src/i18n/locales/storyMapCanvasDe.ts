@@ -79,6 +79,7 @@ export const storyMapCanvasDe = {
     duplicate: { left: 'Links daneben duplizieren', right: 'Rechts daneben duplizieren', up: 'Darüber duplizieren', down: 'Darunter duplizieren' },
     paste: 'Karten hier einfügen',
     fitAreas: 'Umgebende Bereiche an Inhalt anpassen',
+    fitContent: 'Karten an ihren Inhalt anpassen',
     marqueeMode: 'Rahmenauswahl: {{mode}}',
     undo: 'Rückgängig',
     redo: 'Wiederholen',

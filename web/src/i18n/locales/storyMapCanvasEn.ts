@@ -79,6 +79,7 @@ export const storyMapCanvasEn = {
     duplicate: { left: 'Duplicate to the left', right: 'Duplicate to the right', up: 'Duplicate above', down: 'Duplicate below' },
     paste: 'Paste cards here',
     fitAreas: 'Fit surrounding areas to contents',
+    fitContent: 'Fit cards to their content',
     marqueeMode: 'Box selection: {{mode}}',
     undo: 'Undo',
     redo: 'Redo',

@@ -5,7 +5,9 @@ import { STORY_MAP_REDO_EVENT, STORY_MAP_UNDO_EVENT } from '../../board/useNativ
 import { useCommandContribution } from '../../command-palette';
 import type { DocumentSession } from '../../document-state';
 import { matchesShortcut, shortcutLabel } from '../../shortcuts';
-import { fitAreas, type MapPlan } from '../arrange';
+import { contentFit, fitAreas, FIT_ERRORS, type MapPlan } from '../arrange';
+import { descendantsOf, mapChildren } from '../arrange/geometry';
+import { measureCardHeights, type MeasuredCard } from './measureContent';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
@@ -69,6 +71,35 @@ export function useMapCommands(options: MapCommandOptions): void {
     const bounds = direction ? boundsOf(layout, selection.getState().ids) : null;
     const point = direction ? directionalPoint(bounds, centre, direction) : centre;
     void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
+  };
+  const fitContentToFull = async () => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    const children = mapChildren(layout.nodes);
+    const ids = new Set<string>();
+    for (const id of selection.getState().ids) for (const inner of [id, ...descendantsOf(layout.nodes, id, children)]) if (layout.nodes[inner]?.kind === 'card') ids.add(inner);
+    const texts = new Map(session.getState().boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => [i.id, i] as const))));
+    const byWidth = new Map<number, MeasuredCard[]>();
+    for (const id of ids) {
+      const node = layout.nodes[id]!;
+      const card = texts.get(id);
+      if (!card) continue;
+      const list = byWidth.get(node.width) ?? [];
+      list.push({ id, text: card.text, syntax: card.syntax ?? 'markdown', header: node.headerMode === 'hidden' ? 0 : 48 });
+      byWidth.set(node.width, list);
+    }
+    if (byWidth.size === 0) return;
+    const heights = new Map<string, number>();
+    for (const [width, cards] of byWidth) {
+      const measured = await measureCardHeights(cards, width);
+      if (!measured.ok) return session.notify(FIT_ERRORS[measured.error]);
+      for (const [id, h] of measured.heights) heights.set(id, h);
+    }
+    if (store.layout !== layout) return session.notify(FIT_ERRORS.changed);
+    const result = contentFit(layout, [...ids], 'keep', 'full', heights);
+    if (!result.ok) return session.notify(FIT_ERRORS[result.error as keyof typeof FIT_ERRORS] ?? String(result.error));
+    store.update(result.layout, true);
   };
   const duplicateBeside = (direction: Direction) => {
     const { store, session, selection } = latest.current;
@@ -134,6 +165,13 @@ export function useMapCommands(options: MapCommandOptions): void {
         keys: [shortcutLabel(ctx.t, 'pasteCard')],
         isAvailable: (c) => !c.state.readOnly && !!store?.layout,
         run: () => pasteAt(null),
+      },
+      {
+        id: 'storyMap.fitContent',
+        title: ctx.t('storyMap.commands.fitContent'),
+        section: 'storyMapSelection',
+        isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
+        run: () => void fitContentToFull(),
       },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
       { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
