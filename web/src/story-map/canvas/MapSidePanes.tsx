@@ -11,6 +11,7 @@ import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
 import { LinearView } from '../reader/LinearView';
+import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
 import { readingCards } from '../sets/setTree';
@@ -149,7 +150,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         </aside>
       ) : null}
       {view?.reader !== false ? (
-        <aside className="story-map-side story-map-reader-pane">
+        <aside className="story-map-side story-map-reader-pane" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
           <LinearView
             boards={boards}
             settings={settings}

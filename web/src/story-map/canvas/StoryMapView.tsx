@@ -26,6 +26,8 @@ import { duplicateOnMap } from './copyCards';
 import { setMapFindScope } from '../../find-replace';
 import { REVEAL_LOCALLY_EVENT } from '../../reveal';
 import { findMembership } from './findScope';
+import { TypographyDialog, typographyStyle, type TypographySurface } from './TypographyDialog';
+import { defaultPreferences } from '../model/preferences';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import './canvas.css';
 
@@ -63,6 +65,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
+  const [typography, setTypography] = useState<TypographySurface | null>(null);
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
@@ -154,14 +157,15 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
+  const nodeTypographyStyle = preferences ? typographyStyle(preferences.nodeTypography) : undefined;
   return (
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <div className="story-map-view" data-story-map-view="">
         <StoryMapStatus store={store} />
-        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} />
         <div className="story-map-main">
           {view?.canvas !== false ? (
-            <div className="story-map-canvas-pane">
+            <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
                 <MapCanvas
                   layout={layout}
@@ -202,7 +206,16 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           pendingCount={pendingCount}
           onReview={() => setReview('review')}
         />
-        {picking ? (
+        {typography && preferences ? (
+        <TypographyDialog
+          surface={typography}
+          value={typography === 'node' ? preferences.nodeTypography : preferences.readerTypography}
+          onChange={(next) => store.updatePreferences((p) => (typography === 'node' ? { ...p, nodeTypography: next } : { ...p, readerTypography: next }))}
+          onResetReading={() => store.updatePreferences((p) => ({ ...p, readerTypography: defaultPreferences().readerTypography, readerHeader: 'expanded' }))}
+          onClose={() => setTypography(null)}
+        />
+      ) : null}
+      {picking ? (
           <AddToSetPicker
             sets={layout.savedSelections ?? []}
             cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
