@@ -109,13 +109,17 @@ def pointer(app, points, hold_shift=False, pause=16):
     app.perform(*sources)
 
 
-def discard_pending_moves(app):
-    """Drops the dragged cards' pending moves as a writer would (History, "Discard structure"), so
-    leaving the map does not stop on its question and the program can end."""
-    trigger = app.wait_for(MENU_TRIGGER, 20, "History")
-    app.click(trigger[ELEMENT])
-    app.wait_for(CLICK_TEXT, 20, "[role='menuitem']:not([data-disabled])", "Discard structure")
-    app.wait_for("return !document.querySelector('.story-map-review-button')", 60)
+def leave_map(app):
+    """Leaves the map as a writer would, so that closing the window closes it (a close request
+    on the map only leaves the map): the dragged cards' pending moves are dropped first (History,
+    "Discard structure"), else leaving would stop on the question about them."""
+    if app.execute(PENDING):
+        trigger = app.wait_for(MENU_TRIGGER, 20, "History")
+        app.click(trigger[ELEMENT])
+        app.wait_for(CLICK_TEXT, 20, "[role='menuitem']:not([data-disabled])", "Discard structure")
+        app.wait_for("return !document.querySelector('.story-map-review-button')", 60)
+    app.press("ctrl+shift+m")
+    app.wait_for("return !document.querySelector('[data-story-map-view]')", 120)
 
 
 def measured(app, action):
@@ -162,8 +166,7 @@ def run(cards):
             start = (pane["x"] + 30, pane["y"] + 30)
             pan = measured(app, lambda: pointer(app, [start] + [(start[0] + i * 6, start[1] + i * 4) for i in range(1, 61)]))
             zoom = measured(app, lambda: app.execute_async(WHEEL, 60))
-            if app.execute(PENDING):
-                discard_pending_moves(app)
+            leave_map(app)
         finally:
             app.delete()
             harness.wait_for_program_end()
