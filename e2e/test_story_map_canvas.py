@@ -133,6 +133,44 @@ class StoryMapCanvas(WorkspaceTestCase):
         self.assertIn("start", shapes)
         self.assertIn("ending", shapes)
 
+    def test_story_cards_have_ports_and_a_box_drawn_right_to_left_selects_only_what_it_touches(self):
+        self.open_document()
+        self.open_map()
+        self.app.wait_for("return !!document.querySelector('.story-map-health[data-story-analysis=\"worker\"]')", 60)
+        ports = self.app.wait_for("""
+            const out = {};
+            for (const card of document.querySelectorAll('[data-map-card]')) {
+                const title = card.querySelector('.story-map-card-title')?.textContent.trim();
+                const node = card.closest('.react-flow__node');
+                const kinds = [...node.querySelectorAll('.story-map-port')].map((p) => p.dataset.portKind).sort();
+                out[title] = kinds;
+            }
+            return out['Opening'] && out['Opening'].length ? out : null;
+        """, 30)
+        self.assertEqual(ports["Opening"], ["input", "output"])
+        self.assertEqual(ports["A lighthouse"], [])
+
+        # Shift + drag from inside the column's right edge leftwards, across the middle of both cards.
+        column = self.app.rect(self.node("Act One", "frame"))
+        opening = self.app.rect(self.node("Opening"))
+        meeting = self.app.rect(self.node("Meeting"))
+        start = (int(column["x"] + column["width"] - 8), int(opening["y"] + 20))
+        end = (int(opening["x"] + opening["width"] / 2), int(meeting["y"] + 20))
+        moves = [{"type": "pointerMove", "duration": 30, "origin": "viewport", "x": int(start[0] + (end[0] - start[0]) * i / 10),
+                  "y": int(start[1] + (end[1] - start[1]) * i / 10)} for i in range(1, 11)]
+        actions = [{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": start[0], "y": start[1]},
+                   {"type": "pointerDown", "button": 0}] + moves + [{"type": "pointerUp", "button": 0}]
+        keys = [{"type": "keyDown", "value": "\ue008"}] + [{"type": "pause", "duration": 0}] * len(actions) + [{"type": "keyUp", "value": "\ue008"}]
+        self.app.perform({"type": "key", "id": "keyboard", "actions": keys},
+                         {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+                          "actions": [{"type": "pause", "duration": 0}] + actions + [{"type": "pause", "duration": 0}]})
+        selected = self.app.wait_for("""
+            const titles = [...document.querySelectorAll('.react-flow__node.selected')]
+                .map((n) => (n.querySelector('.story-map-card-title, .story-map-frame-title') || {}).textContent?.trim()).sort();
+            return titles.length ? titles : null;
+        """, 20)
+        self.assertEqual(selected, ["Meeting", "Opening"])
+
     def test_arranging_applying_sets_reading_exporting_and_reopening(self):
         self.open_document()
         self.open_map()

@@ -88,6 +88,8 @@ TITLES = """
         .map((r) => [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2]);
 """
 SELECTED = "return document.querySelectorAll('.react-flow__node.selected[data-id]').length"
+MENU_TRIGGER = "return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;"
+PENDING = "return !!document.querySelector('.story-map-review-button')"
 
 
 def percentile(values, p):
@@ -105,6 +107,19 @@ def pointer(app, points, hold_shift=False, pause=16):
         sources.append({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue008"}] +
                         [{"type": "pause", "duration": 0}] * (len(actions) - 1) + [{"type": "keyUp", "value": "\ue008"}]})
     app.perform(*sources)
+
+
+def leave_map(app):
+    """Leaves the map as a writer would, so that closing the window closes it (a close request
+    on the map only leaves the map): the dragged cards' pending moves are dropped first (History,
+    "Discard structure"), else leaving would stop on the question about them."""
+    if app.execute(PENDING):
+        trigger = app.wait_for(MENU_TRIGGER, 20, "History")
+        app.click(trigger[ELEMENT])
+        app.wait_for(CLICK_TEXT, 20, "[role='menuitem']:not([data-disabled])", "Discard structure")
+        app.wait_for("return !document.querySelector('.story-map-review-button')", 60)
+    app.press("ctrl+shift+m")
+    app.wait_for("return !document.querySelector('[data-story-map-view]')", 120)
 
 
 def measured(app, action):
@@ -151,6 +166,7 @@ def run(cards):
             start = (pane["x"] + 30, pane["y"] + 30)
             pan = measured(app, lambda: pointer(app, [start] + [(start[0] + i * 6, start[1] + i * 4) for i in range(1, 61)]))
             zoom = measured(app, lambda: app.execute_async(WHEEL, 60))
+            leave_map(app)
         finally:
             app.delete()
             harness.wait_for_program_end()

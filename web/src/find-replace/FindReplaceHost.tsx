@@ -1,6 +1,7 @@
 // The board view's find and replace: opened by its shortcut or `open-find-replace` while a
 // document is shown and no surface or dialog is in front; it searches the active board and
-// reveals each current match on the board.
+// reveals each current match on the board. While the story map is shown, its scope and reveal
+// take their place.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { dispatchBoard, editingLocked, type BoardAction } from '../board/boardDispatch';
@@ -12,6 +13,7 @@ import { matchesShortcut } from '../shortcuts';
 import { commitOpenCardEditors } from '../workspace-commands';
 import { FindReplacePanel } from './FindReplacePanel';
 import type { FindMatch } from './matches';
+import { mapFindScope } from './mapFindScope';
 
 export const OPEN_FIND_REPLACE_EVENT = 'open-find-replace';
 
@@ -29,6 +31,7 @@ function lineAt(text: string, offset: number): { start: number; raw: string } {
 export function FindReplaceHost() {
   const session = useDocumentSession();
   const state = useStore(session.store);
+  const mapScope = useStore(mapFindScope, (s) => s.scope);
   const [open, setOpen] = useState(false);
   const [focusRequest, setFocusRequest] = useState(0);
   const returnTo = useRef<Element | null>(null);
@@ -95,6 +98,7 @@ export function FindReplaceHost() {
       reveal={reveal}
       onClose={close}
       focusRequest={focusRequest}
+      {...(mapScope ? { storyMap: mapScope } : {})}
     />
   );
 }

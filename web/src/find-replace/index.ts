@@ -6,3 +6,4 @@ export { readFindState, writeFindState, readMapScope, FIND_REPLACE_STATE_KEY, MA
 export { FindReplacePanel, type FindReplacePanelProps, type StoryMapFindHost } from './FindReplacePanel';
 export { FindReplaceHost, openFindReplace, OPEN_FIND_REPLACE_EVENT } from './FindReplaceHost';
 export { paintHighlights, clearHighlights } from './highlights';
+export { mapFindScope, setMapFindScope } from './mapFindScope';

@@ -4,29 +4,41 @@ import {
   applyNodeChanges,
   Background,
   MiniMap,
+  Panel,
   ReactFlow,
+  ViewportPortal,
+  useReactFlow,
   type Node,
   type NodeChange,
   type OnSelectionChangeParams,
   type Viewport,
 } from '@xyflow/react';
+import type { CSSProperties } from 'react';
 import '@xyflow/react/dist/style.css';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
-import { isReturn, moveNodes, resizeFrame } from '../arrange';
-import { copyNodes } from '../arrange/geometry';
+import { resizeFrame } from '../arrange';
+import { absoluteRect } from '../arrange/geometry';
 import { ZOOM_MAX, ZOOM_MIN } from '../model/ranges';
 import type { StoryMapLayout } from '../model/types';
 import type { CardDisplayOverrides } from '../model/preferences';
 import type { WalkEntry } from '../model/walk';
-import { canvasNodes, NodeDataCache, type MapNodeData } from './mapNodes';
+import { canvasNodes, NodeDataCache, visibleIds, type MapNodeData } from './mapNodes';
+import { DrawnMinimap } from './DrawnMinimap';
 import { NODE_TYPES } from './MapNodes';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
+import type { MapEdgeStore } from './edgeStore';
+import { useMapConnections } from './useMapConnections';
+import { useBoxSelection } from './useBoxSelection';
+import { useNodeDrag } from './useNodeDrag';
+import type { MarqueeMode } from './interaction';
+import { EDGE_TYPES } from './MapEdgeView';
+import { drawnPortSize, hitSizes } from './ports';
 
 export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
-const MINIMAP_DRAWN_FROM = 1000;
+export const MINIMAP_DRAWN_FROM = 1000;
 
 export interface MapCanvasProps {
   layout: StoryMapLayout;
@@ -42,8 +54,16 @@ export interface MapCanvasProps {
   onViewport(viewport: Viewport): void;
   onOpenEditor(id: string): void;
   onHint(hint: string | null): void;
-  hints: { drag: string; resize: string };
+  hints: { drag: string; duplicate: string; resize: string };
+  onDuplicate(ids: string[], offset: { x: number; y: number }): void;
   display: CardDisplayOverrides;
+  edges: MapEdgeStore;
+  choiceOptions: ReadonlyMap<string, number>;
+  /** The document's `storyMapAppearance.handleSize`. */
+  handleSize: number;
+  marqueeMode: MarqueeMode;
+  /** Receives the canvas's way of bringing a card into view. */
+  revealRef?: React.MutableRefObject<((id: string) => void) | null>;
 }
 
 export function MapCanvas(props: MapCanvasProps) {
@@ -54,12 +74,11 @@ export function MapCanvas(props: MapCanvasProps) {
   const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
   const boardsOnly = zoom < BOARDS_ONLY_ZOOM && Object.keys(layout.nodes).length > BOARDS_ONLY_FROM;
   const built = useMemo(
-    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly }),
-    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly],
+    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly, choiceOptions: props.choiceOptions }),
+    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly, props.choiceOptions],
   );
   const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
   useEffect(() => setNodes(built), [built]);
-  const starts = useRef(new Map<string, { x: number; y: number }>());
   const latest = useRef(props);
   latest.current = props;
 
@@ -72,35 +91,55 @@ export function MapCanvas(props: MapCanvasProps) {
     [selection],
   );
 
-  const onDragStart = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
-    starts.current = new Map(dragged.map((n) => [n.id, { ...n.position }]));
-    latest.current.onHint(latest.current.hints.drag);
-  }, []);
-
-  const onDragStop = useCallback((_e: unknown, _node: Node, dragged: Node[]) => {
-    const { layout: current, onLayout, onHint } = latest.current;
-    onHint(null);
-    const moves = dragged
-      .filter((n) => starts.current.has(n.id) && current.nodes[n.id])
-      .map((n) => ({ id: n.id, dx: n.position.x - starts.current.get(n.id)!.x, dy: n.position.y - starts.current.get(n.id)!.y }));
-    if (moves.length === 0 || isReturn(moves, zoomRef.current)) {
-      setNodes(builtRef.current);
-      return;
-    }
-    const placed = copyNodes(current.nodes);
-    for (const m of moves) placed[m.id] = { ...placed[m.id]!, x: placed[m.id]!.x + m.dx, y: placed[m.id]!.y + m.dy };
-    onLayout(moveNodes({ ...current, nodes: placed }, moves.map((m) => m.id)), true);
-  }, []);
-
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;
   const builtRef = useRef(built);
   builtRef.current = built;
 
+  const drag = useNodeDrag({
+    layout: () => latest.current.layout,
+    zoom: () => zoomRef.current,
+    restore: () => setNodes(builtRef.current),
+    onLayout: (next, undo) => latest.current.onLayout(next, undo),
+    onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
+    onHint: (hint) => latest.current.onHint(hint),
+    hints: props.hints,
+  });
+
+  const box = useBoxSelection(
+    selection,
+    useCallback(() => ({ layout: latest.current.layout, visible: builtRef.current.map((n) => n.id), mode: latest.current.marqueeMode }), []),
+    props.onHint,
+  );
+  const drawnMinimap = Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM;
+  const minimapIds = useMemo(
+    () => (props.minimap && drawnMinimap ? visibleIds(layout, { activeBoardId: props.activeBoardId }) : []),
+    // The overview follows the nodes, not the selection.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [props.minimap, drawnMinimap, layout.nodes, props.activeBoardId],
+  );
+  const flow = useReactFlow();
+  const revealRef = props.revealRef;
+  useEffect(() => {
+    if (!revealRef) return;
+    revealRef.current = (id) => {
+      const current = latest.current.layout;
+      if (!current.nodes[id]) return;
+      const r = absoluteRect(current.nodes, id);
+      const zoom = Math.min(1, Math.max(0.5, zoomRef.current));
+      void flow.setCenter(r.x + r.width / 2, r.y + r.height / 2, { zoom, duration: 200 });
+    };
+    return () => {
+      revealRef.current = null;
+    };
+  }, [flow, revealRef]);
+  const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
+
   const actions = useMemo<NodeActions>(
     () => ({
       snap: props.snap,
       display: props.display,
+      connectable: connections.connectable,
       resizeEnd: (id, box) => {
         const { layout: current, onLayout } = latest.current;
         const node = current.nodes[id];
@@ -122,25 +161,46 @@ export function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display],
+    [props.snap, props.display, connections.connectable],
   );
 
   const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
     setZoom(viewport.zoom);
+    connections.onViewport(viewport);
     latest.current.onViewport(viewport);
-  }, []);
+  }, [connections.onViewport]);
+
+  const hits = hitSizes(zoom, false);
+  const sizes = {
+    '--story-map-port-size': `${drawnPortSize(props.handleSize, zoom, false)}px`,
+    '--story-map-port-hit': `${hits.portHitSize}px`,
+    '--story-map-edge-hit': `${hits.edgeHitWidth}px`,
+  } as CSSProperties;
 
   return (
     <NodeActionsContext.Provider value={actions}>
       <ReactFlow
         className="story-map-canvas"
+        style={sizes}
         nodes={nodes}
-        edges={[]}
+        edges={connections.edges}
         nodeTypes={NODE_TYPES}
+        edgeTypes={EDGE_TYPES}
+        onEdgesChange={connections.onEdgesChange}
+        onConnect={connections.onConnect}
+        onConnectEnd={connections.onConnectEnd}
+        onReconnect={connections.onReconnect}
+        isValidConnection={connections.isValidConnection}
+        edgesReconnectable={connections.reconnectable}
+        connectionRadius={hits.connectionRadius}
+        reconnectRadius={hits.reconnectionRadius}
         onNodesChange={onNodesChange}
         onSelectionChange={onSelectionChange}
-        onNodeDragStart={onDragStart}
-        onNodeDragStop={onDragStop}
+        onSelectionStart={box.onSelectionStart}
+        onSelectionEnd={box.onSelectionEnd}
+        onNodeDragStart={drag.onNodeDragStart}
+        onNodeDrag={drag.onNodeDrag}
+        onNodeDragStop={drag.onNodeDragStop}
         onMoveEnd={onMoveEnd}
         defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
         fitView={!layout.viewport}
@@ -150,7 +210,7 @@ export function MapCanvas(props: MapCanvasProps) {
         snapToGrid={props.snap}
         snapGrid={[20, 20]}
         nodesDraggable={!props.readOnly}
-        nodesConnectable={false}
+        nodesConnectable={connections.connectable}
         elevateNodesOnSelect={false}
         onlyRenderVisibleElements
         zoomOnDoubleClick={false}
@@ -160,7 +220,19 @@ export function MapCanvas(props: MapCanvasProps) {
         proOptions={{ hideAttribution: true }}
       >
         {props.grid ? <Background gap={20} /> : null}
-        {props.minimap ? <MiniMap pannable zoomable nodeStrokeWidth={Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM ? 0 : 2} /> : null}
+        {drag.ghosts ? (
+          <ViewportPortal>
+            {drag.ghosts.map((g) => (
+              <div key={g.id} className="story-map-ghost" data-map-ghost={g.id} style={{ transform: `translate(${g.x}px, ${g.y}px)`, width: g.width, height: g.height }} />
+            ))}
+          </ViewportPortal>
+        ) : null}
+        {props.minimap && !drawnMinimap ? <MiniMap pannable zoomable nodeStrokeWidth={2} /> : null}
+        {props.minimap && drawnMinimap ? (
+          <Panel position="bottom-right">
+            <DrawnMinimap layout={layout} ids={minimapIds} />
+          </Panel>
+        ) : null}
       </ReactFlow>
     </NodeActionsContext.Provider>
   );

@@ -8,6 +8,7 @@ import type { MapNodeData } from './mapNodes';
 import { useNodeActions } from './nodeActions';
 import { clipPathOf, cornerRadius, shapeOf } from './shapes';
 import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
+import { MapPorts } from './MapPorts';
 
 export const COMPACT_ZOOM = 0.22;
 
@@ -35,61 +36,64 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
   const body = excerpt(item?.text ?? '');
   const parts = blur.body === 'answer' ? questionAndAnswer(body) : null;
   return (
-    <div
-      className="story-map-card"
-      data-map-card={id}
-      data-pending={data.pending ? 'true' : undefined}
-      data-selected={selected ? 'true' : undefined}
-      data-shape={shape}
-      style={{ width: w, height: h, clipPath: clip ?? undefined, borderRadius: shape === 'rounded' ? cornerRadius(w, h) : undefined }}
-      onDoubleClick={(event) => {
-        event.stopPropagation();
-        actions.openEditor(id);
-      }}
-    >
-      {header ? (
-        <div className="story-map-card-header" style={{ height: CARD_HEADER }}>
-          {data.node.headerMode === 'title-hidden' ? null : (
-            <span className="story-map-card-title" data-blurred={blur.title ? 'true' : undefined}>
-              {data.title}
-            </span>
-          )}
-        </div>
-      ) : null}
-      {compact || data.node.collapsed ? null : (
-        <div className="story-map-card-body">
-          {meta ? (
-            <div className="story-map-card-meta">
-              {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
-              {meta.due ? <span>{meta.due}</span> : null}
-              {meta.tags.map((tag) => (
-                <span key={tag} className="story-map-card-tag">
-                  #{tag}
-                </span>
-              ))}
-            </div>
-          ) : null}
-          {parts ? (
-            <>
-              <div>{parts.question}</div>
-              <div data-blurred="true">{parts.answer}</div>
-              {selected && parts.answer ? (
-                <button type="button" className="tm-button nodrag" onClick={() => setRevealed(true)}>
-                  {t('storyMap.canvas.revealAnswer')}
-                </button>
-              ) : null}
-            </>
-          ) : (
-            <div data-blurred={blur.body === 'all' ? 'true' : undefined}>{body}</div>
-          )}
-          {revealed && item?.blur === 'leitner' && selected ? (
-            <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
-              {t('storyMap.canvas.hideAnswer')}
-            </button>
-          ) : null}
-        </div>
-      )}
-    </div>
+    <>
+      <div
+        className="story-map-card"
+        data-map-card={id}
+        data-pending={data.pending ? 'true' : undefined}
+        data-selected={selected ? 'true' : undefined}
+        data-shape={shape}
+        style={{ width: w, height: h, clipPath: clip ?? undefined, borderRadius: shape === 'rounded' ? cornerRadius(w, h) : undefined }}
+        onDoubleClick={(event) => {
+          event.stopPropagation();
+          actions.openEditor(id);
+        }}
+      >
+        {header ? (
+          <div className="story-map-card-header" style={{ height: CARD_HEADER }}>
+            {data.node.headerMode === 'title-hidden' ? null : (
+              <span className="story-map-card-title" data-blurred={blur.title ? 'true' : undefined}>
+                {data.title}
+              </span>
+            )}
+          </div>
+        ) : null}
+        {compact || data.node.collapsed ? null : (
+          <div className="story-map-card-body">
+            {meta ? (
+              <div className="story-map-card-meta">
+                {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
+                {meta.due ? <span>{meta.due}</span> : null}
+                {meta.tags.map((tag) => (
+                  <span key={tag} className="story-map-card-tag">
+                    #{tag}
+                  </span>
+                ))}
+              </div>
+            ) : null}
+            {parts ? (
+              <>
+                <div>{parts.question}</div>
+                <div data-blurred="true">{parts.answer}</div>
+                {selected && parts.answer ? (
+                  <button type="button" className="tm-button nodrag" onClick={() => setRevealed(true)}>
+                    {t('storyMap.canvas.revealAnswer')}
+                  </button>
+                ) : null}
+              </>
+            ) : (
+              <div data-blurred={blur.body === 'all' ? 'true' : undefined}>{body}</div>
+            )}
+            {revealed && item?.blur === 'leitner' && selected ? (
+              <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
+                {t('storyMap.canvas.hideAnswer')}
+              </button>
+            ) : null}
+          </div>
+        )}
+      </div>
+      <MapPorts width={w} height={h} collapsed={!!data.node.collapsed} storyType={data.storyType} options={data.options} connectable={actions.connectable} />
+    </>
   );
 });
 

@@ -11,6 +11,7 @@ import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
 import { LinearView } from '../reader/LinearView';
+import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
 import { connectInReadingOrder } from '../connections/connectInReadingOrder';
@@ -45,6 +46,8 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const exact = useStore(selection, (s) => s.exact);
   const readOnly = useStore(session.store, (s) => s.readOnly);
   const settings = useStore(session.store, (s) => s.settings);
+  const documentHandle = useStore(session.store, (s) => s.documentHandle);
+  const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const state = store.getState();
   const [readingSet, setReadingSet] = useState<string | null>(null);
   const [ordering, setOrdering] = useState<string | null>(null);
@@ -149,7 +152,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         </aside>
       ) : null}
       {view?.reader !== false ? (
-        <aside className="story-map-side story-map-reader-pane">
+        <aside className="story-map-side story-map-reader-pane" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
           <LinearView
             boards={boards}
             settings={settings}
@@ -160,6 +163,10 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             counts={layout.preferences?.readerCounts ?? { words: true, chars: false, readingTime: true }}
             headers={view?.readerHeaders ?? true}
             separators={view?.readerSeparators ?? true}
+            documentHandle={documentHandle}
+            activeBoard={boards[activeBoard] ?? null}
+            quickExport={layout.preferences?.quickExport ?? 'clipboard-text'}
+            onQuickExport={(quick) => store.updatePreferences((p) => ({ ...p, quickExport: quick }))}
             onSelectCard={(id) => {
               setReadingSet(null);
               selection.getState().select([id]);

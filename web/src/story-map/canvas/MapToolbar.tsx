@@ -6,6 +6,8 @@ import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
 import type { MapViewSwitches } from '../model/preferences';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
+import { MARQUEE_MODES } from './interaction';
+import type { TypographySurface } from './TypographyDialog';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -13,6 +15,7 @@ export interface MapToolbarProps {
   boards: readonly Board[];
   pending: boolean;
   onDiscard(): void;
+  onTypography(surface: TypographySurface): void;
 }
 
 export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
@@ -21,7 +24,7 @@ export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], 
   return { ...layout, nodes };
 }
 
-export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToolbarProps) {
+export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography }: MapToolbarProps) {
   const { t } = useTranslation();
   const state = useStoryMapState(store);
   const view = layout.preferences?.view;
@@ -45,6 +48,13 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToo
           toggle('snap', t('storyMap.canvas.snap')),
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
+          'separator' as const,
+          ...MARQUEE_MODES.map((mode) => ({
+            id: `marquee-${mode}`,
+            label: t(`storyMap.canvas.marquee.${mode}`),
+            checked: (layout.preferences?.marqueeMode ?? 'directional') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
+          })),
         ]}
       />
       <ToolbarMenu
@@ -65,6 +75,9 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard }: MapToo
           })),
           'separator' as const,
           { id: 'follow', label: t('storyMap.canvas.followDefaults'), onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: {} })) },
+          'separator' as const,
+          { id: 'nodeTypography', label: `${t('storyMap.typography.node')}…`, onSelect: () => onTypography('node') },
+          { id: 'readerTypography', label: `${t('storyMap.typography.reader')}…`, onSelect: () => onTypography('reader') },
         ]}
       />
       <ToolbarMenu

@@ -1,7 +1,7 @@
 // The Story Map of a document window: toolbar, canvas, linear view and status bar, with the
 // pending structure reviewed and applied in one document step.
 import { ReactFlowProvider, type Viewport } from '@xyflow/react';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import type { DocumentSession } from '../../document-state';
@@ -23,6 +23,14 @@ import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
+import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
+import { duplicateOnMap } from './copyCards';
+import { setMapFindScope } from '../../find-replace';
+import { REVEAL_LOCALLY_EVENT } from '../../reveal';
+import { findMembership } from './findScope';
+import { TypographyDialog, typographyStyle, type TypographySurface } from './TypographyDialog';
+import { defaultPreferences } from '../model/preferences';
+import { choiceOptionsOf, mapEdgesOf } from './edges';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -54,20 +62,51 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const [selection] = useState(createMapSelection);
+  const [edgeStore] = useState(createMapEdges);
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
+  const [typography, setTypography] = useState<TypographySurface | null>(null);
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
   const storyTypes = useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]);
+  const choiceOptions = useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]);
+  useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);
   const walk = useMemo(() => new Map<string, WalkEntry>(documentWalk(boards).map((e) => [e.id, e])), [boards]);
   const preferences = layout?.preferences;
 
   const update = (next: StoryMapLayout, recordUndo: boolean) => store?.update(next, recordUndo);
+
+  // Find and replace and reveals elsewhere in the window show cards here while the map is open.
+  const revealRef = useRef<((id: string) => void) | null>(null);
+  const revealOnMap = useCallback(
+    (cardId: string) => {
+      selection.getState().select([cardId]);
+      revealRef.current?.(cardId);
+    },
+    [selection],
+  );
+  const activeBoardOnly = !!layout?.preferences?.view.activeBoardOnly;
+  const activeBoardId = boards[activeBoard]?.id ?? null;
+  const membership = useMemo(() => (layout ? findMembership(layout, activeBoardOnly ? activeBoardId : null) : null), [layout, activeBoardOnly, activeBoardId]);
+  useEffect(() => {
+    if (!membership) return;
+    return setMapFindScope({ membership: membership.membership, visibleBoardIds: membership.visibleBoardIds, canReplace: !readOnly, onReveal: revealOnMap });
+  }, [membership, readOnly, revealOnMap]);
+  useEffect(() => {
+    const onLocal = (event: Event) => {
+      const cardId = (event as CustomEvent<{ cardId?: unknown }>).detail?.cardId;
+      if (typeof cardId !== 'string' || !walk.has(cardId)) return;
+      event.preventDefault();
+      revealOnMap(cardId);
+    };
+    window.addEventListener(REVEAL_LOCALLY_EVENT, onLocal);
+    return () => window.removeEventListener(REVEAL_LOCALLY_EVENT, onLocal);
+  }, [walk, revealOnMap]);
 
   const apply = (): boolean => {
     const current = store?.layout;
@@ -122,77 +161,95 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
+  const nodeTypographyStyle = preferences ? typographyStyle(preferences.nodeTypography) : undefined;
   return (
-    <div className="story-map-view" data-story-map-view="">
-      <StoryMapStatus store={store} />
-      <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} />
-      <div className="story-map-main">
-        {view?.canvas !== false ? (
-          <div className="story-map-canvas-pane">
-            <ReactFlowProvider>
-              <MapCanvas
-                layout={layout}
-                walk={walk}
-                storyTypes={storyTypes}
-                selection={selection}
-                activeBoardId={view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null}
-                grid={view?.grid ?? true}
-                snap={view?.snap ?? false}
-                minimap={view?.minimap ?? false}
-                readOnly={readOnly}
-                onLayout={update}
-                onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
-                onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
-                onHint={setHint}
-                hints={{ drag: t('storyMap.canvas.dragHint'), resize: t('storyMap.canvas.resizeHint') }}
-                display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
-              />
-            </ReactFlowProvider>
-          </div>
-        ) : null}
-        <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
-      </div>
-      <MapStatusBar
-        state={state}
-        readOnly={readOnly}
-        hint={hint}
-        health={analysis.analysis?.health ?? null}
-        analysisAnswers={analysis.answers}
-        analysisError={analysis.error}
-        storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
-        pendingCount={pendingCount}
-        onReview={() => setReview('review')}
-      />
-      {picking ? (
-        <AddToSetPicker
-          sets={layout.savedSelections ?? []}
-          cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
-          blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
-          onChange={(next) => store.changeSelections(next)}
-          onNotice={(text) => session.notify(text)}
-          onClose={() => setPicking(false)}
-        />
-      ) : null}
-      {review && plan ? (
-        <ReviewDialog
-          descriptions={plan.descriptions}
-          error={plan.error}
+    <MapEdgeStoreContext.Provider value={edgeStore}>
+      <div className="story-map-view" data-story-map-view="">
+        <StoryMapStatus store={store} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} />
+        <div className="story-map-main">
+          {view?.canvas !== false ? (
+            <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
+              <ReactFlowProvider>
+                <MapCanvas
+                  layout={layout}
+                  walk={walk}
+                  storyTypes={storyTypes}
+                  selection={selection}
+                  activeBoardId={view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null}
+                  grid={view?.grid ?? true}
+                  snap={view?.snap ?? false}
+                  minimap={view?.minimap ?? false}
+                  readOnly={readOnly}
+                  onLayout={update}
+                  onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
+                  onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
+                  onHint={setHint}
+                  hints={{ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }}
+                onDuplicate={(ids, offset) => void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies))}
+                  display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
+                  edges={edgeStore}
+                  choiceOptions={choiceOptions}
+                  handleSize={settings.storyMapAppearance?.handleSize ?? 16}
+                marqueeMode={preferences?.marqueeMode ?? 'directional'}
+                revealRef={revealRef}
+                />
+              </ReactFlowProvider>
+            </div>
+          ) : null}
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
+        </div>
+        <MapStatusBar
+          state={state}
+          readOnly={readOnly}
+          hint={hint}
           health={analysis.analysis?.health ?? null}
-          leaving={review === 'leaving'}
-          onCancel={() => setReview(null)}
-          onApply={() => {
-            const done = apply();
-            const wasLeaving = review === 'leaving';
-            setReview(null);
-            if (done && wasLeaving) leave();
-          }}
-          onKeepAndLeave={() => {
-            setReview(null);
-            leave();
-          }}
+          analysisAnswers={analysis.answers}
+          analysisError={analysis.error}
+          storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
+          pendingCount={pendingCount}
+          onReview={() => setReview('review')}
+        />
+        {typography && preferences ? (
+        <TypographyDialog
+          surface={typography}
+          value={typography === 'node' ? preferences.nodeTypography : preferences.readerTypography}
+          onChange={(next) => store.updatePreferences((p) => (typography === 'node' ? { ...p, nodeTypography: next } : { ...p, readerTypography: next }))}
+          onResetReading={() => store.updatePreferences((p) => ({ ...p, readerTypography: defaultPreferences().readerTypography, readerHeader: 'expanded' }))}
+          onClose={() => setTypography(null)}
         />
       ) : null}
-    </div>
+      {picking ? (
+          <AddToSetPicker
+            sets={layout.savedSelections ?? []}
+            cards={selection.getState().ids.filter((id) => walk.get(id)?.kind === 'card')}
+            blocked={editing ? t('storyMap.sets.finishEditing') : readOnly || state.protectedFile ? t('storyMap.sets.readOnly') : null}
+            onChange={(next) => store.changeSelections(next)}
+            onNotice={(text) => session.notify(text)}
+            onClose={() => setPicking(false)}
+          />
+        ) : null}
+        {review && plan ? (
+          <ReviewDialog
+            descriptions={plan.descriptions}
+            error={plan.error}
+            health={analysis.analysis?.health ?? null}
+            leaving={review === 'leaving'}
+            onCancel={() => setReview(null)}
+            onApply={() => {
+              const done = apply();
+              const wasLeaving = review === 'leaving';
+              setReview(null);
+              if (done && wasLeaving) leave();
+            }}
+            onKeepAndLeave={() => {
+              setReview(null);
+              leave();
+            }}
+          />
+        ) : null}
+      </div>
+    </MapEdgeStoreContext.Provider>
   );
 }
 

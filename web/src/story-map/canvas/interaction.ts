@@ -3,7 +3,8 @@
 import { absoluteRect, insideCollapsed, type Rect } from '../arrange/geometry';
 import type { StoryMapLayout } from '../model/types';
 
-export type MarqueeMode = 'directional' | 'full' | 'partial';
+export const MARQUEE_MODES = ['directional', 'full', 'partial'] as const;
+export type MarqueeMode = (typeof MARQUEE_MODES)[number];
 
 export interface Box {
   startX: number;

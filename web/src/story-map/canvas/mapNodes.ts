@@ -14,6 +14,8 @@ export interface MapNodeData extends Record<string, unknown> {
   item: Card | null;
   pending: boolean;
   storyType: string | null;
+  /** Choice options of a choice card, one output port each. */
+  options: number;
 }
 
 const DEPTH: Record<MapKind, number> = { board: 0, column: 1, group: 2, card: 3 };
@@ -28,6 +30,11 @@ export interface VisibleOptions {
   activeBoardId?: string | null;
   /** Only boards and their top-level frames, for maps seen from very far. */
   boardsOnly?: boolean;
+}
+
+export interface CanvasNodeOptions extends VisibleOptions {
+  /** Card id → choice options, for the ports of choice cards. */
+  choiceOptions?: ReadonlyMap<string, number>;
 }
 
 export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {}): string[] {
@@ -58,11 +65,20 @@ export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {})
 
 /** Per node id, the last data made and its inputs, so unchanged nodes keep their objects. */
 export class NodeDataCache {
-  private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; data: MapNodeData }>();
+  private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; options: number; data: MapNodeData }>();
 
-  data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null): MapNodeData {
+  data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null, options = 0): MapNodeData {
     const old = this.entries.get(id);
-    if (old && old.node === node && old.entry?.item === entry?.item && old.entry?.name === entry?.name && old.pending === pending && old.storyType === storyType) return old.data;
+    if (
+      old &&
+      old.node === node &&
+      old.entry?.item === entry?.item &&
+      old.entry?.name === entry?.name &&
+      old.pending === pending &&
+      old.storyType === storyType &&
+      old.options === options
+    )
+      return old.data;
     const data: MapNodeData = {
       node,
       kind: node.kind,
@@ -70,8 +86,9 @@ export class NodeDataCache {
       item: entry?.item ?? null,
       pending,
       storyType,
+      options,
     };
-    this.entries.set(id, { node, entry, pending, storyType, data });
+    this.entries.set(id, { node, entry, pending, storyType, options, data });
     return data;
   }
 
@@ -86,7 +103,7 @@ export function canvasNodes(
   cache: NodeDataCache,
   selected: ReadonlySet<string>,
   storyTypes: ReadonlyMap<string, string>,
-  options: VisibleOptions = {},
+  options: CanvasNodeOptions = {},
 ): Node<MapNodeData>[] {
   const ids = visibleIds(layout, options);
   const shown = new Set(ids);
@@ -102,7 +119,7 @@ export function canvasNodes(
       id,
       type: node.kind === 'card' ? 'mapCard' : 'mapFrame',
       position,
-      data: cache.data(id, node, walk.get(id), pending, storyTypes.get(id) ?? null),
+      data: cache.data(id, node, walk.get(id), pending, storyTypes.get(id) ?? null, options.choiceOptions?.get(id) ?? 0),
       width: size.width,
       height: size.height,
       selected: selected.has(id),

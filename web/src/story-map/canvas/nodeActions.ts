@@ -8,9 +8,11 @@ export interface NodeActions {
   openEditor(id: string): void;
   snap: boolean;
   display: CardDisplayOverrides;
+  /** Whether ports start connections (a handler is registered and the document can change). */
+  connectable: boolean;
 }
 
-const noop: NodeActions = { resizeEnd: () => undefined, toggleCollapse: () => undefined, openEditor: () => undefined, snap: false, display: {} };
+const noop: NodeActions = { resizeEnd: () => undefined, toggleCollapse: () => undefined, openEditor: () => undefined, snap: false, display: {}, connectable: false };
 
 export const NodeActionsContext = createContext<NodeActions>(noop);
 

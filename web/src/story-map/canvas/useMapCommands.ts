@@ -5,11 +5,14 @@ import { STORY_MAP_REDO_EVENT, STORY_MAP_UNDO_EVENT } from '../../board/useNativ
 import { useCommandContribution } from '../../command-palette';
 import type { DocumentSession } from '../../document-state';
 import { matchesShortcut, shortcutLabel } from '../../shortcuts';
-import { fitAreas, type MapPlan } from '../arrange';
+import { contentFit, fitAreas, FIT_ERRORS, type MapPlan } from '../arrange';
+import { descendantsOf, mapChildren } from '../arrange/geometry';
+import { measureCardHeights, type MeasuredCard } from './measureContent';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
-import { boundsOf, directionalPoint, type Direction } from './interaction';
+import { duplicateOnMap, pasteOnMap } from './copyCards';
+import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -17,6 +20,15 @@ const ARROWS: Record<string, Direction> = {
   ArrowUp: { dx: 0, dy: -1 },
   ArrowDown: { dx: 0, dy: 1 },
 };
+
+const DIRECTIONS: Record<string, Direction> = { left: ARROWS.ArrowLeft!, right: ARROWS.ArrowRight!, up: ARROWS.ArrowUp!, down: ARROWS.ArrowDown! };
+
+/** A point of the window in map units. */
+export function mapPoint(viewport: { x: number; y: number; zoom: number } | undefined, clientX: number, clientY: number): { x: number; y: number } {
+  const pane = document.querySelector('.story-map-canvas-pane')?.getBoundingClientRect();
+  const v = viewport ?? { x: 0, y: 0, zoom: 1 };
+  return { x: (clientX - (pane?.x ?? 0) - v.x) / v.zoom, y: (clientY - (pane?.y ?? 0) - v.y) / v.zoom };
+}
 
 /** The middle of the canvas pane in map units. */
 export function viewCentre(viewport: { x: number; y: number; zoom: number } | undefined): { x: number; y: number } {
@@ -60,6 +72,50 @@ export function useMapCommands(options: MapCommandOptions): void {
     const point = direction ? directionalPoint(bounds, centre, direction) : centre;
     void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
   };
+  const fitContentToFull = async () => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    const children = mapChildren(layout.nodes);
+    const ids = new Set<string>();
+    for (const id of selection.getState().ids) for (const inner of [id, ...descendantsOf(layout.nodes, id, children)]) if (layout.nodes[inner]?.kind === 'card') ids.add(inner);
+    const texts = new Map(session.getState().boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => [i.id, i] as const))));
+    const byWidth = new Map<number, MeasuredCard[]>();
+    for (const id of ids) {
+      const node = layout.nodes[id]!;
+      const card = texts.get(id);
+      if (!card) continue;
+      const list = byWidth.get(node.width) ?? [];
+      list.push({ id, text: card.text, syntax: card.syntax ?? 'markdown', header: node.headerMode === 'hidden' ? 0 : 48 });
+      byWidth.set(node.width, list);
+    }
+    if (byWidth.size === 0) return;
+    const heights = new Map<string, number>();
+    for (const [width, cards] of byWidth) {
+      const measured = await measureCardHeights(cards, width);
+      if (!measured.ok) return session.notify(FIT_ERRORS[measured.error]);
+      for (const [id, h] of measured.heights) heights.set(id, h);
+    }
+    if (store.layout !== layout) return session.notify(FIT_ERRORS.changed);
+    const result = contentFit(layout, [...ids], 'keep', 'full', heights);
+    if (!result.ok) return session.notify(FIT_ERRORS[result.error as keyof typeof FIT_ERRORS] ?? String(result.error));
+    store.update(result.layout, true);
+  };
+  const duplicateBeside = (direction: Direction) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    const ids = selection.getState().ids.filter((id) => layout?.nodes[id]?.kind === 'card' || layout?.nodes[id]?.kind === 'group');
+    const bounds = layout ? boundsOf(layout, ids) : null;
+    if (!store || !bounds) return;
+    const offset = { x: direction.dx * (bounds.width + 40), y: direction.dy * (bounds.height + 40) };
+    void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies));
+  };
+  const pasteAt = (point: { x: number; y: number } | null) => {
+    const { store, session, selection } = latest.current;
+    const layout = store?.layout;
+    if (!store || !layout) return;
+    void pasteOnMap(store, session, point ?? viewCentre(layout.viewport)).then((ids) => ids.length > 0 && selection.getState().select(ids));
+  };
   const toggleView = (key: 'selections' | 'reader' | 'canvas') =>
     latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }));
 
@@ -94,9 +150,39 @@ export function useMapCommands(options: MapCommandOptions): void {
         isAvailable: (c) => !c.state.readOnly && !!store?.layout,
         run: () => addBeside(null),
       },
+      ...Object.entries(DIRECTIONS).map(([name, direction]) => ({
+        id: `storyMap.duplicate.${name}`,
+        title: ctx.t(`storyMap.commands.duplicate.${name}`),
+        section: 'storyMapSelection' as const,
+        isAvailable: (c: { state: { readOnly: boolean } }) =>
+          !c.state.readOnly && latest.current.selection.getState().ids.some((id) => store?.layout?.nodes[id]?.kind === 'card'),
+        run: () => duplicateBeside(direction),
+      })),
+      {
+        id: 'storyMap.paste',
+        title: ctx.t('storyMap.commands.paste'),
+        section: 'storyMap',
+        keys: [shortcutLabel(ctx.t, 'pasteCard')],
+        isAvailable: (c) => !c.state.readOnly && !!store?.layout,
+        run: () => pasteAt(null),
+      },
+      {
+        id: 'storyMap.fitContent',
+        title: ctx.t('storyMap.commands.fitContent'),
+        section: 'storyMapSelection',
+        isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
+        run: () => void fitContentToFull(),
+      },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
       { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
       { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
+      ...MARQUEE_MODES.map((mode) => ({
+        id: `storyMap.marqueeMode.${mode}`,
+        title: ctx.t('storyMap.commands.marqueeMode', { mode: ctx.t(`storyMap.canvas.marquee.${mode}`) }),
+        section: 'storyMap' as const,
+        isAvailable: () => !!store?.layout && (store.layout.preferences?.marqueeMode ?? 'directional') !== mode,
+        run: () => latest.current.store?.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
+      })),
       { id: 'undo', title: ctx.t('storyMap.commands.undo'), section: 'storyMap', isAvailable: (c) => c.state.undoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'UNDO' }) },
       { id: 'redo', title: ctx.t('storyMap.commands.redo'), section: 'storyMap', isAvailable: (c) => c.state.redoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'REDO' }) },
     ];
@@ -107,6 +193,8 @@ export function useMapCommands(options: MapCommandOptions): void {
     const redo = () => latest.current.session.dispatch({ type: 'REDO' });
     // Alt/Option + arrows gather a direction; releasing them adds the card.
     let pending: Direction | null = null;
+    let duplicating = false;
+    let pointer: { x: number; y: number } | null = null;
     const held = new Set<string>();
     const onKeyUp = (event: KeyboardEvent) => {
       if (!pending) return;
@@ -114,28 +202,37 @@ export function useMapCommands(options: MapCommandOptions): void {
       if (held.size > 0) return;
       const direction = pending;
       pending = null;
-      if (direction.dx !== 0 || direction.dy !== 0) addBeside(direction);
+      if (direction.dx === 0 && direction.dy === 0) return;
+      if (duplicating) duplicateBeside(direction);
+      else addBeside(direction);
     };
     const cancel = () => {
       pending = null;
       held.clear();
     };
+    const onPointerMove = (event: PointerEvent) => {
+      const pane = document.querySelector('.story-map-canvas-pane');
+      pointer = pane && event.target instanceof Node && pane.contains(event.target) ? { x: event.clientX, y: event.clientY } : null;
+    };
     const onKey = (event: KeyboardEvent) => {
       const arrow = ARROWS[event.key];
-      if (arrow && event.altKey && !event.shiftKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
+      if (arrow && event.altKey && !event.ctrlKey && !event.metaKey && !inTextEntry(event.target)) {
         event.preventDefault();
+        if (!pending) duplicating = event.shiftKey;
         held.add(event.key);
         const d = pending ?? { dx: 0, dy: 0 };
         pending = { dx: (arrow.dx || d.dx) as Direction['dx'], dy: (arrow.dy || d.dy) as Direction['dy'] };
         return;
       }
-      if (pending && event.key !== 'Alt') cancel();
+      if (pending && event.key !== 'Alt' && event.key !== 'Shift') cancel();
       if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
       const store = latest.current.store;
       if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
       else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);
       else if (matchesShortcut(event, 'storyMapFitAreas')) fit();
       else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();
+      else if (matchesShortcut(event, 'pasteCard') && !latest.current.session.getState().readOnly)
+        pasteAt(pointer ? mapPoint(store?.layout?.viewport, pointer.x, pointer.y) : null);
       else if (matchesShortcut(event, 'storyMapToggleSets')) toggleView('selections');
       else if (matchesShortcut(event, 'storyMapToggleReader')) toggleView('reader');
       else if (matchesShortcut(event, 'storyMapToggleCanvas')) toggleView('canvas');
@@ -147,7 +244,9 @@ export function useMapCommands(options: MapCommandOptions): void {
     window.addEventListener('keydown', onKey);
     window.addEventListener('keyup', onKeyUp);
     window.addEventListener('pointerdown', cancel);
+    window.addEventListener('pointermove', onPointerMove);
     return () => {
+      window.removeEventListener('pointermove', onPointerMove);
       window.removeEventListener('keyup', onKeyUp);
       window.removeEventListener('pointerdown', cancel);
       window.removeEventListener(STORY_MAP_UNDO_EVENT, undo);

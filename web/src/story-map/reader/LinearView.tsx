@@ -2,13 +2,15 @@
 // 100, the story path's status and branches, and export of what is shown.
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
-import type { Board, Card, DocumentSettings } from '../../document';
+import type { Board, Card, Column, DocumentSettings } from '../../document';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { ToolbarMenu } from '../../ui';
-import type { ExportFormat, ExportScope } from './cardExport';
+import { exportActionOf, exportActionsFor, wholeBoardCards, type ExportFormat, type ExportScope } from './cardExport';
+import type { QuickExport } from '../model/preferences';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
-import { fallbackTotalsCounter, LOCAL_TOTALS_LIMIT, localTotals, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
+import type { DocumentHandle } from '../../bridge';
+import { LOCAL_TOTALS_LIMIT, localTotals, readerStatsCounter, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
 
 export const PAGE_SIZE = 100;
 
@@ -23,7 +25,14 @@ export interface LinearViewProps {
   counts: { words: boolean; chars: boolean; readingTime: boolean };
   headers: boolean;
   separators: boolean;
+  /** Counts sequences above 2,000 cards; the reader-statistics worker when not given. */
   counter?: TotalsCounter;
+  documentHandle?: DocumentHandle | null;
+  /** The board a "Whole board" export takes its cards from. */
+  activeBoard?: Board | null;
+  /** The export action offered first; the one last used becomes it. */
+  quickExport?: QuickExport;
+  onQuickExport?(quick: QuickExport): void;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
@@ -33,11 +42,13 @@ interface Located {
   card: Card;
   board: string;
   column: string;
+  entity: { item: Card; column: Column; board: Board };
 }
 
 function locate(boards: readonly Board[]): Map<string, Located> {
   const out = new Map<string, Located>();
-  for (const b of boards) for (const c of b.columns) for (const card of c.items) out.set(card.id, { card, board: b.name, column: c.name });
+  for (const b of boards)
+    for (const c of b.columns) for (const card of c.items) out.set(card.id, { card, board: b.name, column: c.name, entity: { item: card, column: c, board: b } });
   return out;
 }
 
@@ -70,18 +81,24 @@ export function LinearView(props: LinearViewProps) {
 
   const [totals, setTotals] = useState<ReaderTotals | null>(null);
   useEffect(() => {
-    const entries = shown.ids.map((id) => ({ text: path?.steps.find((s) => s.cardId === id)?.text ?? cards.get(id)?.card.text ?? '', syntax: cards.get(id)?.card.syntax ?? 'markdown' }));
+    const steps = new Map(path?.steps.map((s) => [s.cardId, s.text]) ?? []);
+    const entries = shown.ids.map((id) => {
+      const at = cards.get(id);
+      const compiled = steps.get(id);
+      return { text: compiled ?? at?.card.text ?? '', syntax: compiled !== undefined ? 'markdown' : (at?.card.syntax ?? 'markdown'), entity: at?.entity, compiled: compiled !== undefined };
+    });
     if (entries.length <= LOCAL_TOTALS_LIMIT) {
       setTotals(localTotals(entries, cache.current));
       return;
     }
     let live = true;
     setTotals(null);
-    void (props.counter ?? fallbackTotalsCounter)(entries).then((answer) => live && setTotals(answer));
+    const counter = props.counter ?? readerStatsCounter({ documentHandle: props.documentHandle ?? null, settings: props.settings, boards: props.boards as Board[] });
+    void counter(entries).then((answer) => live && setTotals(answer));
     return () => {
       live = false;
     };
-  }, [shown, cards, path, props.counter]);
+  }, [shown, cards, path, props.counter, props.documentHandle, props.settings, props.boards]);
 
   const pages = Math.max(1, Math.ceil(shown.ids.length / PAGE_SIZE));
   const current = Math.min(page, pages - 1);
@@ -90,7 +107,20 @@ export function LinearView(props: LinearViewProps) {
   const scopeText =
     shown.scope?.kind === 'all' ? t('storyMap.reader.allBoards') : shown.scope?.kind === 'column' ? t('storyMap.reader.column', { name: shown.scope.name }) : shown.scope ? t('storyMap.reader.selected') : null;
   const last = path?.steps[path.steps.length - 1];
-  const exportScope: ExportScope = sequence === 'path' ? 'path' : 'selection';
+  const [chosenScope, setChosenScope] = useState<ExportScope | null>(null);
+  const boardCards = useMemo(() => (props.activeBoard ? wholeBoardCards(props.activeBoard) : []), [props.activeBoard]);
+  const scopes: { scope: ExportScope; ids: readonly string[]; label: string }[] = [
+    sequence === 'path'
+      ? { scope: 'path', ids: shown.ids, label: t('storyMap.reader.export.scopePath', { count: shown.ids.length }) }
+      : { scope: 'selection', ids: shown.ids, label: t('storyMap.reader.export.scopeSelected', { count: shown.ids.length }) },
+    ...(props.activeBoard ? [{ scope: 'board' as const, ids: boardCards, label: t('storyMap.reader.export.scopeBoard', { count: boardCards.length }) }] : []),
+  ];
+  const exportScope = scopes.find((s) => s.scope === chosenScope) ?? scopes[0]!;
+  const runExport = (quick: QuickExport) => {
+    const { format, destination } = exportActionOf(quick);
+    if (quick !== (props.quickExport ?? 'clipboard-text')) props.onQuickExport?.(quick);
+    props.onExport(exportScope.ids, exportScope.scope, format, destination, exportScope.scope === 'board' ? new Map() : numbers);
+  };
   const totalsText = totals
     ? [
         props.counts.words ? t('storyMap.reader.words', { count: totals.words }) : null,
@@ -116,10 +146,15 @@ export function LinearView(props: LinearViewProps) {
         </label>
         <ToolbarMenu
           label={t('storyMap.reader.export.open')}
-          entries={(['markdown', 'text'] as const).flatMap((format) => [
-            { id: `clip-${format}`, label: `${t('storyMap.reader.export.toClipboard')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'clipboard', numbers) },
-            { id: `file-${format}`, label: `${t('storyMap.reader.export.toFile')} (${t(`storyMap.reader.export.${format}`)})`, disabled: shown.ids.length === 0, onSelect: () => props.onExport(shown.ids, exportScope, format, 'file', numbers) },
-          ])}
+          entries={[
+            ...scopes.map((s) => ({ id: `scope-${s.scope}`, label: s.label, checked: s.scope === exportScope.scope, onSelect: () => setChosenScope(s.scope) })),
+            'separator' as const,
+            ...exportActionsFor(props.quickExport ?? 'clipboard-text').map((quick) => {
+              const { format, destination } = exportActionOf(quick);
+              const where = destination === 'clipboard' ? t('storyMap.reader.export.toClipboard') : t('storyMap.reader.export.toFile');
+              return { id: quick, label: `${where} (${t(`storyMap.reader.export.${format}`)})`, disabled: exportScope.ids.length === 0, onSelect: () => runExport(quick) };
+            }),
+          ]}
         />
       </header>
       <p className="story-map-reader-totals" title={t('storyMap.reader.totalsHint')} data-reader-totals="">

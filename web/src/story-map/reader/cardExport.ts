@@ -1,6 +1,8 @@
 // The text of exported cards: optional headers, the metadata line, embeds written in the
 // document's asset syntax, and separators; and the names such an export is saved under.
-import type { Card } from '../../document/model';
+import type { Board, Card } from '../../document/model';
+import { columnIncluded } from '../../export/builders/selection';
+import type { QuickExport } from '../model/preferences';
 
 export type ExportFormat = 'markdown' | 'text';
 export type ExportScope = 'selection' | 'path' | 'board';
@@ -97,4 +99,26 @@ export function exportFileName(scope: ExportScope, boardName: string, format: Ex
   const board = fileNameComponent(boardName);
   const base = scope === 'board' ? board : `${board}-${scope === 'path' ? 'story-path' : 'selection'}`;
   return `${base}${extension}`;
+}
+
+/** The cards of a whole-board export: those of the board's export columns, in document order. */
+export function wholeBoardCards(board: Board): string[] {
+  return board.columns.filter((c) => columnIncluded(board, c)).flatMap((c) => c.items.filter((i) => i.kind === 'card' || i.text.trim() !== '').map((i) => i.id));
+}
+
+export interface ExportAction {
+  format: ExportFormat;
+  destination: 'file' | 'clipboard';
+}
+
+export const EXPORT_ACTIONS: readonly QuickExport[] = ['clipboard-markdown', 'clipboard-text', 'file-markdown', 'file-text'];
+
+export function exportActionOf(quick: QuickExport): ExportAction {
+  const [destination, format] = quick.split('-') as ['file' | 'clipboard', 'markdown' | 'text'];
+  return { destination, format };
+}
+
+/** The export actions with the preferred one first. */
+export function exportActionsFor(quick: QuickExport): QuickExport[] {
+  return [quick, ...EXPORT_ACTIONS.filter((a) => a !== quick)];
 }

@@ -1,8 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { parseBoardDocument } from '../../document';
-import { exportFileName, exportText, fileNameComponent, TEXT_SEPARATOR, type ExportCard, type ExportOptions } from './cardExport';
+import { exportActionsFor, exportFileName, exportText, fileNameComponent, TEXT_SEPARATOR, wholeBoardCards, type ExportCard, type ExportOptions } from './cardExport';
 import { sequenceCards } from './sequence';
-import { localTotals, readingMinutes, TotalsCache } from './totals';
+import type { ReaderStatsRequest } from '../../counts';
+import { computeReaderStats } from '../../counts/readerStats';
+import { localTotals, readerStatsCounter, readingMinutes, TotalsCache } from './totals';
 import { card } from '../testing/boards';
 
 describe('totals', () => {
@@ -13,6 +15,26 @@ describe('totals', () => {
     [300, 2],
   ])('%i words read in %i minutes', (words, minutes) => {
     expect(readingMinutes(words)).toBe(minutes);
+  });
+
+  it('sends long sequences to the reader-statistics worker with each card, its column and board', async () => {
+    const doc = parseBoardDocument('# B\n\n## One\n\n* The storm breaks.\n* Rain\n');
+    const [board] = doc.boards;
+    const column = board!.columns[0]!;
+    const sent: ReaderStatsRequest[] = [];
+    const counter = readerStatsCounter({ documentHandle: null, settings: doc.settings, boards: doc.boards }, (request) => {
+      sent.push(request);
+      return Promise.resolve(computeReaderStats(request));
+    });
+    const entries = column.items.map((item, i) => ({ text: i === 1 ? 'Rain falls on the roof.' : item.text, syntax: 'markdown', entity: { item, column, board: board! }, compiled: i === 1 }));
+    // An entry without its card is left out rather than failing the whole answer.
+    const totals = await counter([...entries, { text: 'lost card', syntax: 'markdown' }]);
+    expect(totals).toEqual({ words: 8, chars: 40, readingMinutes: 1 });
+    expect(sent[0]![1].map((e) => [e.entity.item.id, e.compiled])).toEqual([
+      [column.items[0]!.id, false],
+      [column.items[1]!.id, true],
+    ]);
+    expect(await readerStatsCounter({ documentHandle: null, settings: doc.settings, boards: doc.boards }, () => Promise.resolve(null))(entries)).toBeNull();
   });
 
   it('counts with the prose rules of the board view', () => {
@@ -72,5 +94,24 @@ describe('card export', () => {
 
   it('an empty name becomes "export"', () => {
     expect(fileNameComponent('  ')).toBe('export');
+  });
+});
+
+describe('export scope and default action', () => {
+  it('a whole board takes the cards of its export columns in document order, not the archive or excluded columns', () => {
+    const doc = parseBoardDocument('# Novel\n\n## One\n\n* a\n* b\n\n## Notes\n\n* n\n\n## Two\n\n* c\n\n## Archive\n\n* old\n');
+    const board = doc.boards[0]!;
+    board.settings = { ...board.settings, exportColumns: { ...board.settings.exportColumns, Notes: false } };
+    const archive = board.columns.find((c) => c.name === 'Archive')!;
+    archive.isArchive = true;
+    const text = (id: string) => board.columns.flatMap((c) => c.items).find((i) => i.id === id)?.text;
+    expect(wholeBoardCards(board).map(text)).toEqual(['a', 'b', 'c']);
+  });
+
+  it.each([
+    ['clipboard-text', ['clipboard-text', 'clipboard-markdown', 'file-markdown', 'file-text']],
+    ['file-markdown', ['file-markdown', 'clipboard-markdown', 'clipboard-text', 'file-text']],
+  ] as const)('the preferred action %s comes first', (quick, expected) => {
+    expect(exportActionsFor(quick)).toEqual(expected);
   });
 });

@@ -1,6 +1,7 @@
 // Running totals of the linear view. Up to 2,000 cards they are counted here with a cache per
 // card text; longer sequences go to the reader-statistics worker, whose null answer shows none.
-import { countText } from '../../counts';
+import { countText, requestReaderStats, type ReaderStatsContext, type ReaderStatsEntry } from '../../counts';
+import type { Board, Card, Column } from '../../document';
 
 export const LOCAL_TOTALS_LIMIT = 2000;
 export const WORDS_PER_MINUTE = 200;
@@ -14,6 +15,10 @@ export interface ReaderTotals {
 export interface TotalsEntry {
   text: string;
   syntax: string;
+  /** The card with its column and board, which the worker needs to resolve syntax and instances. */
+  entity?: { item: Card; column: Column; board: Board };
+  /** A passage compiled by the story path (counted as Markdown). */
+  compiled?: boolean;
 }
 
 /** How long sequences are counted: texts in, totals out, or null when no answer came. */
@@ -49,11 +54,11 @@ export function localTotals(entries: readonly TotalsEntry[], cache: TotalsCache,
   return { words, chars, readingMinutes: readingMinutes(words) };
 }
 
-/**
- * Stands in for the reader-statistics worker until it is wired here: counts the same way, off
- * the current task so that the page stays responsive.
- */
-export const fallbackTotalsCounter: TotalsCounter = (entries) =>
-  new Promise((resolve) => {
-    setTimeout(() => resolve(localTotals(entries, new TotalsCache())), 0);
-  });
+/** Long sequences counted by the reader-statistics worker; entries without their card are not sent. */
+export function readerStatsCounter(context: ReaderStatsContext, request = requestReaderStats): TotalsCounter {
+  return (entries) => {
+    const sent: ReaderStatsEntry[] = [];
+    for (const e of entries) if (e.entity) sent.push({ entity: e.entity, text: e.text, compiled: !!e.compiled });
+    return request([context, sent]);
+  };
+}
