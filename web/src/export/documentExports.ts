@@ -50,12 +50,12 @@ class IncludeFailure extends Error {
   }
 }
 
-function documentPathOf(state: ExportState): string | null {
+function documentPathOf(state: Pick<ExportState, 'documentHandle'>): string | null {
   return handlePath(state.documentHandle) || null;
 }
 
 /** The document's boards with the boards of included documents in their place. */
-export async function exportBoards(state: ExportState, read: typeof readCrossFileBoards = readCrossFileBoards): Promise<readonly Board[]> {
+export async function exportBoards(state: Pick<ExportState, 'documentHandle' | 'boards'>, read: typeof readCrossFileBoards = readCrossFileBoards): Promise<readonly Board[]> {
   const resolved = await resolveExternalIncludes({ documentPath: documentPathOf(state), boards: state.boards }, read);
   if (!resolved.ok) throw new IncludeFailure(resolved.error);
   if (resolved.diagnostics.length > 0) console.warn('External include diagnostics', resolved.diagnostics);
@@ -108,7 +108,8 @@ export async function documentHtmlExport(state: ExportState, boards: readonly Bo
 
 const lastComponent = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
-function failureMessage(error: unknown, format: DocumentExportFormat): string {
+/** The writer's message for a failed export: the include's own, else the format's failure text. */
+export function exportFailureMessage(error: unknown, format: DocumentExportFormat | 'pdf'): string {
   if (error instanceof IncludeFailure) return includeErrorMessage(error.error, translate);
   return translate(format === 'json' ? 'export.actions.jsonFailed' : 'export.actions.failed');
 }
@@ -129,7 +130,7 @@ export async function saveDocumentExport(state: ExportState, format: DocumentExp
     return translate(format === 'json' ? 'export.actions.jsonExported' : 'export.actions.exported', { filename: lastComponent(path) });
   } catch (error) {
     console.error('Export failed', error);
-    return failureMessage(error, format);
+    return exportFailureMessage(error, format);
   }
 }
 
@@ -141,6 +142,6 @@ export async function copyDocumentExport(state: ExportState, format: TextExportF
     return translate('export.actions.copied', { format: FORMAT_NAMES[format] });
   } catch (error) {
     console.error('Export copy failed', error);
-    return failureMessage(error, format);
+    return exportFailureMessage(error, format);
   }
 }
