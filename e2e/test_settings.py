@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from harness import wait_until  # noqa: E402
 from workspace import (  # noqa: E402
     WorkspaceTestCase,
+    answer_next_dialogs,
     artifact,
     read_file,
     script_dialogs,
@@ -52,6 +53,11 @@ OUTPUT_SHOWS = f"""
     return !!row && row.querySelector('output')?.textContent === arguments[1];
 """
 DOCUMENT = "# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n## Archive\n"
+TWO_BOARDS = ("# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n* The lamp goes \"out\".\n\n## Archive\n\n"
+              "# Coast\n\n## Harbour\n\n* Boats come in.\n")
+# What the Markdown builder makes of TWO_BOARDS with the default read options and export settings.
+TWO_BOARDS_MARKDOWN = ("# Plot\n## Ideas\nThe keeper wakes ![[lamp.png]]\n---\nThe lamp goes \"out\".\n"
+                       "# Coast\n## Harbour\nBoats come in.\n")
 
 
 class SettingsDialogCase(WorkspaceTestCase):
@@ -164,6 +170,21 @@ class SettingsDialogCase(WorkspaceTestCase):
         wait_until(lambda: not os.path.exists(unused), 20, "the unused file gone")
         self.assertTrue(os.path.exists(used))
 
+
+    def test_export_as_markdown_saves_and_copies_what_the_builder_makes(self):
+        write_file(self.path, TWO_BOARDS)
+        self.open_document()
+        self.open_settings("export")
+        self.app.screenshot(artifact("settings-export.png"))
+        exported = os.path.join(self.folder, "out", "Chosen.md")
+        os.makedirs(os.path.dirname(exported))
+        answer_next_dialogs(self.harness, exported)
+        self.press_in_dialog("Export as Markdown")
+        self.wait_for_text("Exported to Chosen.md")
+        self.assertEqual(read_file(exported), TWO_BOARDS_MARKDOWN)
+        self.press_in_dialog("Copy Markdown to Clipboard")
+        self.wait_for_text("Markdown copied to clipboard")
+        self.assertOk(self.app.invoke("clipboard.read_text"), TWO_BOARDS_MARKDOWN)
 
     def test_a_board_theme_chosen_from_the_palette_reaches_the_front_matter(self):
         self.open_document()

@@ -302,6 +302,7 @@ export const settingsDe: typeof settingsEn = {
     quoteStyleHint: 'Ändert Anführungszeichen nur in exportierten Dateien. Karten bleiben unverändert.',
     keepAsWritten: 'Wie geschrieben lassen',
     pdfTemplate: 'PDF-Vorlage',
+    destinations: 'Exportziele',
     pdfTemplateHint: 'Der PDF-Export nutzt eingebaute Seitenvorlagen. Die Vorschau lässt sich über den Systemdialog drucken oder als PDF sichern.',
   },
   pdf: {

@@ -300,6 +300,7 @@ export const settingsEn = {
     quoteStyleHint: 'Converts quote marks in exported files only. Cards stay unchanged.',
     keepAsWritten: 'Keep as written',
     pdfTemplate: 'PDF template',
+    destinations: 'Export destinations',
     pdfTemplateHint: 'PDF export uses built-in paged templates. The preview can be printed or saved as PDF by the system dialog.',
   },
   pdf: {
