@@ -1,6 +1,7 @@
 """End-to-end test of the settings dialog in the real window: opened from the application menu,
 a change saved from it reaches the file's front matter."""
 
+import json
 import os
 import sys
 import tempfile
@@ -185,6 +186,25 @@ class SettingsDialogCase(WorkspaceTestCase):
         self.press_in_dialog("Copy Markdown to Clipboard")
         self.wait_for_text("Markdown copied to clipboard")
         self.assertOk(self.app.invoke("clipboard.read_text"), TWO_BOARDS_MARKDOWN)
+
+    def test_translation_files_are_written_beside_the_document_one_version_at_a_time(self):
+        self.open_document()
+        self.open_settings("translation")
+        self.set_field("input[aria-label='Target languages']", "DE")
+        self.press_in_dialog("Add")
+        self.app.wait_for(f"return [...document.querySelectorAll('{DIALOG} .settings-chip')].some((c) => c.textContent.startsWith('de'))")
+        self.press_in_dialog("Assign missing translation IDs")
+        self.wait_for_text("Assigned translation IDs to 1 card(s).")
+        self.press_in_dialog("Create / update translation JSON")
+        self.wait_for_text("Wrote translation file(s): Novel_de_v001.json")
+        first = json.loads(read_file(os.path.join(self.folder, "Novel_de_v001.json")))
+        self.assertEqual(first["targetLanguage"], "de")
+        [entry] = first["cards"].values()
+        self.assertEqual((entry["status"], entry["translation"]), ("new", ""))
+        self.assertIn("The keeper wakes", entry["source"])
+        self.press_in_dialog("Create / update translation JSON")
+        self.wait_for_text("Wrote translation file(s): Novel_de_v002.json")
+        self.assertEqual(json.loads(read_file(os.path.join(self.folder, "Novel_de_v002.json")))["cards"], first["cards"])
 
     def test_a_board_theme_chosen_from_the_palette_reaches_the_front_matter(self):
         self.open_document()
