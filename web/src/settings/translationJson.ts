@@ -84,7 +84,7 @@ export function translationSources(boards: readonly Board[], play: PlayDocument 
 function playDocumentOf(boards: readonly Board[], state: State): PlayDocument | null {
   try {
     const s = state.settings;
-    return analyzeNarrative(boards, state.activeBoard, { playMode: s.playMode, cardSyntax: s.cardSyntax, storyCues: s.storyCues, storyCuePreferences: s.storyCuePreferences }, { scope: 'play' }).doc;
+    return analyzeNarrative(boards, state.activeBoard, { playMode: s.playMode, cardSyntax: s.cardSyntax, storyCues: s.storyCues, storyCuePreferences: s.storyCuePreferences }).doc;
   } catch (error) {
     // The cards are still worth writing without names and captions.
     console.error('Could not compile the story for its translation files', error);

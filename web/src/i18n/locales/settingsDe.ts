@@ -386,6 +386,13 @@ export const settingsDe: typeof settingsEn = {
     wrote: 'Übersetzungsdatei(en) geschrieben: {{files}}',
     noneWritten: 'Es wurden keine Übersetzungsdateien geschrieben.',
     writeFailed: 'Die Übersetzungsdateien konnten nicht geschrieben werden.',
+    renpyExport: "Ren'Py-Projekt exportieren (alle Sprachen)",
+    renpyExportHint: 'Grundskript, Übersetzungen und eine Sprachauswahl für Hauptmenü und Einstellungen. Exportiere in deinen game/-Ordner.',
+    renpyExporting: 'Wird exportiert…',
+    renpyExported: '{{files}} Datei(en) nach {{dir}} exportiert.',
+    renpyWarnings: 'Mit {{count}} Übersetzungswarnung(en) exportiert — siehe Konsole.',
+    renpyFinished: 'Export abgeschlossen · {{kept}} behalten · {{missing}} Mediendateien fehlen',
+    renpyFailed: "Das Ren'Py-Projekt konnte nicht exportiert werden.",
   },
   palette: {
     open: 'Einstellungen öffnen',

@@ -384,6 +384,13 @@ export const settingsEn = {
     wrote: 'Wrote translation file(s): {{files}}',
     noneWritten: 'No translation files were written.',
     writeFailed: 'Failed to write translation files.',
+    renpyExport: "Export Ren'Py project (all languages)",
+    renpyExportHint: 'Base script, translations and a language selector for the main menu and Preferences. Export into your game/ folder.',
+    renpyExporting: 'Exporting…',
+    renpyExported: 'Exported {{files}} file(s) to {{dir}}.',
+    renpyWarnings: 'Exported with {{count}} translation warning(s) — see the console.',
+    renpyFinished: 'Export finished · {{kept}} kept · {{missing}} media files missing',
+    renpyFailed: "Failed to export the Ren'Py project.",
   },
   palette: {
     open: 'Open settings',
