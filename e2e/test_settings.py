@@ -55,7 +55,7 @@ OUTPUT_SHOWS = f"""
 """
 DOCUMENT = "# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n## Archive\n"
 TWO_BOARDS = ("# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n* The lamp goes \"out\".\n\n## Archive\n\n"
-              "# Coast\n\n## Harbour\n\n* Boats come in.\n")
+              "# Coast\n\n## Harbour\n\n* Boats come in.\n\n## Archive\n")
 # What the Markdown builder makes of TWO_BOARDS with the default read options and export settings.
 TWO_BOARDS_MARKDOWN = ("# Plot\n## Ideas\nThe keeper wakes ![[lamp.png]]\n---\nThe lamp goes \"out\".\n"
                        "# Coast\n## Harbour\nBoats come in.\n")
@@ -187,7 +187,7 @@ class SettingsDialogCase(WorkspaceTestCase):
         self.wait_for_text("Markdown copied to clipboard")
         self.assertOk(self.app.invoke("clipboard.read_text"), TWO_BOARDS_MARKDOWN)
 
-    def test_translation_files_are_written_beside_the_document_one_version_at_a_time(self):
+    def test_story_translation_files_are_written_beside_the_document_one_version_at_a_time(self):
         self.open_document()
         self.open_settings("translation")
         self.set_field("input[aria-label='Target languages']", "DE")

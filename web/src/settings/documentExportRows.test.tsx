@@ -17,6 +17,14 @@ export_prefix: pre_
 * INT. LIGHTHOUSE - NIGHT
 
 ## Archive
+
+# Coast
+
+## Harbour
+
+* Boats come in.
+
+## Archive
 `;
 
 describe('the export buttons of the Export category', () => {
@@ -44,7 +52,7 @@ describe('the export buttons of the Export category', () => {
     h.backend.dialogAnswers.push('/out/Chosen.md');
     await press('Export as Markdown');
     expect(h.backend.dialogRequests.at(-1)).toMatchObject({ defaultPath: 'pre_Story.md' });
-    expect(h.fake.callsTo('write_text_export')).toEqual([{ path: '/out/Chosen.md', content: '# Plot\n## Ideas\nThe keeper wakes.\n---\nINT. LIGHTHOUSE - NIGHT\n' }]);
+    expect(h.fake.callsTo('write_text_export')).toEqual([{ path: '/out/Chosen.md', content: '# Plot\n## Ideas\nThe keeper wakes.\n---\nINT. LIGHTHOUSE - NIGHT\n# Coast\n## Harbour\nBoats come in.\n' }]);
     expect(h.toasts).toContain('Exported to Chosen.md');
   });
 
