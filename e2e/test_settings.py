@@ -1,6 +1,7 @@
 """End-to-end test of the settings dialog in the real window: opened from the application menu,
 a change saved from it reaches the file's front matter."""
 
+import json
 import os
 import sys
 import tempfile
@@ -10,6 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from harness import wait_until  # noqa: E402
 from workspace import (  # noqa: E402
     WorkspaceTestCase,
+    answer_next_dialogs,
     artifact,
     read_file,
     script_dialogs,
@@ -52,6 +54,11 @@ OUTPUT_SHOWS = f"""
     return !!row && row.querySelector('output')?.textContent === arguments[1];
 """
 DOCUMENT = "# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n## Archive\n"
+TWO_BOARDS = ("# Plot\n\n## Ideas\n\n* The keeper wakes ![[lamp.png]]\n\n* The lamp goes \"out\".\n\n## Archive\n\n"
+              "# Coast\n\n## Harbour\n\n* Boats come in.\n\n## Archive\n")
+# What the Markdown builder makes of TWO_BOARDS with the default read options and export settings.
+TWO_BOARDS_MARKDOWN = ("# Plot\n## Ideas\nThe keeper wakes ![[lamp.png]]\n---\nThe lamp goes \"out\".\n"
+                       "# Coast\n## Harbour\nBoats come in.\n")
 
 
 class SettingsDialogCase(WorkspaceTestCase):
@@ -164,6 +171,40 @@ class SettingsDialogCase(WorkspaceTestCase):
         wait_until(lambda: not os.path.exists(unused), 20, "the unused file gone")
         self.assertTrue(os.path.exists(used))
 
+
+    def test_export_as_markdown_saves_and_copies_what_the_builder_makes(self):
+        write_file(self.path, TWO_BOARDS)
+        self.open_document()
+        self.open_settings("export")
+        self.app.screenshot(artifact("settings-export.png"))
+        exported = os.path.join(self.folder, "out", "Chosen.md")
+        os.makedirs(os.path.dirname(exported))
+        answer_next_dialogs(self.harness, exported)
+        self.press_in_dialog("Export as Markdown")
+        self.wait_for_text("Exported to Chosen.md")
+        self.assertEqual(read_file(exported), TWO_BOARDS_MARKDOWN)
+        self.press_in_dialog("Copy Markdown to Clipboard")
+        self.wait_for_text("Markdown copied to clipboard")
+        self.assertOk(self.app.invoke("clipboard.read_text"), TWO_BOARDS_MARKDOWN)
+
+    def test_story_translation_files_are_written_beside_the_document_one_version_at_a_time(self):
+        self.open_document()
+        self.open_settings("translation")
+        self.set_field("input[aria-label='Target languages']", "DE")
+        self.press_in_dialog("Add")
+        self.app.wait_for(f"return [...document.querySelectorAll('{DIALOG} .settings-chip')].some((c) => c.textContent.startsWith('de'))")
+        self.press_in_dialog("Assign missing translation IDs")
+        self.wait_for_text("Assigned translation IDs to 1 card(s).")
+        self.press_in_dialog("Create / update translation JSON")
+        self.wait_for_text("Wrote translation file(s): Novel_de_v001.json")
+        first = json.loads(read_file(os.path.join(self.folder, "Novel_de_v001.json")))
+        self.assertEqual(first["targetLanguage"], "de")
+        [entry] = first["cards"].values()
+        self.assertEqual((entry["status"], entry["translation"]), ("new", ""))
+        self.assertIn("The keeper wakes", entry["source"])
+        self.press_in_dialog("Create / update translation JSON")
+        self.wait_for_text("Wrote translation file(s): Novel_de_v002.json")
+        self.assertEqual(json.loads(read_file(os.path.join(self.folder, "Novel_de_v002.json")))["cards"], first["cards"])
 
     def test_a_board_theme_chosen_from_the_palette_reaches_the_front_matter(self):
         self.open_document()

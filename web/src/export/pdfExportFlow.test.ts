@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { initialDocumentWindowState } from '../document-state/state';
+import { makeBoard, makeCard, makeColumn } from '../document/testCards';
 import { twoBoardFixture } from './builders/testFixture';
+import { exportBoards } from './documentExports';
 import { buildPdfExportPayload, exportBaseName, openPdfExportPreview } from './pdfExportFlow';
 
 function state(path: string | null) {
@@ -32,5 +34,24 @@ describe('the PDF export', () => {
     await openPdfExportPreview(state(null), (r) => requests.push(r));
     expect(requests).toHaveLength(1);
     expect(requests[0]).toMatchObject({ kind: 'exportPreview', payload: { filename: 'export_export.pdf' } });
+  });
+
+  it('lays out the boards of included documents in their place', async () => {
+    const s = state('/w/Novel.md');
+    s.boards = [makeBoard('Root', [makeColumn('Start', [makeCard({ text: 'x', tags: ['::#include/"part.md"'] })])])];
+    const part = [makeBoard('Part', [makeColumn('Middle', [makeCard({ text: 'Included card.' })])])];
+    const read = async (path: string) => (path === '/w/part.md' ? part : []);
+    const payload = await buildPdfExportPayload(s, async () => ({ ok: false, error: 'no' }), new Date(), (st) => exportBoards(st, read));
+    expect(payload.html).toContain('data-board-title="Part"');
+    expect(payload.html).toContain('Included card.');
+    expect(payload.html).not.toContain('include/');
+  });
+
+  it('refuses to open the preview when an include cannot be resolved', async () => {
+    const s = state(null);
+    s.boards = [makeBoard('Root', [makeColumn('Start', [makeCard({ text: 'x', tags: ['::#include/"part.md"'] })])])];
+    const requests: unknown[] = [];
+    await expect(openPdfExportPreview(s, (r) => requests.push(r), (st) => exportBoards(st, async () => []))).rejects.toThrow();
+    expect(requests).toEqual([]);
   });
 });

@@ -1,5 +1,6 @@
 // The PDF export: the document's page and print stylesheet handed to the export preview, where
 // the writer prints or saves. Nothing is written here, so nothing is reported as exported.
+import type { Board } from '../document';
 import type { DocumentWindowState } from '../document-state';
 import { handlePath } from '../document-handle/handles';
 import type { SurfaceRequest } from '../workspace/surfaceRequest';
@@ -8,6 +9,9 @@ import { buildPrintStylesheet, normalizePdfExportOptions, todayUtc } from './pdf
 
 type ExportState = Pick<DocumentWindowState, 'documentHandle' | 'settings' | 'readView' | 'boards'>;
 
+/** The boards the page is built from: the document's own, or those with includes resolved. */
+export type BoardSource = (state: ExportState) => Promise<readonly Board[]>;
+
 /** The document file's name without ".md" in any case, or "export" for an unsaved document. */
 export function exportBaseName(documentPath: string | null): string {
   if (!documentPath) return 'export';
@@ -15,7 +19,12 @@ export function exportBaseName(documentPath: string | null): string {
   return name.replace(/\.md$/i, '') || 'export';
 }
 
-export async function buildPdfExportPayload(state: ExportState, renderMermaid?: MermaidRenderer, now = new Date()): Promise<ExportPreviewPayload> {
+export async function buildPdfExportPayload(
+  state: ExportState,
+  renderMermaid?: MermaidRenderer,
+  now = new Date(),
+  boardsOf: BoardSource = async (s) => s.boards,
+): Promise<ExportPreviewPayload> {
   const path = handlePath(state.documentHandle) || null;
   const s = state.settings;
   const base = `${s.exportPrefix}${exportBaseName(path)}`;
@@ -23,7 +32,7 @@ export async function buildPdfExportPayload(state: ExportState, renderMermaid?: 
   const options = normalizePdfExportOptions(s.pdfExport);
   const date = todayUtc(now);
   const css = buildPrintStylesheet(options, date);
-  const html = await buildExportHtml(state.boards, state.readView.boardOptions, s.dateTimeFormat, path, s.exportPathMode, s, {
+  const html = await buildExportHtml(await boardsOf(state), state.readView.boardOptions, s.dateTimeFormat, path, s.exportPathMode, s, {
     cssFileName: `${base}.pdf.css`,
     pdfOptions: options,
     title: filename,
@@ -35,6 +44,6 @@ export async function buildPdfExportPayload(state: ExportState, renderMermaid?: 
   return buildExportPreviewPayload(html, css, filename, options, date);
 }
 
-export async function openPdfExportPreview(state: ExportState, present: (request: SurfaceRequest) => void): Promise<void> {
-  present({ kind: 'exportPreview', payload: await buildPdfExportPayload(state) });
+export async function openPdfExportPreview(state: ExportState, present: (request: SurfaceRequest) => void, boardsOf?: BoardSource): Promise<void> {
+  present({ kind: 'exportPreview', payload: await buildPdfExportPayload(state, undefined, new Date(), boardsOf) });
 }

@@ -5,7 +5,8 @@ import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
 import { toastStore } from '../workspace/toasts';
 import { buildBoardMarkdown, buildBoardPlainText } from './builders';
 import { twoBoardFixture } from './builders/testFixture';
-import { exportColumnMarkdown, runQuickExport } from './quickExport';
+import { makeBoard, makeCard, makeColumn } from '../document/testCards';
+import { boardExportText, exportColumnMarkdown, runQuickExport } from './quickExport';
 
 let fake: FakeBridge;
 beforeEach(() => {
@@ -63,5 +64,18 @@ describe('quick export', () => {
     expect(dialog!.defaultPath).toBe('Story "One" - Ideas.md');
     const [write] = fake.callsTo('write_text_export') as Array<{ content: string }>;
     expect(write!.content.startsWith('## Ideas\n')).toBe(true);
+  });
+});
+
+describe('quick export in a story language', () => {
+  it.each([
+    { language: 'de', format: 'markdown' as const, expected: '# Tale\n## One\nHallo.\n' },
+    { language: 'de', format: 'text' as const, expected: 'Tale\n\nOne\n\nHallo.\n' },
+    { language: null, format: 'markdown' as const, expected: '# Tale\n## One\nHello.\n' },
+  ])('$format with language $language', ({ language, format, expected }) => {
+    const { state } = setUp();
+    const board = makeBoard('Tale', [makeColumn('One', [makeCard({ id: 'c1', linkId: 'mk-l1', text: 'Hello.' })])]);
+    const storyTranslation = { language, doc: { cards: { 'mk-l1': { status: 'current', translation: 'Hallo.' } } } };
+    expect(boardExportText({ ...state, storyTranslation }, board, format)).toBe(expected);
   });
 });

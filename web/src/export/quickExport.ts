@@ -7,20 +7,22 @@ import { handlePath } from '../document-handle/handles';
 import { showToast } from '../workspace/toasts';
 import { buildBoardMarkdown, buildBoardPlainText, type ExportTarget } from './builders';
 import { saveMarkdownExport, savePlainTextExport } from './saveActions';
+import { translatedBoards } from './storyTranslationBoards';
 
 export const QUICK_EXPORT_MODES = ['file-markdown', 'file-text', 'clipboard-markdown', 'clipboard-text'] as const;
 export type QuickExportMode = (typeof QUICK_EXPORT_MODES)[number];
 
 type Translate = (key: string, values?: Record<string, unknown>) => string;
-type ExportState = Pick<DocumentWindowState, 'documentHandle' | 'settings' | 'readView'>;
+type ExportState = Pick<DocumentWindowState, 'documentHandle' | 'settings' | 'readView'> & Partial<Pick<DocumentWindowState, 'storyTranslation'>>;
 
 function documentPathOf(state: ExportState): string | null {
   const path = handlePath(state.documentHandle);
   return path === '' ? null : path;
 }
 
-export function boardExportText(state: ExportState, board: Board, format: 'markdown' | 'text', target: ExportTarget = { kind: 'board' }): string {
+export function boardExportText(state: ExportState, shown: Board, format: 'markdown' | 'text', target: ExportTarget = { kind: 'board' }): string {
   const s = state.settings;
+  const board = state.storyTranslation ? translatedBoards([shown], state.storyTranslation)[0]! : shown;
   const options = state.readView.boardOptions;
   if (format === 'markdown') return buildBoardMarkdown(board, target, options, s.dateTimeFormat, documentPathOf(state), s.exportAssetSyntax, s.exportPathMode, s);
   return buildBoardPlainText(board, target, options, s.dateTimeFormat, documentPathOf(state), s.exportPathMode, s);

@@ -5,6 +5,7 @@ import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { aiRows, commitAiSettings } from '../ai/connections';
 import { useDocumentSession, type DocumentWindowAction } from '../document-state';
+import { handlePath } from '../document-handle/handles';
 import { revealBackupFolder } from '../document-state/fileOperations';
 import { useBlocksHelp } from '../help';
 import { DialogTitle, ModalSurface } from '../ui';
@@ -25,6 +26,7 @@ import { appearanceRows } from './appearanceRows';
 import { assetRows } from './assetRows';
 import { importRows } from './importRows';
 import { exportRows } from './exportRows';
+import { useExportDestinationsDraft } from './exportDestinations';
 import { translationRows } from './translationRows';
 import { boardThemeRows } from './boardThemeRows';
 import './settings.css';
@@ -87,6 +89,7 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
 
   const hasFile = state.documentHandle !== null;
   const handle = state.documentHandle;
+  const destinations = useExportDestinationsDraft(handle ? handlePath(handle) || null : null, t('settings.export.destinations'));
   const update = (patch: Partial<SettingsDraft>) => setDraft((d) => ({ ...d, ...patch }));
   const ctx: RowContext = {
     draft,
@@ -106,8 +109,8 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
     title: t(`settings.categories.${c.key}.title`),
     description: t(`settings.categories.${c.key}.description`),
     scopeLabel: t(`settings.scopes.${c.scope}`),
-    extraTexts: c.key === 'export' ? ['RenPy'] : undefined,
-    rows: ROWS[c.key]?.(ctx) ?? [],
+    extraTexts: c.key === 'export' ? destinations.searchTexts : undefined,
+    rows: [...(c.key === 'export' && destinations.row ? [destinations.row] : []), ...(ROWS[c.key]?.(ctx) ?? [])],
   }));
   const shown = searchCategories(views, query, i18n.language);
   const current = shown.find((s) => s.view.key === selected) ?? shown[0];
@@ -148,6 +151,7 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
     setSaving(true);
     const outcome = await saveDraft(draft, session.getState(), (action) => session.dispatch(action as DocumentWindowAction), {
       commitAi: commitAiSettings,
+      ...(destinations.save ? { saveExportDestinations: destinations.save } : {}),
       ...seams,
     });
     setSaving(false);

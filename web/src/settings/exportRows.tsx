@@ -17,6 +17,7 @@ import {
   type PdfRow,
 } from './exportOptions';
 import { docxExportRow } from './docxExportRow';
+import { documentExportRows } from './documentExportRows';
 import { Checkbox, Row } from './Row';
 import type { RowContext, Translate } from './rows';
 import { quoteExample } from './typographyOptions';
@@ -202,6 +203,7 @@ export function exportRows(context: RowContext): SettingsRow[] {
         </Row>
       ),
     },
+    ...documentExportRows(context),
     {
       id: 'exportPdf',
       texts: [t('export.actions.pdf.title'), t('export.actions.pdf.hint')],

@@ -25,7 +25,17 @@ export const exportDe: typeof exportEn = {
     close: 'Schließen',
   },
   actions: {
+    text: { title: 'Als reinen Text exportieren', hint: 'Lesbarer Text mit Board- und Spaltenstruktur, ohne Markdown-Formatierung.' },
+    markdown: { title: 'Als Markdown exportieren', hint: 'Schlichtes Markdown mit Boards als Überschriften und Karten als Inhaltsblöcken. Folgt den Anzeigeoptionen der Leseansicht.' },
+    json: { title: 'Als JSON exportieren', hint: 'Strukturiertes JSON mit allen Board-Daten für andere Werkzeuge.' },
+    fountain: { title: 'Als Fountain exportieren', hint: 'Drehbuchtext aus Karten, die als Fountain gelesen werden.' },
+    html: { title: 'Als HTML exportieren', hint: 'Eine HTML-Datei und eine bearbeitbare CSS-Datei.' },
     pdf: { title: 'Als PDF exportieren', hint: 'Öffnet eine Seitenvorschau zum Drucken oder Speichern als PDF.', button: 'Als PDF exportieren' },
+    copy: '{{format}} in die Zwischenablage kopieren',
+    copied: '{{format}} in die Zwischenablage kopiert',
+    exported: 'Exportiert nach {{filename}}',
+    jsonExported: 'JSON exportiert nach {{filename}}',
     failed: 'Export fehlgeschlagen',
+    jsonFailed: 'JSON-Export fehlgeschlagen',
   },
 };

@@ -23,7 +23,17 @@ export const exportEn = {
     close: 'Close',
   },
   actions: {
+    text: { title: 'Export as Plain Text', hint: 'Readable text with board and column structure, without Markdown formatting.' },
+    markdown: { title: 'Export as Markdown', hint: 'Plain Markdown with boards as headings and cards as content blocks. Respects Read View display options.' },
+    json: { title: 'Export as JSON', hint: 'Structured JSON with all board data for use in other tools.' },
+    fountain: { title: 'Export as Fountain', hint: 'Screenplay text from cards resolved as Fountain.' },
+    html: { title: 'Export as HTML', hint: 'One HTML file plus an editable CSS file.' },
     pdf: { title: 'Export as PDF', hint: 'Open a paged preview for printing or saving as PDF.', button: 'Export as PDF' },
+    copy: 'Copy {{format}} to Clipboard',
+    copied: '{{format}} copied to clipboard',
+    exported: 'Exported to {{filename}}',
+    jsonExported: 'JSON exported to {{filename}}',
     failed: 'Export failed',
+    jsonFailed: 'JSON export failed',
   },
 };
