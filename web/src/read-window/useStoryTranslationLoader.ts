@@ -6,10 +6,11 @@ import { handlePath, pathHandle } from '../document-handle';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { readLatestStoryTranslation, type FolderAccess } from './translationFiles';
 
-/** The document's folder as the backend lets it be reached: listed by the document's handle. */
-export function documentFolderAccess(handle: DocumentHandle): FolderAccess {
+/** The document's folder as the backend lets it be reached: listed by the document's handle (an
+ * unsaved document has no folder to list). */
+export function documentFolderAccess(handle: DocumentHandle | null): FolderAccess {
   return {
-    list: async () => (await invoke('list_story_translation_files', { handle })).fileNames,
+    list: async () => (handle ? (await invoke('list_story_translation_files', { handle })).fileNames : []),
     read: async (path) => {
       const read = await invoke('read_file_snapshot_with_scope', { handle: pathHandle(path) });
       return { content: read.content, revision: read.revision };

@@ -8,6 +8,9 @@ import { OPEN_SETTINGS_EVENT } from '../workspace/useHelpToggle';
 import { isCategoryKey, type CategoryKey } from './categories';
 import { settingsCommands } from './paletteCommands';
 import { SettingsModal } from './SettingsModal';
+import { bindStoryExportDestinations } from './storyExportBinding';
+
+bindStoryExportDestinations();
 
 export const NATIVE_SETTINGS_EVENT = 'native-settings';
 

@@ -13,7 +13,7 @@ import { exportRenpyProject } from '../story-export/renpyProject';
 import { analyzeNarrative } from '../story/narrative';
 import type { PlayDocument } from '../story/playDocument';
 import type { StoryTranslation } from '../story/translation';
-import { probingFolderAccess } from './translationJson';
+import { documentFolderAccess } from '../read-window/useStoryTranslationLoader';
 
 export interface RenpyProjectRun {
   files: number;
@@ -70,7 +70,7 @@ export async function exportRenpyProjectAllLanguages(state: State, deps: RenpyPr
     const slash = documentPath ? documentPath.lastIndexOf('/') : -1;
     const folder = documentPath && slash > 0 ? documentPath.slice(0, slash) : null;
     const base = exportBaseName(documentPath);
-    const access = deps.access ?? probingFolderAccess(base, translation.targetLanguages);
+    const access = deps.access ?? documentFolderAccess(state.documentHandle);
     const translations: { lang: string; doc: PlayDocument }[] = [];
     for (const lang of translation.targetLanguages) {
       const stored = folder ? await readLatestStoryTranslation(access, folder, base, lang) : null;

@@ -4,7 +4,7 @@ import { initialDocumentWindowState } from '../document-state/state';
 import { initTranslations } from '../i18n';
 import type { FolderAccess } from '../read-window/translationFiles';
 import { installFakeBridge, type FakeBridge } from '../test/fakeBridge';
-import { probingFolderAccess, writeTranslationFiles } from './translationJson';
+import { writeTranslationFiles } from './translationJson';
 
 function memoryFolder(files: Record<string, string>): FolderAccess & { files: Record<string, string> } {
   return {
@@ -66,12 +66,22 @@ describe('finding the versions beside the document', () => {
   });
   afterEach(() => fake.restore());
 
-  it('asks by name in batches until a batch ends short', async () => {
-    const present = new Set(Array.from({ length: 130 }, (_, i) => `Tale_de_v${String(i + 1).padStart(3, '0')}.json`));
-    fake.answer('find_existing_exports', ({ destRels }: { destRels: string[] }) => destRels.filter((n) => present.has(n)));
-    const names = await probingFolderAccess('Tale', ['de']).list('/w');
-    expect(names).toHaveLength(130);
-    expect(fake.callsTo('find_existing_exports')).toHaveLength(2);
-    expect((fake.callsTo('find_existing_exports')[1] as { baseDir: string; destRels: string[] }).destRels[0]).toBe('Tale_de_v101.json');
+  it('lists the folder by the document and writes the version after the newest', async () => {
+    fake.answer('list_story_translation_files', () => ({ fileNames: ['Tale_de_v001.json', 'Tale_de_v130.json', 'Tale_fr_v200.json', 'Tale.md'] }));
+    const newest = { schemaVersion: 1, targetLanguage: 'de', characters: {}, cards: { 'mk-one': { status: 'current', source: 'Hello.', translation: 'Hallo.' } } };
+    const read: string[] = [];
+    fake.answer('read_file_snapshot_with_scope', ({ handle }: { handle: { path: string } }) => {
+      read.push(handle.path);
+      return { content: JSON.stringify(newest), revision: { mtimeMs: 1, size: 2, hash: 'h' } };
+    });
+    const written: string[] = [];
+    fake.answer('write_file_with_scope', ({ handle }: { handle: { path: string } }) => {
+      written.push(handle.path);
+      return null;
+    });
+    await writeTranslationFiles(state(['de']));
+    expect(fake.callsTo('list_story_translation_files').length).toBeGreaterThan(0);
+    expect(read).toEqual(['/w/Tale_de_v130.json']);
+    expect(written).toEqual([expect.stringMatching(/Tale_de_v131\.json$/)]);
   });
 });

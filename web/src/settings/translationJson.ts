@@ -1,9 +1,7 @@
 // "Create / update translation JSON": for every target language, the newest translation file
 // beside the document brought up to date with the cards and written as the next version.
-import { invoke } from '../bridge';
 import type { Board } from '../document';
 import { isCardLinkId, linkIdForCard } from '../document/anchors';
-import { pathHandle } from '../document-handle/handles';
 import type { DocumentWindowState } from '../document-state';
 import { handlePath } from '../document-handle/handles';
 import { exportBoards, exportFailureMessage } from '../export/documentExports';
@@ -12,10 +10,10 @@ import { translate } from '../i18n';
 import {
   exportStoryTranslation,
   readLatestStoryTranslation,
-  translationFileName,
   writeStoryTranslationVersion,
   type FolderAccess,
 } from '../read-window/translationFiles';
+import { documentFolderAccess } from '../read-window/useStoryTranslationLoader';
 import { analyzeNarrative } from '../story/narrative';
 import type { PlayDocument } from '../story/playDocument';
 import { buildTranslationDocument, type TranslationSources } from '../story/translationDocument';
@@ -23,36 +21,6 @@ import { buildTranslationDocument, type TranslationSources } from '../story/tran
 type State = Pick<DocumentWindowState, 'documentHandle' | 'boards' | 'activeBoard' | 'settings'>;
 
 const tr = (key: string, values?: Record<string, unknown>) => translate(`settings.translation.${key}`, values);
-const PROBE_BATCH = 100;
-
-/**
- * The shell lists no folders, so the versions of each language's file are found by asking which
- * of the next hundred names exist, until a batch comes back short of its last name.
- */
-export function probingFolderAccess(base: string, languages: readonly string[]): FolderAccess {
-  return {
-    async list(folder) {
-      const found: string[] = [];
-      for (const language of languages) {
-        for (let first = 1; ; first += PROBE_BATCH) {
-          const names = Array.from({ length: PROBE_BATCH }, (_, i) => translationFileName(base, language, first + i));
-          const existing = await invoke('find_existing_exports', { baseDir: folder, destRels: names });
-          found.push(...existing);
-          if (!existing.includes(names[names.length - 1]!)) break;
-        }
-      }
-      return found;
-    },
-    async read(path) {
-      const snapshot = await invoke('read_file_snapshot_with_scope', { handle: pathHandle(path) });
-      return { content: snapshot.content, revision: snapshot.revision };
-    },
-    async write(path, content) {
-      await invoke('write_file_with_scope', { handle: pathHandle(path), content, skipBackup: true });
-    },
-  };
-}
-
 function cardsOf(boards: readonly Board[]) {
   return boards.flatMap((b) => b.columns.flatMap((c) => c.items)).filter((card) => card.linkId !== undefined && isCardLinkId(card.linkId));
 }
@@ -115,7 +83,7 @@ export async function writeTranslationFiles(state: State, deps: TranslationJsonD
   const base = exportBaseName(documentPath || null);
   const slash = documentPath.lastIndexOf('/');
   const folder = slash > 0 ? documentPath.slice(0, slash) : null;
-  const access = deps.access ?? probingFolderAccess(base, translation.targetLanguages);
+  const access = deps.access ?? documentFolderAccess(state.documentHandle);
   const now = (deps.now?.() ?? new Date()).toISOString();
   const written: string[] = [];
   try {
