@@ -1,6 +1,6 @@
 // "Export Ren'Py project (all languages)": the source story and one translated story per target
 // language made into a translated Ren'Py project, put into the document's Ren'Py destination by
-// the story export run, which the story export code binds here.
+// the Ren'Py export action the caller hands in.
 import type { Board } from '../document';
 import type { DocumentWindowState } from '../document-state';
 import { handlePath } from '../document-handle/handles';
@@ -28,16 +28,6 @@ export interface RenpyProjectRun {
  */
 export type RenpyProjectRunner = (project: { files: ExportFile[]; source: PlayDocument; documentPath: string | null }) => Promise<RenpyProjectRun | null>;
 
-let bound: RenpyProjectRunner | null = null;
-
-export function bindRenpyProjectRunner(runner: RenpyProjectRunner | null): void {
-  bound = runner;
-}
-
-export function renpyProjectRunner(): RenpyProjectRunner | null {
-  return bound;
-}
-
 type State = Pick<DocumentWindowState, 'documentHandle' | 'boards' | 'activeBoard' | 'settings'>;
 
 const tr = (key: string, values?: Record<string, unknown>) => translate(`settings.translation.${key}`, values);
@@ -53,16 +43,16 @@ function playDocument(boards: readonly Board[], state: State, translation?: Stor
 }
 
 export interface RenpyProjectDeps {
-  runner?: RenpyProjectRunner | null;
+  runner: RenpyProjectRunner | null;
   readBoards?: Parameters<typeof exportBoards>[1];
   access?: FolderAccess;
 }
 
 /** Runs the export and answers the message to show, or null when the writer cancelled. */
-export async function exportRenpyProjectAllLanguages(state: State, deps: RenpyProjectDeps = {}): Promise<string | null> {
+export async function exportRenpyProjectAllLanguages(state: State, deps: RenpyProjectDeps): Promise<string | null> {
   const translation = state.settings.documentTranslation;
   if (translation.targetLanguages.length === 0) return tr('needTarget');
-  const runner = deps.runner === undefined ? bound : deps.runner;
+  const runner = deps.runner;
   try {
     if (!runner) throw new Error('No story export run is available');
     const boards = await exportBoards(state, deps.readBoards);

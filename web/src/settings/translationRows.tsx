@@ -8,7 +8,7 @@ import { Checkbox, Row } from './Row';
 import type { RowContext } from './rows';
 import { assignMissingLinkIds } from './translationIds';
 import { writeTranslationFiles } from './translationJson';
-import { exportRenpyProjectAllLanguages, renpyProjectRunner } from './renpyProjectExport';
+import { RenpyProjectButton } from './RenpyProjectButton';
 import type { DocumentSession } from '../document-state';
 
 const k = (key: string) => `settings.translation.${key}`;
@@ -125,27 +125,6 @@ function WriteJsonButton({ session, tr }: { session: DocumentSession; tr: (key: 
   );
 }
 
-function RenpyProjectButton({ session, tr }: { session: DocumentSession; tr: (key: string) => string }) {
-  const [busy, setBusy] = useState(false);
-  const run = async () => {
-    setBusy(true);
-    try {
-      const message = await exportRenpyProjectAllLanguages(session.getState());
-      if (message !== null) session.notify(message);
-    } finally {
-      setBusy(false);
-    }
-  };
-  return (
-    <div className="settings-action">
-      <button type="button" className="tm-button" disabled={busy} onClick={() => void run()}>
-        {busy ? tr('renpyExporting') : tr('renpyExport')}
-      </button>
-      <span className="settings-muted">{tr('renpyExportHint')}</span>
-    </div>
-  );
-}
-
 export function translationRows({ t, state, dispatch, session }: RowContext): SettingsRow[] {
   const tr = (key: string, values?: Record<string, unknown>) => t(k(key), values);
   const translation = state.settings.documentTranslation;
@@ -189,7 +168,7 @@ export function translationRows({ t, state, dispatch, session }: RowContext): Se
     },
     {
       id: 'translationFiles',
-      texts: [tr('filesTitle'), tr('assignIds'), tr('assignIdsHint'), tr('writeJson'), tr('writeJsonHint'), ...(renpyProjectRunner() ? [tr('renpyExport'), tr('renpyExportHint')] : [])],
+      texts: [tr('filesTitle'), tr('assignIds'), tr('assignIdsHint'), tr('writeJson'), tr('writeJsonHint'), tr('renpyExport'), tr('renpyExportHint')],
       render: () => (
         <Row title={tr('filesTitle')}>
           <div className="settings-action">
@@ -199,7 +178,7 @@ export function translationRows({ t, state, dispatch, session }: RowContext): Se
             <span className="settings-muted">{tr('assignIdsHint')}</span>
           </div>
           <WriteJsonButton session={session} tr={tr} />
-          {renpyProjectRunner() ? <RenpyProjectButton session={session} tr={tr} /> : null}
+          <RenpyProjectButton session={session} tr={tr} />
         </Row>
       ),
     },
