@@ -158,6 +158,8 @@ class AiAssist(WorkspaceTestCase):
         script_dialogs(self.harness, path)
         self.click_text("Open File")
         self.wait_for_title("Map.md")
+        # The board stands before its shortcuts answer.
+        self.app.wait_for("return !!document.querySelector('[data-column-root]')", 30)
         self.app.click(self.app.find("body"))
         self.app.press("ctrl+shift+m")
         self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
