@@ -6,6 +6,7 @@ import { memoised } from '../src/ai/context/memo';
 import { StoryContextIndex } from '../src/ai/context/storyIndex';
 import { createDefaultBoardSettings, createDefaultDocumentSettings, serializeBoardDocument, type Board, type Card } from '../src/document';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // The token estimate of a long mixed-script document against a bare pass over the same UTF-16
 // code units, and a preview snapshot rebuilt for one instruction keystroke (outline and all-cards
@@ -19,13 +20,6 @@ const timing = smoke
   ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 }
   : { time: 3000, iterations: 10, warmupTime: 0, warmupIterations: 2 };
 
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 const next = sequence(7);
 const VOCABULARY = [
   ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'café', 'Straße'],

@@ -4,6 +4,7 @@ import { clearCountCache } from '../src/counts/countText';
 import type { Board, Card } from '../src/document';
 import { createDefaultBoardSettings } from '../src/document/boardSettingsModel';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // Counting a 200,000-word document against a bare white-space split of the same texts, cold (the
 // count cache emptied before each pass) and warm, in 2,000 cards (which the cache holds) and in
@@ -15,14 +16,6 @@ const timing = smoke ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations
 const TOTAL_WORDS = smoke ? 2_000 : 200_000;
 
 const WORDS = ['Anna', 'walks', 'into', 'the', '**quiet**', 'room', 'and', 'sees', 'a', '[letter](notes.md)', 'on', 'table', 'Straße', '_garden_', 'night', 'rain', "don't", 'café', 'stop-motion', 'lantern'];
-
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 
 function documentOf(cards: number): { boards: Board[]; texts: string[] } {
   const next = sequence(11);

@@ -4,6 +4,7 @@ import { createDefaultBoardSettings, type Board, type Card } from '../src/docume
 import { resolveReference, type CrossFileLoader } from '../src/cross-file';
 import { countingText, cueTypesInForce, scanStoryCues } from '../src/story-cues';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // The story-cue scan with its counting transform against the bare Markdown parse of the same
 // card texts, and resolving instance embeds (half in another, cached document) against a bare
@@ -17,14 +18,6 @@ const timing = smoke
   : { time: 3000, iterations: 10, warmupTime: 0, warmupIterations: 2 };
 
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'rain', 'door', 'café'];
-
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 
 const next = sequence(11);
 const words = (n: number) => Array.from({ length: n }, () => WORDS[Math.floor(next() * WORDS.length)]!).join(' ');

@@ -2,6 +2,7 @@ import { compile, parse, postprocess, preprocess } from 'micromark';
 import { bench, describe } from 'vitest';
 import { parseBoardDocument, serializeBoardDocument } from '../src/document';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // The whole-document reader and writer against a bare Markdown parse of the same text by the
 // card pipeline's parser, measured in the same run and printed as ratios.
@@ -23,14 +24,6 @@ const COMMENT_WORDS = 2;
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'Straße', 'garden', 'night', 'rain', 'door', '“again”', 'café', 'storm'];
 
 /** A fixed pseudo-random sequence, so every run measures the same text. */
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
-
 function generateDocument(): { text: string; cards: number; words: number } {
   const next = sequence(42);
   const pick = () => WORDS[Math.floor(next() * WORDS.length)]!;

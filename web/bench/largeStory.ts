@@ -2,6 +2,7 @@
 // boards, about 200,000 words, with staging, variables and choices.
 import { createDefaultBoardSettings, type Board, type Card } from '../src/document';
 import { analyzeNarrative, type PlayDocument } from '../src/story';
+import { sequence } from './random';
 
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env;
 export const smoke = Boolean(env?.BENCH_SMOKE);
@@ -11,14 +12,6 @@ export const timing = smoke
   : { time: 3000, iterations: 10, warmupTime: 0, warmupIterations: 2 };
 
 const WORDS = ['Anna', 'walks', 'into', 'the', '**quiet**', 'room', 'and', 'sees', 'a', '[letter]', 'on', 'table', 'rain', 'door', 'café', '"hm"'];
-
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 
 function generate(): { boards: Board[]; cards: number; words: number } {
   const next = sequence(11);

@@ -2,6 +2,7 @@ import { bench, describe } from 'vitest';
 import { createDefaultBoardSettings, type Board, type Card } from '../src/document';
 import { analyzeNarrative } from '../src/story';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // The narrative analysis of a large interactive document against a structuredClone of the same
 // boards (what handing them to the worker costs at least), measured in the same run and
@@ -14,14 +15,6 @@ const timing = smoke
   : { time: 3000, iterations: 10, warmupTime: 0, warmupIterations: 2 };
 
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'rain', 'door', 'café'];
-
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 
 function generate(): { boards: Board[]; cards: number; words: number } {
   const next = sequence(7);

@@ -12,6 +12,7 @@ import { scanSections } from '../src/editing/sections';
 import { buildOutlineTree } from '../src/outline/tree';
 import { clearHeadingCache } from '../src/outline/headingCache';
 import { Samples } from './samples';
+import { sequence } from './random';
 
 // The workspace tools against the bare work under them, each pair measured in the same run and
 // printed as a ratio: ranking the palette's commands against a substring scan of their titles,
@@ -22,14 +23,6 @@ const smoke = Boolean(env?.BENCH_SMOKE);
 const timing = smoke ? { time: 0, iterations: 2, warmupTime: 0, warmupIterations: 0 } : { time: 1500, iterations: 10, warmupTime: 200, warmupIterations: 2 };
 
 const WORDS = ['Anna', 'walks', 'into', 'the', 'quiet', 'room', 'and', 'sees', 'a', 'letter', 'on', 'table', 'Straße', 'garden', 'night', 'rain', 'door', 'café', 'storm', 'lantern'];
-
-function sequence(seed: number): () => number {
-  let state = seed >>> 0;
-  return () => {
-    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
-    return state / 2 ** 32;
-  };
-}
 
 const card = (id: string, text: string, tags: string[] = []): Card => ({ id, text, tags, important: 0, dueDate: null, kind: 'card', groupId: null });
 

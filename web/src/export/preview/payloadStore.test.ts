@@ -1,32 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { normalizePdfExportOptions } from '../pdfOptions';
+import { MemoryStorage } from '../../test/memoryStorage';
 import { payloadKey, readExportPreviewPayload, removePreviewPayload, storePreviewPayload } from './payloadStore';
-
-// A storage that refuses writes once it holds more than `quota` characters.
-class SmallStorage implements Storage {
-  private items = new Map<string, string>();
-  constructor(private quota: number) {}
-  get length() {
-    return this.items.size;
-  }
-  clear() {
-    this.items.clear();
-  }
-  getItem(key: string) {
-    return this.items.get(key) ?? null;
-  }
-  key(index: number) {
-    return [...this.items.keys()][index] ?? null;
-  }
-  removeItem(key: string) {
-    this.items.delete(key);
-  }
-  setItem(key: string, value: string) {
-    const used = [...this.items].reduce((n, [k, v]) => n + (k === key ? 0 : k.length + v.length), 0);
-    if (used + key.length + value.length > this.quota) throw new DOMException('full', 'QuotaExceededError');
-    this.items.set(key, value);
-  }
-}
 
 const payload = (html: string) => ({ title: 'PDF Export Preview', filename: 'a.pdf', html, css: '', pdfOptions: normalizePdfExportOptions({}), exportDate: '2026-01-01' });
 const open = (...labels: string[]) => async () => new Set(labels);
@@ -35,7 +10,7 @@ describe('the preview payload store', () => {
   it('gives up the payloads of closed windows at the quota and tries once more', async () => {
     // Room for two payloads and the index, not for three.
     const one = payloadKey('a').length + JSON.stringify(payload('x'.repeat(300))).length;
-    const storage = new SmallStorage(Math.floor(one * 2.5) + 200);
+    const storage = new MemoryStorage(Math.floor(one * 2.5) + 200);
     expect(await storePreviewPayload('a', 'export-preview-main-1', payload('x'.repeat(300)), open(), storage)).toEqual({ ok: true });
     expect(await storePreviewPayload('b', 'export-preview-main-2', payload('y'.repeat(300)), open(), storage)).toEqual({ ok: true });
     // Window 1 is still open, window 2 was closed without its clean-up.
@@ -47,14 +22,14 @@ describe('the preview payload store', () => {
   });
 
   it('reports a payload that does not fit even then', async () => {
-    const storage = new SmallStorage(400);
+    const storage = new MemoryStorage(400);
     const outcome = await storePreviewPayload('a', 'w', payload('x'.repeat(500)), open(), storage);
     expect(outcome.ok).toBe(false);
     expect(storage.getItem(payloadKey('a'))).toBeNull();
   });
 
   it('reads nothing for a missing, removed or unreadable payload', async () => {
-    const storage = new SmallStorage(10_000);
+    const storage = new MemoryStorage(10_000);
     await storePreviewPayload('a', 'w', payload('<p>x</p>'), open(), storage);
     expect(readExportPreviewPayload(null, storage)).toBeNull();
     storage.setItem(payloadKey('bad'), '{not json');
