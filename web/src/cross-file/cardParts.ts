@@ -32,8 +32,8 @@ export function firstHeadingText(text: string): string | null {
 export function cardTitle(text: string): string {
   const line = text.split('\n').find((l) => l.trim() !== '') ?? '';
   const plain = line
-    .replace(/!?\[\[([^\]|]*)(?:\|([^\]]*))?\]\]/g, (_, target: string, label?: string) => label ?? target)
-    .replace(/!?\[([^\]]*)\]\([^)]*\)/g, '$1')
+    .replace(/!?\[\[([^[\]|]*)(?:\|([^[\]]*))?\]\]/g, (_, target: string, label?: string) => label ?? target)
+    .replace(/!?\[([^[\]]*)\]\([^)]*\)/g, '$1')
     .replace(/^\s*#+\s*/, '')
     .replace(/\s+/g, ' ')
     .trim();

@@ -69,7 +69,7 @@ export function cardTitle(text: string): string {
   const line = text.split('\n').find((l) => l.trim() !== '') ?? '';
   const plain = line
     .replace(/^\s*#+\s*/, '')
-    .replace(/!?\[([^\]]*)\]\([^)]*\)/g, '$1')
+    .replace(/!?\[([^[\]]*)\]\([^)]*\)/g, '$1')
     .replace(/\s+/g, ' ')
     .trim();
   return plain.length > 80 ? `${plain.slice(0, 77)}...` : plain;

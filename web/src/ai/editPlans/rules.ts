@@ -53,7 +53,7 @@ function markupRanges(text: string): [number, number][] {
     /`[^`\n]+`/g,
     /\/\*[\s\S]*?(?:\*\/|$(?![\s\S]))/g,
     /!?\[\[[^\]\n]*\]\]/g,
-    /!?\[[^\]\n]*\]\([^)\n]*\)/g,
+    /!?\[[^[\]\n]*\]\([^)\n]*\)/g,
   ];
   for (const pattern of patterns) for (const m of text.matchAll(pattern)) ranges.push([m.index!, m.index! + m[0].length]);
   return ranges;
