@@ -11,7 +11,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from fake_provider import FakeProvider  # noqa: E402
 from harness import Harness, wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, write_file  # noqa: E402
+from workspace import SET_FIELD, WorkspaceTestCase, artifact, read_file, script_dialogs, write_file  # noqa: E402
 
 harness = None
 fake = None
@@ -21,16 +21,6 @@ DIALOG = '[role="dialog"].settings-dialog'
 EDITOR = f"{DIALOG} .ai-editor"
 PANEL = "aside.ai-workspace-docked"
 
-FILL = """
-    const [selector, value] = arguments;
-    const field = document.querySelector(selector);
-    if (!field) return false;
-    const proto = field instanceof HTMLSelectElement ? HTMLSelectElement.prototype
-        : field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
-    Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, value);
-    field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
-    return true;
-"""
 FIELD_BY_LABEL = """
     const [scope, text] = arguments;
     const label = [...document.querySelectorAll(scope + ' label')].find((l) => l.textContent === text && l.offsetParent !== null);
@@ -68,7 +58,7 @@ class AiAssist(WorkspaceTestCase):
     def fill(self, scope, label, value):
         selector = self.app.execute(FIELD_BY_LABEL, scope, label)
         self.assertTrue(selector, f"no field labelled {label!r}")
-        self.assertTrue(self.app.execute(FILL, selector, value))
+        self.assertTrue(self.app.execute(SET_FIELD, selector, value))
 
     def set_up_connection(self):
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-settings"}), None)
@@ -92,17 +82,23 @@ class AiAssist(WorkspaceTestCase):
         self.app.wait_for_element(f"{PANEL}:not([hidden])")
         self.click_text(tab, f"{PANEL} [role='tab']")
 
+    def open_board(self, name):
+        """Opens a two-card board through "Open File" and waits until it stands (its shortcuts answer then)."""
+        folder = tempfile.mkdtemp(prefix="ai-assist-", dir=harness.home)
+        path = os.path.join(folder, name)
+        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
+        script_dialogs(self.harness, path)
+        self.click_text("Open File")
+        self.wait_for_title(name)
+        self.app.wait_for("return !!document.querySelector('[data-column-root]')", 30)
+        return path
+
     def run_request(self, instruction, run_label):
         self.fill(SHOWN_REQUEST, self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} textarea').labels[0].textContent"), instruction)
         self.click_text(run_label, f"{SHOWN_REQUEST} button")
 
     def test_ask_rewrite_accept_undo_and_cancel(self):
-        folder = tempfile.mkdtemp(prefix="ai-assist-", dir=harness.home)
-        path = os.path.join(folder, "Novel.md")
-        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
-        script_dialogs(self.harness, path)
-        self.click_text("Open File")
-        self.wait_for_title("Novel.md")
+        path = self.open_board("Novel.md")
         self.set_up_connection()
         keeper = self.app.wait_for(CARD_ID, 20, "The keeper wakes")
 
@@ -152,14 +148,7 @@ class AiAssist(WorkspaceTestCase):
         self.assertEqual(self.app.execute(f"return document.querySelector('[data-card-id=\"{keeper}\"]').textContent.trim()"), "The keeper wakes")
 
     def test_ask_about_a_story_map_selection_opens_the_panel_with_the_map_scope(self):
-        folder = tempfile.mkdtemp(prefix="ai-assist-map-", dir=harness.home)
-        path = os.path.join(folder, "Map.md")
-        write_file(path, "# Plot\n\n## Ideas\n\n* The keeper wakes\n* The storm rises\n")
-        script_dialogs(self.harness, path)
-        self.click_text("Open File")
-        self.wait_for_title("Map.md")
-        # The board stands before its shortcuts answer.
-        self.app.wait_for("return !!document.querySelector('[data-column-root]')", 30)
+        self.open_board("Map.md")
         self.app.click(self.app.find("body"))
         self.app.press("ctrl+shift+m")
         self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)

@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from fake_provider import FakeProvider  # noqa: E402
 from harness import Harness  # noqa: E402
 from keyring import Keyring  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, script_dialogs, write_file  # noqa: E402
+from workspace import SET_FIELD, WorkspaceTestCase, artifact, script_dialogs, write_file  # noqa: E402
 
 harness = None
 fake = None
@@ -23,16 +23,6 @@ DIALOG = '[role="dialog"].settings-dialog'
 EDITOR = f"{DIALOG} .ai-editor"
 STORE = "return localStorage.getItem('tessmarch.ai.connections.v1') || ''"
 
-# Sets a field as typing would, through the setter React listens behind.
-FILL = """
-    const [selector, value] = arguments;
-    const field = document.querySelector(selector);
-    if (!field) return false;
-    const proto = field instanceof HTMLSelectElement ? HTMLSelectElement.prototype : HTMLInputElement.prototype;
-    Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, value);
-    field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
-    return true;
-"""
 FIELD_BY_LABEL = """
     const [scope, text] = arguments;
     const label = [...document.querySelectorAll(scope + ' label')].find((l) => l.textContent === text);
@@ -71,7 +61,7 @@ class AiSettings(WorkspaceTestCase):
         return selector
 
     def fill(self, label, value):
-        self.assertTrue(self.app.execute(FILL, self.field(label), value))
+        self.assertTrue(self.app.execute(SET_FIELD, self.field(label), value))
 
     def type_into(self, label, text):
         self.app.send_keys(self.app.find(self.field(label)), text)

@@ -176,3 +176,16 @@ class WorkspaceTestCase(ProgramTestCase):
             self.app.click(self.app.find("button[aria-label='Switch theme']"))
             self.app.wait_for("return document.documentElement.className !== arguments[0]", 10, before)
         self.assertEqual(self.app.execute(is_dark), dark, "the theme did not switch")
+
+
+# Sets an input, text area or select as typing would, through the value setter React listens behind.
+SET_FIELD = """
+    const [selector, value] = arguments;
+    const field = document.querySelector(selector);
+    if (!field) return false;
+    const proto = field instanceof HTMLSelectElement ? HTMLSelectElement.prototype
+        : field instanceof HTMLTextAreaElement ? HTMLTextAreaElement.prototype : HTMLInputElement.prototype;
+    Object.getOwnPropertyDescriptor(proto, 'value').set.call(field, value);
+    field.dispatchEvent(new Event(field instanceof HTMLSelectElement ? 'change' : 'input', { bubbles: true }));
+    return true;
+"""
