@@ -113,11 +113,16 @@ class ViewerSessions(WorkspaceTestCase):
         """Clicks the card's element matching `css` in the document window and answers the window it opened."""
         main = self.app.window_handle()
         before = set(self.app.window_handles())
-        self.app.click(self.app.wait_for_element(css, 30))
-        deadline = time.monotonic() + 30
-        while not (fresh := [h for h in self.app.window_handles() if h not in before]):
+        deadline = time.monotonic() + 60
+        fresh = []
+        # A click that lands while the board is still settling is lost; a viewer window is one per
+        # kind and parent, so clicking again cannot open a second one.
+        while not fresh:
             self.assertLess(time.monotonic(), deadline, "no window opened")
-            time.sleep(0.05)
+            self.app.click(self.app.wait_for_element(css, 30))
+            retry_at = time.monotonic() + 10
+            while not (fresh := [h for h in self.app.window_handles() if h not in before]) and time.monotonic() < retry_at:
+                time.sleep(0.05)
         self.app.switch_to(fresh[0])
         return main, fresh[0]
 
