@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib
 from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
 from pointer import click_at  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, open_window_by, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
 
@@ -81,15 +81,10 @@ class ReadingWritingCase(WorkspaceTestCase):
 
     def open_window(self, click):
         """Runs `click` and switches to the window it opens; answers its handle."""
-        before = set(self.app.window_handles())
-        click()
-        deadline = time.monotonic() + 30
-        while not (fresh := [h for h in self.app.window_handles() if h not in before]):
-            self.assertLess(time.monotonic(), deadline, "no window opened")
-            time.sleep(0.05)
-        self.app.switch_to(fresh[0])
+        handle = open_window_by(self.app, click)
+        self.app.switch_to(handle)
         self.addCleanup(self.back_to_main)
-        return fresh[0]
+        return handle
 
     def back_to_main(self):
         if self.main in self.app.window_handles():

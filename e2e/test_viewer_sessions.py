@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
-from workspace import (WorkspaceTestCase, answer_next_dialogs, artifact, read_file,  # noqa: E402
+from workspace import (WorkspaceTestCase, answer_next_dialogs, artifact, open_window_by, read_file,  # noqa: E402
                        start_exit_recording_harness, write_file)
 
 RECORD_EXIT_STATUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib", "record_exit_status")
@@ -112,19 +112,9 @@ class ViewerSessions(WorkspaceTestCase):
     def open_viewer(self, css):
         """Clicks the card's element matching `css` in the document window and answers the window it opened."""
         main = self.app.window_handle()
-        before = set(self.app.window_handles())
-        deadline = time.monotonic() + 60
-        fresh = []
-        # A click that lands while the board is still settling is lost; a viewer window is one per
-        # kind and parent, so clicking again cannot open a second one.
-        while not fresh:
-            self.assertLess(time.monotonic(), deadline, "no window opened")
-            self.app.click(self.app.wait_for_element(css, 30))
-            retry_at = time.monotonic() + 10
-            while not (fresh := [h for h in self.app.window_handles() if h not in before]) and time.monotonic() < retry_at:
-                time.sleep(0.05)
-        self.app.switch_to(fresh[0])
-        return main, fresh[0]
+        fresh = open_window_by(self.app, lambda: self.app.click(self.app.wait_for_element(css, 30)), retry_after=10)
+        self.app.switch_to(fresh)
+        return main, fresh
 
     def viewers_by_kind(self, count):
         """The handle of each viewer window by what it shows, once `count` of them show it."""

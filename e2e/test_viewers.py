@@ -8,12 +8,11 @@ import re
 import struct
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 import workspace  # noqa: E402
-from workspace import CLICK_TEXT, SHOWN, artifact, write_file  # noqa: E402
+from workspace import CLICK_TEXT, SHOWN, artifact, open_window_by, write_file  # noqa: E402
 
 harness = None
 app = None
@@ -123,13 +122,7 @@ class ViewerWindowTest(unittest.TestCase):
     def open_window(self, css):
         """Clicks the card's element matching `css` and switches to the window it opens."""
         main = app.window_handle()
-        before = set(app.window_handles())
-        app.click(app.wait_for_element(css, 30))
-        deadline = time.monotonic() + 30
-        while not (fresh := [h for h in app.window_handles() if h not in before]):
-            self.assertLess(time.monotonic(), deadline, "no window opened")
-            time.sleep(0.05)
-        app.switch_to(fresh[0])
+        app.switch_to(open_window_by(app, lambda: app.click(app.wait_for_element(css, 30)), retry_after=10))
         self.addCleanup(app.switch_to, main)
 
 class PdfWindowTest(ViewerWindowTest):

@@ -3,6 +3,7 @@ scripted dialogs, the program started on its welcome screen, and the few moves a
 writer makes everywhere (clicking a labelled button, opening and creating files)."""
 
 import os
+import time
 import unittest
 
 from harness import ARTIFACTS, Harness, wait_until
@@ -61,6 +62,24 @@ def answer_next_dialogs(harness, *answers):
 def _write_dialog_script(harness):
     with open(harness.env["TESSMARCH_DIALOG_SCRIPT"], "w") as script:
         script.write("".join(f"{a}\n" for a in harness.dialog_answers))
+
+
+def open_window_by(app, click, retry_after=None, timeout=60):
+    """Runs `click` and answers the handle of the window it opened. With `retry_after`, a click
+    that opened nothing by then is made again: one landing while the page was still settling is
+    lost, and windows that are one per label cannot open twice."""
+    before = set(app.window_handles())
+    deadline = time.monotonic() + timeout
+    while True:
+        click()
+        retry_at = deadline if retry_after is None else min(deadline, time.monotonic() + retry_after)
+        while time.monotonic() < retry_at:
+            fresh = [h for h in app.window_handles() if h not in before]
+            if fresh:
+                return fresh[0]
+            time.sleep(0.05)
+        if time.monotonic() >= deadline:
+            raise AssertionError("no window opened")
 
 
 def write_file(path, text):
