@@ -61,11 +61,12 @@ function cleanContext(raw: unknown): AiContextEntry[] | undefined {
     const prefer = keepListed(pick(item, 'prefer'), AI_CONTEXT_SOURCES);
     if (prefer.length === 0) continue;
     const entry: AiContextEntry = { prefer };
-    const rawScopes = pick(item, 'scopes');
-    if (rawScopes !== undefined) entry.scopes = keepListed(rawScopes, AI_CONTEXT_SCOPES);
+    // An empty scope list is written as none, so it reads as none too.
+    const scopes = keepListed(pick(item, 'scopes'), AI_CONTEXT_SCOPES);
+    if (scopes.length > 0) entry.scopes = scopes;
     entries.push(entry);
   }
-  return entries;
+  return entries.length > 0 ? entries : undefined;
 }
 
 function cleanOperation(raw: unknown): AiOperation | null {
@@ -118,9 +119,9 @@ export function aiSettingsToYaml(ai: AiSettings): RawRecord | null {
         instruction: op.instruction,
         output_mode: op.outputMode,
       };
-      if (op.context !== undefined) {
+      if (op.context !== undefined && op.context.length > 0) {
         entry.context = op.context.map((c) =>
-          c.scopes !== undefined ? { prefer: [...c.prefer], scopes: [...c.scopes] } : { prefer: [...c.prefer] },
+          c.scopes !== undefined && c.scopes.length > 0 ? { prefer: [...c.prefer], scopes: [...c.scopes] } : { prefer: [...c.prefer] },
         );
       }
       return entry;

@@ -239,6 +239,9 @@ describe('requests that carry what the caller saw', () => {
     expect(result.document.boards).toBe(doc.boards);
     const again = apply(result.document, { type: 'ADD_AI_PROMPT', prompt, expectedDocumentHandle: handle }, { documentHandle: handle });
     expect(again).toMatchObject({ applied: false, reason: 'invalid' });
+    const add = (extra: object) => apply(result.document, { type: 'ADD_AI_PROMPT', prompt: { ...prompt, ...extra }, expectedDocumentHandle: handle }, { documentHandle: handle });
+    expect(add({ id: 'other', label: ' TIGHTEN ', instruction: 'Different.' }).applied).toBe(false);
+    expect(add({ id: 'other', label: 'Tighten', output_mode: 'answer' }).applied).toBe(true);
     expect(apply(doc, { type: 'ADD_AI_PROMPT', prompt: { ...prompt, output_mode: 'poem' }, expectedDocumentHandle: handle }, { documentHandle: handle }).applied).toBe(false);
     expect(apply(doc, { type: 'ADD_AI_PROMPT', prompt, expectedDocumentHandle: { kind: 'path', path: '/other.md' } }, { documentHandle: handle })).toMatchObject({
       applied: false,
