@@ -2,6 +2,7 @@
 import type { AiTexts } from '../aiTexts';
 import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
 import { aiWorkspaceDe } from './aiWorkspaceDe';
+import { aiPromptsDe, aiPromptsSettingsDe } from './aiPromptsDe';
 import { mergeTexts } from '../assemble';
 
 export const aiDe: AiTexts = {
@@ -146,9 +147,10 @@ export const aiDe: AiTexts = {
       costConfirm: 'Vor dem Senden nachfragen ab (USD)',
       costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
     },
-  }, aiWorkspaceDe),
+  }, mergeTexts(aiWorkspaceDe, aiPromptsDe)),
   settings: {
     ai: {
+      ...aiPromptsSettingsDe,
       errors: {
         no_connection:
           'Für diese Verbindung ist kein API-Schlüssel gespeichert. Füge einen unter Einstellungen → KI-Assistenz hinzu, speichere die Verbindung und versuche es erneut.',

@@ -3,6 +3,7 @@
 import type { AiTexts } from '../aiTexts';
 import { aiReviewEn, aiReviewFeedbackEn } from './aiReviewEn';
 import { aiWorkspaceEn } from './aiWorkspaceEn';
+import { aiPromptsEn, aiPromptsSettingsEn } from './aiPromptsEn';
 import { mergeTexts } from '../assemble';
 
 export const aiEn: AiTexts = {
@@ -147,9 +148,10 @@ export const aiEn: AiTexts = {
       costConfirm: 'Ask before sending above (USD)',
       costConfirmHint: 'Requests whose expected cost is above this amount ask for confirmation first.',
     },
-  }, aiWorkspaceEn),
+  }, mergeTexts(aiWorkspaceEn, aiPromptsEn)),
   settings: {
     ai: {
+      ...aiPromptsSettingsEn,
       errors: {
         no_connection:
           'No API key is saved for this connection. Add one in Settings → AI Assist, save the connection and try again.',

@@ -22,6 +22,8 @@ import { storyExportDe } from './storyExportDe';
 import { storyGraphViewDe } from './storyGraphViewDe';
 import { boardAppConfirmDe, boardAppToastsDe, boardCommonDe, boardTextsDe } from './boardDe';
 
+import { aiPromptsPaletteDe } from './aiPromptsDe';
+
 export const de: TranslationTable = {
   common: {
     ...boardCommonDe,
@@ -228,5 +230,5 @@ export const de: TranslationTable = {
   ...viewersDe,
   ...storyExportDe,
   welcome: { ...workspaceTextsDe.welcome, ...projectsWelcomeDe },
-  commandPalette: { ...toolsDe.commandPalette, aiPrompts: { manage: 'KI-Prompts verwalten' }, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
+  commandPalette: { ...toolsDe.commandPalette, aiPrompts: aiPromptsPaletteDe, commands: { ...toolsDe.commandPalette.commands, ...projectsCommandsDe } },
 };

@@ -22,6 +22,8 @@ import { storyExportEn } from './storyExportEn';
 import { storyGraphViewEn } from './storyGraphViewEn';
 import { boardAppConfirmEn, boardAppToastsEn, boardCommonEn, boardTextsEn } from './boardEn';
 
+import { aiPromptsPaletteEn } from './aiPromptsEn';
+
 export const en = {
   common: {
     ...boardCommonEn,
@@ -226,7 +228,7 @@ export const en = {
   ...viewersEn,
   ...storyExportEn,
   welcome: { ...workspaceTextsEn.welcome, ...projectsWelcomeEn },
-  commandPalette: { ...toolsEn.commandPalette, aiPrompts: { manage: 'Manage AI prompts' }, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
+  commandPalette: { ...toolsEn.commandPalette, aiPrompts: aiPromptsPaletteEn, commands: { ...toolsEn.commandPalette.commands, ...projectsCommandsEn } },
 };
 
 // Every language has the same keys; each text is a string.
