@@ -25,6 +25,9 @@ import type { RequestDraft, RequestOwner } from './requests';
 import { loadConnections } from '../connections/store';
 import { applyTargetOf, buildScope, isEditorHandOff, missingTargets, openedScopeLabel, placeOf, targetLine, type ScopeChoice } from './requestScope';
 import { isStale } from './stale';
+import { starterSituation } from '../prompts/promptChoice';
+import { usePromptChoice, usePromptControls } from '../prompts/usePromptControls';
+import { RequestDetails } from './RequestDetails';
 import { useRequestSources } from './useRequestSources';
 
 const COST_MODES: Record<string, CostMode> = { cards: 'draft', rewrite: 'rewrite', edit: 'edit', answer: 'ask' };
@@ -66,8 +69,18 @@ export function RequestPanel(props: RequestPanelProps) {
   const index = useMemo(() => new StoryContextIndex(baseline.boards, request.boardIndex, settings), [baseline.boards, request.boardIndex, settings]);
   const anchorText = place.anchorId ? (baseline.boards.flatMap((b) => b.columns.flatMap((c) => c.items)).find((i) => i.id === place.anchorId)?.text ?? null) : null;
   const cardText = request.cardText ?? anchorText;
-  const scope = useMemo(() => buildScope(request, choice, place, instruction.trim(), cardText), [request, choice, place, instruction, cardText]);
+  const prompt = usePromptChoice(owner.draft?.promptId ?? null, live.settings, instruction);
+  const narrativeIntent = prompt.chosen?.narrativeIntent ?? null;
+  const scope = useMemo(
+    () => ({ ...buildScope(request, choice, place, prompt.instruction.trim(), cardText), narrativeIntent }),
+    [request, choice, place, prompt.instruction, cardText, narrativeIntent],
+  );
   const sources = useRequestSources(operation, scope, index, settings, picker.connection);
+  const offered = useMemo(() => [...sources.defaults, ...sources.optional], [sources.defaults, sources.optional]);
+  const situation = useMemo(
+    () => starterSituation({ mode: request.mode, scopeKind: scope.kind, boards: baseline.boards, boardIndex: request.boardIndex, columnIndex: request.columnIndex, scopeCardIds: scope.cardIds, hasSelection: !!scope.selection, settings, offered }),
+    [request.mode, request.boardIndex, request.columnIndex, scope.kind, scope.cardIds, scope.selection, baseline.boards, settings, offered],
+  );
   const target = useMemo(() => applyTargetOf(request, choice, place), [request, choice, place]);
 
   useEffect(() => {
@@ -75,15 +88,35 @@ export function RequestPanel(props: RequestPanelProps) {
   }, [props.sections.version, props.sections.open]);
 
   const { onDraft } = props;
-  useEffect(() => onDraft?.(owner.id, { instruction, promptId: null, sourceIds: null, connectionId: picker.connectionId }), [onDraft, owner.id, instruction, picker.connectionId]);
+  useEffect(() => onDraft?.(owner.id, { instruction, promptId: prompt.key, sourceIds: null, connectionId: picker.connectionId }), [onDraft, owner.id, instruction, prompt.key, picker.connectionId]);
 
   const stale = isStale(baseline, live);
   const editable = !live.readOnly && !live.fileConflict;
   const canApply = !stale && editable && (request.canApply?.() ?? true);
   const gone = missingTargets(request, choice, place, live.boards);
-  const canRun = instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !gone;
+  const canRun = prompt.instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !gone;
   const hasResult = proposal !== null || parseError !== null || generation.failure !== null;
   const open = sectionsOpen ?? !hasResult;
+  const runLabel = t(`ai.modes.${request.mode}.run`);
+  const prompts = usePromptControls({
+    mode: request.mode,
+    choice: prompt,
+    text: instruction,
+    setText: setInstruction,
+    prefilled: request.instruction ?? '',
+    settings: live.settings,
+    situation,
+    scopeKind: scope.kind,
+    sources: { offered, add: sources.add, resetChoice: sources.resetChoice },
+    busy: generation.busy,
+    canSave: canApply,
+    visible: !hidden,
+    documentHandle: live.documentHandle,
+    livePrompts: () => props.liveRef.current.settings.ai.operations,
+    dispatch: props.dispatch,
+    notify: props.notify,
+    runLabel,
+  });
 
   const run = async () => {
     const connection = picker.connection;
@@ -93,7 +126,11 @@ export function RequestPanel(props: RequestPanelProps) {
     const text = await generation.run(
       () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
-      (prepared) => confirmCost(estimateCost(prepared.snapshot, COST_MODES[request.mode]!), costThreshold(connection)),
+      async (prepared) => {
+        const confirmed = await confirmCost(estimateCost(prepared.snapshot, COST_MODES[request.mode]!), costThreshold(connection));
+        if (confirmed) prompts.rememberSent();
+        return confirmed;
+      },
     );
     if (text === null) return;
     try {
@@ -149,6 +186,7 @@ export function RequestPanel(props: RequestPanelProps) {
                 setChoice(e.target.value as ScopeChoice);
                 generation.reset();
                 sources.resetChoice();
+                if (narrativeIntent) prompt.setKey(null);
                 setProposal(null);
                 setParseError(null);
               }}
@@ -190,7 +228,9 @@ export function RequestPanel(props: RequestPanelProps) {
             </select>
           </div>
         )}
-        <label htmlFor={instructionField}>{t(`ai.modes.${request.mode}.inputLabel`)}</label>
+        {prompts.picker}
+        {prompts.notes}
+        <label htmlFor={instructionField}>{t(prompt.chosen ? 'ai.additionalInstructions' : `ai.modes.${request.mode}.inputLabel`)}</label>
         <textarea
           id={instructionField}
           className="ai-instruction"
@@ -207,8 +247,9 @@ export function RequestPanel(props: RequestPanelProps) {
         />
         <div className="ai-inline">
           <button type="button" className="tm-button tm-button-primary" disabled={!canRun} onClick={() => void run()}>
-            {t(`ai.modes.${request.mode}.run`)}
+            {runLabel}
           </button>
+          {prompts.saveButton}
           {generation.busy && (
             <button type="button" className="tm-button" onClick={generation.cancel}>
               {t('ai.cancel')}
@@ -216,6 +257,7 @@ export function RequestPanel(props: RequestPanelProps) {
           )}
         </div>
         {gone && <p role="alert">{t('ai.feedback.destinationGone')}</p>}
+        {prompts.recent}
       </details>
       <details open={open}>
         <summary>
@@ -233,7 +275,17 @@ export function RequestPanel(props: RequestPanelProps) {
           compact
         />
       </details>
+      <RequestDetails
+        generation={generation}
+        snapshot={sent ?? sources.preview}
+        sent={sent !== null}
+        connection={picker.connection}
+        costMode={COST_MODES[request.mode]!}
+        open={open}
+        onToggle={setSectionsOpen}
+      />
       {gate}
+      {prompts.dialog}
       <ProgressPanel state={generation} />
       {generation.failure && !generation.busy && <p role="alert" className="ai-review-error">{aiErrorText(t, generation.failure, picker.connection)}</p>}
       {parseError && <p role="alert" className="ai-review-error">{parseError}</p>}
