@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { aiRows, commitAiSettings } from '../ai/connections';
+import { firstPromptProblem } from '../ai/prompts/promptRules';
 import { useDocumentSession, type DocumentWindowAction } from '../document-state';
 import { handlePath } from '../document-handle/handles';
 import { revealBackupFolder } from '../document-state/fileOperations';
@@ -75,6 +76,7 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
   const state = useStore(session.store);
   const [draft, setDraft] = useState<SettingsDraft>(() => loadDraft(session.getState()));
   const [selected, setSelected] = useState<CategoryKey>(initialSection ?? 'general');
+  const [promptProblem, setPromptProblem] = useState<string | null>(null);
   const [query, setQuery] = useState('');
   const [saving, setSaving] = useState(false);
   const tabRefs = useRef(new Map<CategoryKey, HTMLButtonElement>());
@@ -148,6 +150,13 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
 
   const save = async () => {
     if (saving) return;
+    // A prompt that could not be read back would be dropped from the file: keep the dialog open.
+    const problem = firstPromptProblem(t, draft.ai.operations);
+    setPromptProblem(problem);
+    if (problem) {
+      setSelected('ai');
+      return;
+    }
     setSaving(true);
     const outcome = await saveDraft(draft, session.getState(), (action) => session.dispatch(action as DocumentWindowAction), {
       commitAi: commitAiSettings,
@@ -247,6 +256,7 @@ function SettingsDialog({ onClose, initialSection, sectionRequest, customFonts =
         </div>
       </div>
       <div className="tm-dialog-footer">
+        {promptProblem && <p role="alert" className="settings-footer-error">{promptProblem}</p>}
         <button type="button" className="tm-button" onClick={onClose}>
           {t('settings.cancel')}
         </button>

@@ -3,6 +3,8 @@ import type { SettingsRow } from '../../settings/categories';
 import type { RowContext } from '../../settings/rows';
 import { Row } from '../../settings/Row';
 import { AiConnectionsSection } from './AiConnectionsSection';
+import { PromptLibrarySection } from '../prompts/PromptLibrarySection';
+import { RecentSettingsSection } from '../prompts/RecentSettingsSection';
 
 export function clampTemperature(value: number, previous: number): number {
   if (!Number.isFinite(value)) return previous;
@@ -22,6 +24,20 @@ export function aiRows({ draft, update, t }: RowContext): SettingsRow[] {
       ),
     },
     {
+      id: 'aiPrompts',
+      texts: [s('operationsTitle'), s('operationsHint'), t('ai.prompts.mine'), t('ai.prompts.builtins'), s('addOperation')],
+      render: () => (
+        <Row title={s('operationsTitle')} hint={s('operationsHint')}>
+          <PromptLibrarySection
+            t={t}
+            prompts={draft.ai.operations}
+            organization={draft.storyOrganization}
+            onChange={(operations) => update({ ai: { ...draft.ai, operations } })}
+          />
+        </Row>
+      ),
+    },
+    {
       id: 'aiStyle',
       texts: [s('styleTitle'), s('styleHint')],
       render: () => (
@@ -29,6 +45,7 @@ export function aiRows({ draft, update, t }: RowContext): SettingsRow[] {
           <textarea
             aria-label={s('styleTitle')}
             rows={4}
+            placeholder={s('stylePlaceholder')}
             value={draft.ai.styleGuide}
             onChange={(e) => update({ ai: { ...draft.ai, styleGuide: e.currentTarget.value } })}
           />
@@ -58,6 +75,15 @@ export function aiRows({ draft, update, t }: RowContext): SettingsRow[] {
                 update({ ai: { ...draft.ai, temperature: clampTemperature(n, draft.ai.temperature) } });
             }}
           />
+        </Row>
+      ),
+    },
+    {
+      id: 'aiRecent',
+      texts: [s('recentTitle'), s('recentHint'), s('recentClear')],
+      render: () => (
+        <Row title={s('recentTitle')} hint={s('recentHint')}>
+          <RecentSettingsSection t={t} />
         </Row>
       ),
     },

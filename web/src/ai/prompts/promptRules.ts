@@ -37,3 +37,12 @@ export function uniquePromptLabel(label: string, mode: AiOutputMode, prompts: re
 export function groupPromptsByMode<T extends { outputMode: AiOutputMode }>(prompts: readonly T[]): { mode: AiOutputMode; prompts: T[] }[] {
   return AI_OUTPUT_MODES.map((mode) => ({ mode, prompts: prompts.filter((p) => p.outputMode === mode) }));
 }
+
+/** The first prompt that cannot be saved, as the settings dialog tells it; null when all can. */
+export function firstPromptProblem(t: (key: string) => string, prompts: readonly AiOperation[]): string | null {
+  for (const prompt of prompts) {
+    const problem = validatePrompt(prompt, prompts);
+    if (problem) return `${t(`ai.modes.${prompt.outputMode}.switch`)} · ${prompt.label.trim() || t('settings.ai.newOperationLabel')}: ${t(`ai.prompts.${problem}`)}`;
+  }
+  return null;
+}
