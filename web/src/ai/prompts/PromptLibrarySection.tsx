@@ -6,6 +6,7 @@ import type { StoryOrganization } from '../../document/storyOrganization';
 import { newUuid } from '../client/uuid';
 import { uniquePromptLabel, validatePrompt } from './promptRules';
 import { starterLabelKey, startersFor, type AiStarter } from './starters';
+import './prompts.css';
 
 type Translate = (key: string, values?: Record<string, unknown>) => string;
 

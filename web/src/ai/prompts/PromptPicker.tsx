@@ -4,6 +4,7 @@ import { useTranslation } from 'react-i18next';
 import { openSettings } from '../../settings/SettingsHost';
 import type { AiOutputMode } from '../../document/aiSettings';
 import type { PromptOptions } from './promptChoice';
+import './prompts.css';
 
 export interface PromptPickerProps {
   mode: AiOutputMode;

@@ -1,6 +1,7 @@
 // The instructions recently sent from requests of this kind, to send again.
 import { useTranslation } from 'react-i18next';
 import { useRecent, recentStore, type RecentInstruction, type RecentStore } from './recentStore';
+import './prompts.css';
 
 export interface RecentInstructionsProps {
   family: string;

@@ -5,6 +5,7 @@ import { AI_OUTPUT_MODES, type AiContextEntry, type AiOperation, type AiOutputMo
 import { Dialog } from '../../ui';
 import { newUuid } from '../client/uuid';
 import { validatePrompt } from './promptRules';
+import './prompts.css';
 
 export interface PromptDraft {
   label: string;
