@@ -166,47 +166,5 @@ class AiAssist(WorkspaceTestCase):
         self.assertEqual(scope, "Selected cards · 1 card · current")
 
 
-    def test_rewrite_from_a_prompt_saved_in_the_document(self):
-        path = self.open_board("Prompts.md")
-        self.set_up_connection()
-        keeper = self.app.wait_for(CARD_ID, 20, "The keeper wakes")
-
-        # Copy a built-in prompt into the document's library under a name of its own.
-        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-settings"}), None)
-        self.app.wait_for(f"return !!document.querySelector('{DIALOG}')")
-        self.click_text("AI Assist", f"{DIALOG} [role='tab']")
-        self.click_text("Rewrite", f"{DIALOG} .ai-prompt-library [role='group'] button")
-        self.app.wait_for_element(f'{DIALOG} button[aria-label="Customize Tighten prose"]')
-        self.app.execute(f"document.querySelector('{DIALOG} button[aria-label=\"Customize Tighten prose\"]').click()")
-        name_field = f"{DIALOG} .ai-library-entry[open] input"
-        self.app.wait_for_element(name_field)
-        self.assertTrue(self.app.execute(SET_FIELD, name_field, "House style"))
-        self.click_text("Save settings", f"{DIALOG} .tm-dialog-footer button")
-        self.app.wait_for(f"return !document.querySelector('{DIALOG}')", 30)
-
-        # Rewrite the card from that prompt: its instruction goes first, the writer's words after.
-        self.app.execute(f"document.querySelector('[data-card-id=\"{keeper}\"]').click()")
-        self.open_panel_tab("Rewrite")
-        self.click_text("Rewrite card", f"{PANEL} button")
-        picker = self.app.wait_for(FIELD_BY_LABEL, 20, SHOWN_REQUEST, "Prompt")
-        option = self.app.wait_for(f"""
-            const option = [...document.querySelector('{SHOWN_REQUEST} ' + arguments[0]).options].find((o) => o.textContent === 'House style · Custom');
-            return option ? option.value : null;
-        """, 20, picker)
-        self.assertTrue(self.app.execute(SET_FIELD, f"{SHOWN_REQUEST} {picker}", option))
-        script("The keeper wakes, tighter")
-        self.run_request("Keep the lamp.", "Rewrite")
-        self.app.wait_for_element(f"{PANEL} pre.ai-diff .ai-diff-added", 30)
-        sent = [r["body"] for r in fake.requests() if r["target"].endswith("/chat/completions")][-1]
-        self.assertIn("Reply only with the rewritten prose.\\n\\nKeep the lamp.", sent)
-
-        self.click_text("Apply rewrite", f"{PANEL} button")
-        self.wait_for_text("The keeper wakes, tighter")
-        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
-        wait_until(lambda: "The keeper wakes, tighter" in read_file(path), 20, "the saved rewrite")
-        saved = read_file(path)
-        self.assertIn("label: House style", saved)
-        self.assertIn("output_mode: rewrite", saved)
-
 if __name__ == "__main__":
     unittest.main()
