@@ -99,6 +99,13 @@ describe('prompts in a request', () => {
     expect(screen.getByText('Answer from llama3')).toBeTruthy();
   });
 
+  it('selects the context a starter prefers and says so', () => {
+    fireEvent.change(promptSelect(), { target: { value: 'starter:leadInto' } });
+    expect(screen.getByRole('status').textContent).toMatch(/^Lead into what follows added context: .+/);
+    fireEvent.change(promptSelect(), { target: { value: '' } });
+    expect(screen.queryByText(/added context/)).toBeNull();
+  });
+
   it('remembers what was sent and restores its text and prompt', async () => {
     fireEvent.change(promptSelect(), { target: { value: 'custom:mine' } });
     fireEvent.change(instructionField(), { target: { value: 'And colder.' } });
