@@ -8,7 +8,8 @@ Measures, per document and in one window:
     without delay, with where that time went (the page's own marks, recorded only while the
     benchmark asks for them): the wait before the board is rendered (dialog, read, code chunks),
     the first render of the board, the Markdown of the cards it drew, layout and paint of that
-    first frame, and the effects that ran until the page was idle,
+    first frame, and the effects that ran until the page was idle; and how many cards and
+    columns stood on the page in the first frame and when it answered,
   - typing latency in a card editor: from each key's event to the frame after the character is
     in the field, median and 95th percentile over the keys, the first of which arrives together
     with the Enter that opens the editor; keys come 40 ms apart, as from a fast typist,
@@ -47,16 +48,21 @@ WATCH_OPEN = """
         if (!button || !button.textContent.includes('Open File')) return;
         document.removeEventListener('click', onClick, true);
         const clicked = performance.now();
-        const idle = (drawn) => {
+        const count = (css) => document.querySelectorAll(css).length;
+        const idle = (drawn, first) => {
             const posted = performance.now();
             setTimeout(() => {
                 const now = performance.now();
-                if (now - posted <= quietMs) window.__benchOpen = {clicked, drawn, interactive: posted};
-                else idle(drawn);
+                if (now - posted <= quietMs) {
+                    const settled = {cards: count('[data-card-root]'), columns: count('[data-column-root]')};
+                    window.__benchOpen = {clicked, drawn, interactive: posted, first, settled};
+                } else idle(drawn, first);
             }, 0);
         };
         const poll = () => {
-            if (document.querySelector('[data-card-root]')) idle(performance.now());
+            if (document.querySelector('[data-card-root]')) {
+                idle(performance.now(), {cards: count('[data-card-root]'), columns: count('[data-column-root]')});
+            }
             else requestAnimationFrame(poll);
         };
         requestAnimationFrame(poll);
@@ -175,6 +181,7 @@ def measure_open(app):
         "parse": marks["parse"],
         "drawn": opened["drawn"] - clicked,
         "interactive": opened["interactive"] - clicked,
+        "drawn counts": (opened["first"], opened["settled"]),
     }
     if marks["load"] is not None and marks["parseStart"] is not None:
         result["before render"] = marks["parseStart"] - clicked
@@ -344,6 +351,9 @@ def main():
                 continue
             ratio = m[key] / base if base > 0 else float("inf")
             print(f"  {label:<40} {m[key]:12.1f} ms  ratio {ratio:8.2f}")
+        first, settled = m["drawn counts"]
+        print(f"  {'cards (columns) in the first frame':<40} {first['cards']:7d} ({first['columns']})")
+        print(f"  {'cards (columns) when interactive':<40} {settled['cards']:7d} ({settled['columns']})")
         sys.stdout.flush()
 
 

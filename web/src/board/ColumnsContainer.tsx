@@ -2,7 +2,7 @@
 // slot, the archive column last, the confirmations columns ask for and panning.
 import { DndContext, DragOverlay, MeasuringStrategy } from '@dnd-kit/core';
 import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { startTransition, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
 import { AddColumnSlot } from './AddColumnSlot';
@@ -14,7 +14,7 @@ import { ColumnConfirmDialog } from './ColumnConfirmDialog';
 import { DragPreview } from './DragPreview';
 import { focusBoardTarget, focusMayMove } from './focusTargets';
 import { columnWidthOf, widthPixels } from './model/columnFacts';
-import { columnRuns } from './model/columnWindowing';
+import { COLUMN_WINDOW_OVERSCAN_PX, columnRuns } from './model/columnWindowing';
 import { confirmationAction, type ColumnConfirmation } from './model/columnCommands';
 import { columnDragId } from './model/dropTargets';
 import { readSelection, selectedCount } from './model/selection';
@@ -88,6 +88,26 @@ function useAreaView(area: React.RefObject<HTMLElement | null>, deps: unknown[])
   return { available: width, viewport: view.viewport, padding: view.padding, scrollLeft };
 }
 
+/**
+ * How far beyond the visible width columns are drawn. The first frame of a board holds only the
+ * columns in view, so opening waits for no card that cannot be seen; the columns either side
+ * follow after that frame as a transition, which the page answers between.
+ */
+function useDrawnMargin(): number {
+  const [margin, setMargin] = useState(0);
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => startTransition(() => setMargin(COLUMN_WINDOW_OVERSCAN_PX)), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== undefined) clearTimeout(timer);
+    };
+  }, []);
+  return margin;
+}
+
 export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsContainerProps) {
   const boardIndex = state.activeBoard;
   const board = state.boards[boardIndex]!;
@@ -102,6 +122,7 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
   usePanning(area, true);
   // For the benchmarks: when a document's board first stands on the page, and its first frame.
   useLayoutEffect(() => markFrameAfter('tessmarch:board-committed', 'tessmarch:board-frame', 'tessmarch:board-painted'), [state.documentHandle]);
+  const margin = useDrawnMargin();
 
   // Focus stays on something the board shows.
   const focusedColumn = board.columns[state.focusedColumnIndex];
@@ -190,9 +211,10 @@ export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsCo
       offset: areaView.padding,
       scrollLeft: areaView.scrollLeft,
       viewportWidth: areaView.viewport,
+      overscan: margin,
       keep: [regular.length, place(state.focusedColumnIndex), draggedColumnIndex === -1 ? null : place(draggedColumnIndex)],
     });
-  }, [row, regular.length, board, available, addSlotWidth, gap, areaView.padding, areaView.scrollLeft, areaView.viewport, state.focusedColumnIndex, draggedColumnIndex]);
+  }, [row, regular.length, board, available, addSlotWidth, gap, areaView.padding, areaView.scrollLeft, areaView.viewport, margin, state.focusedColumnIndex, draggedColumnIndex]);
   const drawnRegular = runs.flatMap((r) => (r.kind === 'column' && r.index < regular.length ? [regular[r.index]!] : []));
   const spacer = (key: string, width: number) => <div key={key} className="board-column-spacer" style={{ width, minWidth: width }} aria-hidden="true" />;
   const drawn = (from: number, to: number, each: (k: number) => ReactNode): ReactNode[] =>

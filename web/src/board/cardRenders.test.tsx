@@ -140,6 +140,18 @@ describe('a board of 5,000 cards', () => {
     expect(columnNames()).toContain('Chapter 10');
   });
 
+  it('draws the columns in view first and the ones beside them after that frame', async () => {
+    show();
+    const first = columnNames();
+    await act(async () => {
+      await h.advance(50);
+    });
+    const after = columnNames();
+    expect(after.slice(0, first.length)).toEqual(first);
+    expect(after.length).toBeGreaterThan(first.length);
+    expect(after).not.toContain('Chapter 10');
+  });
+
   it('a keystroke in a card editor draws only that card', () => {
     show();
     const scene = h.session.getState().boards[0]!.columns[0]!.items[2]!;
