@@ -166,7 +166,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <div className="story-map-view" data-story-map-view="">
         <StoryMapStatus store={store} />
-        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} settings={settings} />
         <div className="story-map-main">
           {view?.canvas !== false ? (
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
