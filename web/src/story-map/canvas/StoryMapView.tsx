@@ -14,6 +14,7 @@ import { StoryMapStatus } from '../view/StoryMapStatus';
 import { MapCanvas } from './MapCanvas';
 import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
+import { NodeDisplayProvider } from './NodeBody';
 import { StoryMapErrorBoundary } from './renderErrors';
 import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
@@ -171,6 +172,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           {view?.canvas !== false ? (
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
+                <NodeDisplayProvider settings={settings} boards={boards}>
                 <MapCanvas
                   layout={layout}
                   walk={walk}
@@ -194,6 +196,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 marqueeMode={preferences?.marqueeMode ?? 'directional'}
                 revealRef={revealRef}
                 />
+                </NodeDisplayProvider>
               </ReactFlowProvider>
             </div>
           ) : null}
