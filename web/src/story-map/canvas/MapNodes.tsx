@@ -109,6 +109,7 @@ export const FrameNode = memo(function FrameNode({ id, data, selected }: NodePro
           isVisible={selected}
           minWidth={MIN_FRAME.width}
           minHeight={MIN_FRAME.height}
+          onResizeStart={() => actions.resizeStart(id)}
           onResizeEnd={(_event, box) => actions.resizeEnd(id, box)}
         />
       ) : null}
