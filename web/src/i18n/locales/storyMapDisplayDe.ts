@@ -23,4 +23,11 @@ export const storyMapDisplayDe: Texts<typeof storyMapDisplayEn> = {
     renderFountain: 'Fountain darstellen',
     rawMode: 'Quelltext zeigen',
   },
+  documentMenu: {
+    open: 'Dokument',
+    selectCard: 'Eine Karte auswählen, um die Dokumentbefehle zu nutzen',
+    search: 'Befehle suchen',
+    empty: 'Keine passenden Befehle',
+    orderNote: 'Ändert die gespeicherte Dokumentreihenfolge; die Positionen auf der Karte bleiben.',
+  },
 };

@@ -19,4 +19,11 @@ export const storyMapDisplayEn = {
     renderFountain: 'Render Fountain',
     rawMode: 'Show source',
   },
+  documentMenu: {
+    open: 'Document',
+    selectCard: 'Select a card to use the document commands',
+    search: 'Search commands',
+    empty: 'No matching commands',
+    orderNote: 'Changes the saved document order; canvas positions stay in place.',
+  },
 };

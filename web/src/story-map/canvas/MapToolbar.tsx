@@ -1,4 +1,5 @@
 // The toolbar above the canvas: panels, canvas options, history and board visibility.
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoryMapState } from '../store/StoryMapProvider';
 import type { Board, DocumentSettings } from '../../document';
@@ -18,6 +19,8 @@ export interface MapToolbarProps {
   onDiscard(): void;
   onTypography(surface: TypographySurface): void;
   settings: DocumentSettings;
+  /** More controls at the toolbar's end. */
+  extra?: ReactNode;
 }
 
 export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
@@ -26,7 +29,7 @@ export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], 
   return { ...layout, nodes };
 }
 
-export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography, settings }: MapToolbarProps) {
+export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography, settings, extra }: MapToolbarProps) {
   const { t } = useTranslation();
   const state = useStoryMapState(store);
   const view = layout.preferences?.view;
@@ -91,6 +94,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           { id: 'hideAll', label: t('storyMap.canvas.hideAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => true), true) },
         ]}
       />
+      {extra}
     </div>
   );
 }

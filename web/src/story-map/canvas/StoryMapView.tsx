@@ -15,6 +15,7 @@ import { MapCanvas } from './MapCanvas';
 import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
 import { NodeDisplayProvider } from './NodeBody';
+import { DocumentMenu } from './DocumentMenu';
 import { StoryMapErrorBoundary } from './renderErrors';
 import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
@@ -167,7 +168,10 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <div className="story-map-view" data-story-map-view="">
         <StoryMapStatus store={store} />
-        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} settings={settings} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
+          settings={settings}
+          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} />}
+        />
         <div className="story-map-main">
           {view?.canvas !== false ? (
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
