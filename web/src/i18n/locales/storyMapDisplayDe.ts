@@ -30,4 +30,5 @@ export const storyMapDisplayDe: Texts<typeof storyMapDisplayEn> = {
     empty: 'Keine passenden Befehle',
     orderNote: 'Ändert die gespeicherte Dokumentreihenfolge; die Positionen auf der Karte bleiben.',
   },
+  touch: { bar: 'Touch-Aktionen', edit: 'Bearbeiten', actions: 'Aktionen' },
 };

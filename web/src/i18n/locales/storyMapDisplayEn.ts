@@ -26,4 +26,5 @@ export const storyMapDisplayEn = {
     empty: 'No matching commands',
     orderNote: 'Changes the saved document order; canvas positions stay in place.',
   },
+  touch: { bar: 'Touch actions', edit: 'Edit', actions: 'Actions' },
 };

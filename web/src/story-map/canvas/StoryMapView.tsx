@@ -16,6 +16,7 @@ import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
 import { NodeDisplayProvider } from './NodeBody';
 import { DocumentMenu } from './DocumentMenu';
+import { TouchLayer } from './TouchLayer';
 import { StoryMapErrorBoundary } from './renderErrors';
 import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
@@ -202,6 +203,12 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 />
                 </NodeDisplayProvider>
               </ReactFlowProvider>
+              <TouchLayer
+                selection={selection}
+                editable={(id) => !readOnly && layout.nodes[id]?.kind === 'card'}
+                onEdit={setEditing}
+                onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
+              />
             </div>
           ) : null}
           <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
