@@ -24,6 +24,7 @@ export const storyMapDisplayDe: Texts<typeof storyMapDisplayEn> = {
     rawMode: 'Quelltext zeigen',
   },
   documentMenu: {
+    finishEditing: 'Die Bearbeitung der Karte abschließen, bevor die Dokumentbefehle genutzt werden.',
     open: 'Dokument',
     selectCard: 'Eine Karte auswählen, um die Dokumentbefehle zu nutzen',
     search: 'Befehle suchen',

@@ -20,6 +20,7 @@ export const storyMapDisplayEn = {
     rawMode: 'Show source',
   },
   documentMenu: {
+    finishEditing: 'Finish editing the card before using the document commands.',
     open: 'Document',
     selectCard: 'Select a card to use the document commands',
     search: 'Search commands',

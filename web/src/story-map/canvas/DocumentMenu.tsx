@@ -23,9 +23,11 @@ export interface DocumentMenuProps {
   layout: StoryMapLayout;
   selection: MapSelectionStore;
   onEdit(cardId: string): void;
+  /** A card editor is open: its draft would be lost under the commands. */
+  editing?: boolean;
 }
 
-export function DocumentMenu({ session, layout, selection, onEdit }: DocumentMenuProps) {
+export function DocumentMenu({ session, layout, selection, onEdit, editing = false }: DocumentMenuProps) {
   const { t } = useTranslation();
   const services = useCardServices();
   const button = useRef<HTMLButtonElement>(null);
@@ -42,7 +44,7 @@ export function DocumentMenu({ session, layout, selection, onEdit }: DocumentMen
   const mapped = mapSession(session, refused);
 
   let page: MenuPage | null = null;
-  if (open && place) {
+  if (open && place && !editing) {
     const board = boards[place.boardIndex]!;
     const column = board.columns[place.columnIndex]!;
     const deps: CardCommandDeps = {
@@ -89,8 +91,8 @@ export function DocumentMenu({ session, layout, selection, onEdit }: DocumentMen
         type="button"
         className="tm-button tm-toolbar-menu-trigger"
         data-document-menu=""
-        disabled={!target}
-        title={target ? t('storyMap.documentMenu.open') : t('storyMap.documentMenu.selectCard')}
+        disabled={!target || editing}
+        title={editing ? t('storyMap.documentMenu.finishEditing') : target ? t('storyMap.documentMenu.open') : t('storyMap.documentMenu.selectCard')}
         onClick={() => setOpen(true)}
       >
         {t('storyMap.documentMenu.open')}

@@ -171,7 +171,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         <StoryMapStatus store={store} />
         <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
           settings={settings}
-          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} />}
+          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} />}
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
