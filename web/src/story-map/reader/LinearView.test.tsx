@@ -134,4 +134,21 @@ describe('LinearView', () => {
     if (shown) expect(body.textContent).toContain(shown);
     if (absent) expect(body.textContent).not.toContain(absent);
   });
+
+  it('blurs a leitner answer until its selected card reveals it', () => {
+    const quiz = parseBoardDocument('# B\n\n## One\n\n* Capital of France?\n\n  Paris\n* Next\n');
+    const card = { ...quiz.boards[0]!.columns[0]!.items[0]!, blur: 'leitner' as const };
+    const boards = [{ ...quiz.boards[0]!, columns: [{ ...quiz.boards[0]!.columns[0]!, items: [card, quiz.boards[0]!.columns[0]!.items[1]!] }] }];
+    render(<Harness boards={boards} settings={quiz.settings} />);
+    const answer = () => passage(card.id).querySelector<HTMLElement>('[data-leitner-answer]')!;
+    expect(answer().dataset.blurred).toBe('true');
+    expect(answer().textContent).toContain('Paris');
+    expect(passage(card.id).textContent).toContain('Capital of France?');
+    expect(screen.queryByRole('button', { name: 'Reveal answer' })).toBeNull();
+    fireEvent.click(passage(card.id));
+    fireEvent.click(screen.getByRole('button', { name: 'Reveal answer' }));
+    expect(answer().dataset.blurred).toBeUndefined();
+    fireEvent.click(screen.getByRole('button', { name: 'Hide answer' }));
+    expect(answer().dataset.blurred).toBe('true');
+  });
 });

@@ -225,6 +225,7 @@ export function LinearView(props: LinearViewProps) {
               header={props.headers ? `${numbers.get(id)} · ${located.board} / ${located.column}` : null}
               separator={props.separators && i < visible.length - 1}
               editing={editing?.id === id}
+              active={props.selection.includes(id)}
               caret={editing?.id === id ? editing.caret : 0}
               documentHandle={props.documentHandle ?? null}
               boardName={located.board}

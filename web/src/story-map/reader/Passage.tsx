@@ -1,14 +1,14 @@
 // One passage of the linear view: the card's content drawn under the reader's display options,
 // and in its place the card's source in an editor opened at the clicked character. Closing the
 // editor keeps the edited line at the height it had.
-import { useLayoutEffect, useRef, type KeyboardEvent, type MouseEvent } from 'react';
+import { useLayoutEffect, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentHandle } from '../../bridge';
 import type { Card } from '../../document';
 import { handlePath } from '../../document-handle';
 import { CardContent } from '../../card-content/CardContent';
 import type { RevealAnchor } from '../../reveal/anchors';
-import { metadataLine } from '../canvas/cardDisplay';
+import { blurState, metadataLine, questionAndAnswer } from '../canvas/cardDisplay';
 import { caretHitAt, shownOffsetInSource, sourceOffsetOfHit } from './caretMapping';
 import type { PassageDisplay } from './passageOptions';
 import { fieldOffsetTop, keptScrollTop, lineAnchor, readerScroller, renderedAnchorTop } from './scrollKeeping';
@@ -21,6 +21,8 @@ export interface PassageProps {
   header: string | null;
   separator: boolean;
   editing: boolean;
+  /** The card is the selected one: focus blur lifts and a leitner answer may be revealed. */
+  active: boolean;
   /** Where the editor's caret starts, in the card's source. */
   caret: number;
   documentHandle?: DocumentHandle | null;
@@ -47,6 +49,8 @@ export function Passage(props: PassageProps) {
   const field = useRef<HTMLTextAreaElement>(null);
   const restore = useRef<{ anchor: RevealAnchor; top: number } | null>(null);
   const meta = metadataLine(props.card, props.display.meta);
+  const [revealed, setRevealed] = useState(false);
+  const blur = blurState(props.card, props.active, revealed);
 
   useLayoutEffect(() => {
     const el = field.current;
@@ -120,27 +124,60 @@ export function Passage(props: PassageProps) {
           onKeyDown={onKeyDown}
         />
       ) : (
-        <div ref={content} className="story-map-passage-text" data-passage-syntax={props.display.shownSyntax}>
-          <CardContent
-            text={props.shown}
-            options={{
-              syntax: props.display.shownSyntax,
-              showImages: props.display.showImages,
-              pdfDisplay: props.display.pdfDisplay,
-              mermaidDisplay: props.display.mermaidDisplay,
-              plotDisplay: props.display.plotDisplay,
-              audioDisplay: props.display.audioDisplay,
-              handle: props.documentHandle ?? null,
-              documentPath: props.documentHandle ? handlePath(props.documentHandle) : null,
-              boardName: props.boardName,
-              tags: props.card.tags,
-              cardId: props.card.id,
-              trackSource: true,
-            }}
-          />
+        <div ref={content} className="story-map-passage-text" data-passage-syntax={props.display.shownSyntax} data-blurred={blur.body === 'all' ? 'true' : undefined}>
+          {blur.body === 'answer' || (props.card.blur === 'leitner' && revealed) ? (
+            <LeitnerParts {...props} revealed={blur.body !== 'answer'} onReveal={setRevealed} />
+          ) : (
+            <PassageContent {...props} text={props.shown} offset={0} />
+          )}
         </div>
       )}
       {props.separator ? <hr /> : null}
     </li>
+  );
+}
+
+function PassageContent(props: PassageProps & { text: string; offset: number }) {
+  return (
+    <CardContent
+      text={props.text}
+      options={{
+        syntax: props.display.shownSyntax,
+        showImages: props.display.showImages,
+        pdfDisplay: props.display.pdfDisplay,
+        mermaidDisplay: props.display.mermaidDisplay,
+        plotDisplay: props.display.plotDisplay,
+        audioDisplay: props.display.audioDisplay,
+        handle: props.documentHandle ?? null,
+        documentPath: props.documentHandle ? handlePath(props.documentHandle) : null,
+        boardName: props.boardName,
+        tags: props.card.tags,
+        cardId: props.card.id,
+        trackSource: true,
+        sourceOffset: props.offset,
+      }}
+    />
+  );
+}
+
+/** A leitner card: its question readable, its answer blurred until the active card reveals it. */
+function LeitnerParts(props: PassageProps & { revealed: boolean; onReveal(revealed: boolean): void }) {
+  const { t } = useTranslation();
+  const { question, answer } = questionAndAnswer(props.shown);
+  const answerAt = answer ? props.shown.lastIndexOf(answer) : props.shown.length;
+  return (
+    <>
+      <PassageContent {...props} text={question} offset={Math.max(0, props.shown.indexOf(question))} />
+      {answer ? (
+        <div data-blurred={props.revealed ? undefined : 'true'} data-leitner-answer="">
+          <PassageContent {...props} text={answer} offset={answerAt} />
+        </div>
+      ) : null}
+      {props.active && answer ? (
+        <button type="button" className="tm-button" onClick={() => props.onReveal(!props.revealed)}>
+          {props.revealed ? t('storyMap.canvas.hideAnswer') : t('storyMap.canvas.revealAnswer')}
+        </button>
+      ) : null}
+    </>
   );
 }
