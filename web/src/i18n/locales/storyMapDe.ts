@@ -1,5 +1,6 @@
 // Deutsche Texte des Story-Map-Speichers.
 import { storyMapCanvasDe } from './storyMapCanvasDe';
+import { storyMapDisplayDe } from './storyMapDisplayDe';
 import type { storyMapEn } from './storyMapEn';
 
 type Texts<T> = { [K in keyof T]: T[K] extends string ? string : Texts<T[K]> };
@@ -7,6 +8,7 @@ type Texts<T> = { [K in keyof T]: T[K] extends string ? string : Texts<T[K]> };
 export const storyMapDe: Texts<typeof storyMapEn> = {
   storyMap: {
     ...storyMapCanvasDe,
+    ...storyMapDisplayDe,
     loading: 'Story Map wird geladen…',
     saved: 'Story Map gespeichert',
     unsaved: 'Die Story Map hat ungespeicherte Layoutänderungen',

@@ -1,8 +1,10 @@
 // English texts of the story map's store: loading, saving, protected maps and their remedies.
 import { storyMapCanvasEn } from './storyMapCanvasEn';
+import { storyMapDisplayEn } from './storyMapDisplayEn';
 export const storyMapEn = {
   storyMap: {
     ...storyMapCanvasEn,
+    ...storyMapDisplayEn,
     loading: 'Loading Story Map…',
     saved: 'Story Map saved',
     unsaved: 'Story Map has unsaved layout changes',

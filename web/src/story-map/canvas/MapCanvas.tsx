@@ -32,6 +32,7 @@ import type { MapEdgeStore } from './edgeStore';
 import { useMapConnections } from './useMapConnections';
 import { useBoxSelection } from './useBoxSelection';
 import { useNodeDrag } from './useNodeDrag';
+import { useFrameResize } from './useFrameResize';
 import type { MarqueeMode } from './interaction';
 import { EDGE_TYPES } from './MapEdgeView';
 import { drawnPortSize, hitSizes } from './ports';
@@ -134,13 +135,30 @@ export function MapCanvas(props: MapCanvasProps) {
     };
   }, [flow, revealRef]);
   const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
+  const resize = useFrameResize({
+    pane: () => document.querySelector<HTMLElement>('.story-map-canvas-pane'),
+    getViewport: () => flow.getViewport(),
+    setViewport: (v) => void flow.setViewport(v),
+    restore: () => setNodes(builtRef.current),
+    onHint: (hint) => latest.current.onHint(hint),
+    hint: props.hints.resize,
+  });
 
   const actions = useMemo<NodeActions>(
     () => ({
       snap: props.snap,
       display: props.display,
       connectable: connections.connectable,
+      resizeStart: () => resize.start(),
       resizeEnd: (id, box) => {
+        if (!resize.end()) {
+          setNodes(builtRef.current);
+          return;
+        }
+        // A resize that panned the view leaves it where it panned to.
+        const view = flow.getViewport();
+        const was = latest.current.layout.viewport;
+        if (!was || view.x !== was.x || view.y !== was.y || view.zoom !== was.zoom) latest.current.onViewport(view);
         const { layout: current, onLayout } = latest.current;
         const node = current.nodes[id];
         if (!node) return;
@@ -161,7 +179,7 @@ export function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display, connections.connectable],
+    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow],
   );
 
   const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {

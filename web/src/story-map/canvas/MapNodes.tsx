@@ -9,6 +9,7 @@ import { useNodeActions } from './nodeActions';
 import { clipPathOf, cornerRadius, shapeOf } from './shapes';
 import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
 import { MapPorts } from './MapPorts';
+import { NodeBody } from './NodeBody';
 
 export const COMPACT_ZOOM = 0.22;
 
@@ -82,7 +83,7 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
                 ) : null}
               </>
             ) : (
-              <div data-blurred={blur.body === 'all' ? 'true' : undefined}>{body}</div>
+              item ? <NodeBody item={item} text={body} overrides={actions.display} blurred={blur.body === 'all'} /> : null
             )}
             {revealed && item?.blur === 'leitner' && selected ? (
               <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
@@ -108,6 +109,7 @@ export const FrameNode = memo(function FrameNode({ id, data, selected }: NodePro
           isVisible={selected}
           minWidth={MIN_FRAME.width}
           minHeight={MIN_FRAME.height}
+          onResizeStart={() => actions.resizeStart(id)}
           onResizeEnd={(_event, box) => actions.resizeEnd(id, box)}
         />
       ) : null}

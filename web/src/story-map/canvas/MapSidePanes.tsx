@@ -152,7 +152,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         </aside>
       ) : null}
       {view?.reader !== false ? (
-        <aside className="story-map-side story-map-reader-pane" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
+        <aside className="story-map-side story-map-reader-pane" data-reader-scroll="" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
           <LinearView
             boards={boards}
             settings={settings}
@@ -166,6 +166,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             documentHandle={documentHandle}
             activeBoard={boards[activeBoard] ?? null}
             quickExport={layout.preferences?.quickExport ?? 'clipboard-text'}
+            readerDisplay={layout.preferences?.readerDisplay}
             onQuickExport={(quick) => store.updatePreferences((p) => ({ ...p, quickExport: quick }))}
             onSelectCard={(id) => {
               setReadingSet(null);

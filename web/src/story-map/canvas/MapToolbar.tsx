@@ -1,7 +1,9 @@
 // The toolbar above the canvas: panels, canvas options, history and board visibility.
+import type { ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStoryMapState } from '../store/StoryMapProvider';
-import type { Board } from '../../document';
+import type { Board, DocumentSettings } from '../../document';
+import { DisplayMenu } from './DisplayMenu';
 import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
 import type { MapViewSwitches } from '../model/preferences';
 import type { StoryMapLayout } from '../model/types';
@@ -16,6 +18,9 @@ export interface MapToolbarProps {
   pending: boolean;
   onDiscard(): void;
   onTypography(surface: TypographySurface): void;
+  settings: DocumentSettings;
+  /** More controls at the toolbar's end. */
+  extra?: ReactNode;
 }
 
 export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
@@ -24,7 +29,7 @@ export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], 
   return { ...layout, nodes };
 }
 
-export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography }: MapToolbarProps) {
+export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography, settings, extra }: MapToolbarProps) {
   const { t } = useTranslation();
   const state = useStoryMapState(store);
   const view = layout.preferences?.view;
@@ -57,28 +62,12 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           })),
         ]}
       />
-      <ToolbarMenu
-        label={t('storyMap.canvas.display')}
-        entries={[
-          ...(['all', 'free', 'none'] as const).map((mode) => ({
-            id: `tags-${mode}`,
-            label: t(`storyMap.canvas.tags.${mode}`),
-            checked: (layout.preferences?.nodeDisplay.tagVisibility ?? 'all') === mode,
-            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, tagVisibility: mode } })),
-          })),
-          'separator' as const,
-          ...(['showDates', 'showImportance'] as const).map((key) => ({
-            id: key,
-            label: t(`storyMap.canvas.${key}`),
-            checked: layout.preferences?.nodeDisplay[key] !== false,
-            onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: { ...p.nodeDisplay, [key]: p.nodeDisplay[key] === false } })),
-          })),
-          'separator' as const,
-          { id: 'follow', label: t('storyMap.canvas.followDefaults'), onSelect: () => store.updatePreferences((p) => ({ ...p, nodeDisplay: {} })) },
-          'separator' as const,
-          { id: 'nodeTypography', label: `${t('storyMap.typography.node')}…`, onSelect: () => onTypography('node') },
-          { id: 'readerTypography', label: `${t('storyMap.typography.reader')}…`, onSelect: () => onTypography('reader') },
-        ]}
+      <DisplayMenu
+        preferences={layout.preferences}
+        cardViewOptions={settings.cardViewOptions}
+        readViewOptions={settings.readViewOptions}
+        onChange={(surface, next) => store.updatePreferences((p) => (surface === 'node' ? { ...p, nodeDisplay: next } : { ...p, readerDisplay: next }))}
+        onTypography={onTypography}
       />
       <ToolbarMenu
         label={t('storyMap.canvas.history')}
@@ -105,6 +94,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           { id: 'hideAll', label: t('storyMap.canvas.hideAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => true), true) },
         ]}
       />
+      {extra}
     </div>
   );
 }

@@ -14,6 +14,9 @@ import { StoryMapStatus } from '../view/StoryMapStatus';
 import { MapCanvas } from './MapCanvas';
 import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
+import { NodeDisplayProvider } from './NodeBody';
+import { DocumentMenu } from './DocumentMenu';
+import { TouchLayer } from './TouchLayer';
 import { StoryMapErrorBoundary } from './renderErrors';
 import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
@@ -166,11 +169,15 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <div className="story-map-view" data-story-map-view="">
         <StoryMapStatus store={store} />
-        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography} />
+        <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
+          settings={settings}
+          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} />}
+        />
         <div className="story-map-main">
           {view?.canvas !== false ? (
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
+                <NodeDisplayProvider settings={settings} boards={boards}>
                 <MapCanvas
                   layout={layout}
                   walk={walk}
@@ -194,7 +201,14 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 marqueeMode={preferences?.marqueeMode ?? 'directional'}
                 revealRef={revealRef}
                 />
+                </NodeDisplayProvider>
               </ReactFlowProvider>
+              <TouchLayer
+                selection={selection}
+                editable={(id) => !readOnly && layout.nodes[id]?.kind === 'card'}
+                onEdit={setEditing}
+                onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
+              />
             </div>
           ) : null}
           <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />

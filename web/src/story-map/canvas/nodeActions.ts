@@ -3,6 +3,7 @@ import { createContext, useContext } from 'react';
 import type { CardDisplayOverrides } from '../model/preferences';
 
 export interface NodeActions {
+  resizeStart(id: string): void;
   resizeEnd(id: string, box: { x: number; y: number; width: number; height: number }): void;
   toggleCollapse(id: string): void;
   openEditor(id: string): void;
@@ -12,7 +13,7 @@ export interface NodeActions {
   connectable: boolean;
 }
 
-const noop: NodeActions = { resizeEnd: () => undefined, toggleCollapse: () => undefined, openEditor: () => undefined, snap: false, display: {}, connectable: false };
+const noop: NodeActions = { resizeStart: () => undefined, resizeEnd: () => undefined, toggleCollapse: () => undefined, openEditor: () => undefined, snap: false, display: {}, connectable: false };
 
 export const NodeActionsContext = createContext<NodeActions>(noop);
 

@@ -1,12 +1,15 @@
 // The linear view: card prose one after another in the chosen sequence, with totals, pages of
 // 100, the story path's status and branches, and export of what is shown.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Board, Card, Column, DocumentSettings } from '../../document';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { ToolbarMenu } from '../../ui';
 import { exportActionOf, exportActionsFor, wholeBoardCards, type ExportFormat, type ExportScope } from './cardExport';
-import type { QuickExport } from '../model/preferences';
+import type { CardDisplayOverrides, QuickExport } from '../model/preferences';
+import { Passage } from './Passage';
+import { passageDisplay } from './passageOptions';
+import { keptScrollTop, readerScroll, readerScroller, shownPage, type ClickedPassage, type TurnedPage } from './scrollKeeping';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
 import type { DocumentHandle } from '../../bridge';
@@ -33,6 +36,8 @@ export interface LinearViewProps {
   /** The export action offered first; the one last used becomes it. */
   quickExport?: QuickExport;
   onQuickExport?(quick: QuickExport): void;
+  /** The reader's own display options over the read view's. */
+  readerDisplay?: CardDisplayOverrides;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
@@ -57,8 +62,10 @@ export function LinearView(props: LinearViewProps) {
   const [chosen, setChosen] = useState<ReadingSequence | null>(null);
   const [decisions, setDecisions] = useState<Map<string, string>>(() => new Map());
   const [stopAtLast, setStopAtLast] = useState(false);
-  const [page, setPage] = useState(0);
-  const [editing, setEditing] = useState<string | null>(null);
+  const [turned, setTurned] = useState<TurnedPage | null>(null);
+  const [editing, setEditing] = useState<{ id: string; caret: number } | null>(null);
+  const clicked = useRef<ClickedPassage | null>(null);
+  const list = useRef<HTMLOListElement>(null);
   const cache = useRef(new TotalsCache());
   const cards = useMemo(() => locate(props.boards), [props.boards]);
   const storyNodeCards = useMemo(() => new Set(props.analysis?.doc.nodes.map((n) => n.source.cardId) ?? []), [props.analysis]);
@@ -101,8 +108,30 @@ export function LinearView(props: LinearViewProps) {
   }, [shown, cards, path, props.counter, props.documentHandle, props.settings, props.boards]);
 
   const pages = Math.max(1, Math.ceil(shown.ids.length / PAGE_SIZE));
-  const current = Math.min(page, pages - 1);
+  const sequenceKey = useMemo(() => `${sequence}\n${shown.ids.join('\n')}`, [sequence, shown]);
+  const focus = clicked.current && shown.ids.includes(clicked.current.id) ? clicked.current.id : (props.selection.find((id) => shown.ids.includes(id)) ?? null);
+  const current = shownPage(shown.ids, PAGE_SIZE, sequenceKey, focus, turned);
+  const turnPage = (page: number) => setTurned({ sequence: sequenceKey, focus, page });
   const visible = shown.ids.slice(current * PAGE_SIZE, (current + 1) * PAGE_SIZE);
+  const visibleKey = visible.join('\n');
+  const previous = useRef<readonly string[] | null>(null);
+  useLayoutEffect(() => {
+    const plan = readerScroll(previous.current, visible, clicked.current, focus);
+    previous.current = visible;
+    const scroller = readerScroller(list.current);
+    if (plan.kind === 'stay' || !scroller || !list.current) return;
+    clicked.current = null;
+    if (plan.kind === 'top') {
+      scroller.scrollTop = 0;
+      return;
+    }
+    const el = list.current.querySelector<HTMLElement>(`[data-passage="${CSS.escape(plan.id)}"]`);
+    if (!el) return;
+    if (plan.kind === 'reveal') el.scrollIntoView?.({ block: 'nearest' });
+    else scroller.scrollTop = keptScrollTop(scroller.scrollTop, el.getBoundingClientRect().top - scroller.getBoundingClientRect().top, plan.top);
+    // Only the page's passages matter; their list is what the key names.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [visibleKey]);
   const numbers = new Map(shown.ids.map((id, i) => [id, i + 1]));
   const scopeText =
     shown.scope?.kind === 'all' ? t('storyMap.reader.allBoards') : shown.scope?.kind === 'column' ? t('storyMap.reader.column', { name: shown.scope.name }) : shown.scope ? t('storyMap.reader.selected') : null;
@@ -182,48 +211,46 @@ export function LinearView(props: LinearViewProps) {
         </div>
       ) : null}
       {shown.ids.length === 0 ? <p>{t('storyMap.reader.empty')}</p> : null}
-      <ol className="story-map-passages" start={current * PAGE_SIZE + 1}>
+      <ol ref={list} className="story-map-passages" start={current * PAGE_SIZE + 1}>
         {visible.map((id, i) => {
           const located = cards.get(id);
           if (!located) return null;
           const text = path?.steps.find((s) => s.cardId === id)?.text ?? located.card.text;
           return (
-            <li key={`${id}-${i}`} className="story-map-passage" data-passage={id} onClick={() => props.onSelectCard(id)} onDoubleClick={() => setEditing(id)}>
-              {props.headers ? (
-                <h3 className="story-map-passage-header">
-                  {numbers.get(id)} · {located.board} / {located.column}
-                </h3>
-              ) : null}
-              {editing === id ? (
-                <textarea
-                  className="story-map-passage-editor"
-                  autoFocus
-                  defaultValue={located.card.text}
-                  aria-label={t('storyMap.editor.title')}
-                  onKeyDown={(e) => {
-                    e.stopPropagation();
-                    if (e.key === 'Enter' && !e.shiftKey) {
-                      e.preventDefault();
-                      props.onEdit(id, e.currentTarget.value);
-                      setEditing(null);
-                    } else if (e.key === 'Escape') setEditing(null);
-                  }}
-                />
-              ) : (
-                <div className="story-map-passage-text">{text}</div>
-              )}
-              {props.separators && i < visible.length - 1 ? <hr /> : null}
-            </li>
+            <Passage
+              key={`${id}-${i}`}
+              card={located.card}
+              shown={text}
+              display={passageDisplay(props.settings, located.entity.board, located.entity.column, located.card, props.readerDisplay ?? {})}
+              header={props.headers ? `${numbers.get(id)} · ${located.board} / ${located.column}` : null}
+              separator={props.separators && i < visible.length - 1}
+              editing={editing?.id === id}
+              active={props.selection.includes(id)}
+              caret={editing?.id === id ? editing.caret : 0}
+              documentHandle={props.documentHandle ?? null}
+              boardName={located.board}
+              onSelect={(event) => {
+                const scroller = readerScroller(event.currentTarget);
+                if (scroller) clicked.current = { id, top: event.currentTarget.getBoundingClientRect().top - scroller.getBoundingClientRect().top };
+                props.onSelectCard(id);
+              }}
+              onStartEdit={(caret) => setEditing({ id, caret })}
+              onSave={(next) => {
+                setEditing(null);
+                if (next !== located.card.text) props.onEdit(id, next);
+              }}
+              onCancel={() => setEditing(null)}
+            />
           );
         })}
       </ol>
       {pages > 1 ? (
         <nav className="story-map-reader-pages">
-          <button type="button" className="tm-button" disabled={current === 0} onClick={() => setPage(current - 1)}>
+          <button type="button" className="tm-button" disabled={current === 0} onClick={() => turnPage(current - 1)}>
             {t('storyMap.reader.previous')}
           </button>
           <span>{t('storyMap.reader.page', { page: current + 1, pages })}</span>
-          <button type="button" className="tm-button" disabled={current >= pages - 1} onClick={() => setPage(current + 1)}>
+          <button type="button" className="tm-button" disabled={current >= pages - 1} onClick={() => turnPage(current + 1)}>
             {t('storyMap.reader.next')}
           </button>
         </nav>
