@@ -89,6 +89,28 @@ describe('StoryGraphView', () => {
     expect(screen.getAllByRole('button', { name: /·/ }).length).toBeGreaterThan(0);
   });
 
+  it('reads Story Health of the filtered scenes only', () => {
+    // The cards outside the filter hold a loop and a duplicate id; the matching ones are clean.
+    const mixed = [
+      board('b1', 'Tale', [
+        column('c1', 'Act', [
+          card('k1', 'Open gate', ['story', 'id/a']),
+          card('k2', 'Open door', ['story', 'id/b', 'type/ending']),
+          card('k3', 'Hidden loop', ['story', 'id/x', 'from/y']),
+          card('k4', 'Hidden loop back', ['story', 'id/y', 'from/x']),
+          card('k5', 'Hidden twin', ['story', 'id/a']),
+        ]),
+      ]),
+    ];
+    render(<StoryGraphView payload={payload(mixed, { filter: 'Open' })} presentation="window" />);
+    expect(screen.getByText('Filtered: 2 of 5 cards. References crossing the filter may show warnings.')).toBeInTheDocument();
+    expect(screen.getByText('Clean graph — no issues detected.')).toBeInTheDocument();
+    // With every card shown the same board is not clean.
+    fireEvent.click(screen.getByRole('button', { name: 'All cards' }));
+    expect(screen.queryByText('Clean graph — no issues detected.')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /error\(s\)|warning\(s\)/ })).toBeInTheDocument();
+  });
+
   it('opens a board of more than 1200 cards at one column, and a too large graph asks first', () => {
     const many = (prefix: string, n: number) => Array.from({ length: n }, (_, i) => card(`${prefix}${i}`, `Scene ${i}`, ['story', `id/${prefix}${i}`]));
     const big = [board('b1', 'Epic', [column('c1', 'One', many('x', 1300)), column('c2', 'Two', many('y', 200))])];

@@ -158,10 +158,14 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
   const health = useMemo(() => {
     if (tooLarge || !board) return null;
     const settings = payload.playSettings && typeof payload.playSettings === 'object' ? { playMode: payload.playSettings as Partial<PlayModeSettings> } : {};
-    const doc = analyzeNarrative([board], 0, settings).doc;
+    // A filtered graph reports on the matching scenes only, not on the predecessors drawn
+    // to keep its routes whole nor on the rest of the board.
+    const scoped = nodes.allowed;
+    const doc = analyzeNarrative([board], 0, settings, scoped ? { allowedCardIds: scoped } : {}).doc;
     const skipped = new Set(layoutMode === 'auto' ? ['cherry-pick-same-route', 'cherry-pick-merge-conflict'] : []);
-    return computeStoryHealth(doc, (drawing?.warnings ?? []).filter((w) => !skipped.has(w.code)));
-  }, [tooLarge, board, payload.playSettings, layoutMode, drawing]);
+    const warnings = (drawing?.warnings ?? []).filter((w) => !skipped.has(w.code) && (!scoped || scoped.has(w.cardId)));
+    return computeStoryHealth(doc, warnings);
+  }, [tooLarge, board, payload.playSettings, layoutMode, drawing, nodes.allowed]);
 
   const visible = drawing?.commits.length ?? 0;
   const footer = (
