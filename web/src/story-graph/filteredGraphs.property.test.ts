@@ -17,7 +17,9 @@ const sceneArb = fc.record({
   matches: fc.boolean(),
 });
 
-function storyOf(scenes: fc.RecordValue<typeof sceneArb>[]): { board: Board; allowed: Set<string> } {
+type Scene = typeof sceneArb extends fc.Arbitrary<infer T> ? T : never;
+
+function storyOf(scenes: Scene[]): { board: Board; allowed: Set<string> } {
   const cards = scenes.map((scene, i) => {
     const tags = ['story', `id/n${i}`];
     if (scene.route) tags.push(`route/${scene.route}`);
