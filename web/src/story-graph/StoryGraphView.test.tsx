@@ -89,6 +89,49 @@ describe('StoryGraphView', () => {
     expect(screen.getAllByRole('button', { name: /·/ }).length).toBeGreaterThan(0);
   });
 
+  it('reads Story Health of the filtered scenes only', () => {
+    // The cards outside the filter hold a loop and a duplicate id; the matching ones are clean.
+    const mixed = [
+      board('b1', 'Tale', [
+        column('c1', 'Act', [
+          card('k1', 'Open gate', ['story', 'id/a']),
+          card('k2', 'Open door', ['story', 'id/b', 'type/ending']),
+          card('k3', 'Hidden loop', ['story', 'id/x', 'from/y']),
+          card('k4', 'Hidden loop back', ['story', 'id/y', 'from/x']),
+          card('k5', 'Hidden twin', ['story', 'id/a']),
+        ]),
+      ]),
+    ];
+    render(<StoryGraphView payload={payload(mixed, { filter: 'Open' })} presentation="window" />);
+    expect(screen.getByText('Filtered: 2 of 5 cards. References crossing the filter may show warnings.')).toBeInTheDocument();
+    expect(screen.getByText('Clean graph — no issues detected.')).toBeInTheDocument();
+    // With every card shown the same board is not clean.
+    fireEvent.click(screen.getByRole('button', { name: 'All cards' }));
+    expect(screen.queryByText('Clean graph — no issues detected.')).not.toBeInTheDocument();
+    expect(screen.getByRole('button', { name: /error\(s\)|warning\(s\)/ })).toBeInTheDocument();
+  });
+
+  it('opens a board kept out of play on the author view, and its story view shows nothing', async () => {
+    const kept = [board('b1', 'Notes', [column('c1', 'Act', [card('k1', 'Open', ['story', 'id/a']), card('k2', 'Close', ['story', 'id/b', 'type/ending'])])], { playIncluded: false })];
+    render(<StoryGraphView payload={payload(kept)} presentation="window" />);
+    expect(screen.getByRole('button', { name: 'Author' })).toHaveAttribute('aria-pressed', 'true');
+    await waitFor(() => expect(renderDiagram).toHaveBeenCalled());
+    expect(renderDiagram.mock.lastCall![0]).toContain('commit id: "card_k1" tag: "Open"');
+    expect(screen.getByText('Clean graph — no issues detected.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Story' }));
+    expect(screen.getByText(/^No structural cards on this board\./)).toBeInTheDocument();
+    expect(screen.queryByText(/Story Health is not computed/)).not.toBeInTheDocument();
+  });
+
+  it.each([
+    ['a played board with route tags', true, 'manual'],
+    ['a board kept out of play whose flow is explicit', false, 'auto'],
+  ])('guesses the layout of %s', (_name, played, layout) => {
+    const cards = [card('k1', 'Open', ['story', 'id/a', 'story/flow/explicit']), card('k2', 'Aside', ['story', 'id/b', 'route/side', 'from/a'])];
+    render(<StoryGraphView payload={payload([board('b1', 'Tale', [column('c1', 'Act', cards)], { playIncluded: played })])} presentation="window" />);
+    expect(screen.getByRole('combobox', { name: 'Graph layout' })).toHaveValue(layout);
+  });
+
   it('opens a board of more than 1200 cards at one column, and a too large graph asks first', () => {
     const many = (prefix: string, n: number) => Array.from({ length: n }, (_, i) => card(`${prefix}${i}`, `Scene ${i}`, ['story', `id/${prefix}${i}`]));
     const big = [board('b1', 'Epic', [column('c1', 'One', many('x', 1300)), column('c2', 'Two', many('y', 200))])];

@@ -38,7 +38,9 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
   const [scope, setScope] = useState<GraphScope>(() =>
     chooseGraphScope({ savedScope: readGraphScope(), boardCardCount: countCards(active), columnCount: active?.columns.length ?? 0 }),
   );
-  const [mode, setMode] = useState<'story' | 'author'>('story');
+  // A board kept out of play has no reader-visible story, so it opens on the author's view.
+  const excluded = active?.settings?.playIncluded === false;
+  const [mode, setMode] = useState<'story' | 'author'>(() => (excluded ? 'author' : 'story'));
   const [orientation, setOrientation] = useState<GraphOrientation>('BT');
   const [truncate, setTruncate] = useState(true);
   const [filtered, setFiltered] = useState(true);
@@ -56,10 +58,16 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
   }, [payload.documentKey, boardName]);
 
   const effectiveScope: GraphScope = scope === 'all' && boards.length <= 1 ? 'active' : scope === 'column' && (active?.columns.length ?? 0) <= 1 ? 'active' : scope;
-  const board = useMemo(() => graphBoard(boards, payload.activeBoardIndex, payload.activeColumnIndex, effectiveScope), [boards, payload.activeBoardIndex, payload.activeColumnIndex, effectiveScope]);
+  const board = useMemo(() => {
+    const scoped = graphBoard(boards, payload.activeBoardIndex, payload.activeColumnIndex, effectiveScope);
+    if (!scoped || !excluded || effectiveScope === 'all') return scoped;
+    // In the story view a board kept out of play shows nothing; the author's view reads it as played.
+    return mode === 'story' ? null : { ...scoped, settings: { ...scoped.settings, playIncluded: true } };
+  }, [boards, payload.activeBoardIndex, payload.activeColumnIndex, effectiveScope, excluded, mode]);
   const hasFilter = payload.filter.trim() !== '';
   const nodes = useMemo(() => graphNodes(board, payload.filter, payload.filterMode as FilterMode, filtered), [board, payload.filter, payload.filterMode, filtered]);
-  const guessed: GraphLayoutMode = nodes.all.some((n) => n.route !== 'main' || n.mergeTarget) ? 'manual' : 'auto';
+  const guessed: GraphLayoutMode =
+    excluded && nodes.all.some((n) => n.explicitFlow) ? 'auto' : nodes.all.some((n) => n.route !== 'main' || n.mergeTarget) ? 'manual' : 'auto';
   const layoutMode = storedLayout ?? guessed;
   const ofMode = (list: typeof nodes.all) => (mode === 'author' ? list : list.filter((n) => n.layer === 'story'));
   const comboKey = `${effectiveScope}|${mode}|${hasFilter && filtered ? payload.filter : ''}`;
@@ -158,10 +166,14 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
   const health = useMemo(() => {
     if (tooLarge || !board) return null;
     const settings = payload.playSettings && typeof payload.playSettings === 'object' ? { playMode: payload.playSettings as Partial<PlayModeSettings> } : {};
-    const doc = analyzeNarrative([board], 0, settings).doc;
+    // A filtered graph reports on the matching scenes only, not on the predecessors drawn
+    // to keep its routes whole nor on the rest of the board.
+    const scoped = nodes.allowed;
+    const doc = analyzeNarrative([board], 0, settings, scoped ? { allowedCardIds: scoped } : {}).doc;
     const skipped = new Set(layoutMode === 'auto' ? ['cherry-pick-same-route', 'cherry-pick-merge-conflict'] : []);
-    return computeStoryHealth(doc, (drawing?.warnings ?? []).filter((w) => !skipped.has(w.code)));
-  }, [tooLarge, board, payload.playSettings, layoutMode, drawing]);
+    const warnings = (drawing?.warnings ?? []).filter((w) => !skipped.has(w.code) && (!scoped || scoped.has(w.cardId)));
+    return computeStoryHealth(doc, warnings);
+  }, [tooLarge, board, payload.playSettings, layoutMode, drawing, nodes.allowed]);
 
   const visible = drawing?.commits.length ?? 0;
   const footer = (
@@ -170,7 +182,7 @@ export function StoryGraphView({ payload, presentation, onClose, onRevealCard }:
       {layout && !layout.blocked && layout.issues.length > 0 && <ul>{layout.issues.slice(0, 5).map((issue, i) => issueLink(issue.kind, issue.cardId, `${i}`))}</ul>}
       {visible === 0 && !body && <p>{t(nodes.allowed ? 'storyGraph.view.emptyFiltered' : 'storyGraph.view.empty')}</p>}
       {nodes.allowed && <p>{t('storyGraph.view.filterBanner', { visible: nodes.visibleCards, total: nodes.totalCards })}</p>}
-      {health ? <StoryGraphHealth report={health} {...(onRevealCard ? { onRevealCard } : {})} /> : <p>{t('storyGraph.view.healthTooLarge')}</p>}
+      {health ? <StoryGraphHealth report={health} {...(onRevealCard ? { onRevealCard } : {})} /> : tooLarge && <p>{t('storyGraph.view.healthTooLarge')}</p>}
     </div>
   );
 

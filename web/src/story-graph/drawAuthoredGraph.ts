@@ -88,7 +88,9 @@ export function drawAuthoredGraph(input: readonly StoryNode[], options: Authored
     } else if (current !== branch) lines.push(`  checkout "${branch}"`);
     current = branch;
     const merges = pending.get(branch);
-    const source = merges?.shift();
+    // A branch without a commit of its own cannot take a merge (a filter may have hidden
+    // them all): the merge waits for the next scene on it.
+    const source = (commitsOn.get(branch) ?? 0) > 0 ? merges?.shift() : undefined;
     if (source !== undefined && source !== branch && (commitsOn.get(source) ?? 0) > 0) {
       lines.push(`  merge "${source}"`);
       commitsOn.set(branch, (commitsOn.get(branch) ?? 0) + 1);
