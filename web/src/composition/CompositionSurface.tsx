@@ -20,7 +20,8 @@ import { customFontFamilies, fontChoices } from '../theme/fontChoices';
 import { Menu, type MenuAnchor } from '../ui';
 import { compositionMenuPage, type CompositionMenu, type MenuInputs, type ZenNavigation } from './compositionMenus';
 import { useCompositionSettings } from './useCompositionSettings';
-import { useZenCommands, useZenKeys } from './useZenCommands';
+import { useZenCommands } from './useZenCommands';
+import { useZenKeys } from './useZenKeys';
 import { useControlsVisibility } from './useControlsVisibility';
 import { useTypewriterScrolling } from './useTypewriterScrolling';
 import './composition.css';
@@ -65,7 +66,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   const dispatch = useMemo(() => (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action), [session]);
   const drag = useBoardDrag(paper, () => session.getState(), props.boardIndex, dispatch);
   useTypewriterScrolling(paper, s.typewriter);
-  useZenKeys(props.zen ?? null, menuOpen);
+  useZenKeys(props.zen ?? null, menuOpen, session, column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null, s.zenReadMode);
   useZenCommands({ settings: s, prefs, zen: props.zen ?? null, openMenu, reveal: controls.reveal, onExit: props.onExit, onToggleTheme: props.onToggleTheme, onSaveWorkspace: props.onSaveWorkspace, t });
   // Zen display choices of this board stand in for the window's own read mode and collapsing.
   const shown = useMemo(() => {
