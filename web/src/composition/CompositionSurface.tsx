@@ -67,12 +67,13 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   };
   const [confirmation, setConfirmation] = useState<ColumnConfirmation | null>(null);
   const paper = useRef<HTMLDivElement>(null);
+  const root = useRef<HTMLDivElement>(null);
   const strip = useRef<HTMLDivElement>(null);
   const sensors = useBoardSensors();
   const dispatch = useMemo(() => (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action), [session]);
   const drag = useBoardDrag(paper, () => session.getState(), props.boardIndex, dispatch);
   useTypewriterScrolling(paper, s.typewriter);
-  useZenKeys(props.zen ?? null, menuOpen, session, column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null, s.zen.readMode);
+  useZenKeys(props.zen ?? null, menuOpen, session, column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null, s.zen.readMode, root);
   useZenCommands({ settings: s, prefs, zen: props.zen ?? null, openMenu, reveal: controls.reveal, onExit: props.onExit, onToggleTheme: props.onToggleTheme, onSaveWorkspace: props.onSaveWorkspace, t });
   // Zen display choices of this board stand in for the window's own read mode and collapsing.
   const shown = useMemo(() => {
@@ -163,6 +164,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
 
   return (
     <div
+      ref={root}
       className="composition"
       data-presentation={props.presentation}
       data-dimming={n.kanban_composition_dim > 0 ? 'true' : undefined}

@@ -1,7 +1,6 @@
 // The arrow keys of global Zen: Left and Right step through the chosen columns, Up and Down
 // select the cards of the column shown, unless a text field or a menu has the key.
 import { useEffect, useRef, type RefObject } from 'react';
-import { inDialogOrMenu } from '../board/boardContext';
 import { focusBoardTarget } from '../board/focusTargets';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
@@ -22,12 +21,20 @@ export function zenCardAfter(state: DocumentWindowState, place: ZenPlace, direct
   return visible[Math.max(0, Math.min(visible.length - 1, here + (direction === 'down' ? 1 : -1)))]!;
 }
 
+const LAYERS = '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]';
+
+/** A dialog or menu holds the focus; the surface that holds the composition itself does not count. */
+function inOtherLayer(element: Element | null, root: Element | null): boolean {
+  const layer = element?.closest(LAYERS);
+  return !!layer && !(root && layer.contains(root));
+}
+
 function plainArrow(event: KeyboardEvent): 'up' | 'down' | null {
   if (event.altKey || event.ctrlKey || event.metaKey || event.shiftKey) return null;
   return event.key === 'ArrowUp' ? 'up' : event.key === 'ArrowDown' ? 'down' : null;
 }
 
-export function useZenKeys(zen: ZenNavigation | null, menuOpen: RefObject<boolean>, session: DocumentSession, place: ZenPlace | null, readMode: boolean): void {
+export function useZenKeys(zen: ZenNavigation | null, menuOpen: RefObject<boolean>, session: DocumentSession, place: ZenPlace | null, readMode: boolean, root: RefObject<HTMLElement | null>): void {
   const shown = useRef({ place, readMode });
   shown.current = { place, readMode };
   useEffect(() => {
@@ -39,7 +46,7 @@ export function useZenKeys(zen: ZenNavigation | null, menuOpen: RefObject<boolea
       const vertical = previous || next ? null : plainArrow(event);
       if (!previous && !next && !vertical) return;
       const active = document.activeElement;
-      if (isTextEntryElement(event.target) || isTextEntryElement(active) || inDialogOrMenu(active)) return;
+      if (isTextEntryElement(event.target) || isTextEntryElement(active) || inOtherLayer(active, root.current)) return;
       if (vertical) {
         const { place: at, readMode: reading } = shown.current;
         // Read mode shows no cards: the arrows scroll the text as usual. A focused card moves on
@@ -61,5 +68,5 @@ export function useZenKeys(zen: ZenNavigation | null, menuOpen: RefObject<boolea
     // Capture: the column's own arrow keys would otherwise move focus to a column not shown here.
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
-  }, [zen, menuOpen, session]);
+  }, [zen, menuOpen, session, root]);
 }
