@@ -26,6 +26,7 @@ import { compositionMenuPage, type CompositionMenu, type MenuInputs, type ZenNav
 import { useCompositionSettings } from './useCompositionSettings';
 import { useZenCommands } from './useZenCommands';
 import { useZenKeys } from './useZenKeys';
+import { useCompositionKeys } from './useCompositionKeys';
 import { useControlsVisibility } from './useControlsVisibility';
 import { useTypewriterScrolling } from './useTypewriterScrolling';
 import { ZenDisplaySettings } from './ZenDisplaySettings';
@@ -73,7 +74,9 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   const dispatch = useMemo(() => (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action), [session]);
   const drag = useBoardDrag(paper, () => session.getState(), props.boardIndex, dispatch);
   useTypewriterScrolling(paper, s.typewriter);
-  useZenKeys(props.zen ?? null, menuOpen, session, column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null, s.zen.readMode, root);
+  const place = column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null;
+  useZenKeys(props.zen ?? null, menuOpen, session, place, s.zen.readMode, root);
+  useCompositionKeys({ session, place, root, readMode: s.zen.readMode, leaveReadMode: () => prefs.setZenDisplay({ readMode: false }), notify: (text) => session.notify(text), t });
   useZenCommands({ settings: s, prefs, zen: props.zen ?? null, openMenu, reveal: controls.reveal, onExit: props.onExit, onToggleTheme: props.onToggleTheme, onSaveWorkspace: props.onSaveWorkspace, t });
   // Zen display choices of this board stand in for the window's own read mode and collapsing.
   const shown = useMemo(() => {
