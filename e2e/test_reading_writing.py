@@ -3,7 +3,7 @@ opened from the header beside the board, following an edit within a second but n
 and storing its place in the document when it closes; the count inspector's "Document Statistics"
 for a known document, with a display switch that reaches the file's count settings; and a column
 written in the composition window, saved when it closes, and kept open with the conflict shown
-when the file changed on disk meanwhile."""
+when the file changed on disk meanwhile; global Zen stepping through columns and cards."""
 
 import os
 import sys
@@ -239,6 +239,22 @@ class CompositionWindow(ReadingWritingCase):
         self.close_current_window()
         wait_until(lambda: window not in self.app.window_handles(), 20, "the composition window to close")
         self.wait_for_file(lambda t: "* Written in global Zen" in t, "the edit in the file")
+
+    def test_global_zen_selects_the_cards_of_the_column_with_up_and_down(self):
+        self.open_composition("Open global Zen", "openGlobalZen")
+        selected = """
+            const card = document.activeElement?.closest('.composition-paper [data-card-root]');
+            return card ? card.innerText.includes(arguments[0]) : false;
+        """
+        # With focus on no card, Down takes the first card of the column shown.
+        self.app.execute("document.activeElement?.blur()")
+        self.app.press("down")
+        self.app.wait_for(selected, 30, "Hello world")
+        self.app.press("down")
+        self.app.wait_for(selected, 30, "Don't stop-motion")
+        self.app.press("up")
+        self.app.wait_for(selected, 30, "Hello world")
+        self.assertEqual(self.app.execute("return document.querySelector('.composition-location')?.innerText ?? ''"), "Novel / Draft")
 
 
 if __name__ == "__main__":

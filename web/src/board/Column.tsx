@@ -12,7 +12,8 @@ import { Menu, type MenuAnchor, type MenuPage } from '../ui';
 import { ReadViewBody } from '../view-options';
 import { onColumnCommandRequest, useLongPress } from '../workspace-commands';
 import { exportColumnMarkdown } from '../export/quickExport';
-import { countColumn, cycleCountMode, formatCounts, resolveColumnCountMode, resolveColumnCountScope, showsColumnTotal, useCountOptions } from '../counts';
+import { countColumn, cycleCountMode, displayedColumnCounts, formatCounts, showsColumnTotal, useCountOptions } from '../counts';
+import { useColumnDisplay } from '../view-options/columnDisplay';
 import { openColumnComposition } from '../composition/openComposition';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { AddCardEditor } from './AddCardEditor';
@@ -96,8 +97,8 @@ export const Column = memo(function Column(props: ColumnProps) {
   const filterTags = useMemo(() => [...filterTagSet(state.filter, state.filterMode)], [state.filter, state.filterMode]);
   const readMode = state.readView.active && state.readView.scope.kind === 'column' && state.readView.scope.columnId === column.id;
   const focusedHere = state.activeBoard === boardIndex && state.focusedColumnIndex === columnIndex;
-  const countMode = resolveColumnCountMode(state.settings.countStats, board, column);
-  const countScope = resolveColumnCountScope(state.settings.countStats, board, column);
+  const display = useColumnDisplay(column.id);
+  const { mode: countMode, scope: countScope } = displayedColumnCounts(state.settings.countStats, board, column, display);
   const countOptions = useCountOptions(state);
   const countText = useMemo(() => {
     if (countMode === 'off' || !showsColumnTotal(countScope)) return '';

@@ -232,7 +232,8 @@ export function useBoardKeyboard(options: BoardKeyboardOptions): void {
   }, []);
 }
 
-function groupOrUngroup(state: DocumentWindowState, dispatch: (a: BoardAction) => void, notify: (s: string) => void, t: BoardKeyboardOptions['t']): void {
+/** Groups the selected cards, or makes the focused card a group head or ungroups it. */
+export function groupOrUngroup(state: DocumentWindowState, dispatch: (a: BoardAction) => void, notify: (s: string) => void, t: BoardKeyboardOptions['t']): void {
   const selection = readSelection(state.selection);
   const board = state.boards[state.activeBoard]!;
   if (selection && selection.boardIndex === state.activeBoard) {

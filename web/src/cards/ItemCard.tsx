@@ -16,6 +16,7 @@ import { useDocumentSession, type DocumentWindowState } from '../document-state'
 import { isApplePlatform, type Translate } from '../shortcuts';
 import { ConfirmDialog, Menu, type MenuAnchor } from '../ui';
 import { columnCardViewOverrides } from '../view-options/options';
+import { useColumnDisplay } from '../view-options/columnDisplay';
 import { PLATFORM } from '../windows/platform';
 import { cardClipboardHasCards, useLongPress } from '../workspace-commands';
 import { CardEditingSurface } from './CardEditingSurface';
@@ -123,9 +124,10 @@ function ItemCardFrame(props: ItemCardProps) {
     () => (columnOverrides ? { ...settings.cardViewOptions, ...columnOverrides } : settings.cardViewOptions),
     [settings.cardViewOptions, columnOverrides],
   );
-  const viewOptions = props.cardViewOptions ?? columnOptions;
+  const display = useColumnDisplay(view.columnId);
+  const viewOptions = props.cardViewOptions ?? display?.cards ?? columnOptions;
   const readOnly = view.readOnly;
-  const syntax = item.syntax !== undefined ? item.syntax : view.columnSyntax;
+  const syntax = item.syntax !== undefined ? item.syntax : (display?.syntax ?? view.columnSyntax);
   const touch = TOUCH || !!props.touchSelectionMode;
   const inDialog = compact || TOUCH || !!props.reading?.dialog;
   const rawMode = props.reading?.raw ?? viewOptions.rawMode;

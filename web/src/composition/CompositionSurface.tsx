@@ -5,7 +5,11 @@ import { useMemo, useRef, useState, type CSSProperties } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openFileDialog } from '../bridge/dialogs';
 import { assetSourceUrl } from '../asset-access/assetUrl';
-import { dispatchBoard } from '../board/boardDispatch';
+import { dispatchBoard, editingLocked } from '../board/boardDispatch';
+import { resolveCardSyntax } from '../document';
+import { sortColumnItems } from '../editing';
+import { exportColumnMarkdown } from '../export/quickExport';
+import { ColumnDisplayProvider } from '../view-options/columnDisplay';
 import { Column } from '../board/Column';
 import { ColumnConfirmDialog } from '../board/ColumnConfirmDialog';
 import { confirmationAction, type ColumnConfirmation } from '../board/model/columnCommands';
@@ -20,9 +24,13 @@ import { customFontFamilies, fontChoices } from '../theme/fontChoices';
 import { Menu, type MenuAnchor } from '../ui';
 import { compositionMenuPage, type CompositionMenu, type MenuInputs, type ZenNavigation } from './compositionMenus';
 import { useCompositionSettings } from './useCompositionSettings';
-import { useZenCommands, useZenKeys } from './useZenCommands';
+import { useZenCommands } from './useZenCommands';
+import { useZenKeys } from './useZenKeys';
+import { useCompositionKeys } from './useCompositionKeys';
 import { useControlsVisibility } from './useControlsVisibility';
 import { useTypewriterScrolling } from './useTypewriterScrolling';
+import { ZenDisplaySettings } from './ZenDisplaySettings';
+import { useZenColumnDisplay } from './useZenColumnDisplay';
 import './composition.css';
 
 export interface CompositionSurfaceProps {
@@ -60,22 +68,29 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
   };
   const [confirmation, setConfirmation] = useState<ColumnConfirmation | null>(null);
   const paper = useRef<HTMLDivElement>(null);
+  const root = useRef<HTMLDivElement>(null);
   const strip = useRef<HTMLDivElement>(null);
   const sensors = useBoardSensors();
   const dispatch = useMemo(() => (action: Parameters<typeof dispatchBoard>[1]) => dispatchBoard(session, action), [session]);
   const drag = useBoardDrag(paper, () => session.getState(), props.boardIndex, dispatch);
   useTypewriterScrolling(paper, s.typewriter);
-  useZenKeys(props.zen ?? null, menuOpen);
+  const place = column ? { boardIndex: props.boardIndex, columnIndex: props.columnIndex } : null;
+  useZenKeys(props.zen ?? null, menuOpen, session, place, s.zen.readMode, root);
+  useCompositionKeys({ session, place, root, readMode: s.zen.readMode, leaveReadMode: () => prefs.setZenDisplay({ readMode: false }), notify: (text) => session.notify(text), t });
   useZenCommands({ settings: s, prefs, zen: props.zen ?? null, openMenu, reveal: controls.reveal, onExit: props.onExit, onToggleTheme: props.onToggleTheme, onSaveWorkspace: props.onSaveWorkspace, t });
   // Zen display choices of this board stand in for the window's own read mode and collapsing.
   const shown = useMemo(() => {
-    if (!column || (!s.zenReadMode && !s.zenCollapsed)) return state;
+    if (!column || (!s.zen.readMode && !s.zen.collapsed)) return state;
     return {
       ...state,
-      ...(s.zenCollapsed ? { collapsedColumns: { ...state.collapsedColumns, [column.id]: true } } : {}),
-      ...(s.zenReadMode ? { readView: { ...state.readView, active: true, scope: { kind: 'column' as const, columnId: column.id } } } : {}),
+      ...(s.zen.collapsed ? { collapsedColumns: { ...state.collapsedColumns, [column.id]: true } } : {}),
+      ...(s.zen.readMode ? { readView: { ...state.readView, active: true, scope: { kind: 'column' as const, columnId: column.id } } } : {}),
     };
-  }, [state, column, s.zenReadMode, s.zenCollapsed]);
+  }, [state, column, s.zen.readMode, s.zen.collapsed]);
+  const display = useZenColumnDisplay(state, board, column, s.zen);
+  const [displaySettingsOpen, setDisplaySettingsOpen] = useState(false);
+  const locked = editingLocked(state);
+  const sortable = useMemo(() => !!column && !column.isArchive && sortColumnItems(column.items, new Date()) !== column.items, [column]);
   const profile = s.appearance.profiles[s.appearance.active];
   const n = s.numbers;
   const style: Record<string, string | number> = {
@@ -115,6 +130,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
     boards: state.boards,
     zen: props.zen ?? null,
     shortcuts: { previous: shortcutLabel(t, 'zenPrevious'), next: shortcutLabel(t, 'zenNext') },
+    column: column ? { canSort: sortable && !locked } : null,
     actions: {
       setNumber: prefs.setNumber,
       setProfileField: prefs.setProfileField,
@@ -132,6 +148,9 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       setTypewriter: prefs.setTypewriter,
       setKeepVisible: prefs.setKeepVisible,
       setZenDisplay: prefs.setZenDisplay,
+      openDisplaySettings: () => setDisplaySettingsOpen(true),
+      exportColumn: () => board && column && void exportColumnMarkdown(state, board, column.id, t),
+      sortCards: () => dispatch({ type: 'SORT_COLUMN_ITEMS', boardIndex: props.boardIndex, columnIndex: props.columnIndex }),
       openMenu: (next) => openMenu(next),
       toggleTheme: props.onToggleTheme,
       saveWorkspace: props.onSaveWorkspace,
@@ -148,6 +167,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
 
   return (
     <div
+      ref={root}
       className="composition"
       data-presentation={props.presentation}
       data-dimming={n.kanban_composition_dim > 0 ? 'true' : undefined}
@@ -157,7 +177,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
       data-translucent-paper={profile.paperOpacity < 1 ? 'true' : undefined}
       data-faded-column-chrome={profile.columnBorderOpacity < 1 ? 'true' : undefined}
       data-backdrop={s.backdropType}
-      data-column-toolbar={s.toolbarVisible ? 'shown' : 'hidden'}
+      data-column-toolbar={s.zen.toolbarVisible ? 'shown' : 'hidden'}
       style={style as CSSProperties}
       onPointerDown={elsewhere}
       onKeyDown={elsewhere}
@@ -201,6 +221,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
         >
           <div ref={paper} className="composition-paper">
             {board && column ? (
+            <ColumnDisplayProvider value={display}>
             <Column
               state={shown}
               dispatch={dispatch}
@@ -212,6 +233,7 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
               insideComposition
               availableWidth={800}
             />
+            </ColumnDisplayProvider>
             ) : (
               <p className="composition-nothing">{t('composition.workspace.nothingChosen')}</p>
             )}
@@ -225,6 +247,15 @@ export function CompositionSurface(props: CompositionSurfaceProps) {
           anchor={menu.anchor}
           onClose={() => setMenu(null)}
           search={menu.menu === 'jump' ? { label: t('composition.workspace.search'), emptyText: t('composition.workspace.noMatches') } : undefined}
+        />
+      ) : null}
+      {displaySettingsOpen && display && board && column ? (
+        <ZenDisplaySettings
+          zen={s.zen}
+          shown={display}
+          inheritedSyntax={resolveCardSyntax({}, column, board, state.settings)}
+          onChange={prefs.setZenDisplay}
+          onClose={() => setDisplaySettingsOpen(false)}
         />
       ) : null}
       {confirmation ? (

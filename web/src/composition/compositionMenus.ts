@@ -3,7 +3,9 @@
 import type { Board } from '../document';
 import type { MenuEntryItem, MenuPage, MenuSection } from '../ui';
 import { BACKDROP_SWATCHES, BUILT_IN_PROFILES, PROFILE_RANGES, type Preset, type ProfileField } from './preferences';
-import type { BackdropFit, CompositionSettings, ZenDisplayFlag } from './useCompositionSettings';
+import type { BackdropFit, CompositionSettings } from './useCompositionSettings';
+import { columnToolsSection } from './columnToolsMenu';
+import type { ZenDisplay } from './zenDisplay';
 import type { NumberKey } from './preferences';
 import { isZenSelected, resolveZenEntry, type ZenPlace, type ZenWorkspace } from './zenWorkspace';
 
@@ -37,7 +39,10 @@ export interface MenuActions {
   setFontFamily: (id: string) => void;
   setTypewriter: (on: boolean) => void;
   setKeepVisible: (on: boolean) => void;
-  setZenDisplay: (flag: ZenDisplayFlag, on: boolean) => void;
+  setZenDisplay: (change: Partial<ZenDisplay>) => void;
+  openDisplaySettings: () => void;
+  exportColumn: () => void;
+  sortCards: () => void;
   openMenu: (menu: CompositionMenu) => void;
   toggleTheme?: () => void;
   saveWorkspace?: () => void;
@@ -52,6 +57,8 @@ export interface MenuInputs {
   boards: readonly Board[];
   zen: ZenNavigation | null;
   shortcuts: { previous: string; next: string };
+  /** The column shown, for its tools; null while none is. */
+  column: { canSort: boolean } | null;
 }
 
 const FITS: readonly BackdropFit[] = ['cover', 'contain', 'stretch', 'tile'];
@@ -132,11 +139,12 @@ function appearancePage(inputs: MenuInputs): MenuPage {
         id: 'zenDisplay',
         title: `${t('composition.controls.zenDisplay')} · ${t('composition.controls.zenDisplayScope')}`,
         items: [
-          check('toolbar', t('composition.controls.showColumnToolbar'), s.toolbarVisible, () => actions.setZenDisplay('toolbarVisible', !s.toolbarVisible)),
-          check('readMode', t('composition.controls.readMode'), s.zenReadMode, () => actions.setZenDisplay('readMode', !s.zenReadMode)),
-          check('collapsed', t('composition.controls.collapseCards'), s.zenCollapsed, () => actions.setZenDisplay('collapsed', !s.zenCollapsed)),
+          check('toolbar', t('composition.controls.showColumnToolbar'), s.zen.toolbarVisible, () => actions.setZenDisplay({ toolbarVisible: !s.zen.toolbarVisible })),
+          check('readMode', t('composition.controls.readMode'), s.zen.readMode, () => actions.setZenDisplay({ readMode: !s.zen.readMode })),
+          check('collapsed', t('composition.controls.collapseCards'), s.zen.collapsed, () => actions.setZenDisplay({ collapsed: !s.zen.collapsed })),
         ],
       },
+      ...(inputs.column ? [columnToolsSection(inputs, inputs.column)] : []),
     ],
   };
 }

@@ -112,13 +112,46 @@ describe('global Zen', () => {
     expect(focusedCard()).toContain('second scene');
   });
 
-  it('leaves Left and Right to a card being edited', async () => {
-    await openComposition({ workspace: true });
-    const card = screen.getByText('first idea').closest<HTMLElement>('[data-card-root]')!;
+  it('selects the cards of the column shown with Up and Down, stopping at either end', async () => {
+    await openComposition({ workspace: true, columnIndex: 1, columnName: 'Scenes' });
+    expect(focusedCard()).toBe('');
+    const steps: Array<[string, string]> = [
+      ['ArrowDown', 'a scene'],
+      ['ArrowDown', 'second scene'],
+      ['ArrowDown', 'second scene'],
+      ['ArrowUp', 'a scene'],
+      ['ArrowUp', 'a scene'],
+    ];
+    for (const [k, card] of steps) {
+      key(k);
+      await act(() => h.advance(50));
+      expect(focusedCard()).toContain(card);
+      expect(document.activeElement?.closest('[data-card-id]')?.textContent).toContain(card);
+    }
+  });
+
+  it.each([
+    ['ArrowRight', 'a column step'],
+    ['ArrowDown', 'a card step'],
+  ])('leaves %s to a card being edited (%s)', async (k) => {
+    await openComposition({ workspace: true, columnIndex: 1, columnName: 'Scenes' });
+    const card = screen.getByText('a scene').closest<HTMLElement>('[data-card-root]')!;
     fireEvent.doubleClick(card);
     const field = within(card).getByRole('textbox', { name: 'Card text' });
-    fireEvent.keyDown(field, { key: 'ArrowRight' });
-    expect(location()).toBe('Plot / Ideas');
+    field.focus();
+    fireEvent.keyDown(field, { key: k });
+    await act(() => h.advance(50));
+    expect(location()).toBe('Plot / Scenes');
+    expect(document.activeElement).toBe(field);
+  });
+
+  it('leaves the arrows to an open menu', async () => {
+    await openComposition({ workspace: true, columnIndex: 1, columnName: 'Scenes' });
+    fireEvent.click(strip().getByRole('button', { name: /\// }));
+    const item = await find('menuitem', { name: 'Jump to a card' });
+    for (const k of ['ArrowDown', 'ArrowRight']) fireEvent.keyDown(item, { key: k });
+    expect(focusedCard()).toBe('');
+    expect(location()).toBe('Plot / Scenes');
   });
 });
 

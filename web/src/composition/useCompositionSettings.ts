@@ -18,6 +18,7 @@ import {
   type ProfileField,
 } from './preferences';
 import { readStored, writeStored } from '../read-window/storage';
+import { readZenDisplay, writeZenDisplay, type ZenDisplay } from './zenDisplay';
 
 export type BackdropType = 'theme' | 'color' | 'image';
 export type BackdropFit = 'cover' | 'contain' | 'stretch' | 'tile';
@@ -32,21 +33,8 @@ export interface CompositionSettings {
   typewriter: boolean;
   fontFamily: string;
   keepVisible: boolean;
-  /** From the board's Zen display: the column's own toolbar, hidden by default. */
-  toolbarVisible: boolean;
-  zenReadMode: boolean;
-  zenCollapsed: boolean;
-}
-
-export type ZenDisplayFlag = 'toolbarVisible' | 'readMode' | 'collapsed';
-
-function zenDisplay(scope: CompositionScope): Record<string, unknown> {
-  try {
-    const value: unknown = JSON.parse(readScoped('kanban_zen_display', scope) ?? '{}');
-    return value && typeof value === 'object' && !Array.isArray(value) ? (value as Record<string, unknown>) : {};
-  } catch {
-    return {};
-  }
+  /** The board's Zen display: column toolbar (hidden by default), read mode, collapsing, tools. */
+  zen: ZenDisplay;
 }
 
 function read(scope: CompositionScope): CompositionSettings {
@@ -65,9 +53,7 @@ function read(scope: CompositionScope): CompositionSettings {
     // Bold and italic faces of a custom font belong to its family.
     fontFamily: family ? family.replace(/_(bold|italic|bolditalic)$/, '') : 'default',
     keepVisible: readStored(CONTROLS_VISIBLE_KEY) === 'true',
-    toolbarVisible: zenDisplay(scope).toolbarVisible === true,
-    zenReadMode: zenDisplay(scope).readMode === true,
-    zenCollapsed: zenDisplay(scope).collapsed === true,
+    zen: readZenDisplay(scope),
   };
 }
 
@@ -123,9 +109,10 @@ export function useCompositionSettings(scope: CompositionScope) {
       writeStored(CONTROLS_VISIBLE_KEY, keepVisible ? 'true' : 'false');
       setSettings((s) => ({ ...s, keepVisible }));
     },
-    setZenDisplay(flag: ZenDisplayFlag, on: boolean) {
-      const change: Partial<CompositionSettings> = flag === 'toolbarVisible' ? { toolbarVisible: on } : flag === 'readMode' ? { zenReadMode: on } : { zenCollapsed: on };
-      put('kanban_zen_display', JSON.stringify({ ...zenDisplay(scope), [flag]: on }), change);
+    setZenDisplay(change: Partial<ZenDisplay>) {
+      const zen = { ...readZenDisplay(scope), ...change };
+      writeZenDisplay(scope, zen);
+      setSettings((s) => ({ ...s, zen }));
     },
     /** One paper option of the active preset. */
     setProfileField(field: ProfileField, value: number) {

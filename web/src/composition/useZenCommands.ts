@@ -1,10 +1,6 @@
-// The composition's own palette commands and the Left/Right steps of global Zen.
-import { useEffect, type RefObject } from 'react';
-import { inDialogOrMenu } from '../board/boardContext';
+// The composition's own palette commands.
 import { useCommandContribution } from '../command-palette/contributions';
 import type { PaletteCommand } from '../command-palette/types';
-import { matchesShortcut } from '../shortcuts';
-import { isTextEntryElement } from '../shortcuts/textEntry';
 import { COMPOSITION_MENUS, type CompositionMenu, type ZenNavigation } from './compositionMenus';
 import type { CompositionSettings, useCompositionSettings } from './useCompositionSettings';
 
@@ -49,25 +45,4 @@ export function zenCommands(inputs: ZenCommandInputs): PaletteCommand[] {
 export function useZenCommands(inputs: ZenCommandInputs): void {
   useCommandContribution('zen.controls', () => zenCommands(inputs).filter((c) => !['zen.search', 'zen.navigation', 'zen.jump', 'zen.choose'].includes(c.id)));
   useCommandContribution('zen.workspace', () => zenCommands(inputs).filter((c) => ['zen.search', 'zen.navigation', 'zen.jump', 'zen.choose'].includes(c.id)), inputs.zen !== null);
-}
-
-/** Left and Right step through the chosen columns, unless a text field or a menu has the key. */
-export function useZenKeys(zen: ZenNavigation | null, menuOpen: RefObject<boolean>): void {
-  useEffect(() => {
-    if (!zen) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.isComposing || menuOpen.current) return;
-      const previous = matchesShortcut(event, 'zenPrevious');
-      if (!previous && !matchesShortcut(event, 'zenNext')) return;
-      const active = document.activeElement;
-      if (isTextEntryElement(event.target) || isTextEntryElement(active) || inDialogOrMenu(active)) return;
-      event.preventDefault();
-      event.stopPropagation();
-      if (previous) zen.previous();
-      else zen.next();
-    };
-    // Capture: the column's own arrow keys would otherwise move focus to a column not shown here.
-    window.addEventListener('keydown', onKey, true);
-    return () => window.removeEventListener('keydown', onKey, true);
-  }, [zen, menuOpen]);
 }

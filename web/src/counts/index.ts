@@ -10,6 +10,7 @@ export {
   resolveBoardCountMode,
   resolveCardCountMode,
   resolveColumnCountMode,
+  displayedColumnCounts,
   resolveColumnCountScope,
   showsColumnTotal,
   type CountLabels,

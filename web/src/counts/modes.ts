@@ -13,6 +13,17 @@ export function resolveColumnCountScope(settings: CountStats, board: Pick<Board,
   return ownEntry(board.settings.columnCountScopes, column.name) ?? settings.cardCountScope;
 }
 
+/** The column's mode and scope, with a view's own choice (the Zen display) in place of the board's. */
+export function displayedColumnCounts(
+  settings: CountStats,
+  board: Pick<Board, 'settings'>,
+  column: Pick<Column, 'name' | 'countView'>,
+  display?: { countMode?: CountMode; countScope?: CountScope } | null,
+): { mode: CountMode; scope: CountScope } {
+  const chosen = display?.countMode === undefined ? board : { settings: { ...board.settings, columnCountModes: { [column.name]: display.countMode } } };
+  return { mode: resolveColumnCountMode(settings, chosen, column), scope: display?.countScope ?? resolveColumnCountScope(settings, board, column) };
+}
+
 export function showsColumnTotal(scope: CountScope): boolean {
   return scope === 'column' || scope === 'both';
 }

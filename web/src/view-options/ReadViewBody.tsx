@@ -13,6 +13,7 @@ import { readSelection } from '../cards/selectionState';
 import { tagStyle } from '../cards/tagDisplay';
 import { sendAction } from '../cards/windowActions';
 import { contributeReadViewCommands, type ReadAppearanceHandlers } from './readCommands';
+import { useColumnDisplay } from './columnDisplay';
 import { readOptionsFor, readViewContent, type ReadScope } from './readViewContent';
 import './viewOptions.css';
 
@@ -39,7 +40,8 @@ export function ReadViewBody(props: ReadViewBodyProps) {
   const { t } = useTranslation();
   const { state, session } = useApp();
   const scope = props.scope ?? windowReadScope(state);
-  const options = readOptionsFor(state, scope);
+  const display = useColumnDisplay(scope.kind === 'column' ? scope.columnId : null);
+  const options = display?.read ?? readOptionsFor(state, scope);
   const selectedIds = readSelection(state.selection)?.itemIds ?? new Set<string>();
   const content = readViewContent({ boards: state.boards, activeBoard: state.activeBoard, settings: state.settings, scope, options, selectedIds });
   const language = state.storyTranslation.language;

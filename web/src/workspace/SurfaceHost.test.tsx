@@ -33,6 +33,9 @@ function Opener() {
       <button onClick={() => presentSurface({ kind: 'composition', target: { workspace: false, boardIndex: 0, boardName: 'Plot', columnIndex: 0, columnName: 'Ideas' } })}>
         Write in composition
       </button>
+      <button onClick={() => presentSurface({ kind: 'composition', target: { workspace: true, boardIndex: 0, boardName: 'Plot', columnIndex: 0, columnName: 'Ideas' } })}>
+        Write in global Zen
+      </button>
     </>
   );
 }
@@ -87,6 +90,17 @@ describe('surfaces inside the window', () => {
     expect(env.fake.callsTo('window.create')).toEqual([]);
     await user.click(within(dialog).getByRole('button', { name: 'Close' }));
     expect(screen.queryByRole('dialog')).not.toBeInTheDocument();
+  });
+
+  it('takes the arrow keys of global Zen inside the surface that holds it', async () => {
+    const user = await mount('internal');
+    await user.click(screen.getByRole('button', { name: 'Write in global Zen' }));
+    const dialog = screen.getByRole('dialog');
+    await within(dialog).findByRole('toolbar', { name: 'Composition controls' });
+    within(dialog).getByRole('button', { name: 'Close' }).focus();
+    await user.keyboard('{ArrowDown}');
+    await waitFor(() => expect(document.activeElement?.closest('[data-card-id]')?.textContent).toContain('first idea'));
+    expect(dialog).toBeInTheDocument();
   });
 
   it('keeps Tab inside the surface, hides the page behind it and closes on Escape', async () => {

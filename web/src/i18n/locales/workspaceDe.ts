@@ -155,6 +155,8 @@ export const workspaceTextsDe: Texts<typeof workspaceTextsEn> = {
       collapseCards: 'Karten einklappen',
       countDisplay: 'Wortzahl',
       columnTools: 'Spaltenwerkzeuge',
+      displaySettings: 'Anzeigeeinstellungen',
+      countAsOnBoard: 'Wie auf dem Board',
     },
   },
   exportPreview: {

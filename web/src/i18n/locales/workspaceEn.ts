@@ -152,6 +152,8 @@ export const workspaceTextsEn = {
       collapseCards: 'Collapse cards',
       countDisplay: 'Word count',
       columnTools: 'Column tools',
+      displaySettings: 'Display settings',
+      countAsOnBoard: 'As on the board',
     },
   },
   exportPreview: {
