@@ -2,10 +2,11 @@
 import type { AiTexts } from '../aiTexts';
 import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
 import { aiWorkspaceDe } from './aiWorkspaceDe';
+import { aiStoryDe } from './aiStoryDe';
 import { mergeTexts } from '../assemble';
 
 export const aiDe: AiTexts = {
-  dialogs: mergeTexts({
+  dialogs: mergeTexts(mergeTexts({
     progress: {
       checking: 'Modellgrenzen werden geprüft…',
       confirming: 'Warte auf deine Bestätigung der Kosten…',
@@ -146,7 +147,7 @@ export const aiDe: AiTexts = {
       costConfirm: 'Vor dem Senden nachfragen ab (USD)',
       costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
     },
-  }, aiWorkspaceDe),
+  }, aiWorkspaceDe), aiStoryDe),
   settings: {
     ai: {
       errors: {

@@ -3,10 +3,11 @@
 import type { AiTexts } from '../aiTexts';
 import { aiReviewEn, aiReviewFeedbackEn } from './aiReviewEn';
 import { aiWorkspaceEn } from './aiWorkspaceEn';
+import { aiStoryEn } from './aiStoryEn';
 import { mergeTexts } from '../assemble';
 
 export const aiEn: AiTexts = {
-  dialogs: mergeTexts({
+  dialogs: mergeTexts(mergeTexts({
     progress: {
       checking: 'Checking model limits…',
       confirming: 'Waiting for your confirmation of the cost…',
@@ -147,7 +148,7 @@ export const aiEn: AiTexts = {
       costConfirm: 'Ask before sending above (USD)',
       costConfirmHint: 'Requests whose expected cost is above this amount ask for confirmation first.',
     },
-  }, aiWorkspaceEn),
+  }, aiWorkspaceEn), aiStoryEn),
   settings: {
     ai: {
       errors: {
