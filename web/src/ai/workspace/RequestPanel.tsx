@@ -25,6 +25,10 @@ import type { RequestDraft, RequestOwner } from './requests';
 import { loadConnections } from '../connections/store';
 import { applyTargetOf, buildScope, isEditorHandOff, missingTargets, openedScopeLabel, placeOf, targetLine, type ScopeChoice } from './requestScope';
 import { isStale } from './stale';
+import { isBatchModelOf } from '../client/useGeneration';
+import { useBatchSubmit } from '../batch/useBatchSubmit';
+import { openJobsDialog } from '../batch/jobsDialogState';
+import { discardFinishedJob } from '../batch/discardFinished';
 import { useRequestSources } from './useRequestSources';
 
 const COST_MODES: Record<string, CostMode> = { cards: 'draft', rewrite: 'rewrite', edit: 'edit', answer: 'ask' };
@@ -58,6 +62,7 @@ export function RequestPanel(props: RequestPanelProps) {
   const [sent, setSent] = useState<RequestSnapshot | null>(null);
   const [sectionsOpen, setSectionsOpen] = useState<boolean | null>(null);
   const generation = useGeneration(owner.id);
+  const batch = useBatchSubmit();
   const picker = useConnectionPicker(owner.connection ?? (owner.draft?.connectionId ? (loadConnections().connections.find((c) => c.id === owner.draft!.connectionId) ?? null) : null));
   const { confirmCost, gate } = useCostGate();
   const operation = operationForMode(request.mode);
@@ -79,9 +84,12 @@ export function RequestPanel(props: RequestPanelProps) {
 
   const stale = isStale(baseline, live);
   const editable = !live.readOnly && !live.fileConflict;
-  const canApply = !stale && editable && (request.canApply?.() ?? true);
+  const changedSince = request.batch && request.batch.changedTitles.length > 0 && (request.mode === 'edit' || (request.mode === 'rewrite' && (request.cardIds?.length ?? 0) <= 1))
+    ? request.batch.changedTitles.map((title) => `“${title}”`).join(', ')
+    : null;
+  const canApply = !stale && editable && (request.canApply?.() ?? true) && changedSince === null;
   const gone = missingTargets(request, choice, place, live.boards);
-  const canRun = instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !gone;
+  const canRun = instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !batch.busy && !gone;
   const hasResult = proposal !== null || parseError !== null || generation.failure !== null;
   const open = sectionsOpen ?? !hasResult;
 
@@ -90,12 +98,25 @@ export function RequestPanel(props: RequestPanelProps) {
     if (!connection) return;
     setProposal(null);
     setParseError(null);
+    if (isBatchModelOf(connection)) {
+      const handle = live.documentHandle;
+      await batch.submit({
+        connection, sources: sources.included, buildMessages: (built) => operation.buildMessages(built, scope, settings), temperature: settings.ai.temperature,
+        costMode: COST_MODES[request.mode]!, confirmCost, request, instruction: instruction.trim(), boards: baseline.boards, settings,
+        documentPath: handle ? (handle.kind === 'path' ? handle.path : handle.lastKnownPath) : null,
+      });
+      return;
+    }
     const text = await generation.run(
       () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
       (prepared) => confirmCost(estimateCost(prepared.snapshot, COST_MODES[request.mode]!), costThreshold(connection)),
     );
     if (text === null) return;
+    readResult(text);
+  };
+
+  const readResult = (text: string) => {
     try {
       const parsed = operation.parseResult(text, {
         scope,
@@ -109,6 +130,13 @@ export function RequestPanel(props: RequestPanelProps) {
       setParseError(feedbackText(t, error));
     }
   };
+
+  // A batch review starts on the job's remapped result.
+  const batchText = request.batch?.resultText;
+  useEffect(() => {
+    if (batchText) readResult(batchText);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [batchText]);
 
   const cited = useMemo(() => citedInMessages(sent?.messages ?? []), [sent]);
   const reveal = useCallback((cardId: string) => {
@@ -216,6 +244,13 @@ export function RequestPanel(props: RequestPanelProps) {
           )}
         </div>
         {gone && <p role="alert">{t('ai.feedback.destinationGone')}</p>}
+        {batch.error && <p role="alert" className="ai-review-error">{batch.error}</p>}
+        {batch.sent && (
+          <p role="status">
+            {t('ai.batch.sentNotice')}{' '}
+            <button type="button" className="tm-button" onClick={openJobsDialog}>{t('ai.batch.title')}</button>
+          </p>
+        )}
       </details>
       <details open={open}>
         <summary>
@@ -237,6 +272,10 @@ export function RequestPanel(props: RequestPanelProps) {
       <ProgressPanel state={generation} />
       {generation.failure && !generation.busy && <p role="alert" className="ai-review-error">{aiErrorText(t, generation.failure, picker.connection)}</p>}
       {parseError && <p role="alert" className="ai-review-error">{parseError}</p>}
+      {changedSince && proposal && <p role="alert">{t('ai.batch.changedSince', { titles: changedSince })}</p>}
+      {request.batch && (
+        <button type="button" className="tm-button" onClick={() => { discardFinishedJob(request.batch!.jobId); props.onHide(); }}>{t('ai.batch.discardResult')}</button>
+      )}
       {stale && proposal && <p role="status">{t(request.mode === 'answer' ? 'ai.workspace.answerSnapshot' : 'ai.feedback.stale')}</p>}
       {proposal?.kind === 'answer' && (
         <section className="ai-result">
@@ -265,6 +304,7 @@ export function RequestPanel(props: RequestPanelProps) {
             dispatch={props.dispatch}
             generating={generation.busy || !canApply}
             onApplied={(message) => {
+              if (request.batch) discardFinishedJob(request.batch.jobId);
               props.notify(message);
               request.onApplied?.(message);
               props.onHide();

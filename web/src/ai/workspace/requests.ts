@@ -26,6 +26,8 @@ export interface AiRequest {
   workspaceAction?: string;
   /** A story proposal of the map: the edit tab shows the story proposal panel. */
   storyTask?: StoryTask | null;
+  /** The finished batch job this request reviews, its result remapped to the document. */
+  batch?: { jobId: string; resultText: string; changedTitles: string[] } | null;
   /** Editor hand-off: receives the accepted text. */
   onAccept?: (text: string) => void;
   onNavigate?: (cardId: string) => void;

@@ -3,10 +3,11 @@ import type { AiTexts } from '../aiTexts';
 import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
 import { aiWorkspaceDe } from './aiWorkspaceDe';
 import { aiStoryDe } from './aiStoryDe';
+import { aiBatchDe } from './aiBatchDe';
 import { mergeTexts } from '../assemble';
 
 export const aiDe: AiTexts = {
-  dialogs: mergeTexts(mergeTexts({
+  dialogs: mergeTexts(mergeTexts(mergeTexts({
     progress: {
       checking: 'Modellgrenzen werden geprüft…',
       confirming: 'Warte auf deine Bestätigung der Kosten…',
@@ -147,7 +148,7 @@ export const aiDe: AiTexts = {
       costConfirm: 'Vor dem Senden nachfragen ab (USD)',
       costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
     },
-  }, aiWorkspaceDe), aiStoryDe),
+  }, aiWorkspaceDe), aiStoryDe), aiBatchDe),
   settings: {
     ai: {
       errors: {
