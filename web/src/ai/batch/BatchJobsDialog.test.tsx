@@ -82,3 +82,24 @@ describe('submitting and discarding', () => {
     expect(remove.mock.calls).toEqual([[openrouter, 'batch-done']]);
   });
 });
+
+describe('the header indicator', () => {
+  it('shows only the kinds there are, first in full and the others short, and opens the dialog', async () => {
+    const { BatchIndicator } = await import('./BatchIndicator');
+    const { useJobsDialogOpen, closeJobsDialog } = await import('./jobsDialogState');
+    let open = false;
+    function Probe() {
+      open = useJobsDialogOpen();
+      return null;
+    }
+    const { container, rerender } = render(<><BatchIndicator counts={{ ready: 2, running: 0, failed: 1 }} /><Probe /></>);
+    const button = screen.getByRole('button', { name: '2 batch results ready · 1 batch job failed' });
+    expect(button.textContent).toBe('✦ 2 batch results ready · ! 1 failed');
+    expect(button.title).toBe('2 batch results ready · 1 batch job failed — Open batch jobs');
+    fireEvent.click(button);
+    expect(open).toBe(true);
+    closeJobsDialog();
+    rerender(<BatchIndicator counts={{ ready: 0, running: 0, failed: 0 }} />);
+    expect(container.querySelector('.ai-batch-indicator')).toBeNull();
+  });
+});
