@@ -41,12 +41,15 @@ export function citedIds(contents: readonly string[]): Map<string, boolean> {
   return ids;
 }
 
-export function buildSentCards(contents: readonly string[], boards: readonly Board[], settings: Pick<DocumentSettings, 'playMode'>): Record<string, SentCardRecord> {
+/** `targets`: the request's own cards, whose text was sent even when no message cites them. */
+export function buildSentCards(contents: readonly string[], boards: readonly Board[], settings: Pick<DocumentSettings, 'playMode'>, targets: readonly string[] = []): Record<string, SentCardRecord> {
   const cards = locateCards(boards, settings);
   const byId = new Map(cards.map((c) => [c.card.id, c]));
   const count = (key: 'hash' | 'source', value: string) => cards.filter((c) => c[key] === value).length;
   const out: Record<string, SentCardRecord> = {};
-  for (const [id, full] of citedIds(contents)) {
+  const ids = citedIds(contents);
+  for (const id of targets) ids.set(id, true);
+  for (const [id, full] of ids) {
     const at = byId.get(id);
     if (!at) continue;
     const column = at.board.columns[at.columnIndex]!;

@@ -17,6 +17,10 @@ export function storedRequest(request: AiRequest): Record<string, unknown> {
   return out;
 }
 
+// A rewrite sends its card's text without citing the card: the target must still be found again.
+const targetsOf = (request: AiRequest): string[] =>
+  request.mode === 'rewrite' || request.mode === 'edit' ? [...new Set([...(request.cardId ? [request.cardId] : []), ...(request.mode === 'rewrite' ? (request.cardIds ?? []) : [])])] : [];
+
 export interface SubmitJob {
   prepared: PreparedRequest;
   connection: AiConnection;
@@ -55,7 +59,7 @@ export async function submitBatchJob(s: SubmitJob): Promise<AiBatchJob> {
     instruction: s.instruction,
     request: storedRequest(s.request),
     snapshot: snapshot as unknown as Record<string, unknown>,
-    sentCards: buildSentCards(snapshot.messages.map((m) => m.content), s.boards, s.settings),
+    sentCards: buildSentCards(snapshot.messages.map((m) => m.content), s.boards, s.settings, targetsOf(s.request)),
   };
   s.store.add(job);
   return job;
