@@ -85,4 +85,19 @@ describe('a rewrite sent as a batch job', () => {
     expect(stored()).toEqual([]);
     expect(h.fake.callsTo('ai_batch_delete')).toHaveLength(1);
   });
+
+  it('stops a several-card rewrite whose reply may not fit, until the writer sends it anyway', async () => {
+    h.fake.answer('ai_model_limits', () => ({ contextTokens: 8192, maxOutputTokens: 8, model: 'openai/gpt-4o:batch', source: 'provider', pricing: null }));
+    const [first, second] = cards();
+    act(() => store.open({ mode: 'rewrite', scopeKind: 'cards', boardIndex: 0, columnIndex: 0, itemIndex: 0, cardId: first!.id, cardIds: [first!.id, second!.id] }));
+    fireEvent.change(screen.getByRole('textbox'), { target: { value: 'Shorter' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Rewrite' }));
+    await act(() => h.settle());
+    expect(screen.getByText(/The reply may need about \d+ tokens, but only 8 are allowed\./)).toBeTruthy();
+    expect(h.fake.callsTo('ai_batch_submit')).toHaveLength(0);
+    fireEvent.click(screen.getByRole('button', { name: 'Send anyway' }));
+    await act(() => h.settle());
+    expect(h.fake.callsTo('ai_batch_submit')).toHaveLength(1);
+    expect(Object.keys(stored()[0]!.sentCards).sort()).toEqual([first!.id, second!.id].sort());
+  });
 });

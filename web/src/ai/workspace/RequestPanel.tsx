@@ -245,6 +245,12 @@ export function RequestPanel(props: RequestPanelProps) {
         </div>
         {gone && <p role="alert">{t('ai.feedback.destinationGone')}</p>}
         {batch.error && <p role="alert" className="ai-review-error">{batch.error}</p>}
+        {batch.tooLong && (
+          <p role="alert">
+            {t('ai.batch.tooLong', { expected: batch.tooLong.expected, allowed: batch.tooLong.allowed })}{' '}
+            <button type="button" className="tm-button" onClick={batch.sendAnyway}>{t('ai.batch.sendAnyway')}</button>
+          </p>
+        )}
         {batch.sent && (
           <p role="status">
             {t('ai.batch.sentNotice')}{' '}
