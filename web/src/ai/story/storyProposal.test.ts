@@ -3,7 +3,7 @@ import { analyzeNarrative } from '../../story';
 import { storyDocumentReducer } from '../../story-map/commands';
 import { board, card, cardIn, column, fourScenes, stateOf } from '../../story-map/commands/testState';
 import type { StoryEngineState } from '../../story-map/commands';
-import { computeStoryChange, parseStoryProposal, storyErrorText, type StoryTask } from '.';
+import { buildStoryMessages, computeStoryChange, parseStoryProposal, storyErrorText, type StoryTask } from '.';
 
 const continueTask: StoryTask = { intent: 'continue', anchorId: 'A', cardIds: ['A'], parentId: 'A' };
 const bridgeTask: StoryTask = { intent: 'bridge', anchorId: 'A', targetId: 'C', cardIds: ['A', 'C'], parentId: 'A' };
@@ -188,5 +188,20 @@ describe('the text of a failure', () => {
     [new Error('That card is gone.'), 'That card is gone.'],
   ])('%s', (error, expected) => {
     expect(storyErrorText(t, error)).toBe(expected);
+  });
+});
+
+describe('the messages of a story request', () => {
+  const source = (label: string, kind: 'card' | 'style', text: string) => ({ source: { id: label, label, kind, required: true, build: () => text }, text });
+
+  it('names the endpoints, keeps the style guide in the system message only, and ends it with a line break without one', () => {
+    const sources = [source('Card: Alpha', 'card', '[card:A] Tale › Act\nAlpha'), source('Style guide', 'style', 'Short sentences.')];
+    const [system, user] = buildStoryMessages(bridgeTask, 'Make it tense.', sources, 'Short sentences.');
+    expect(system!.content).toContain('"connections":[{"from":"anchor","to":"s1"},{"from":"s1","to":"target"}]');
+    expect(system!.content.endsWith("Follow the author's instruction.\nStory style:\nShort sentences.")).toBe(true);
+    expect(user!.content).toBe('Intent: bridge\nanchor = [card:A]\ntarget = [card:C]\nInstruction: Make it tense.\n\nCard: Alpha:\n[card:A] Tale › Act\nAlpha');
+    const [plain, repair] = buildStoryMessages(repairTask, 'Fix it.', [], '');
+    expect(plain!.content.endsWith("Follow the author's instruction.\n")).toBe(true);
+    expect(repair!.content.startsWith('Intent: repair\nAllowed repair cards: A, B\nInstruction: Fix it.')).toBe(true);
   });
 });
