@@ -26,6 +26,7 @@ import { headerToolGroups } from './headerTools';
 import { useWorkspaceStore } from '../ai/workspace/workspaceStore';
 import { isMacPlatform } from '../ai/workspace/shortcut';
 import { useBatchCounts } from '../ai/batch/useBatchPoller';
+import { BatchIndicator } from '../ai/batch/BatchIndicator';
 
 const noSubscription = () => () => undefined;
 import { useCompanionSync } from '../read-window/useCompanionSync';
@@ -315,6 +316,7 @@ export function Header({ mapActive = false }: HeaderProps) {
                 </div>
               ))}
           </div>
+          {aiStore && <BatchIndicator counts={batchCounts} compact={size === 'compact'} />}
           <button type="button" className="header-tool" aria-label={t('header.layout.globalTools')} title={t('header.layout.globalTools')} aria-haspopup="menu" onClick={(e) => setMenu({ page: allCommandsMenu(), element: e.currentTarget })}>
             <EllipsisIcon className="header-tool-icon" aria-hidden="true" />
           </button>

@@ -1,6 +1,7 @@
 // One window's part in batch jobs: the device's job list kept live, and the minute poller while a
 // document is open, telling the writer when a job finished.
-import { useEffect, useSyncExternalStore } from 'react';
+import { useEffect, useRef, useSyncExternalStore } from 'react';
+import { openJobsDialog } from './jobsDialogState';
 import { useTranslation } from 'react-i18next';
 import { showToast } from '../../workspace/toasts';
 import { getBatchStatus } from '../client/commands';
@@ -50,8 +51,10 @@ export function useBatchCounts(): BatchCounts {
   return useSyncExternalStore(store.subscribe, () => countsOf(store));
 }
 
-export function useBatchPoller(enabled: boolean): void {
+export function useBatchPoller(enabled: boolean, review?: (job: AiBatchJob) => void): void {
   const { t } = useTranslation();
+  const reviewRef = useRef(review);
+  reviewRef.current = review;
   useEffect(() => {
     if (!enabled) return;
     const poller = startBatchPoller({
@@ -59,7 +62,12 @@ export function useBatchPoller(enabled: boolean): void {
       connections: () => loadConnections().connections,
       status: getBatchStatus,
       toast: (job, succeeded) =>
-        void showToast(t(succeeded ? 'ai.batch.readyToast' : 'ai.batch.failedToast', { title: jobTitle(job) }), { durationMs: TOAST_MS }),
+        void showToast(t(succeeded ? 'ai.batch.readyToast' : 'ai.batch.failedToast', { title: jobTitle(job) }), {
+          durationMs: TOAST_MS,
+          action: succeeded && reviewRef.current
+            ? { label: t('ai.batch.review'), run: () => reviewRef.current?.(job) }
+            : { label: t('ai.batch.show'), run: openJobsDialog },
+        }),
     });
     return () => poller.stop();
   }, [enabled, t]);

@@ -13,6 +13,7 @@ import { COMPACT_HEADER_WIDTH, DIVIDER_WIDTH, clampChosenWidth, effectiveWidth, 
 import { hasAnyRequest, MODES, ownersOf, type AiMode, type RequestDraft } from './requests';
 import { selectionDiffers } from './paletteCommands';
 import { RequestPanel } from './RequestPanel';
+import { StoryProposalPanel } from '../story/StoryProposalPanel';
 import { boardSelection, boardSelectionActions } from './selectionActions';
 import type { WorkspaceStore } from './workspaceStore';
 import './workspace.css';
@@ -219,7 +220,18 @@ export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostP
           )}
           {!shown && <p>{t('ai.workspace.empty', { mode: t(`ai.modes.${active}.switch`) })}</p>}
           {MODES.flatMap((mode) =>
-            ownersOf(tabs[mode]).map((owner) => (
+            ownersOf(tabs[mode]).map((owner) => owner.request.storyTask ? (
+              <StoryProposalPanel
+                key={owner.id}
+                owner={owner}
+                live={live}
+                liveRef={liveRef}
+                dispatch={session.dispatch}
+                hidden={mode !== active || owner !== tabs[mode].current}
+                notify={(text) => void showToast(text)}
+                onHide={() => store.hide()}
+              />
+            ) : (
               <RequestPanel
                 key={owner.id}
                 owner={owner}

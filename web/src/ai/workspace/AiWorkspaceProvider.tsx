@@ -8,6 +8,9 @@ import type { DocumentSession } from '../../document-state';
 import { openSettings } from '../../settings/SettingsHost';
 import { GenerationLockContext } from '../client/useGeneration';
 import { useBatchPoller } from '../batch/useBatchPoller';
+import { BatchJobsHost, openJobReview } from '../batch/BatchJobsHost';
+import { openJobsDialog } from '../batch/jobsDialogState';
+import { useTranslation } from 'react-i18next';
 import { openForCards } from './entryPoints';
 import { globalAiCommands, workspaceCommands } from './paletteCommands';
 import { shouldToggle } from './shortcut';
@@ -20,7 +23,8 @@ export function AiWorkspaceProvider({ session, children }: { session: DocumentSe
   const lock = useContext(GenerationLockContext);
   const running = useSyncExternalStore(lock.subscribe, () => lock.running) !== null;
 
-  useBatchPoller(hasDocument);
+  const { t } = useTranslation();
+  useBatchPoller(hasDocument, (job) => openJobReview(job, store, session, t));
 
   // Another document: nothing of the earlier one's requests may apply to it.
   useEffect(() => store.reset(), [store, path]);
@@ -38,6 +42,7 @@ export function AiWorkspaceProvider({ session, children }: { session: DocumentSe
 
   useCommandContribution('ai.workspace', (ctx) => workspaceCommands(store, ctx, running), hasDocument);
   useCommandContribution('ai.global', (ctx) => globalAiCommands(store, ctx.t, () => openSettings('ai')), hasDocument);
+  useCommandContribution('ai.batch', (ctx) => [{ id: 'aiBatchJobs', section: 'settings', title: ctx.t('ai.batch.title'), isAvailable: () => true, run: openJobsDialog }], hasDocument);
 
   const services = useMemo(
     () => ({ runAiAction: (request: Parameters<typeof openForCards>[2]) => void openForCards(store, session.store.getState(), request) }),
@@ -46,6 +51,7 @@ export function AiWorkspaceProvider({ session, children }: { session: DocumentSe
   return (
     <WorkspaceStoreContext.Provider value={store}>
       <CardServicesProvider services={services}>{children}</CardServicesProvider>
+      {hasDocument && <BatchJobsHost session={session} workspace={store} />}
     </WorkspaceStoreContext.Provider>
   );
 }

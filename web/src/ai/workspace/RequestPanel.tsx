@@ -28,6 +28,10 @@ import { isStale } from './stale';
 import { starterSituation } from '../prompts/promptChoice';
 import { usePromptChoice, usePromptControls } from '../prompts/usePromptControls';
 import { RequestDetails } from './RequestDetails';
+import { isBatchModelOf } from '../client/useGeneration';
+import { useBatchSubmit } from '../batch/useBatchSubmit';
+import { openJobsDialog } from '../batch/jobsDialogState';
+import { discardFinishedJob } from '../batch/discardFinished';
 import { useRequestSources } from './useRequestSources';
 
 const COST_MODES: Record<string, CostMode> = { cards: 'draft', rewrite: 'rewrite', edit: 'edit', answer: 'ask' };
@@ -61,6 +65,7 @@ export function RequestPanel(props: RequestPanelProps) {
   const [sent, setSent] = useState<RequestSnapshot | null>(null);
   const [sectionsOpen, setSectionsOpen] = useState<boolean | null>(null);
   const generation = useGeneration(owner.id);
+  const batch = useBatchSubmit();
   const picker = useConnectionPicker(owner.connection ?? (owner.draft?.connectionId ? (loadConnections().connections.find((c) => c.id === owner.draft!.connectionId) ?? null) : null));
   const { confirmCost, gate } = useCostGate();
   const operation = operationForMode(request.mode);
@@ -92,9 +97,12 @@ export function RequestPanel(props: RequestPanelProps) {
 
   const stale = isStale(baseline, live);
   const editable = !live.readOnly && !live.fileConflict;
-  const canApply = !stale && editable && (request.canApply?.() ?? true);
+  const changedSince = request.batch && request.batch.changedTitles.length > 0 && (request.mode === 'edit' || (request.mode === 'rewrite' && (request.cardIds?.length ?? 0) <= 1))
+    ? request.batch.changedTitles.map((title) => `“${title}”`).join(', ')
+    : null;
+  const canApply = !stale && editable && (request.canApply?.() ?? true) && changedSince === null;
   const gone = missingTargets(request, choice, place, live.boards);
-  const canRun = prompt.instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !gone;
+  const canRun = prompt.instruction.trim() !== '' && !!picker.connection?.model && !generation.busy && !generation.blocked && !batch.busy && !gone;
   const hasResult = proposal !== null || parseError !== null || generation.failure !== null;
   const open = sectionsOpen ?? !hasResult;
   const runLabel = t(`ai.modes.${request.mode}.run`);
@@ -123,6 +131,15 @@ export function RequestPanel(props: RequestPanelProps) {
     if (!connection) return;
     setProposal(null);
     setParseError(null);
+    if (isBatchModelOf(connection)) {
+      const handle = live.documentHandle;
+      await batch.submit({
+        connection, sources: sources.included, buildMessages: (built) => operation.buildMessages(built, scope, settings), temperature: settings.ai.temperature,
+        costMode: COST_MODES[request.mode]!, confirmCost, request, instruction: prompt.instruction.trim(), boards: baseline.boards, settings,
+        documentPath: handle ? (handle.kind === 'path' ? handle.path : handle.lastKnownPath) : null,
+      });
+      return;
+    }
     const text = await generation.run(
       () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
@@ -133,6 +150,10 @@ export function RequestPanel(props: RequestPanelProps) {
       },
     );
     if (text === null) return;
+    readResult(text);
+  };
+
+  const readResult = (text: string) => {
     try {
       const parsed = operation.parseResult(text, {
         scope,
@@ -146,6 +167,13 @@ export function RequestPanel(props: RequestPanelProps) {
       setParseError(feedbackText(t, error));
     }
   };
+
+  // A batch review starts on the job's remapped result.
+  const batchText = request.batch?.resultText;
+  useEffect(() => {
+    if (batchText) readResult(batchText);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [batchText]);
 
   const cited = useMemo(() => citedInMessages(sent?.messages ?? []), [sent]);
   const reveal = useCallback((cardId: string) => {
@@ -258,6 +286,19 @@ export function RequestPanel(props: RequestPanelProps) {
         </div>
         {gone && <p role="alert">{t('ai.feedback.destinationGone')}</p>}
         {prompts.recent}
+        {batch.error && <p role="alert" className="ai-review-error">{batch.error}</p>}
+        {batch.tooLong && (
+          <p role="alert">
+            {t('ai.batch.tooLong', { expected: batch.tooLong.expected, allowed: batch.tooLong.allowed })}{' '}
+            <button type="button" className="tm-button" onClick={batch.sendAnyway}>{t('ai.batch.sendAnyway')}</button>
+          </p>
+        )}
+        {batch.sent && (
+          <p role="status">
+            {t('ai.batch.sentNotice')}{' '}
+            <button type="button" className="tm-button" onClick={openJobsDialog}>{t('ai.batch.title')}</button>
+          </p>
+        )}
       </details>
       <details open={open}>
         <summary>
@@ -289,6 +330,10 @@ export function RequestPanel(props: RequestPanelProps) {
       <ProgressPanel state={generation} />
       {generation.failure && !generation.busy && <p role="alert" className="ai-review-error">{aiErrorText(t, generation.failure, picker.connection)}</p>}
       {parseError && <p role="alert" className="ai-review-error">{parseError}</p>}
+      {changedSince && proposal && <p role="alert">{t('ai.batch.changedSince', { titles: changedSince })}</p>}
+      {request.batch && (
+        <button type="button" className="tm-button" onClick={() => { discardFinishedJob(request.batch!.jobId); props.onHide(); }}>{t('ai.batch.discardResult')}</button>
+      )}
       {stale && proposal && <p role="status">{t(request.mode === 'answer' ? 'ai.workspace.answerSnapshot' : 'ai.feedback.stale')}</p>}
       {proposal?.kind === 'answer' && (
         <section className="ai-result">
@@ -317,6 +362,7 @@ export function RequestPanel(props: RequestPanelProps) {
             dispatch={props.dispatch}
             generating={generation.busy || !canApply}
             onApplied={(message) => {
+              if (request.batch) discardFinishedJob(request.batch.jobId);
               props.notify(message);
               request.onApplied?.(message);
               props.onHide();

@@ -3,6 +3,7 @@ import type { ContextKind, ScopeKind } from '../context/layout';
 import type { AiConnection } from '../connections/store';
 import type { DocumentWindowState } from '../../document-state/state';
 import { newUuid } from '../client/uuid';
+import type { StoryTask } from '../story/storyTypes';
 
 export type AiMode = 'cards' | 'rewrite' | 'edit' | 'answer';
 export const MODES: readonly AiMode[] = ['cards', 'rewrite', 'edit', 'answer'];
@@ -23,6 +24,10 @@ export interface AiRequest {
   contextKind?: ContextKind | null;
   workspaceSelection?: string[];
   workspaceAction?: string;
+  /** A story proposal of the map: the edit tab shows the story proposal panel. */
+  storyTask?: StoryTask | null;
+  /** The finished batch job this request reviews, its result remapped to the document. */
+  batch?: { jobId: string; resultText: string; changedTitles: string[] } | null;
   /** Editor hand-off: receives the accepted text. */
   onAccept?: (text: string) => void;
   onNavigate?: (cardId: string) => void;

@@ -3,10 +3,12 @@ import type { AiTexts } from '../aiTexts';
 import { aiReviewDe, aiReviewFeedbackDe } from './aiReviewDe';
 import { aiWorkspaceDe } from './aiWorkspaceDe';
 import { aiPromptsDe, aiPromptsSettingsDe } from './aiPromptsDe';
+import { aiStoryDe } from './aiStoryDe';
+import { aiBatchDe } from './aiBatchDe';
 import { mergeTexts } from '../assemble';
 
 export const aiDe: AiTexts = {
-  dialogs: mergeTexts({
+  dialogs: mergeTexts(mergeTexts(mergeTexts({
     progress: {
       checking: 'Modellgrenzen werden geprüft…',
       confirming: 'Warte auf deine Bestätigung der Kosten…',
@@ -147,7 +149,7 @@ export const aiDe: AiTexts = {
       costConfirm: 'Vor dem Senden nachfragen ab (USD)',
       costConfirmHint: 'Anfragen, deren erwartete Kosten über diesem Betrag liegen, fragen vorher nach.',
     },
-  }, mergeTexts(aiWorkspaceDe, aiPromptsDe)),
+  }, mergeTexts(aiWorkspaceDe, aiPromptsDe)), aiStoryDe), aiBatchDe),
   settings: {
     ai: {
       ...aiPromptsSettingsDe,

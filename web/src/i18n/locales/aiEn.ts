@@ -4,10 +4,12 @@ import type { AiTexts } from '../aiTexts';
 import { aiReviewEn, aiReviewFeedbackEn } from './aiReviewEn';
 import { aiWorkspaceEn } from './aiWorkspaceEn';
 import { aiPromptsEn, aiPromptsSettingsEn } from './aiPromptsEn';
+import { aiStoryEn } from './aiStoryEn';
+import { aiBatchEn } from './aiBatchEn';
 import { mergeTexts } from '../assemble';
 
 export const aiEn: AiTexts = {
-  dialogs: mergeTexts({
+  dialogs: mergeTexts(mergeTexts(mergeTexts({
     progress: {
       checking: 'Checking model limits…',
       confirming: 'Waiting for your confirmation of the cost…',
@@ -148,7 +150,7 @@ export const aiEn: AiTexts = {
       costConfirm: 'Ask before sending above (USD)',
       costConfirmHint: 'Requests whose expected cost is above this amount ask for confirmation first.',
     },
-  }, mergeTexts(aiWorkspaceEn, aiPromptsEn)),
+  }, mergeTexts(aiWorkspaceEn, aiPromptsEn)), aiStoryEn), aiBatchEn),
   settings: {
     ai: {
       ...aiPromptsSettingsEn,
