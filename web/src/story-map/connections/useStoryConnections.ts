@@ -5,9 +5,6 @@ import { useEffect, useRef, useState } from 'react';
 import type { DocumentSession } from '../../document-state';
 import type { StoryEdge } from '../../story';
 import type { NarrativeAnalysis } from '../../story/playDocument';
-import { growFrames, makeRoom } from '../arrange/frames';
-import { absoluteOf, clampAll, copyNodes } from '../arrange/geometry';
-import { whenDrawn } from '../canvas/createCard';
 import type { MapEdge } from '../canvas/edges';
 import type { ConnectHandlers, MapEdgeStore } from '../canvas/edgeStore';
 import type { MapSelectionStore } from '../canvas/selectionStore';
@@ -15,6 +12,7 @@ import type { StoryCommand } from '../commands';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { appliedMessage, applyStoryCommand } from './applyStoryCommand';
 import { portDrop, reconnectDrop, type GestureContext, type GestureOutcome } from './connectionGestures';
+import { placeAtDrop } from './placeAtDrop';
 import type { Point } from './placement';
 
 export interface StoryConnectionsOptions {
@@ -35,19 +33,6 @@ export interface PendingCreate {
 }
 
 export type RunOutcome = { ok: true; createdIds: string[]; selectedId?: string } | { ok: false; message: string };
-
-/** A created card drawn where the connection was let go, inside the frame the map gave it. */
-async function placeAtDrop(store: StoryMapStore, id: string, point: Point): Promise<void> {
-  if (!(await whenDrawn(store, id))) return;
-  const now = store.layout!;
-  const node = now.nodes[id]!;
-  const origin = node.parentId ? absoluteOf(now.nodes, node.parentId) : { x: 0, y: 0 };
-  const nodes = copyNodes(now.nodes);
-  nodes[id] = { ...node, x: point.x - origin.x, y: point.y - origin.y };
-  makeRoom(nodes, [id], 'resize');
-  growFrames(nodes);
-  store.update({ ...now, nodes: clampAll(nodes) });
-}
 
 export function useStoryConnections(options: StoryConnectionsOptions) {
   const latest = useRef(options);
