@@ -22,6 +22,8 @@ export interface EdgeEndDrop {
   to: PortEnd | null;
   /** Screen pixels between where the drag started and ended. */
   moved: number;
+  /** Dragged by touch, where a drop on empty canvas never disconnects. */
+  touch?: boolean;
 }
 
 export interface ConnectHandlers {

@@ -138,7 +138,7 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
     const end = fixed === 'target' ? 'source' : 'target';
     const card = state.toNode?.type === 'mapCard' ? state.toNode.id : cardAt(at);
     const moved = start ? Math.hypot(at.x - start.x, at.y - start.y) : 0;
-    latest.current.handlers?.reconnect?.(edge, { end, to: card ? { card, port: '' } : null, moved });
+    latest.current.handlers?.reconnect?.(edge, { end, to: card ? { card, port: '' } : null, moved, touch: 'changedTouches' in event });
   }, []);
 
   const onViewport = useCallback(

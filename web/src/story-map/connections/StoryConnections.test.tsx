@@ -129,6 +129,25 @@ describe('Create connected card', () => {
   });
 });
 
+describe("a connection's end moved on the map", () => {
+  it('moves the red door to the blue room when its end is let go over that card', () => {
+    const map = mount(doors());
+    const red = map.edges.getState().storyEdges.find((e) => e.target === 'R')!;
+    act(() => map.handlers().reconnect!(red, { end: 'target', to: { card: 'B', port: '' }, moved: 120 }));
+    expect(cardIn(map.current(), 'Q').tags.filter((t) => t.startsWith('choice/'))).toEqual(['choice/"k1"/"blue"/"Red door"/custom', 'choice/"k2"/"blue"/"Blue door"/custom']);
+  });
+
+  it.each([
+    ['by mouse disconnects', false, 1],
+    ['by touch changes nothing', true, 2],
+  ])('letting an end go on empty canvas %s', (_, touch, left) => {
+    const map = mount(doors());
+    const red = map.edges.getState().storyEdges.find((e) => e.target === 'R')!;
+    act(() => map.handlers().reconnect!(red, { end: 'target', to: null, moved: 120, touch }));
+    expect(cardIn(map.current(), 'Q').tags.filter((t) => t.startsWith('choice/'))).toHaveLength(left);
+  });
+});
+
 describe('the tools of a selected connection', () => {
   it('select its two cards, caption it and reset the caption', async () => {
     const map = mount(doors());

@@ -81,7 +81,8 @@ export function useStoryConnections(options: StoryConnectionsOptions) {
           const at = edges.getState().storyEdges.find((e) => e.source === card && e.sourcePort === port);
           return at ? storyEdge(at.id) : null;
         };
-        follow(reconnectDrop({ edge, end: drop.end, to: drop.to, moved: drop.moved, sourcePort: mapEdge.sourcePort, edgeAtPort }, context()));
+        const ctx = { ...context(), touch: drop.touch === true };
+        follow(reconnectDrop({ edge, end: drop.end, to: drop.to, moved: drop.moved, sourcePort: mapEdge.sourcePort, edgeAtPort }, ctx));
       },
     };
     return edges.getState().setHandlers(handlers);
