@@ -10,7 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
-from webdriver import ELEMENT  # noqa: E402
+from webdriver import ELEMENT, WebDriverError  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -48,6 +48,18 @@ OUTPUT_PORT = """
 DRAWN_EDGES = "return [...document.querySelectorAll('.react-flow__edge')].map((e) => e.getAttribute('aria-label') || '')"
 
 
+def card_block(text, title):
+    """The card's lines in the Markdown file: its item line and the indented lines under it."""
+    lines = text.splitlines()
+    start = next(i for i, line in enumerate(lines) if line.startswith("* " + title))
+    block = [lines[start]]
+    for line in lines[start + 1:]:
+        if line.startswith("* ") or line.startswith("#"):
+            break
+        block.append(line)
+    return "\n".join(block)
+
+
 def setUpModule():
     global harness
     harness = start_harness()
@@ -78,7 +90,13 @@ class StoryConnections(WorkspaceTestCase):
         self.app.wait_for(OUTPUT_PORT, 30, "Opening")
 
     def card(self, title):
-        return self.app.wait_for(CARD_NODE, 30, title)[ELEMENT]
+        # The node can be drawn again between finding it and handing it back: ask again.
+        for attempt in range(3):
+            try:
+                return self.app.wait_for(CARD_NODE, 30, title)[ELEMENT]
+            except WebDriverError:
+                if attempt == 2:
+                    raise
 
     def save(self):
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
@@ -104,35 +122,48 @@ class StoryConnections(WorkspaceTestCase):
         self.save()
         self.wait_on_disk("the connection in the file", lambda: "from/" in read_file(self.path))
         text = read_file(self.path)
-        storm = next(line for line in text.splitlines() if line.startswith("* Storm"))
-        opening = next(line for line in text.splitlines() if line.startswith("* Opening"))
+        storm = card_block(text, "Storm")
+        opening = card_block(text, "Opening")
         # The source card gets a story id, and the target names it as where it comes from.
-        ident = re.search(r"#id/(\S+)", opening)
-        self.assertIsNotNone(ident, opening)
+        ident = re.search(r"#id/([\w\"-]+)", opening)
+        self.assertIsNotNone(ident, text)
         self.assertRegex(storm, r"#from/\"?" + re.escape(ident.group(1).strip('"')))
         self.app.screenshot(artifact("story-tools-connected.png"))
 
     def test_a_connection_dropped_on_empty_canvas_creates_the_connected_card(self):
         self.open_map()
         port = self.app.wait_for(OUTPUT_PORT, 30, "Storm")[ELEMENT]
-        box = self.app.rect(self.card("Storm"))
-        # Well to the right of the last column, where nothing is drawn.
-        self.app.drag(port, port, steps=16, target_offset=(int(box["width"]) + 260, 40))
+        at = self.app.rect(port)
+        pane = self.app.rect(self.app.wait_for("return document.querySelector('.story-map-canvas-pane')", 20)[ELEMENT])
+        # Below and right of the card, inside the canvas where no card is drawn.
+        x = min(at["x"] + 120, pane["x"] + pane["width"] - 40)
+        y = min(at["y"] + 220, pane["y"] + pane["height"] - 40)
+        self.app.drag(port, port, steps=16, target_offset=(int(x - at["x"]), int(y - at["y"])))
         self.app.wait_for("return !!document.querySelector('.story-connected-card-dialog')", 30)
         self.wait_for_text("Create connected card")
         field = self.app.wait_for("return document.querySelector('.story-connected-card-dialog input[type=\"text\"]')", 20)[ELEMENT]
-        self.app.click(field)
-        self.app.type_text("Harbour")
+        # Keys typed while the dialog is still taking focus can be lost on a loaded machine: type
+        # until the field holds the whole title.
+        for _ in range(3):
+            self.app.click(field)
+            self.app.press("ctrl+a")
+            self.app.type_text("Harbour")
+            if self.app.execute("return arguments[0].value", {ELEMENT: field}) == "Harbour":
+                break
+        self.assertEqual(self.app.execute("return arguments[0].value", {ELEMENT: field}), "Harbour")
         self.click_text("Create", ".story-connected-card-dialog button")
         self.app.wait_for("return !document.querySelector('.story-connected-card-dialog')", 30)
-        self.card("Harbour")
+        try:
+            self.card("Harbour")
+        except AssertionError:
+            self.app.screenshot(artifact("story-tools-created-failed.png"))
+            raise
         self.save()
         self.wait_on_disk("the new card in the file", lambda: "Harbour" in read_file(self.path))
         text = read_file(self.path)
         act_two = text.split("## Act Two")[1]
         self.assertIn("Harbour", act_two)
-        harbour = next(line for line in text.splitlines() if "Harbour" in line)
-        self.assertIn("#from/", harbour)
+        self.assertIn("#from/", card_block(text, "Harbour"), text)
 
 
 if __name__ == "__main__":
