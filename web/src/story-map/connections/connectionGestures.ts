@@ -3,7 +3,6 @@
 import { translate } from '../../i18n';
 import type { StoryEdge } from '../../story';
 import type { StoryCommand } from '../commands';
-import { ADD_OPTION_PORT, INPUT_PORT, OUTPUT_PORT } from '../canvas/ports';
 import { CONNECTION_DRAG_THRESHOLD, type Point } from './placement';
 
 export interface GesturePort {
@@ -80,10 +79,3 @@ export function reconnectDrop(drop: ReconnectDrop, ctx: GestureContext): Gesture
 export function disconnectCommand(edge: StoryEdge): StoryCommand {
   return edge.kind === 'loop' ? { type: 'editConnection', edge } : { type: 'disconnect', id: edge.source, targetId: edge.target };
 }
-
-/** Ports a connection may start from: the output, an option, or the one adding an option. */
-export function startsConnection(port: string): boolean {
-  return port === OUTPUT_PORT || port === ADD_OPTION_PORT || isOptionPort(port);
-}
-
-export const endsConnection = (port: string) => port === INPUT_PORT || port === '';
