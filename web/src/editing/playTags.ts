@@ -111,6 +111,8 @@ export function cardTitle(card: Card): string {
   return first.replace(/^\s*#{1,6}\s+/, '').replace(/\s+#+\s*$/, '').trim();
 }
 
+const CHOICE_START = /^\s*choice\//i;
+
 export interface ChangedCard {
   previous: Card | null;
   next: Card;
@@ -133,9 +135,19 @@ export function refreshChoiceCaptions(
     if (previous) for (const id of sceneIdsOf(previous)) targets.add(id);
   }
   if (!full && targets.size === 0) return boards;
+  // Titles are read only for the scenes some title-following caption points at: most edits
+  // touch no such caption, and reading every card's title is what costs on large documents.
+  const wanted = new Set<string>();
+  for (const board of boards) for (const column of board.columns) for (const card of column.items) {
+    for (const tag of card.tags) {
+      const choice = CHOICE_START.test(tag) ? readChoice(tag) : null;
+      if (choice && choice.source === 'title' && (full || targets.has(choice.target))) wanted.add(choice.target);
+    }
+  }
+  if (wanted.size === 0) return boards;
   const titles = new Map<string, string>();
   for (const board of boards) for (const column of board.columns) for (const card of column.items) {
-    for (const id of sceneIdsOf(card)) if (!titles.has(id)) titles.set(id, cardTitle(card));
+    for (const id of sceneIdsOf(card)) if (wanted.has(id) && !titles.has(id)) titles.set(id, cardTitle(card));
   }
   let boardsChanged = false;
   const next = boards.map((board) => {
@@ -145,7 +157,7 @@ export function refreshChoiceCaptions(
       const items = column.items.map((card) => {
         let cardChanged = false;
         const tags = card.tags.map((tag) => {
-          const choice = tag.trim().toLowerCase().startsWith('choice/') ? readChoice(tag) : null;
+          const choice = CHOICE_START.test(tag) ? readChoice(tag) : null;
           if (!choice || choice.source !== 'title' || (!full && !targets.has(choice.target))) return tag;
           const title = titles.get(choice.target);
           if (!title || title === choice.text) return tag;

@@ -17,6 +17,11 @@ export const storyToolsDe: typeof storyToolsEn = {
     retry: 'Story-Analyse erneut versuchen',
   },
   connect: {
+    typeLabel: 'Typ',
+    titleLabel: 'Titel',
+    create: 'Erstellen',
+    types: { scene: 'Szene', choice: 'Wahl', ending: 'Ende' },
+    edgeTools: 'Verbindungswerkzeuge',
     createTitle: 'Verbundene Karte erstellen',
     endingNote: 'Eine Fortsetzung macht aus diesem Ende eine Szene.',
     portTaken: 'Dieser Anschluss gehört schon zu einer anderen Wahl. Lass auf der Karte selbst los, um die Verbindung zu verschieben, ohne diese Wahl zu ersetzen.',

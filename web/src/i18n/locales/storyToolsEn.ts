@@ -16,6 +16,11 @@ export const storyToolsEn = {
     retry: 'Retry story analysis',
   },
   connect: {
+    typeLabel: 'Type',
+    titleLabel: 'Title',
+    create: 'Create',
+    types: { scene: 'Scene', choice: 'Choice', ending: 'Ending' },
+    edgeTools: 'Connection tools',
     createTitle: 'Create connected card',
     endingNote: 'Creating a continuation changes this Ending to a Scene.',
     portTaken: 'This port already owns another choice. Drop on the card itself to move the connection without replacing that choice.',

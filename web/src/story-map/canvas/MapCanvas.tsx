@@ -205,9 +205,12 @@ export function MapCanvas(props: MapCanvasProps) {
         nodeTypes={NODE_TYPES}
         edgeTypes={EDGE_TYPES}
         onEdgesChange={connections.onEdgesChange}
+        onConnectStart={connections.onConnectStart}
         onConnect={connections.onConnect}
         onConnectEnd={connections.onConnectEnd}
+        onReconnectStart={connections.onReconnectStart}
         onReconnect={connections.onReconnect}
+        onReconnectEnd={connections.onReconnectEnd}
         isValidConnection={connections.isValidConnection}
         edgesReconnectable={connections.reconnectable}
         connectionRadius={hits.connectionRadius}

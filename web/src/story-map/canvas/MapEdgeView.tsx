@@ -4,6 +4,7 @@ import { BaseEdge, EdgeLabelRenderer, getBezierPath, useStore, type Edge, type E
 import { memo } from 'react';
 import type { MapEdge } from './edges';
 import { COMPACT_ZOOM } from './MapNodes';
+import { captionTooltip, shortCaption } from '../connections/edgeCaption';
 
 export type MapEdgeData = { edge: MapEdge };
 
@@ -29,9 +30,10 @@ export const MapEdgeView = memo(function MapEdgeView(props: EdgeProps<Edge<MapEd
             className="story-map-edge-label nodrag nopan"
             data-edge-label={props.id}
             data-selected={props.selected ? 'true' : undefined}
+            title={captionTooltip(edge!.label, edge!.automaticLabel, edge!.customCaption)}
             style={{ transform: `translate(-50%, -50%) translate(${labelX}px, ${labelY}px)` }}
           >
-            {edge!.label}
+            {shortCaption(edge!.label)}
           </div>
         </EdgeLabelRenderer>
       ) : null}

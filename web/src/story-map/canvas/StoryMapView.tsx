@@ -34,6 +34,7 @@ import { findMembership } from './findScope';
 import { TypographyDialog, typographyStyle, type TypographySurface } from './TypographyDialog';
 import { defaultPreferences } from '../model/preferences';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
+import { StoryConnections } from '../connections/StoryConnections';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -209,6 +210,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 onEdit={setEditing}
                 onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
               />
+              <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} />
             </div>
           ) : null}
           <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />

@@ -26,7 +26,7 @@ function whereIs(boards: readonly Board[], id: string): { b: number; c: number; 
   return null;
 }
 
-function whenDrawn(store: StoryMapStore, id: string, timeoutMs = 5000): Promise<boolean> {
+export function whenDrawn(store: Pick<StoryMapStore, 'layout' | 'subscribe'>, id: string, timeoutMs = 5000): Promise<boolean> {
   return new Promise((resolve) => {
     const timer = setTimeout(() => {
       stop();

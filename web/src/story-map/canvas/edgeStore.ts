@@ -16,14 +16,25 @@ export interface PortConnection {
   to: PortEnd;
 }
 
+/** Where an edge's moved end was let go: a card's port, the card itself (port ""), or empty canvas (null). */
+export interface EdgeEndDrop {
+  end: 'source' | 'target';
+  to: PortEnd | null;
+  /** Screen pixels between where the drag started and ended. */
+  moved: number;
+  /** Dragged by touch, where a drop on empty canvas never disconnects. */
+  touch?: boolean;
+}
+
 export interface ConnectHandlers {
   /** Whether this drag may end on that port (drawn as a valid target while dragging). */
   canConnect?(connection: PortConnection): boolean;
+  /** A drag from a port released on another card's port, or on the card itself (port ""). */
   connect?(connection: PortConnection): void;
-  /** A drag from a port released on empty canvas, at a point in map units. */
-  dropOnCanvas?(from: PortEnd, point: { x: number; y: number }): void;
-  /** An edge's end dragged to another port. */
-  reconnect?(edge: MapEdge, connection: PortConnection): void;
+  /** A drag from a port released on empty canvas, at a point in map units, after moving `moved` screen pixels. */
+  dropOnCanvas?(from: PortEnd, point: { x: number; y: number }, moved: number): void;
+  /** An edge's end dragged somewhere else. */
+  reconnect?(edge: MapEdge, drop: EdgeEndDrop): void;
 }
 
 export interface MapEdgeState {

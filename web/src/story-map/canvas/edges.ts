@@ -13,6 +13,9 @@ export interface MapEdge {
   sourcePort: string;
   targetPort: string;
   label: string;
+  /** Set when the writer gave the connection a caption of their own. */
+  automaticLabel?: string;
+  customCaption?: string;
   kind: 'choice' | 'merge' | 'from' | 'loop' | (string & {});
   removable: boolean;
   /** The option's hue for a choice edge. */
@@ -54,6 +57,10 @@ export function mapEdgesOf(analysis: NarrativeAnalysis | null): MapEdge[] {
     }
     const out: MapEdge = { id: edge.id, source: edge.source, target: edge.target, sourcePort, targetPort: INPUT_PORT, label: edge.label, kind: edge.kind, removable: edge.removable };
     if (hue !== undefined) out.hue = hue;
+    if (edge.customCaption !== undefined) {
+      out.customCaption = edge.customCaption;
+      if (edge.automaticLabel !== undefined) out.automaticLabel = edge.automaticLabel;
+    }
     return out;
   });
 }

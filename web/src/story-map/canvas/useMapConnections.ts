@@ -1,7 +1,7 @@
 // The canvas side of the edge store: which edges React Flow draws (both ends drawn, near the view
 // on large maps), their selection, and port gestures passed on to the registered handlers.
 import { useReactFlow, useStoreApi, type Connection, type Edge, type EdgeChange, type FinalConnectionState, type Node, type Viewport } from '@xyflow/react';
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { useStore } from 'zustand';
 import { absoluteRect, type Rect } from '../arrange/geometry';
 import type { StoryMapLayout } from '../model/types';
@@ -13,6 +13,21 @@ const toPorts = (c: Connection | Edge): PortConnection => ({
   from: { card: c.source, port: c.sourceHandle ?? '' },
   to: { card: c.target, port: c.targetHandle ?? '' },
 });
+
+function pointerOf(event: MouseEvent | TouchEvent): { x: number; y: number } | null {
+  const at = 'changedTouches' in event ? event.changedTouches[0] : event;
+  return at ? { x: at.clientX, y: at.clientY } : null;
+}
+
+/** The story card under a screen point, if any; frames (boards, columns) do not count. */
+function cardAt(at: { x: number; y: number }): string | null {
+  if (typeof document.elementsFromPoint !== 'function') return null;
+  for (const el of document.elementsFromPoint(at.x, at.y)) {
+    const node = el.closest('.react-flow__node');
+    if (node?.classList.contains('react-flow__node-mapCard')) return node.getAttribute('data-id');
+  }
+  return null;
+}
 
 /** The view in map units, widened by one view on each side so short pans find their edges drawn. */
 export function viewRect(viewport: Viewport, width: number, height: number): Rect {
@@ -73,22 +88,57 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
     [store],
   );
 
+  // Where the pointer went down, so a drop can tell a slip from a drag.
+  const started = useRef<{ x: number; y: number } | null>(null);
+  const onConnectStart = useCallback((event: MouseEvent | TouchEvent) => {
+    started.current = pointerOf(event);
+  }, []);
   const onConnect = useCallback((c: Connection) => latest.current.handlers?.connect?.(toPorts(c)), []);
   const isValidConnection = useCallback((c: Connection | Edge) => latest.current.handlers?.canConnect?.(toPorts(c)) ?? true, []);
   const onConnectEnd = useCallback(
     (event: MouseEvent | TouchEvent, state: FinalConnectionState) => {
       const from = state.fromHandle;
-      if (state.isValid || state.toNode || !from?.nodeId) return;
-      const at = 'changedTouches' in event ? event.changedTouches[0] : event;
-      if (!at) return;
-      const point = flow.screenToFlowPosition({ x: at.clientX, y: at.clientY });
-      latest.current.handlers?.dropOnCanvas?.({ card: from.nodeId, port: from.id ?? '' }, point);
+      const at = pointerOf(event);
+      const start = started.current;
+      started.current = null;
+      if (state.isValid || !from?.nodeId || !at) return;
+      const handlers = latest.current.handlers;
+      const fromEnd = { card: from.nodeId, port: from.id ?? '' };
+      // Let go over a card's body rather than a port: a connection to the card.
+      const card = state.toNode?.type === 'mapCard' ? state.toNode.id : cardAt(at);
+      if (card) return handlers?.connect?.({ from: fromEnd, to: { card, port: '' } });
+      const point = flow.screenToFlowPosition(at);
+      handlers?.dropOnCanvas?.(fromEnd, point, start ? Math.hypot(at.x - start.x, at.y - start.y) : 0);
     },
     [flow],
   );
+
+  const reconnectStart = useRef<{ x: number; y: number } | null>(null);
+  const reconnected = useRef(false);
+  const onReconnectStart = useCallback((event: ReactMouseEvent) => {
+    reconnectStart.current = { x: event.clientX, y: event.clientY };
+    reconnected.current = false;
+  }, []);
   const onReconnect = useCallback((old: Edge, c: Connection) => {
     const edge = latest.current.all.find((e) => e.id === old.id);
-    if (edge) latest.current.handlers?.reconnect?.(edge, toPorts(c));
+    if (!edge) return;
+    reconnected.current = true;
+    const end = c.source !== old.source || c.sourceHandle !== old.sourceHandle ? 'source' : 'target';
+    const to = end === 'source' ? { card: c.source, port: c.sourceHandle ?? '' } : { card: c.target, port: c.targetHandle ?? '' };
+    latest.current.handlers?.reconnect?.(edge, { end, to, moved: Number.POSITIVE_INFINITY });
+  }, []);
+  const onReconnectEnd = useCallback((event: MouseEvent | TouchEvent, old: Edge, fixed: 'source' | 'target', state: FinalConnectionState) => {
+    const start = reconnectStart.current;
+    reconnectStart.current = null;
+    if (reconnected.current) return;
+    const edge = latest.current.all.find((e) => e.id === old.id);
+    const at = pointerOf(event);
+    if (!edge || !at) return;
+    // The end that moved is the one opposite the fixed handle.
+    const end = fixed === 'target' ? 'source' : 'target';
+    const card = state.toNode?.type === 'mapCard' ? state.toNode.id : cardAt(at);
+    const moved = start ? Math.hypot(at.x - start.x, at.y - start.y) : 0;
+    latest.current.handlers?.reconnect?.(edge, { end, to: card ? { card, port: '' } : null, moved, touch: 'changedTouches' in event });
   }, []);
 
   const onViewport = useCallback(
@@ -103,9 +153,12 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
   return {
     edges,
     onEdgesChange,
+    onConnectStart,
     onConnect,
     onConnectEnd,
+    onReconnectStart,
     onReconnect,
+    onReconnectEnd,
     isValidConnection,
     onViewport,
     connectable,

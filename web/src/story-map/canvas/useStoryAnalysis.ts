@@ -10,6 +10,8 @@ export interface StoryAnalysisState {
   error: string | null;
   /** How many answers the worker gave; the status bar shows that one arrived. */
   answers: number;
+  /** The shown analysis is of an earlier input; a newer one is being checked. */
+  pending?: boolean;
 }
 
 export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, settings: DocumentSettings, enabled: boolean): StoryAnalysisState {
@@ -20,6 +22,7 @@ export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, 
     if (!enabled) return;
     runner.current ??= new NarrativeWorkerRunner();
     let live = true;
+    setState((s) => (s.pending ? s : { ...s, pending: true }));
     const analysisSettings = {
       playMode: settings.playMode,
       cardSyntax: settings.cardSyntax,
@@ -33,12 +36,12 @@ export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, 
         if ('value' in outcome) {
           // A whole-document answer: story commands may use it instead of analysing again.
           cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
-          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1 }));
+          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending: false }));
         }
-        else setState((s) => ({ ...s, error: outcome.error }));
+        else setState((s) => ({ ...s, error: outcome.error, pending: false }));
       })
       .catch((error: unknown) => {
-        if (live) setState((s) => ({ ...s, error: error instanceof Error ? error.message : String(error) }));
+        if (live) setState((s) => ({ ...s, error: error instanceof Error ? error.message : String(error), pending: false }));
       });
     return () => {
       live = false;
