@@ -13,6 +13,7 @@ import { headingOutlineEn } from './headingOutlineEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { storyToolsEn } from './storyToolsEn';
+import { storyPanelsEn } from './storyPanelsEn';
 import { themeEn } from './themeEn';
 import { importEn } from './importEn';
 import { docxExportEn } from './docxExportEn';
@@ -217,6 +218,7 @@ export const en = {
   session: sessionEn,
   ...storyMapEn,
   storyTools: storyToolsEn,
+  storyPanels: storyPanelsEn,
   ...themeEn,
   ...importEn,
   ...docxExportEn,

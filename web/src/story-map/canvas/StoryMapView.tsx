@@ -67,6 +67,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
+  const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const layout = state?.layout ?? null;
 
@@ -197,7 +198,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
               </ReactFlowProvider>
             </div>
           ) : null}
-          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
         </div>
         <MapStatusBar
           state={state}
@@ -209,6 +210,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
           pendingCount={pendingCount}
           onReview={() => setReview('review')}
+          onHealth={() => setHealthOpen((open) => !open)}
         />
         {typography && preferences ? (
         <TypographyDialog

@@ -1,0 +1,107 @@
+// The story panels beside the canvas: Story Health, the Inspector, the Library and the Cues
+// list, each at its stored width, their changes run as story commands on the map.
+import { useMemo } from 'react';
+import { useStore } from 'zustand';
+import type { Board } from '../../document';
+import type { DocumentSession } from '../../document-state';
+import { playControls } from '../../play/window/playControls';
+import type { NarrativeAnalysis } from '../../story';
+import type { MapSelectionStore } from '../canvas/selectionStore';
+import type { StoryMapLayout } from '../model/types';
+import type { StoryMapStore } from '../store/storyMapStore';
+import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
+import { runOnMap } from '../story-tools/storyToolCommands';
+import { CuesPanel } from './CuesPanel';
+import { InspectorPanel } from './InspectorPanel';
+import { LibraryPanel } from './LibraryPanel';
+import { StoryHealthPanel } from './StoryHealthPanel';
+import './storyPanels.css';
+
+export interface StoryPanesProps {
+  store: StoryMapStore;
+  session: DocumentSession;
+  layout: StoryMapLayout;
+  boards: readonly Board[];
+  selection: MapSelectionStore;
+  analysis: NarrativeAnalysis | null;
+  healthOpen: boolean;
+  onHealthOpen(open: boolean): void;
+}
+
+function storedWidth(panel: MapPanel): number {
+  try {
+    return readPanelWidth(panel, window.localStorage.getItem(PANEL_SPECS[panel].key));
+  } catch {
+    return PANEL_SPECS[panel].width;
+  }
+}
+
+export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen }: StoryPanesProps) {
+  const ids = useStore(selection, (s) => s.ids);
+  const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
+  const settings = useStore(session.store, (s) => s.settings);
+  const activeBoard = useStore(session.store, (s) => s.activeBoard);
+  const view = layout.preferences?.view;
+  const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
+  const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
+  const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
+  const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
+  const select = (list: string[]) => selection.getState().select(list, true);
+  const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
+  const pane = (panel: MapPanel, body: React.ReactNode, name: string = panel) => (
+    <aside className={`story-map-side story-map-${name}-pane`} style={{ width: storedWidth(panel) }}>
+      {body}
+    </aside>
+  );
+  return (
+    <>
+      {/* Story Health takes the inspector's width: it is the inspector's report of the whole story. */}
+      {healthOpen
+        ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')
+        : null}
+      {view?.inspector
+        ? pane(
+            'inspector',
+            <InspectorPanel
+              boards={boards}
+              analysis={analysis}
+              selectedCards={selectedCards}
+              readOnly={readOnly}
+              run={(command) => void run(command)}
+              onSelectCards={select}
+              onPlayFrom={(id) => playControls.playFromCard(id)}
+              onClose={() => hide('inspector')}
+            />,
+          )
+        : null}
+      {view?.library
+        ? pane(
+            'library',
+            <LibraryPanel
+              doc={analysis?.doc ?? null}
+              boards={boards}
+              namespace={settings.playMode.namespace}
+              activeBoardId={boards[activeBoard]?.id ?? null}
+              readOnly={readOnly}
+              run={run}
+              onSelectCards={select}
+              onClose={() => hide('library')}
+            />,
+          )
+        : null}
+      {view?.cues
+        ? pane(
+            'cues',
+            <CuesPanel
+              boards={boards}
+              storyCues={settings.storyCues}
+              activeBoard={activeBoard}
+              visibleBoardIds={visibleBoardIds}
+              onSelectCue={(id) => select([id])}
+              onClose={() => hide('cues')}
+            />,
+          )
+        : null}
+    </>
+  );
+}
