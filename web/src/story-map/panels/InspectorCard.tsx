@@ -4,10 +4,12 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Play } from 'lucide-react';
 import type { Board } from '../../document';
+import type { StoryValue } from '../../story';
 import type { StoryCommand } from '../commands';
 import { ChoiceOptions } from './ChoiceOptions';
 import { DestinationPicker } from './DestinationPicker';
 import type { InspectedCard, LinkedCard } from './inspectorModel';
+import { LogicSection } from './LogicSection';
 import { PanelSection } from './PanelSection';
 
 export const CARD_TYPES = ['standard', 'scene', 'choice', 'ending', 'note'] as const;
@@ -15,6 +17,8 @@ export const CARD_TYPES = ['standard', 'scene', 'choice', 'ending', 'note'] as c
 export interface InspectorCardProps {
   card: InspectedCard;
   boards: readonly Board[];
+  namespace: string;
+  variables: Readonly<Record<string, { init: StoryValue }>>;
   readOnly: boolean;
   isOpen(name: string): boolean;
   onToggle(name: string, open: boolean): void;
@@ -111,6 +115,11 @@ export function InspectorCard(props: InspectorCardProps) {
             </>
           )}
         </>,
+      )}
+      {section(
+        'logic',
+        t('storyPanels.inspector.sections.logic'),
+        <LogicSection cardId={card.id} tags={card.tags} namespace={props.namespace} variables={props.variables} readOnly={readOnly} run={run} />,
       )}
       {section(
         'checks',

@@ -134,4 +134,26 @@ describe('the Story Inspector', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Play from this card' }));
     expect(onPlayFrom).toHaveBeenCalledWith('C');
   });
+
+  it('writes a condition on a declared variable, and refuses one the form cannot write', () => {
+    const state = stateOf([
+      board('b1', 'Tale', [column('c1', 'Act', [card('A', 'Alpha', ['story', 'story/start']), card('B', 'Bravo', ['story']), card('V', 'Vars', ['vn/var/gold/5', 'vn/var/mood/"calm"'])])]),
+    ]);
+    const map = renderLive(['B'], state);
+    const condition = screen.getByRole('form', { name: 'Show this scene when' });
+    fireEvent.change(within(condition).getByRole('combobox', { name: 'Variable' }), { target: { value: 'gold' } });
+    fireEvent.change(within(condition).getByRole('combobox', { name: 'Comparison' }), { target: { value: '>=' } });
+    fireEvent.change(within(condition).getByRole('textbox', { name: 'Value' }), { target: { value: '3' } });
+    fireEvent.click(within(condition).getByRole('button', { name: 'Apply' }));
+    expect(map.notify).not.toHaveBeenCalled();
+    expect(cardIn(map.current(), 'B').tags).toContain('vn/if/gold >= 3');
+
+    const changes = screen.getByRole('form', { name: 'When this scene begins' });
+    fireEvent.change(within(changes).getByRole('combobox', { name: 'Variable' }), { target: { value: 'mood' } });
+    fireEvent.change(within(changes).getByRole('combobox', { name: 'Change' }), { target: { value: '+=' } });
+    fireEvent.change(within(changes).getByRole('textbox', { name: 'Value' }), { target: { value: '1' } });
+    fireEvent.click(within(changes).getByRole('button', { name: 'Apply' }));
+    expect(within(changes).getByRole('alert').textContent).toBe('Increase and decrease need a number.');
+    expect(cardIn(map.current(), 'B').tags.some((tag) => tag.startsWith('vn/set/'))).toBe(false);
+  });
 });

@@ -3,6 +3,7 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Board } from '../../document';
+import { DEFAULT_PLAY_NAMESPACE } from '../../document/playModeSettings';
 import type { NarrativeAnalysis } from '../../story';
 import type { StoryCommand } from '../commands';
 import { CARD_TYPES, InspectorCard } from './InspectorCard';
@@ -23,6 +24,7 @@ export interface InspectorPanelProps {
 }
 
 const MIXED = '';
+const NO_VARIABLES = {};
 
 function shared<T extends string>(cards: InspectedCard[], read: (c: InspectedCard) => T): T | typeof MIXED {
   const first = cards[0] ? read(cards[0]) : MIXED;
@@ -129,6 +131,8 @@ export function InspectorPanel(props: InspectorPanelProps) {
           key={cards[0]!.id}
           card={cards[0]!}
           boards={props.boards}
+          namespace={props.analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
+          variables={props.analysis?.doc.variables ?? NO_VARIABLES}
           readOnly={props.readOnly}
           isOpen={sections.isOpen}
           onToggle={sections.setOpen}

@@ -41,6 +41,7 @@ export interface InspectedCard {
   choices: ChoiceOption[];
   issues: HealthIssue[];
   storyId: string | null;
+  tags: string[];
 }
 
 export function titleOfCard(card: Card | undefined): string {
@@ -76,6 +77,7 @@ export function inspectCard(id: string, boards: readonly Board[], analysis: Narr
         : [],
     issues: (analysis?.health.issues ?? []).filter((issue) => issue.cardId === id),
     storyId: node?.id ?? null,
+    tags: place.card.tags,
   };
 }
 
