@@ -10,6 +10,7 @@ import type { MapSelectionStore } from '../canvas/selectionStore';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
+import { usePanelLayout } from './usePanelLayout';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { CuesPanel } from './CuesPanel';
 import { InspectorPanel } from './InspectorPanel';
@@ -42,6 +43,8 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const settings = useStore(session.store, (s) => s.settings);
   const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const view = layout.preferences?.view;
+  // The reader and Sets panes keep their own sizing; the story panels follow the window's room.
+  const placed = usePanelLayout(view);
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
   const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
@@ -49,7 +52,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const select = (list: string[]) => selection.getState().select(list, true);
   const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
   const pane = (panel: MapPanel, body: React.ReactNode, name: string = panel) => (
-    <aside className={`story-map-side story-map-${name}-pane`} style={{ width: storedWidth(panel) }}>
+    <aside className={`story-map-side story-map-${name}-pane`} style={{ width: name === panel ? (placed.get(panel) ?? storedWidth(panel)) : storedWidth(panel) }}>
       {body}
     </aside>
   );
@@ -59,7 +62,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
       {healthOpen
         ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')
         : null}
-      {view?.inspector
+      {view?.inspector && placed.has('inspector')
         ? pane(
             'inspector',
             <InspectorPanel
@@ -74,7 +77,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
             />,
           )
         : null}
-      {view?.library
+      {view?.library && placed.has('library')
         ? pane(
             'library',
             <LibraryPanel
@@ -89,7 +92,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
             />,
           )
         : null}
-      {view?.cues
+      {view?.cues && placed.has('cues')
         ? pane(
             'cues',
             <CuesPanel
