@@ -4,13 +4,17 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Play } from 'lucide-react';
 import type { Board } from '../../document';
-import type { StoryValue } from '../../story';
+import type { PlayDocument, StoryValue } from '../../story';
 import type { StoryCommand } from '../commands';
 import { ChoiceOptions } from './ChoiceOptions';
 import { DestinationPicker } from './DestinationPicker';
 import type { InspectedCard, LinkedCard } from './inspectorModel';
+import { audioFiles } from './libraryModel';
 import { LogicSection } from './LogicSection';
+import { AudioSection, SceneSection } from './StagingSections';
 import { PanelSection } from './PanelSection';
+
+const NO_FILES: string[] = [];
 
 export const CARD_TYPES = ['standard', 'scene', 'choice', 'ending', 'note'] as const;
 
@@ -18,6 +22,7 @@ export interface InspectorCardProps {
   card: InspectedCard;
   boards: readonly Board[];
   namespace: string;
+  doc: PlayDocument | null;
   variables: Readonly<Record<string, { init: StoryValue }>>;
   readOnly: boolean;
   isOpen(name: string): boolean;
@@ -115,6 +120,16 @@ export function InspectorCard(props: InspectorCardProps) {
             </>
           )}
         </>,
+      )}
+      {section(
+        'scene',
+        t('storyPanels.inspector.sections.scene'),
+        <SceneSection cardId={card.id} tags={card.tags} namespace={props.namespace} doc={props.doc} audioFiles={NO_FILES} readOnly={readOnly} run={run} />,
+      )}
+      {section(
+        'audio',
+        t('storyPanels.inspector.sections.audio'),
+        <AudioSection cardId={card.id} tags={card.tags} namespace={props.namespace} doc={props.doc} audioFiles={audioFiles(props.boards, props.doc)} readOnly={readOnly} run={run} />,
       )}
       {section(
         'logic',

@@ -156,4 +156,24 @@ describe('the Story Inspector', () => {
     expect(within(changes).getByRole('alert').textContent).toBe('Increase and decrease need a number.');
     expect(cardIn(map.current(), 'B').tags.some((tag) => tag.startsWith('vn/set/'))).toBe(false);
   });
+
+  it('sets the music of a scene from the Library audio, and stops a channel', () => {
+    const state = stateOf([
+      board('b1', 'Tale', [column('c1', 'Act', [card('A', 'Alpha', ['story', 'story/start']), card('B', 'Bravo', ['story'])]), column('r1', 'Reference', [card('R', '![[theme.ogg]]')])], {
+        referenceColumnName: 'Reference',
+      } as never),
+    ]);
+    const map = renderLive(['B'], state);
+    const music = document.querySelector('[data-channel="music"]') as HTMLElement;
+    fireEvent.change(within(music).getByRole('combobox', { name: 'File' }), { target: { value: 'theme.ogg' } });
+    fireEvent.change(within(music).getByRole('textbox', { name: 'Volume' }), { target: { value: '0.5' } });
+    fireEvent.click(within(music).getByRole('button', { name: 'Apply' }));
+    expect(map.notify).not.toHaveBeenCalled();
+    expect(cardIn(map.current(), 'B').tags).toContain('vn/play/music/"theme.ogg"/loop/volume=0.5/fadein=0');
+    const voice = document.querySelector('[data-channel="voice"]') as HTMLElement;
+    fireEvent.click(within(voice).getByRole('button', { name: 'Apply' }));
+    expect(within(voice).getByRole('alert').textContent).toBe('Choose a file from the Library.');
+    fireEvent.click(within(voice).getByRole('button', { name: 'Stop' }));
+    expect(cardIn(map.current(), 'B').tags).toContain('vn/stop/voice');
+  });
 });

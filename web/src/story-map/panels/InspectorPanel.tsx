@@ -133,6 +133,7 @@ export function InspectorPanel(props: InspectorPanelProps) {
           boards={props.boards}
           namespace={props.analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
           variables={props.analysis?.doc.variables ?? NO_VARIABLES}
+          doc={props.analysis?.doc ?? null}
           readOnly={props.readOnly}
           isOpen={sections.isOpen}
           onToggle={sections.setOpen}

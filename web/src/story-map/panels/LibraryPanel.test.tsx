@@ -18,13 +18,23 @@ function story() {
   ]);
 }
 
-function renderLibrary() {
+function renderLibrary(onImportAudio?: () => Promise<string | null>) {
   const map = testMap(story());
   const onSelectCards = vi.fn();
   render(
     <map.Live
       view={(now, analysis) => (
-        <LibraryPanel doc={analysis.doc} boards={now.boards} namespace="vn" activeBoardId="b1" readOnly={false} run={map.run} onSelectCards={onSelectCards} onClose={vi.fn()} />
+        <LibraryPanel
+          doc={analysis.doc}
+          boards={now.boards}
+          namespace="vn"
+          activeBoardId="b1"
+          readOnly={false}
+          run={map.run}
+          onSelectCards={onSelectCards}
+          onImportAudio={onImportAudio}
+          onClose={vi.fn()}
+        />
       )}
     />,
   );
@@ -82,5 +92,21 @@ describe('the Library', () => {
     fireEvent.change(within(variable).getByRole('textbox', { name: 'Edit definition' }), { target: { value: 'vn/var/gold/10' } });
     fireEvent.click(within(variable).getByRole('button', { name: 'Save' }));
     expect(analysisOf(map.current()).doc.variables.gold?.init).toBe(10);
+  });
+
+  it.each([
+    ['an audio file', 'rain.ogg', null],
+    ['a file that is no audio', 'notes.txt', 'Could not add this entry. Your form is retained; see the message above.'],
+  ])('imports %s into the Library', async (_, file, alert) => {
+    const { map } = renderLibrary(() => Promise.resolve(file));
+    fireEvent.click(screen.getByRole('button', { name: 'Import audio' }));
+    if (alert) {
+      expect((await screen.findByRole('alert')).textContent).toBe(alert);
+      expect(map.current().boards.flatMap((b) => b.columns.flatMap((c) => c.items)).some((c) => c.text.includes(file))).toBe(false);
+    } else {
+      expect(await screen.findByText(file)).toBeTruthy();
+      expect(document.querySelector(`[data-library-entry="audio:${file}"]`)).not.toBeNull();
+      expect(map.current().boards.flatMap((b) => b.columns.flatMap((c) => c.items)).some((c) => c.text === `![[${file}]]`)).toBe(true);
+    }
   });
 });

@@ -19,6 +19,8 @@ export interface LibraryPanelProps {
   /** Answers whether the document took the change. */
   run(command: StoryCommand): boolean;
   onSelectCards(ids: string[]): void;
+  /** Imports an audio file into the document's assets, answering its file name, or null when none was chosen. */
+  onImportAudio?: () => Promise<string | null>;
   onClose(): void;
 }
 
@@ -142,7 +144,8 @@ export function LibraryPanel(props: LibraryPanelProps) {
   const { t } = useTranslation();
   const sections = useSectionState('storyLibrary');
   const [search, setSearch] = useState('');
-  const entries = useMemo(() => libraryEntries(props.doc, search), [props.doc, search]);
+  const entries = useMemo(() => libraryEntries(props.doc, search, props.boards), [props.doc, search, props.boards]);
+  const [importError, setImportError] = useState<string | null>(null);
   const title = (section: LibrarySection) =>
     section === 'other' ? t('storyPanels.library.otherAudio') : section === 'music' || section === 'sound' || section === 'voice' ? t(`storyPanels.library.audio.${section}`) : t(`storyPanels.library.${section}`);
   return (
@@ -163,6 +166,32 @@ export function LibraryPanel(props: LibraryPanelProps) {
         );
       })}
       <p className="story-panel-note">{t('storyPanels.library.storedIn')}</p>
+      {props.onImportAudio ? (
+        <div className="story-library-import">
+          <button
+            type="button"
+            className="tm-button"
+            disabled={props.readOnly}
+            onClick={() => {
+              setImportError(null);
+              void props.onImportAudio!().then(
+                (file) => {
+                  if (file !== null && !props.run({ type: 'addLibraryAudio', file, ...(props.activeBoardId ? { boardId: props.activeBoardId } : {}) })) setImportError(t('storyPanels.library.failed'));
+                },
+                (error: unknown) => setImportError(error instanceof Error ? error.message : String(error)),
+              );
+            }}
+          >
+            {t('storyPanels.library.importAudio')}
+          </button>
+          <p className="story-panel-note">{t('storyPanels.library.importNote')}</p>
+          {importError ? (
+            <p className="story-panel-error" role="alert">
+              {importError}
+            </p>
+          ) : null}
+        </div>
+      ) : null}
       <AddVariable namespace={props.namespace} activeBoardId={props.activeBoardId} readOnly={props.readOnly} run={props.run} />
     </section>
   );

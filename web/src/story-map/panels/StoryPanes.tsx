@@ -4,6 +4,7 @@ import { useMemo } from 'react';
 import { useStore } from 'zustand';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
+import { useCardServices } from '../../cards/cardServices';
 import { playControls } from '../../play/window/playControls';
 import type { NarrativeAnalysis } from '../../story';
 import type { MapSelectionStore } from '../canvas/selectionStore';
@@ -48,6 +49,11 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
   const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
+  const cardServices = useCardServices();
+  const importAudio = async () => {
+    const picked = await cardServices.pickAudioFile?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
+    return picked ? (/^!\[\[(.+)\]\]$/.exec(picked)?.[1] ?? picked) : null;
+  };
   const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
   const select = (list: string[]) => selection.getState().select(list, true);
   const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
@@ -88,6 +94,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
               readOnly={readOnly}
               run={run}
               onSelectCards={select}
+              onImportAudio={importAudio}
               onClose={() => hide('library')}
             />,
           )

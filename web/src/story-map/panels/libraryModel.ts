@@ -2,6 +2,7 @@
 // expression images, variables and audio by channel, each with the card that declares it.
 import type { Board } from '../../document';
 import { quoteStoryValue, type PlayDocument } from '../../story';
+import { isSupportedAudioFile } from '../commands/libraryCommands';
 import { foldForSearch, identifierFromName, searchTerms } from '../story-tools/identifiers';
 
 export type LibrarySection = 'backgrounds' | 'characters' | 'variables' | 'music' | 'sound' | 'voice' | 'other';
@@ -19,8 +20,9 @@ export interface LibraryEntry {
 }
 
 export const AUDIO_CHANNELS = ['music', 'sound', 'voice'] as const;
+const EMBED = /!\[\[([^\]|]+)(?:\|[^\]]*)?\]\]/g;
 
-export function libraryEntries(doc: PlayDocument | null, search: string): LibraryEntry[] {
+export function libraryEntries(doc: PlayDocument | null, search: string, boards: readonly Board[] = []): LibraryEntry[] {
   if (!doc) return [];
   const ns = doc.settings.directiveNamespace;
   const terms = searchTerms(search);
@@ -69,6 +71,16 @@ export function libraryEntries(doc: PlayDocument | null, search: string): Librar
     const section = (AUDIO_CHANNELS as readonly string[]).includes(audio.channel) ? (audio.channel as LibrarySection) : 'other';
     out.push({ key: `audio:${audio.id}`, section, name: audio.id, detail: audio.file, sourceCardId: audio.sourceCardId, tagPrefix: null, readOnly: audio.documentPath !== undefined });
   }
+  // Imported audio no cue plays yet.
+  const played = new Set(Object.values(doc.assets.audio).map((a) => a.file));
+  for (const board of boards) for (const column of board.columns) for (const card of column.items) {
+    for (const match of card.text.matchAll(EMBED)) {
+      const file = match[1]!.trim();
+      if (!isSupportedAudioFile(file) || played.has(file) || !matches(file)) continue;
+      played.add(file);
+      out.push({ key: `audio:${file}`, section: 'other', name: file, detail: '', sourceCardId: card.id, tagPrefix: null, readOnly: false });
+    }
+  }
   return out;
 }
 
@@ -97,4 +109,14 @@ export function variableDeclaration(namespace: string, name: string, type: Varia
     return { id, tag: `${namespace}/var/${id}/${written}` };
   }
   return { id, tag: `${namespace}/var/${id}/${quoteStoryValue(value)}` };
+}
+
+
+/** Audio the pickers offer: what the story plays and every audio file embedded in a card. */
+export function audioFiles(boards: readonly Board[], doc: PlayDocument | null): string[] {
+  const out = new Set(Object.values(doc?.assets.audio ?? {}).map((a) => a.file));
+  for (const board of boards) for (const column of board.columns) for (const card of column.items) {
+    for (const match of card.text.matchAll(EMBED)) if (isSupportedAudioFile(match[1]!.trim())) out.add(match[1]!.trim());
+  }
+  return [...out].sort();
 }
