@@ -3,6 +3,7 @@
 import type { Board } from '../../document';
 import { quoteStoryValue, type PlayDocument } from '../../story';
 import { isSupportedAudioFile } from '../commands/libraryCommands';
+import { AUDIO_CHANNELS } from './stagingTags';
 import { foldForSearch, identifierFromName, searchTerms } from '../story-tools/identifiers';
 
 export type LibrarySection = 'backgrounds' | 'characters' | 'variables' | 'music' | 'sound' | 'voice' | 'other';
@@ -19,7 +20,6 @@ export interface LibraryEntry {
   expressions?: LibraryEntry[];
 }
 
-export const AUDIO_CHANNELS = ['music', 'sound', 'voice'] as const;
 const EMBED = /!\[\[([^\]|]+)(?:\|[^\]]*)?\]\]/g;
 
 export function libraryEntries(doc: PlayDocument | null, search: string, boards: readonly Board[] = []): LibraryEntry[] {
