@@ -87,7 +87,9 @@ class StoryPanels(WorkspaceTestCase):
 
     def test_an_inspector_edit_reaches_the_file(self):
         self.open_map()
-        self.menu_item("Panels", "Story Inspector")
+        # The inspector is one of the panels a new map shows; the writer may have closed it.
+        if not self.app.execute("return !!document.querySelector('[data-story-inspector]')"):
+            self.menu_item("Panels", "Story Inspector")
         self.app.wait_for("return !!document.querySelector('[data-story-inspector]')", 30)
         road = self.app.wait_for("""
             return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'Road') || null;
@@ -106,9 +108,10 @@ class StoryPanels(WorkspaceTestCase):
         self.app.screenshot(artifact("story-panels-inspector.png"))
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
 
-        def road_line():
-            return next(line for line in read_file(self.path).splitlines() if line.startswith("* Road"))
-        self.wait_on_disk("the choice on the saved card", lambda: "#type/choice" in road_line() and "Walk on" in road_line())
+        def road():
+            # The card up to the next card; its tags may follow on their own line.
+            return read_file(self.path).split("* Road", 1)[1].split("\n* ", 1)[0]
+        self.wait_on_disk("the choice on the saved card", lambda: "::#type/choice" in road() and '"Walk on"' in road())
         self.assertIn("Crossroads", read_file(self.path))
 
 
