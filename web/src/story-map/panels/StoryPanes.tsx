@@ -1,6 +1,6 @@
 // The story panels beside the canvas: Story Health, the Inspector, the Library and the Cues
 // list, each at its stored width, their changes run as story commands on the map.
-import { useMemo } from 'react';
+import { useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
@@ -30,6 +30,8 @@ export interface StoryPanesProps {
   onHealthOpen(open: boolean): void;
 }
 
+const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
+
 function storedWidth(panel: MapPanel): number {
   try {
     return readPanelWidth(panel, window.localStorage.getItem(PANEL_SPECS[panel].key));
@@ -44,8 +46,24 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const settings = useStore(session.store, (s) => s.settings);
   const activeBoard = useStore(session.store, (s) => s.activeBoard);
   const view = layout.preferences?.view;
-  // The reader and Sets panes keep their own sizing; the story panels follow the window's room.
-  const placed = usePanelLayout(view);
+  // The reader and Sets panes keep their own sizing; the story panels share what they leave.
+  const probe = useRef<HTMLSpanElement>(null);
+  const [room, setRoom] = useState(() => window.innerWidth);
+  useLayoutEffect(() => {
+    const main = probe.current?.parentElement;
+    if (!main) return;
+    const measure = () => {
+      let width = main.clientWidth;
+      for (const el of main.querySelectorAll<HTMLElement>(':scope > .story-map-reader-pane, :scope > .story-map-sets-pane')) width -= el.offsetWidth;
+      setRoom(width);
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(main);
+    return () => observer.disconnect();
+  }, [view?.reader, view?.selections]);
+  const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
   const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
@@ -64,6 +82,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   );
   return (
     <>
+      <span ref={probe} hidden />
       {/* Story Health takes the inspector's width: it is the inspector's report of the whole story. */}
       {healthOpen
         ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')

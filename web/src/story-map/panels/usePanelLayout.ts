@@ -29,14 +29,16 @@ function useWindowWidth(): number {
 const isTouch = () => typeof window.matchMedia === 'function' && window.matchMedia('(pointer: coarse)').matches;
 
 /** Panel → width for the panels shown; a wanted panel missing here has no room. */
-export function usePanelLayout(view: MapViewSwitches | undefined, extra: readonly MapPanel[] = []): Map<MapPanel, number> {
-  const windowWidth = useWindowWidth();
+export function usePanelLayout(view: MapViewSwitches | undefined, room?: { width: number; panels: readonly MapPanel[] }): Map<MapPanel, number> {
+  const ownWidth = useWindowWidth();
+  const windowWidth = room?.width ?? ownWidth;
+  const only = room?.panels;
   const previous = useRef<ReadonlySet<MapPanel>>(new Set());
   const priority = useRef<MapPanel | undefined>(undefined);
   const wanted = useMemo(() => {
-    const list = PANEL_ORDER.filter((panel) => (panel === 'reader' ? view?.reader !== false : !!view?.[panel]) || extra.includes(panel));
-    return list;
-  }, [view, extra]);
+    const list = PANEL_ORDER.filter((panel) => (panel === 'reader' ? view?.reader !== false : !!view?.[panel]));
+    return only ? list.filter((panel) => only.includes(panel)) : list;
+  }, [view, only]);
   const added = wanted.find((panel) => !previous.current.has(panel));
   if (added) priority.current = added;
   previous.current = new Set(wanted);
