@@ -13,6 +13,7 @@ import { headingOutlineDe } from './headingOutlineDe';
 import { sessionDe } from './sessionDe';
 import { storyMapDe } from './storyMapDe';
 import { storyToolsDe } from './storyToolsDe';
+import { storyPanelsDe } from './storyPanelsDe';
 import { themeDe } from './themeDe';
 import { importDe } from './importDe';
 import { docxExportDe } from './docxExportDe';
@@ -221,6 +222,7 @@ export const de: TranslationTable = {
   session: sessionDe,
   ...storyMapDe,
   storyTools: storyToolsDe,
+  storyPanels: storyPanelsDe,
   ...themeDe,
   ...importDe,
   ...docxExportDe,

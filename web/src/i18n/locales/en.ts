@@ -13,6 +13,7 @@ import { headingOutlineEn } from './headingOutlineEn';
 import { sessionEn } from './sessionEn';
 import { storyMapEn } from './storyMapEn';
 import { storyToolsEn } from './storyToolsEn';
+import { storyPanelsEn } from './storyPanelsEn';
 import { themeEn } from './themeEn';
 import { importEn } from './importEn';
 import { docxExportEn } from './docxExportEn';
@@ -219,6 +220,7 @@ export const en = {
   session: sessionEn,
   ...storyMapEn,
   storyTools: storyToolsEn,
+  storyPanels: storyPanelsEn,
   ...themeEn,
   ...importEn,
   ...docxExportEn,

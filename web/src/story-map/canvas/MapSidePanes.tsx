@@ -14,6 +14,7 @@ import { LinearView } from '../reader/LinearView';
 import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
+import { StoryPanes } from '../panels/StoryPanes';
 import { connectInReadingOrder } from '../connections/connectInReadingOrder';
 import { readingCards } from '../sets/setTree';
 import type { StoryMapStore } from '../store/storyMapStore';
@@ -29,6 +30,8 @@ export interface MapSidePanesProps {
   analysis: NarrativeAnalysis | null;
   editing: string | null;
   onEditing(id: string | null): void;
+  healthOpen: boolean;
+  onHealthOpen(open: boolean): void;
 }
 
 function findCard(boards: readonly Board[], id: string) {
@@ -40,7 +43,7 @@ function findCard(boards: readonly Board[], id: string) {
   return null;
 }
 
-export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing }: MapSidePanesProps) {
+export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen }: MapSidePanesProps) {
   const { t } = useTranslation();
   const ids = useStore(selection, (s) => s.ids);
   const exact = useStore(selection, (s) => s.exact);
@@ -126,6 +129,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
           />
         </div>
       ) : null}
+      <StoryPanes store={store} session={session} layout={layout} boards={boards} selection={selection} analysis={analysis} healthOpen={healthOpen} onHealthOpen={onHealthOpen} />
       {view?.selections ? (
         <aside className="story-map-side story-map-sets-pane">
           <SetsPanel

@@ -14,6 +14,7 @@ export interface MapStatusBarProps {
   storyNodes: number | null;
   pendingCount: number;
   onReview(): void;
+  onHealth(): void;
 }
 
 export function MapStatusBar(props: MapStatusBarProps) {
@@ -29,16 +30,18 @@ export function MapStatusBar(props: MapStatusBarProps) {
   return (
     <div className="story-map-status-bar" role="status" data-story-map-saved={state.saved ? 'true' : 'false'}>
       <span className="story-map-hint">{props.hint ?? t('storyMap.canvas.idleHint')}</span>
-      <span
+      <button
+        type="button"
         className="story-map-health"
+        onClick={props.onHealth}
         data-story-analysis={props.analysisAnswers > 0 ? 'worker' : props.analysisError ? 'error' : 'pending'}
         title={props.analysisError ?? undefined}
         data-story-nodes={props.storyNodes ?? undefined}
       >
         {props.health
-          ? t('storyMap.canvas.health', { errors: props.health.counts.error, warnings: props.health.counts.warning })
+          ? t('storyTools.health.status', { errors: props.health.counts.error, warnings: props.health.counts.warning })
           : t('storyMap.canvas.healthPending')}
-      </span>
+      </button>
       {props.pendingCount > 0 || state.layout?.orderDirty.length ? (
         <button type="button" className="tm-button story-map-review-button" onClick={props.onReview}>
           {t('storyMap.review.button')} ({props.pendingCount})

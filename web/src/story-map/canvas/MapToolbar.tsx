@@ -44,7 +44,14 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
       <ToolbarMenu
         label={t('storyMap.canvas.panels')}
-        entries={[toggle('canvas', t('storyMap.canvas.canvas')), toggle('reader', t('storyMap.reader.title')), toggle('selections', t('storyMap.sets.title'))]}
+        entries={[
+          toggle('canvas', t('storyMap.canvas.canvas')),
+          toggle('inspector', t('storyPanels.inspector.title')),
+          toggle('library', t('storyPanels.library.title')),
+          toggle('reader', t('storyMap.reader.title')),
+          toggle('selections', t('storyMap.sets.title')),
+          toggle('cues', t('storyPanels.cues.title')),
+        ]}
       />
       <ToolbarMenu
         label={t('storyMap.canvas.options')}

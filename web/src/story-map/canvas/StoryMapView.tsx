@@ -71,6 +71,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
+  const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const layout = state?.layout ?? null;
 
@@ -213,7 +214,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
               <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} />
             </div>
           ) : null}
-          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} />
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
         </div>
         <MapStatusBar
           state={state}
@@ -225,6 +226,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
           pendingCount={pendingCount}
           onReview={() => setReview('review')}
+          onHealth={() => setHealthOpen((open) => !open)}
         />
         {typography && preferences ? (
         <TypographyDialog

@@ -2,6 +2,7 @@ import { fireEvent, render, screen } from '@testing-library/react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../i18n';
 import type { SavedSelection } from '../model/types';
+import { playControls } from '../../play/window/playControls';
 import { SetsPanel, type SetsPanelProps } from './SetsPanel';
 import { readingCards } from './setTree';
 
@@ -83,5 +84,19 @@ describe('the Sets panel', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Create' }));
     expect(onChange).not.toHaveBeenCalled();
     expect(onNotice).toHaveBeenCalledWith('Finish editing the card before changing sets.');
+  });
+
+  it('plays from a card of a set through its menu', async () => {
+    const playFromCard = vi.fn();
+    playControls.install({ toggle: vi.fn(), switchMode: vi.fn(), playFromCard });
+    try {
+      renderPanel(acts);
+      fireEvent.click(screen.getAllByRole('button', { name: 'Expand' })[0]!);
+      fireEvent.contextMenu(screen.getAllByRole('treeitem').find((row) => row.textContent?.includes('Opening'))!);
+      fireEvent.click(await screen.findByRole('menuitem', { name: 'Play from this card' }));
+      expect(playFromCard).toHaveBeenCalledWith('A');
+    } finally {
+      playControls.install(null);
+    }
   });
 });

@@ -7,6 +7,7 @@ import type { SavedSelection } from '../model/types';
 import { moveRows, rowKey, treeRows, type SetRow } from './setRows';
 import { addCards, createSet, deleteSet, entriesOf, removeCard, renameSet, replaceCards, setCardHidden, setCounts, type SetResult } from './setTree';
 import { SetRowView } from './SetRowView';
+import { playControls } from '../../play/window/playControls';
 
 export const PAGE_ROWS = 200;
 export const DRAG_DISTANCE = 6;
@@ -109,7 +110,7 @@ export function SetsPanel(props: SetsPanelProps) {
           title: t('storyMap.sets.sectionReading'),
           entries: [
             { id: 'select', label: t('storyMap.sets.selectCard'), onSelect: () => props.onSelectCards([row.id], 'replace') },
-            { id: 'play', label: t('storyMap.sets.playFromCard'), disabled: true, onSelect: () => undefined },
+            { id: 'play', label: t('storyMap.sets.playFromCard'), onSelect: () => playControls.playFromCard(row.id) },
           ],
         },
         {

@@ -17,14 +17,18 @@ export interface StoryToolOptions {
   selection: MapSelectionStore;
 }
 
-/** Runs a story command on the map and tells the writer what happened; answers the card to select. */
-export function runOnMap(options: StoryToolOptions, command: StoryCommand): void {
+/** Runs a story command on the map, tells the writer what happened and selects the created card; answers whether it applied. */
+export function runOnMap(options: StoryToolOptions, command: StoryCommand): boolean {
   const { store, session, selection } = options;
   const outcome = applyStoryCommand(session, command, { layout: store?.layout ?? null });
-  if (!outcome.applied) return session.notify(outcome.message);
+  if (!outcome.applied) {
+    session.notify(outcome.message);
+    return false;
+  }
   const message = appliedMessage(outcome.result);
   if (message) session.notify(message);
   if (outcome.result.selectedId) selection.getState().select([outcome.result.selectedId]);
+  return true;
 }
 
 function selectedCards(options: StoryToolOptions): string[] {
@@ -45,7 +49,7 @@ export function useStoryToolCommands(options: StoryToolOptions): void {
       title,
       section: 'storyMap',
       isAvailable: () => editable && available,
-      run: () => runOnMap(latest.current, make()),
+      run: () => void runOnMap(latest.current, make()),
     });
     return [
       command('storyMap.addScene', ctx.t('storyTools.commands.addScene'), true, () => ({

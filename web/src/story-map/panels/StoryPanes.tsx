@@ -1,0 +1,136 @@
+// The story panels beside the canvas: Story Health, the Inspector, the Library and the Cues
+// list, each at its stored width, their changes run as story commands on the map.
+import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useStore } from 'zustand';
+import type { Board } from '../../document';
+import type { DocumentSession } from '../../document-state';
+import { useCardServices } from '../../cards/cardServices';
+import { playControls } from '../../play/window/playControls';
+import type { NarrativeAnalysis } from '../../story';
+import type { MapSelectionStore } from '../canvas/selectionStore';
+import type { StoryMapLayout } from '../model/types';
+import type { StoryMapStore } from '../store/storyMapStore';
+import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
+import { usePanelLayout } from './usePanelLayout';
+import { runOnMap } from '../story-tools/storyToolCommands';
+import { CuesPanel } from './CuesPanel';
+import { InspectorPanel } from './InspectorPanel';
+import { LibraryPanel } from './LibraryPanel';
+import { StoryHealthPanel } from './StoryHealthPanel';
+import './storyPanels.css';
+
+export interface StoryPanesProps {
+  store: StoryMapStore;
+  session: DocumentSession;
+  layout: StoryMapLayout;
+  boards: readonly Board[];
+  selection: MapSelectionStore;
+  analysis: NarrativeAnalysis | null;
+  healthOpen: boolean;
+  onHealthOpen(open: boolean): void;
+}
+
+const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
+
+function storedWidth(panel: MapPanel): number {
+  try {
+    return readPanelWidth(panel, window.localStorage.getItem(PANEL_SPECS[panel].key));
+  } catch {
+    return PANEL_SPECS[panel].width;
+  }
+}
+
+export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen }: StoryPanesProps) {
+  const ids = useStore(selection, (s) => s.ids);
+  const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
+  const settings = useStore(session.store, (s) => s.settings);
+  const activeBoard = useStore(session.store, (s) => s.activeBoard);
+  const view = layout.preferences?.view;
+  // The reader and Sets panes keep their own sizing; the story panels share what they leave.
+  const probe = useRef<HTMLSpanElement>(null);
+  const [room, setRoom] = useState(() => window.innerWidth);
+  useLayoutEffect(() => {
+    const main = probe.current?.parentElement;
+    if (!main) return;
+    const measure = () => {
+      let width = main.clientWidth;
+      for (const el of main.querySelectorAll<HTMLElement>(':scope > .story-map-reader-pane, :scope > .story-map-sets-pane')) width -= el.offsetWidth;
+      setRoom(width);
+    };
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(main);
+    return () => observer.disconnect();
+  }, [view?.reader, view?.selections]);
+  const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
+  const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
+  const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
+  const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
+  const cardServices = useCardServices();
+  const importAudio = async () => {
+    const picked = await cardServices.pickAudioFile?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
+    return picked ? (/^!\[\[(.+)\]\]$/.exec(picked)?.[1] ?? picked) : null;
+  };
+  const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
+  const select = (list: string[]) => selection.getState().select(list, true);
+  const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
+  const pane = (panel: MapPanel, body: React.ReactNode, name: string = panel) => (
+    <aside className={`story-map-side story-map-${name}-pane`} style={{ width: name === panel ? (placed.get(panel) ?? storedWidth(panel)) : storedWidth(panel) }}>
+      {body}
+    </aside>
+  );
+  return (
+    <>
+      <span ref={probe} hidden />
+      {/* Story Health takes the inspector's width: it is the inspector's report of the whole story. */}
+      {healthOpen
+        ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')
+        : null}
+      {view?.inspector && placed.has('inspector')
+        ? pane(
+            'inspector',
+            <InspectorPanel
+              boards={boards}
+              analysis={analysis}
+              selectedCards={selectedCards}
+              readOnly={readOnly}
+              run={(command) => void run(command)}
+              onSelectCards={select}
+              onPlayFrom={(id) => playControls.playFromCard(id)}
+              onClose={() => hide('inspector')}
+            />,
+          )
+        : null}
+      {view?.library && placed.has('library')
+        ? pane(
+            'library',
+            <LibraryPanel
+              doc={analysis?.doc ?? null}
+              boards={boards}
+              namespace={settings.playMode.namespace}
+              activeBoardId={boards[activeBoard]?.id ?? null}
+              readOnly={readOnly}
+              run={run}
+              onSelectCards={select}
+              onImportAudio={importAudio}
+              onClose={() => hide('library')}
+            />,
+          )
+        : null}
+      {view?.cues && placed.has('cues')
+        ? pane(
+            'cues',
+            <CuesPanel
+              boards={boards}
+              storyCues={settings.storyCues}
+              activeBoard={activeBoard}
+              visibleBoardIds={visibleBoardIds}
+              onSelectCue={(id) => select([id])}
+              onClose={() => hide('cues')}
+            />,
+          )
+        : null}
+    </>
+  );
+}
