@@ -165,6 +165,81 @@ class AiAssist(WorkspaceTestCase):
         scope = self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} select').selectedOptions[0].textContent")
         self.assertEqual(scope, "Selected cards · 1 card · current")
 
+    def test_rewrite_from_a_prompt_saved_in_the_document(self):
+        path = self.open_board("Prompts.md")
+        self.set_up_connection()
+        keeper = self.app.wait_for(CARD_ID, 20, "The keeper wakes")
+
+        # Copy a built-in prompt into the document's library under a name of its own.
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-settings"}), None)
+        self.app.wait_for(f"return !!document.querySelector('{DIALOG}')")
+        self.click_text("AI Assist", f"{DIALOG} [role='tab']")
+        self.click_text("Rewrite", f"{DIALOG} .ai-prompt-library [role='group'] button")
+        self.app.wait_for_element(f'{DIALOG} button[aria-label="Customize Tighten prose"]')
+        self.app.execute(f"document.querySelector('{DIALOG} button[aria-label=\"Customize Tighten prose\"]').click()")
+        name_field = f"{DIALOG} .ai-library-entry[open] input"
+        self.app.wait_for_element(name_field)
+        self.assertTrue(self.app.execute(SET_FIELD, name_field, "House style"))
+        self.click_text("Save settings", f"{DIALOG} .tm-dialog-footer button")
+        self.app.wait_for(f"return !document.querySelector('{DIALOG}')", 30)
+
+        # Rewrite the card from that prompt: its instruction goes first, the writer's words after.
+        self.app.execute(f"document.querySelector('[data-card-id=\"{keeper}\"]').click()")
+        self.open_panel_tab("Rewrite")
+        self.click_text("Rewrite card", f"{PANEL} button")
+        picker = self.app.wait_for(FIELD_BY_LABEL, 20, SHOWN_REQUEST, "Prompt")
+        option = self.app.wait_for(f"""
+            const option = [...document.querySelector('{SHOWN_REQUEST} ' + arguments[0]).options].find((o) => o.textContent === 'House style · Custom');
+            return option ? option.value : null;
+        """, 20, picker)
+        self.assertTrue(self.app.execute(SET_FIELD, f"{SHOWN_REQUEST} {picker}", option))
+        script("The keeper wakes, tighter")
+        self.run_request("Keep the lamp.", "Rewrite")
+        self.app.wait_for_element(f"{PANEL} pre.ai-diff .ai-diff-added", 30)
+        sent = [r["body"] for r in fake.requests() if r["target"].endswith("/chat/completions")][-1]
+        self.assertIn("Reply only with the rewritten prose.\\n\\nKeep the lamp.", sent)
+
+        self.click_text("Apply rewrite", f"{PANEL} button")
+        self.wait_for_text("The keeper wakes, tighter")
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        wait_until(lambda: "The keeper wakes, tighter" in read_file(path), 20, "the saved rewrite")
+        saved = read_file(path)
+        self.assertIn("label: House style", saved)
+        self.assertIn("output_mode: rewrite", saved)
+
+    def test_story_proposal_from_the_map_is_reviewed_then_applied_and_saved(self):
+        path = self.open_board("Story.md")
+        if not self.app.execute("return (JSON.parse(localStorage.getItem('tessmarch.ai.connections.v1') || '{}').connections || []).length > 0"):
+            self.set_up_connection()
+        self.app.click(self.app.find("body"))
+        self.app.press("ctrl+shift+m")
+        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
+        self.app.click(self.app.wait_for("""
+            return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'The storm rises') || null;
+        """, 20)[ELEMENT])
+        self.app.press("ctrl+shift+p")
+        self.app.wait_for("return document.activeElement?.closest('[data-command-palette]') !== null", 10)
+        self.app.type_text("continue the scene")
+        self.app.wait_for("return document.querySelector('[data-command-palette] [cmdk-item][data-selected=\"true\"]')"
+                          "?.dataset.commandId === 'storyMap.ai.continue'", 10)
+        self.app.press("enter")
+        story = f"{PANEL}:not([hidden]) .ai-story-proposal:not([hidden])"
+        self.app.wait_for_element(story, 30)
+        script(json.dumps({"scenes": [{"key": "s1", "text": "The lamp goes out.", "type": "scene"}], "connections": [{"from": "anchor", "to": "s1"}]}))
+        self.click_text("Generate proposal", f"{story} button")
+        self.app.wait_for_element(f"{story} .ai-story-review", 60)
+        self.assertIn("+ The storm rises → The lamp goes out.", self.app.execute(f"return document.querySelector('{story} .ai-story-review').textContent"))
+        self.app.screenshot(artifact("ai-story-proposal.png"))
+        # Nothing is written before the review is confirmed and applied.
+        self.assertNotIn("The lamp goes out.", read_file(path))
+        self.app.execute(f"document.querySelector('{story} .ai-story-review ~ label input[type=checkbox]').click()")
+        self.click_text("Apply story change", f"{story} button")
+        self.app.wait_for(f"return !document.querySelector('{story}')", 30)
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        wait_until(lambda: "The lamp goes out." in read_file(path), 20, "the saved story change")
+        saved = read_file(path)
+        self.assertRegex(saved, r"\* The lamp goes out\..*::#from/")
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -173,6 +173,10 @@ class StoryMapCanvas(WorkspaceTestCase):
 
     def test_arranging_applying_sets_reading_exporting_and_reopening(self):
         self.open_document()
+        # The inspector and the library stand beside a new map; this walk needs the canvas's room
+        # from the first fit, so this device's defaults leave them off.
+        self.app.execute("localStorage.setItem('tessmarch.storyMap.preferences', JSON.stringify({inspector: false, library: false}))")
+        self.addCleanup(lambda: self.app.execute("localStorage.removeItem('tessmarch.storyMap.preferences')"))
         self.open_map()
         self.wait_on_disk("the first side file", lambda: os.path.exists(self.side))
         markdown = read_file(self.path)
@@ -211,7 +215,13 @@ class StoryMapCanvas(WorkspaceTestCase):
 
         # A set of the selected card, from the Sets panel. The card is chosen first: the panel
         # narrows the canvas, which may then no longer show it.
-        self.app.click(self.title_of("Storm"))
+        # Pressed near its top: the card moved in above overlaps its lower half.
+        storm = self.node("Storm")
+        height = self.app.rect(storm)["height"]
+        self.app.perform({"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
+            {"type": "pointerMove", "duration": 0, "origin": {ELEMENT: storm}, "x": 0, "y": -int(height * 0.3)},
+            {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
+        self.app.wait_for("return document.querySelector('.react-flow__node.selected .story-map-card-title')?.textContent.trim() === 'Storm'", 20)
         self.menu_item("Panels", "Sets")
         self.click_text("Save current selection…", ".story-map-sets button")
         self.app.type_text("Climax")

@@ -94,7 +94,9 @@ class StoryPanels(WorkspaceTestCase):
         road = self.app.wait_for("""
             return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'Road') || null;
         """, 30)
-        self.app.click(road[ELEMENT])
+        # On a small canvas the card's ports can cover its title; the card itself takes the click.
+        card = self.app.execute("return arguments[0].closest('.react-flow__node')", road)
+        self.app.click(card[ELEMENT])
         self.app.wait_for("return !!document.querySelector('[data-inspected-card] select')", 30)
         self.set_field("[data-inspected-card] select", "choice")
         self.app.wait_for("return !!document.querySelector('.story-choice-new')", 30)

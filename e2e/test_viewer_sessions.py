@@ -136,6 +136,8 @@ class ViewerSessions(WorkspaceTestCase):
         self.press("Open an existing Markdown file")
         self.app.wait_for(BOARD_SHOWN, 30)
 
+        # The diagram above the plot's chip grows once drawn; a click before then can land on it.
+        self.app.wait_for("return !!document.querySelector('.kanban-mermaid svg')", 60)
         main, plot = self.open_viewer(".kanban-diagram-chip")
         self.app.wait_for(PLOT_CURVE, 60)
         self.assertEqual(self.app.title(), "Plot Preview")
