@@ -238,7 +238,7 @@ class AiAssist(WorkspaceTestCase):
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
         wait_until(lambda: "The lamp goes out." in read_file(path), 20, "the saved story change")
         saved = read_file(path)
-        self.assertRegex(saved, r"\* The lamp goes out\..*::#from/")
+        self.assertRegex(saved, r"\* The lamp goes out\.\n  ::play [^\n]*::#from/")
 
 
 if __name__ == "__main__":
