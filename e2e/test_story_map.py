@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
+from story_map_steps import StoryMapSteps  # noqa: E402
 from workspace import WorkspaceTestCase, read_file, script_dialogs, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -122,7 +123,7 @@ HAS_RECOVERY = """
 """
 
 
-class StoryMapCase(WorkspaceTestCase):
+class StoryMapCase(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="map-", dir=harness.home)
@@ -145,14 +146,6 @@ class StoryMapCase(WorkspaceTestCase):
 
     def recovery_copy(self):
         return self.app.execute_async(HAS_RECOVERY, self.path)
-
-    def wait_on_disk(self, what, holds, timeout=60.0):
-        def check():
-            try:
-                return holds()
-            except (OSError, ValueError):
-                return False
-        wait_until(check, timeout, what)
 
 
 class LargeOldMap(StoryMapCase):

@@ -9,8 +9,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
+from story_map_steps import StoryMapSteps  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
 
 harness = None
@@ -65,7 +65,7 @@ def tearDownModule():
     harness.stop()
 
 
-class StoryMapCanvas(WorkspaceTestCase):
+class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="canvas-", dir=harness.home)
@@ -87,9 +87,7 @@ class StoryMapCanvas(WorkspaceTestCase):
         self.wait_for_text("Opening", timeout=60)
 
     def open_map(self):
-        self.app.click(self.app.find("body"))
-        self.app.press("ctrl+shift+m")
-        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
+        self.show_story_map(analysed=False)
 
     def node(self, title, kind="card"):
         return self.app.wait_for(NODE_BY_TITLE, 20, title, kind)[ELEMENT]
@@ -103,22 +101,6 @@ class StoryMapCanvas(WorkspaceTestCase):
 
     def state(self, title, kind="card"):
         return self.app.execute(NODE_STATE, title, kind)
-
-    def wait_on_disk(self, what, holds, timeout=60.0):
-        def check():
-            try:
-                return holds()
-            except (OSError, ValueError):
-                return False
-        wait_until(check, timeout, what)
-
-    def menu_item(self, menu, item):
-        """Opens a toolbar menu with a real press (its trigger opens on the pointer) and picks an entry."""
-        trigger = self.app.wait_for("""
-            return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
-        """, 20, menu)
-        self.app.click(trigger[ELEMENT])
-        self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
 
     def test_the_story_analysis_answers_from_the_narrative_worker(self):
         self.open_document()
@@ -184,7 +166,8 @@ class StoryMapCanvas(WorkspaceTestCase):
 
         # Inside its column: the side file changes, the Markdown stays byte for byte.
         meeting = self.node("Meeting")
-        self.app.drag(meeting, meeting, target_offset=(30, 12))
+        # A short move: at the fitted zoom the card may stand close to its column's right edge.
+        self.app.drag(meeting, meeting, target_offset=(-10, 8))
         self.wait_on_disk("the moved card in the side file", lambda: read_file(self.side) != first_side)
         self.assertEqual(read_file(self.path), markdown)
         self.assertFalse(self.app.execute(

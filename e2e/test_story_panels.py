@@ -8,9 +8,9 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT  # noqa: E402
-from workspace import SET_FIELD, WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
+from story_map_steps import StoryMapSteps  # noqa: E402
+from workspace import SET_FIELD, WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
 
@@ -34,7 +34,7 @@ def tearDownModule():
     harness.stop()
 
 
-class StoryPanels(WorkspaceTestCase):
+class StoryPanels(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="panels-", dir=harness.home)
@@ -42,33 +42,12 @@ class StoryPanels(WorkspaceTestCase):
         write_file(self.path, DOCUMENT)
 
     def open_map(self):
-        script_dialogs(self.harness, self.path)
-        self.click_text("Open File")
-        self.wait_for_title("Tale.md")
-        self.wait_for_text("Road", timeout=60)
-        self.app.click(self.app.find("body"))
-        self.app.press("ctrl+shift+m")
-        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-map-card]')", 60)
-        self.app.wait_for("return !!document.querySelector('.story-map-health[data-story-analysis=\"worker\"]')", 60)
+        self.open_story_document("Tale.md", "Road")
+        self.show_story_map()
 
     def set_field(self, selector, value):
         self.app.wait_for("return !!document.querySelector(arguments[0])", 30, selector)
         self.assertTrue(self.app.execute(SET_FIELD, selector, value))
-
-    def menu_item(self, menu, item):
-        trigger = self.app.wait_for("""
-            return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
-        """, 30, menu)
-        self.app.click(trigger[ELEMENT])
-        self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
-
-    def wait_on_disk(self, what, holds, timeout=60.0):
-        def check():
-            try:
-                return holds()
-            except (OSError, ValueError):
-                return False
-        wait_until(check, timeout, what)
 
     def test_story_health_names_both_cards_sharing_an_id(self):
         self.open_map()

@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
-from harness import wait_until  # noqa: E402
 from webdriver import ELEMENT, WebDriverError  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
+from story_map_steps import StoryMapSteps  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
 
@@ -70,7 +70,7 @@ def tearDownModule():
     harness.stop()
 
 
-class StoryConnections(WorkspaceTestCase):
+class StoryConnections(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.mkdtemp(prefix="story-tools-", dir=harness.home)
@@ -78,15 +78,9 @@ class StoryConnections(WorkspaceTestCase):
         write_file(self.path, DOCUMENT)
 
     def open_map(self):
-        script_dialogs(self.harness, self.path)
-        self.click_text("Open File")
-        self.wait_for_title("Tale.md")
-        self.wait_for_text("Opening", timeout=60)
-        self.app.click(self.app.find("body"))
-        self.app.press("ctrl+shift+m")
-        self.app.wait_for("return !!document.querySelector('[data-story-map-view] [data-column-root], [data-story-map-view] [data-map-card]')", 60)
+        self.open_story_document("Tale.md", "Opening")
         # Connections wait for the story analysis of what is shown.
-        self.app.wait_for("return !!document.querySelector('.story-map-health[data-story-analysis=\"worker\"]')", 60)
+        self.show_story_map()
         self.app.wait_for(OUTPUT_PORT, 30, "Opening")
 
     def card(self, title):
@@ -101,13 +95,6 @@ class StoryConnections(WorkspaceTestCase):
     def save(self):
         self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
 
-    def wait_on_disk(self, what, holds, timeout=60.0):
-        def check():
-            try:
-                return holds()
-            except (OSError, ValueError):
-                return False
-        wait_until(check, timeout, what)
 
     def test_a_connection_dragged_onto_another_card_is_written_into_the_file(self):
         self.open_map()
