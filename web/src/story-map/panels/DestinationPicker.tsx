@@ -1,4 +1,6 @@
-// Finding a scene to connect to: words of its title, board or column with "*" and "?".
+// Finding a scene to connect to: words of its title, board or column with "*" and "?". The list
+// is a cmdk list, so arrows and Enter choose as in the palette.
+import { Command } from 'cmdk';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Board } from '../../document';
@@ -16,35 +18,29 @@ export function DestinationPicker({ boards, excludeId, label, disabled, onPick }
   const { t } = useTranslation();
   const [query, setQuery] = useState('');
   const found = useMemo(() => (query.trim() === '' ? null : searchDestinations(boards, query, excludeId)), [boards, query, excludeId]);
+  const pick = (id: string) => {
+    onPick(id);
+    setQuery('');
+  };
   return (
-    <div className="story-destination-picker">
+    <Command className="story-destination-picker" shouldFilter={false} label={label}>
       <label>
         <span>{label}</span>
-        <input type="search" value={query} disabled={disabled} placeholder={t('storyPanels.inspector.findScene')} onChange={(e) => setQuery(e.target.value)} />
+        <Command.Input value={query} onValueChange={setQuery} disabled={disabled} placeholder={t('storyPanels.inspector.findScene')} />
       </label>
       {found ? (
         <>
-          {found.matches.length === 0 ? <p className="story-panel-note">{t('storyPanels.inspector.noMatches')}</p> : null}
-          <ul className="story-destination-list" role="listbox" aria-label={label}>
+          <Command.List className="story-destination-list" aria-label={label}>
+            <Command.Empty className="story-panel-note">{t('storyPanels.inspector.noMatches')}</Command.Empty>
             {found.matches.map((match) => (
-              <li key={match.id} role="option" aria-selected={false}>
-                <button
-                  type="button"
-                  className="story-panel-link"
-                  disabled={disabled}
-                  onClick={() => {
-                    onPick(match.id);
-                    setQuery('');
-                  }}
-                >
-                  {match.title} <span className="story-panel-muted">{match.where}</span>
-                </button>
-              </li>
+              <Command.Item key={match.id} value={match.id} disabled={disabled} onSelect={() => pick(match.id)} className="story-panel-link">
+                {match.title} <span className="story-panel-muted">{match.where}</span>
+              </Command.Item>
             ))}
-          </ul>
+          </Command.List>
           {found.more ? <p className="story-panel-note">{t('storyPanels.inspector.firstMatches')}</p> : null}
         </>
       ) : null}
-    </div>
+    </Command>
   );
 }

@@ -8,6 +8,9 @@ import { analysisOf, testMap } from './testMap';
 
 beforeAll(() => {
   initTranslations('en');
+  // The destination list (cmdk) measures itself.
+  vi.stubGlobal('ResizeObserver', class { observe() {} unobserve() {} disconnect() {} });
+  Element.prototype.scrollIntoView ??= () => undefined;
 });
 
 function renderLive(selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) {
@@ -46,8 +49,8 @@ describe('the Story Inspector', () => {
     expect(screen.getByDisplayValue('Charlie')).toBeTruthy();
     const form = screen.getByRole('group', { name: 'Add option' });
     fireEvent.change(within(form).getByRole('textbox', { name: 'Choice text' }), { target: { value: 'Run away' } });
-    fireEvent.change(within(form).getByRole('searchbox', { name: 'Destination scene' }), { target: { value: 'delt*' } });
-    fireEvent.click(within(form).getByRole('button', { name: /Delta/ }));
+    fireEvent.change(within(form).getByRole('combobox', { name: 'Destination scene' }), { target: { value: 'delt*' } });
+    fireEvent.click(within(form).getByRole('option', { name: /Delta/ }));
     expect(map.notify).not.toHaveBeenCalled();
     const analysis = analysisOf(map.current());
     const node = analysis.doc.nodes.find((n) => n.source.cardId === 'B')!;
