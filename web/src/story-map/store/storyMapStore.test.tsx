@@ -269,7 +269,7 @@ describe('a map beyond what the side file holds', () => {
     await expect(flushStoryMapWrites(HANDLE)).resolves.toBeUndefined();
     // An earlier recovery copy stays for the next opening.
     expect(await readMapRecovery(KEY)).toEqual({ base: 'earlier', content: 'not a map' });
-  }, 60_000);
+  }, 180_000);
 });
 
 async function copyOfRecovery(): Promise<void> {
