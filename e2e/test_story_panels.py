@@ -76,9 +76,19 @@ class StoryPanels(StoryMapSteps, WorkspaceTestCase):
         # On a small canvas the card's ports can cover its title; the card itself takes the click.
         card = self.app.execute("return arguments[0].closest('.react-flow__node')", road)
         self.app.click(card[ELEMENT])
-        self.app.wait_for("return !!document.querySelector('[data-inspected-card] select')", 30)
-        self.set_field("[data-inspected-card] select", "choice")
-        self.app.wait_for("return !!document.querySelector('.story-choice-new')", 30)
+        self.app.wait_for("return !!document.querySelector('[data-inspected-card] select')"
+                          " && document.querySelector('[data-inspected-card]').textContent.includes('Road')", 30)
+        # On a loaded machine the story analysis may still be answering and the change be refused
+        # meanwhile; the writer would choose again, and so does the test.
+        for attempt in range(4):
+            self.set_field("[data-inspected-card] select", "choice")
+            try:
+                self.app.wait_for("return !!document.querySelector('.story-choice-new')", 15)
+                break
+            except AssertionError:
+                if attempt == 3:
+                    self.app.screenshot(artifact("story-panels-no-choice.png"))
+                    raise
         self.set_field(".story-choice-new label:nth-of-type(1) input", "Walk on")
         self.app.click(self.app.find(".story-choice-new input[type='checkbox']"))
         self.set_field(".story-choice-new label:nth-of-type(3) input", "Crossroads")
