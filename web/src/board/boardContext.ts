@@ -9,9 +9,16 @@ export function activeElement(): Element | null {
   return typeof document === 'undefined' ? null : document.activeElement;
 }
 
+const DIALOG_OR_MENU = '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]';
+
+/** The nearest dialog, alert dialog or menu around the element, if any. */
+export function dialogOrMenuAround(element: Element | null | undefined): Element | null {
+  return element && typeof element.closest === 'function' ? element.closest(DIALOG_OR_MENU) : null;
+}
+
 /** A dialog, alert dialog or menu holds the element. */
 export function inDialogOrMenu(element: Element | null | undefined): boolean {
-  return inside(element, '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]');
+  return dialogOrMenuAround(element) !== null;
 }
 
 /** A workspace tool (find and replace, panels) holds the element. */

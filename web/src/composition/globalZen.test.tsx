@@ -5,6 +5,7 @@ import CompositionApp from '../entries/CompositionApp';
 import { createHarness, HANDLE, PATH, type Harness } from '../test/documentHarness';
 import { scopedKey } from './preferences';
 import { zenWorkspaceKey } from './zenWorkspace';
+import { allowCmdkMeasuring } from '../test/cmdkMeasuring';
 
 const NOVEL = `---
 file_open: false
@@ -178,9 +179,7 @@ describe('composition menus and palette', () => {
   });
 
   it('lists only its own commands in the palette, and opens a menu page from there', async () => {
-    // The palette's list measures itself.
-    vi.stubGlobal('ResizeObserver', class { observe() {} unobserve() {} disconnect() {} });
-    Element.prototype.scrollIntoView ??= () => undefined;
+    allowCmdkMeasuring();
     await openComposition({ workspace: true });
     act(() => openCommandPalette());
     const options = (await findAll('option')).map((o) => o.textContent ?? '');

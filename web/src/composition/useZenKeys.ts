@@ -2,6 +2,7 @@
 // select the cards of the column shown, unless a text field or a menu has the key.
 import { useEffect, useRef, type RefObject } from 'react';
 import { focusBoardTarget } from '../board/focusTargets';
+import { dialogOrMenuAround } from '../board/boardContext';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
 import { matchesShortcut } from '../shortcuts';
@@ -21,11 +22,9 @@ export function zenCardAfter(state: DocumentWindowState, place: ZenPlace, direct
   return visible[Math.max(0, Math.min(visible.length - 1, here + (direction === 'down' ? 1 : -1)))]!;
 }
 
-const LAYERS = '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]';
-
 /** A dialog or menu holds the focus; the surface that holds the composition itself does not count. */
 function inOtherLayer(element: Element | null, root: Element | null): boolean {
-  const layer = element?.closest(LAYERS);
+  const layer = dialogOrMenuAround(element);
   return !!layer && !(root && layer.contains(root));
 }
 

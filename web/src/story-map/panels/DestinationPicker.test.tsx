@@ -3,6 +3,7 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../i18n';
 import type { Board } from '../../document';
 import { DestinationPicker } from './DestinationPicker';
+import { allowCmdkMeasuring } from '../../test/cmdkMeasuring';
 
 function board(): Board {
   const card = (id: string, text: string) => ({ id, kind: 'card', text }) as unknown as Board['columns'][number]['items'][number];
@@ -17,11 +18,7 @@ beforeAll(() => {
 });
 
 describe('DestinationPicker', () => {
-  // cmdk's list measures itself.
-  beforeEach(() => {
-    vi.stubGlobal('ResizeObserver', class { observe() {} unobserve() {} disconnect() {} });
-    Element.prototype.scrollIntoView ??= () => undefined;
-  });
+  beforeEach(allowCmdkMeasuring);
 
   it('lists the matching scenes and picks one by a click or by arrows and Enter, clearing the search', () => {
     const onPick = vi.fn();

@@ -5,12 +5,11 @@ import { board, card, cardIn, column, fourScenes, stateOf } from '../commands/te
 import type { StoryCommand } from '../commands';
 import { InspectorPanel, type InspectorPanelProps } from './InspectorPanel';
 import { analysisOf, testMap } from './testMap';
+import { allowCmdkMeasuring } from '../../test/cmdkMeasuring';
 
 beforeAll(() => {
   initTranslations('en');
-  // The destination list (cmdk) measures itself.
-  vi.stubGlobal('ResizeObserver', class { observe() {} unobserve() {} disconnect() {} });
-  Element.prototype.scrollIntoView ??= () => undefined;
+  allowCmdkMeasuring();
 });
 
 function renderLive(selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) {
