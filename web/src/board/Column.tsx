@@ -4,7 +4,6 @@ import { cssColour, tintColour } from '../theme';
 import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
-import { sortColumnItems } from '../editing';
 import { filterTagSet, visibleItemIndices } from '../filter';
 import { ArchiveIcon, BookOpenIcon, ChevronsDownUpIcon, HashIcon, MoveHorizontalIcon, ShareIcon, SortIcon, SparklesIcon, TrashIcon, XIcon } from '../icons';
 import { isTextEntryElement } from '../shortcuts';
@@ -21,8 +20,8 @@ import { COLUMN_ADD_REQUEST_EVENT } from './draftSync';
 import { editingLocked, type BoardAction } from './boardDispatch';
 import { ColumnCards } from './ColumnCards';
 import { ColumnHeader, type ColumnTool } from './ColumnHeader';
-import { buildColumnMenu } from './columnMenu';
-import { buildCountMenu, buildWidthMenu, buildToolsMenu } from './columnToolMenus';
+import { buildColumnMenu, columnMenuHandlers } from './columnMenu';
+import { buildCountMenu, buildWidthMenu, buildToolsMenu, columnSortable, countModeLocked } from './columnToolMenus';
 import { handleColumnKey } from './columnKeys';
 import {
   COMPACT_HEADER_WIDTH,
@@ -35,7 +34,7 @@ import {
   widthPixels,
 } from './model/columnFacts';
 import type { ColumnConfirmation } from './model/columnCommands';
-import { planColumnRename, renameFieldText } from './model/columnRename';
+import { columnRenameAction, renameFieldText } from './model/columnRename';
 import { columnDragId } from './model/dropTargets';
 import type { DropDestination } from './model/dropResolution';
 import { idsInColumn, readSelection } from './model/selection';
@@ -148,7 +147,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   const done = doneColumnIndex(board) === columnIndex;
   // Sorting a long column is not free: it is tried once per change of its cards, not per draw
   // (a drag draws every column on each move of the pointer).
-  const sortable_ = useMemo(() => sortColumnItems(column.items, new Date()) !== column.items, [column.items]);
+  const sortable_ = useMemo(() => columnSortable(column.items), [column.items]);
   const canSort = !locked && !column.isArchive && sortable_;
   const at = { boardIndex, columnIndex };
 
@@ -156,11 +155,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   const columnMenuAt = (anchor: MenuAnchor) => {
     if (!commands.ctx) return;
     openMenuAt(
-      buildColumnMenu(commands.ctx, t, {
-        run: (command) => commands.run(command),
-        setPlay: (play) => dispatch({ type: 'SET_COLUMN_PLAY', ...at, play }),
-        setTint: (tint) => dispatch({ type: 'SET_COLUMN_TINT', ...at, tint }),
-      }),
+      buildColumnMenu(commands.ctx, t, columnMenuHandlers((command) => commands.run(command), dispatch, at)),
       anchor,
     );
   };
@@ -196,8 +191,7 @@ export const Column = memo(function Column(props: ColumnProps) {
       id: 'count',
       label: t('column.tools.countMode'),
       icon: HashIcon,
-      // A `::count_view` or `::no_count_view` on the heading decides the counts instead.
-      disabled: locked || column.countView !== undefined,
+      disabled: countModeLocked(column, locked),
       onClick: () => dispatch({ type: 'UPDATE_BOARD_SETTINGS', boardIndex, settings: { columnCountModes: { ...board.settings.columnCountModes, [column.name]: cycleCountMode(countMode) } } }),
       onOptions: (anchor) => openMenuAt(buildCountMenu(board, boardIndex, column, t, dispatch, locked), { kind: 'element', element: anchor }),
     },
@@ -386,7 +380,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   );
 
   function commitRename(text: string) {
-    const plan = planColumnRename(column, text);
-    if (plan.heading !== null) dispatch({ type: 'RENAME_COLUMN', ...at, name: plan.heading });
+    const action = columnRenameAction(column, at, text);
+    if (action) dispatch(action);
   }
 });

@@ -21,7 +21,9 @@ export function dispatchBoard(session: DocumentSession, action: BoardAction): vo
   const state = session.getState();
   if (isSelectionAction(action)) return replace(session, reduceSelection(state, action), state);
   if (isViewOptionsAction(action)) return applyViewOptions(session, state, action);
-  const original = (session as Routed)[ROUTED] ?? session.dispatch;
+  // Only the session the reducers were installed on skips to its original dispatch: a session
+  // made from it (the story map's guarded one) inherits the mark but has a dispatch of its own.
+  const original = Object.prototype.hasOwnProperty.call(session, ROUTED) ? (session as Routed)[ROUTED]! : session.dispatch;
   original(action as DocumentWindowAction);
 }
 

@@ -1,6 +1,7 @@
 // The context menu of a column: its pages of commands, built from what each command can do now.
 import { TINT_NAMES, type TintName } from '../document';
 import type { MenuEntryItem, MenuPage } from '../ui';
+import type { BoardAction } from './boardDispatch';
 import { keyLabel } from './keyLabels';
 import { columnCommandEnabled, UNAVAILABLE_COLUMN_COMMANDS, type ColumnCommandContext } from './model/columnCommands';
 
@@ -10,6 +11,19 @@ export interface ColumnMenuHandlers {
   run: (command: string) => void;
   setPlay: (play: boolean) => void;
   setTint: (tint: TintName | null) => void;
+}
+
+/** The menu's handlers for a column: commands run through `run`, play and tint are set directly. */
+export function columnMenuHandlers(
+  run: (command: string) => void,
+  dispatch: (action: BoardAction) => void,
+  at: { boardIndex: number; columnIndex: number },
+): ColumnMenuHandlers {
+  return {
+    run,
+    setPlay: (play) => dispatch({ type: 'SET_COLUMN_PLAY', ...at, play }),
+    setTint: (tint) => dispatch({ type: 'SET_COLUMN_TINT', ...at, tint }),
+  };
 }
 
 export const TINT_SWATCHES: Record<TintName, string> = {

@@ -2,6 +2,7 @@
 // in the header (all of them in a very narrow column).
 import { createElement } from 'react';
 import { COLUMN_WIDTH_PRESETS, COUNT_MODES, COUNT_SCOPES, type Board, type Column } from '../document';
+import { sortColumnItems } from '../editing';
 import type { MenuPage } from '../ui';
 import type { BoardAction } from './boardDispatch';
 import type { ColumnTool } from './ColumnHeader';
@@ -59,6 +60,16 @@ export function buildWidthMenu(
       },
     ],
   };
+}
+
+/** A `::count_view` or `::no_count_view` on the heading decides the counts instead of the menu. */
+export function countModeLocked(column: Pick<Column, 'countView'>, locked: boolean): boolean {
+  return locked || column.countView !== undefined;
+}
+
+/** Whether sorting would change the order of the cards. */
+export function columnSortable(items: Column['items'], now = new Date()): boolean {
+  return sortColumnItems(items, now) !== items;
 }
 
 export function buildCountMenu(board: Board, boardIndex: number, column: Column, t: Translate, dispatch: (a: BoardAction) => void, locked: boolean): MenuPage {

@@ -27,3 +27,13 @@ export function planColumnRename(column: Pick<Column, 'name' | 'tint' | 'countVi
   if (!nameChanged && !tintChanged && !countChanged && !playChanged) return { heading: null, name: column.name, playChanged: false };
   return { heading: edited.trim(), name: parsed.name, playChanged };
 }
+
+/** The rename action a commit of the edited text dispatches, or null when nothing changes. */
+export function columnRenameAction(
+  column: Pick<Column, 'name' | 'tint' | 'countView' | 'play'>,
+  at: { boardIndex: number; columnIndex: number },
+  edited: string,
+): { type: 'RENAME_COLUMN'; boardIndex: number; columnIndex: number; name: string } | null {
+  const plan = planColumnRename(column, edited);
+  return plan.heading === null ? null : { type: 'RENAME_COLUMN', ...at, name: plan.heading };
+}

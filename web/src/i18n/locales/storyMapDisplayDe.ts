@@ -26,9 +26,12 @@ export const storyMapDisplayDe: Texts<typeof storyMapDisplayEn> = {
   documentMenu: {
     finishEditing: 'Die Bearbeitung der Karte abschließen, bevor die Dokumentbefehle genutzt werden.',
     open: 'Dokument',
-    selectCard: 'Eine Karte auswählen, um die Dokumentbefehle zu nutzen',
+    selectCard: 'Eine Karte, Spalte oder ein Board auswählen, um die Dokumentbefehle zu nutzen',
     search: 'Befehle suchen',
     empty: 'Keine passenden Befehle',
+    columnSection: 'Spalte: {{name}}',
+    boardSection: 'Board: {{name}}',
+    nameConfirm: 'OK',
     orderNote: 'Ändert die gespeicherte Dokumentreihenfolge; die Positionen auf der Karte bleiben.',
   },
   touch: { bar: 'Touch-Aktionen', edit: 'Bearbeiten', actions: 'Aktionen' },

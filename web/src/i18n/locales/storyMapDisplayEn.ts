@@ -22,9 +22,12 @@ export const storyMapDisplayEn = {
   documentMenu: {
     finishEditing: 'Finish editing the card before using the document commands.',
     open: 'Document',
-    selectCard: 'Select a card to use the document commands',
+    selectCard: 'Select a card, column or board to use the document commands',
     search: 'Search commands',
     empty: 'No matching commands',
+    columnSection: 'Column: {{name}}',
+    boardSection: 'Board: {{name}}',
+    nameConfirm: 'OK',
     orderNote: 'Changes the saved document order; canvas positions stay in place.',
   },
   touch: { bar: 'Touch actions', edit: 'Edit', actions: 'Actions' },
