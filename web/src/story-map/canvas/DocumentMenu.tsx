@@ -165,8 +165,8 @@ export function DocumentMenu({ session, layout, selection, onEdit, editing = fal
 
   const close = () => setQuestion(null);
   const boardIndexOf = (boardId: string) => session.getState().boards.findIndex((b) => b.id === boardId);
-  const asked = question ? describe(question) : null;
-  function describe(q: Question) {
+  const asked = question ? questionView(question) : null;
+  function questionView(q: Question) {
     const now = session.getState().boards;
     switch (q.kind) {
       case 'deleteCard':
@@ -228,7 +228,7 @@ export function DocumentMenu({ session, layout, selection, onEdit, editing = fal
             onCommit={(text) => {
               const place = columnPlace(session.getState().boards, q.columnId);
               close();
-              const action = place ? columnRenameAction(place.column, place, text) : null;
+              const action = place ? columnRenameAction(place.column, { boardIndex: place.boardIndex, columnIndex: place.columnIndex }, text) : null;
               if (action) mapped.dispatch(action);
             }}
           />
