@@ -83,6 +83,18 @@ export const storyMapCanvasDe = {
     marqueeMode: 'Rahmenauswahl: {{mode}}',
     undo: 'Rückgängig',
     redo: 'Wiederholen',
+    addGroup: 'Leere Gruppe hinzufügen',
+    edit: 'Karte bearbeiten',
+    inspect: 'Im Inspektor zeigen',
+    collapse: 'Ein- oder ausklappen',
+    copy: 'Karten kopieren',
+    copyFailed: 'Die Karten konnten nicht kopiert werden.',
+  },
+  contextMenu: {
+    node: 'Kartenaktionen',
+    edge: 'Verbindungsaktionen',
+    canvas: 'Leinwandaktionen',
+    sections: { card: 'Karte', clipboard: 'Zwischenablage', arrange: 'Anordnen', story: 'Geschichte', create: 'Erstellen', ai: 'KI', export: 'Export', remove: 'Löschen', connection: 'Verbindung', areas: 'Bereiche' },
   },
   sets: {
     addToSet: 'Auswahl zu Set hinzufügen',

@@ -83,6 +83,18 @@ export const storyMapCanvasEn = {
     marqueeMode: 'Box selection: {{mode}}',
     undo: 'Undo',
     redo: 'Redo',
+    addGroup: 'Add empty group',
+    edit: 'Edit card',
+    inspect: 'Show in inspector',
+    collapse: 'Collapse or expand',
+    copy: 'Copy cards',
+    copyFailed: 'The cards could not be copied.',
+  },
+  contextMenu: {
+    node: 'Card actions',
+    edge: 'Connection actions',
+    canvas: 'Canvas actions',
+    sections: { card: 'Card', clipboard: 'Clipboard', arrange: 'Arrange', story: 'Story', create: 'Create', ai: 'AI', export: 'Export', remove: 'Delete', connection: 'Connection', areas: 'Areas' },
   },
   sets: {
     addToSet: 'Add selection to set',

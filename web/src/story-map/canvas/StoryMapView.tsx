@@ -35,6 +35,8 @@ import { TypographyDialog, typographyStyle, type TypographySurface } from './Typ
 import { defaultPreferences } from '../model/preferences';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import { StoryConnections } from '../connections/StoryConnections';
+import type { EdgeToolActions } from '../connections/edgeTools';
+import { MapContextMenu } from './MapContextMenu';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -162,7 +164,18 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
 
   useStoryToolCommands({ store, session, selection });
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
-  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
+  const pointActions = useMapCommands({
+    store,
+    session,
+    selection,
+    plan,
+    onReview: () => setReview('review'),
+    onDiscard: discard,
+    onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()),
+    onAddToSet: () => setPicking(true),
+    onEdit: (id) => (readOnly ? undefined : setEditing(id)),
+  });
+  const edgeActions = useRef<((edgeId: string) => EdgeToolActions | null) | null>(null);
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
@@ -177,6 +190,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
+            <MapContextMenu store={store} session={session} selection={selection} edges={edgeStore} edgeActions={edgeActions} pointActions={pointActions} disabled={editing !== null}>
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
                 <NodeDisplayProvider settings={settings} boards={boards}>
@@ -211,8 +225,9 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 onEdit={setEditing}
                 onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
               />
-              <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} />
+              <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} edgeActionsRef={edgeActions} />
             </div>
+            </MapContextMenu>
           ) : null}
           <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
         </div>
