@@ -37,6 +37,8 @@ import { choiceOptionsOf, mapEdgesOf } from './edges';
 import { StoryConnections } from '../connections/StoryConnections';
 import type { EdgeToolActions } from '../connections/edgeTools';
 import { MapContextMenu } from './MapContextMenu';
+import { useMapSelectionCommands } from './selectionCommands';
+import { ConfirmDialog } from '../../ui';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -75,6 +77,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [picking, setPicking] = useState(false);
   const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
+  const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
@@ -175,6 +178,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     onAddToSet: () => setPicking(true),
     onEdit: (id) => (readOnly ? undefined : setEditing(id)),
   });
+  useMapSelectionCommands({ store, session, selection, onAskDelete: (ids, confirm) => setDeleting({ count: ids.length, confirm }) });
   const edgeActions = useRef<((edgeId: string) => EdgeToolActions | null) | null>(null);
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
@@ -260,6 +264,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             onChange={(next) => store.changeSelections(next)}
             onNotice={(text) => session.notify(text)}
             onClose={() => setPicking(false)}
+          />
+        ) : null}
+        {deleting ? (
+          <ConfirmDialog
+            title={t('storyMap.commands.deleteTitle')}
+            message={t('storyMap.commands.deleteMessage', { count: deleting.count })}
+            cancelLabel={t('storyMap.commands.deleteCancel')}
+            confirmLabel={t('storyMap.commands.deleteConfirm')}
+            destructive
+            confirmOnEnter
+            onCancel={() => setDeleting(null)}
+            onConfirm={() => {
+              setDeleting(null);
+              deleting.confirm();
+            }}
           />
         ) : null}
         {review && plan ? (
