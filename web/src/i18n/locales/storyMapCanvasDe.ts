@@ -97,6 +97,7 @@ export const storyMapCanvasDe = {
     deleteMessage_other: 'Die {{count}} ausgewählten Karten endgültig löschen?',
     deleteCancel: 'Abbrechen',
     deleteConfirm: 'Löschen',
+    cut: 'Karten ausschneiden',
   },
   contextMenu: {
     node: 'Kartenaktionen',

@@ -97,6 +97,7 @@ export const storyMapCanvasEn = {
     deleteMessage_other: 'Permanently delete the {{count}} selected cards?',
     deleteCancel: 'Cancel',
     deleteConfirm: 'Delete',
+    cut: 'Cut cards',
   },
   contextMenu: {
     node: 'Card actions',

@@ -144,11 +144,14 @@ describe('the node context menu', () => {
     expect(selection()).toEqual(['c1']);
   });
 
-  it('opens from the keyboard on a focused node and gives focus back on Escape', async () => {
+  it.each([
+    { name: 'Shift+F10', key: { key: 'F10', shiftKey: true } },
+    { name: 'the context-menu key', key: { key: 'ContextMenu' } },
+  ])('opens by $name on a focused node and gives focus back on Escape', async ({ key }) => {
     current = setUp();
     const node = current.node('c2');
     node.focus();
-    fireEvent.keyDown(node, { key: 'F10', shiftKey: true });
+    fireEvent.keyDown(node, key);
     const menu = await screen.findByRole('menu', { name: 'Card actions' });
     expect(selection()).toEqual(['c2']);
     fireEvent.keyDown(menu, { key: 'Escape' });

@@ -4,6 +4,7 @@ import { collectContributedCommands } from '../../command-palette';
 import { testContext } from '../../command-palette/testing';
 import type { DocumentSession, DocumentWindowState } from '../../document-state';
 import { applyDocumentAction } from '../../editing/applyDocumentAction';
+import { readCardClipboard } from '../../workspace-commands/cardClipboard';
 import { board, card, column, stateOf } from '../commands/testState';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { groupingOf, useMapSelectionCommands } from './selectionCommands';
@@ -69,5 +70,19 @@ describe('deleting the selected cards', () => {
     selection.getState().select(['A']);
     expect(command('storyMap.delete').isAvailable(ctx())).toBe(false);
     expect(command('storyMap.group').isAvailable(ctx())).toBe(false);
+  });
+});
+
+describe('copying and cutting the selected cards', () => {
+  const copied = () => readCardClipboard().cards.map((c) => c.text);
+
+  it('copies a selected group with its members; cut copies and removes only the cards', () => {
+    const { selection, command, texts, ctx } = setUp();
+    selection.getState().select(['G', 'A']);
+    command('storyMap.copy').run(ctx());
+    expect(copied()).toEqual(['Alpha', '# Group', 'Member']);
+    command('storyMap.cut').run(ctx());
+    expect(copied()).toEqual(['Alpha']);
+    expect(texts()).toEqual([['B', 'G', 'M', 'C'], ['D'], []]);
   });
 });

@@ -1,5 +1,5 @@
-// The map's commands on the selected cards that change the document: group or ungroup, delete
-// (after the writer confirms) and play from a card. Each goes to the document as one map step
+// The map's commands on the selected cards: copy, cut, group or ungroup, delete (after the writer
+// confirms) and play from a card. Each goes to the document as one map step
 // against the boards it was planned on, so a document changed in between refuses it.
 import { useRef } from 'react';
 import { useCommandContribution, type PaletteCommand } from '../../command-palette';
@@ -7,6 +7,8 @@ import type { Board } from '../../document';
 import type { DocumentSession, DocumentWindowAction } from '../../document-state';
 import type { MapAction } from '../../editing/actions';
 import { translate } from '../../i18n';
+import { shortcutLabel } from '../../shortcuts';
+import { copyCardsToClipboard } from '../../workspace-commands/cardClipboard';
 import { playControls } from '../../play/window/playControls';
 import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
@@ -82,9 +84,26 @@ export function useMapSelectionCommands(options: SelectionCommandOptions): void 
     else session.notify(translate('storyMap.editor.changed'));
   };
 
+  const copyItems = (ids: readonly string[]): boolean => {
+    const { session } = latest.current;
+    const chosen = new Set(ids);
+    const items = session.getState().boards.flatMap((b) => b.columns.flatMap((c) => c.items));
+    // A group is copied with its members, in document order.
+    const cards = items.filter((i) => chosen.has(i.id) || (i.groupId !== null && chosen.has(i.groupId)));
+    if (copyCardsToClipboard(cards)) return true;
+    session.notify(translate('storyMap.commands.copyFailed'));
+    return false;
+  };
+
   useCommandContribution('storyMapSelection', (ctx) => {
     const command = (id: string, title: string, available: () => boolean, run: () => void): PaletteCommand => ({ id, title, section: 'storyMapSelection', isAvailable: available, run });
     return [
+      { ...command('storyMap.cut', ctx.t('storyMap.commands.cut'), () => editable() && selectedCards().length > 0, () => {
+        // What is cut is exactly what goes: the selected cards, without the groups around them.
+        const ids = selectedCards();
+        if (copyItems(ids)) deleteCards(ids);
+      }), keys: [shortcutLabel(ctx.t, 'cutCards')] },
+      { ...command('storyMap.copy', ctx.t('storyMap.commands.copy'), () => selectedCards().length > 0 || latest.current.selection.getState().ids.some((id) => latest.current.store?.layout?.nodes[id]?.kind === 'group'), () => void copyItems(latest.current.selection.getState().ids.filter((id) => ['card', 'group'].includes(latest.current.store?.layout?.nodes[id]?.kind ?? '')))), keys: [shortcutLabel(ctx.t, 'copySelection')] },
       command('storyMap.group', ctx.t('storyMap.commands.group'), () => editable() && groupingOf(ctx.state.boards, latest.current.selection.getState().ids) !== null, () => {
         const { session, selection } = latest.current;
         const boards = session.getState().boards;

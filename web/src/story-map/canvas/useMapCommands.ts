@@ -12,8 +12,6 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
 import { duplicateOnMap, pasteOnMap } from './copyCards';
-import { copyCardsToClipboard } from '../../workspace-commands/cardClipboard';
-import { translate } from '../../i18n';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 
 const ARROWS: Record<string, Direction> = {
@@ -100,14 +98,6 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
     const nodes = { ...layout.nodes };
     for (const id of ids) nodes[id] = { ...nodes[id]!, collapsed };
     store.update({ ...layout, nodes }, true);
-  };
-  const copySelected = () => {
-    const { session } = latest.current;
-    const chosen = new Set(selectedOf(['card', 'group']));
-    const items = session.getState().boards.flatMap((b) => b.columns.flatMap((c) => c.items));
-    // A group is copied with its members, in document order.
-    const cards = items.filter((i) => chosen.has(i.id) || (i.groupId !== null && chosen.has(i.groupId)));
-    if (!copyCardsToClipboard(cards)) session.notify(translate('storyMap.commands.copyFailed'));
   };
   const fitContentToFull = async () => {
     const { store, session, selection } = latest.current;
@@ -217,14 +207,6 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         section: 'storyMapSelection',
         isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
         run: toggleCollapsed,
-      },
-      {
-        id: 'storyMap.copy',
-        title: ctx.t('storyMap.commands.copy'),
-        section: 'storyMapSelection',
-        keys: [shortcutLabel(ctx.t, 'copySelection')],
-        isAvailable: () => selectedOf(['card', 'group']).length > 0,
-        run: copySelected,
       },
       ...Object.entries(DIRECTIONS).map(([name, direction]) => ({
         id: `storyMap.duplicate.${name}`,
