@@ -14,7 +14,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapEdgeStore } from './edgeStore';
 import { CANVAS_MENU, CARD_MENU_DEFAULT_OPEN, CARD_MENU_SECTIONS_KEY, commandSections, NODE_MENU } from './mapMenuModel';
 import type { MapSelectionStore } from './selectionStore';
-import { mapPoint, type MapPointActions } from './useMapCommands';
+import { mapPoint } from './useMapCommands';
 
 type Target =
   | { kind: 'node'; id: string; element: HTMLElement; point: { x: number; y: number } }
@@ -27,7 +27,8 @@ export interface MapContextMenuProps {
   selection: MapSelectionStore;
   edges: MapEdgeStore;
   edgeActions: React.MutableRefObject<((edgeId: string) => EdgeToolActions | null) | null>;
-  pointActions: MapPointActions;
+  /** Commands that, chosen here, act at the pointer instead of the view's centre. */
+  pointActions: Partial<Record<string, (point: { x: number; y: number }) => void>>;
   /** A card editor is open: its field keeps the page's own menu. */
   disabled: boolean;
   children: ReactElement;
@@ -87,7 +88,7 @@ export function MapContextMenu(props: MapContextMenuProps) {
         : [];
     } else {
       const at = target.point;
-      const overrides = Object.fromEntries(Object.entries(props.pointActions).map(([id, run]) => [id, () => run(at)]));
+      const overrides = Object.fromEntries(Object.entries(props.pointActions).map(([id, run]) => [id, () => run?.(at)]));
       const node = target.kind === 'node';
       sections = commandSections(node ? NODE_MENU : CANVAS_MENU, { commands: collectContributedCommands(context()), context, sectionTitle, overrides, foldable: node });
       label = t(target.kind === 'node' ? 'storyMap.contextMenu.node' : 'storyMap.contextMenu.canvas');

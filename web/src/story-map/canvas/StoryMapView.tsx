@@ -165,7 +165,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     return () => registerLeave(null);
   }, [registerLeave]);
 
-  useStoryToolCommands({ store, session, selection });
+  const storyPointActions = useStoryToolCommands({ store, session, selection });
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
   const pointActions = useMapCommands({
     store,
@@ -194,7 +194,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
-            <MapContextMenu store={store} session={session} selection={selection} edges={edgeStore} edgeActions={edgeActions} pointActions={pointActions} disabled={editing !== null}>
+            <MapContextMenu store={store} session={session} selection={selection} edges={edgeStore} edgeActions={edgeActions} pointActions={{ ...pointActions, ...storyPointActions }} disabled={editing !== null}>
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
                 <NodeDisplayProvider settings={settings} boards={boards}>
