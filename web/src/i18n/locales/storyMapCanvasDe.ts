@@ -98,6 +98,7 @@ export const storyMapCanvasDe = {
     deleteCancel: 'Abbrechen',
     deleteConfirm: 'Löschen',
     cut: 'Karten ausschneiden',
+    copyAs: 'Ausgewählte Karten als {{format}} kopieren',
   },
   contextMenu: {
     node: 'Kartenaktionen',

@@ -98,6 +98,7 @@ export const storyMapCanvasEn = {
     deleteCancel: 'Cancel',
     deleteConfirm: 'Delete',
     cut: 'Cut cards',
+    copyAs: 'Copy selected cards as {{format}}',
   },
   contextMenu: {
     node: 'Card actions',
