@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
+from pointer import right_click  # noqa: E402
 from story_map_steps import StoryMapSteps  # noqa: E402
 from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
 
@@ -152,6 +153,39 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             return titles.length ? titles : null;
         """, 20)
         self.assertEqual(selected, ["Meeting", "Opening"])
+
+    def test_a_cards_context_menu_is_worked_by_keyboard_and_gives_focus_back(self):
+        self.open_document()
+        self.open_map()
+        right_click(self.app, self.node("Meeting"))
+        self.app.wait_for("return !!document.querySelector('[role=\"menu\"][aria-label=\"Card actions\"]')")
+        # The card pointed at became the selection before the menu asked what it may offer.
+        self.assertTrue(self.app.execute(NODE_BY_TITLE.replace("return el.closest('.react-flow__node')",
+                                                                "return el.closest('.react-flow__node').classList.contains('selected')"),
+                                         "Meeting", "card"))
+        for _ in range(12):
+            self.app.press("down")
+            if self.app.execute("return document.activeElement.textContent.trim()") == "Add card":
+                break
+        self.assertEqual(self.app.execute("return document.activeElement.textContent.trim()"), "Add card")
+        self.app.press("enter")
+        # The card is added where the menu was opened: into the column under the pointer.
+        added = self.app.wait_for("""
+            const title = [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === 'New card');
+            const node = title && title.closest('.react-flow__node');
+            return node && node.classList.contains('selected') ? node.getAttribute('data-id') : null;
+        """, 30)
+        self.assertTrue(added)
+        self.app.wait_for("return !document.querySelector('[role=\"menu\"]')")
+
+        right_click(self.app, self.node("Opening"))
+        self.app.press("escape")
+        focused = self.app.wait_for("""
+            if (document.querySelector('[role="menu"]')) return null;
+            const node = document.activeElement.closest('.react-flow__node');
+            return node ? node.querySelector('.story-map-card-title').textContent.trim() : null;
+        """, 20)
+        self.assertEqual(focused, "Opening")
 
     def test_arranging_applying_sets_reading_exporting_and_reopening(self):
         self.open_document()

@@ -4,21 +4,18 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { dispatchBoard } from '../board/boardDispatch';
 import { inDialogOrMenu, modalOpen } from '../board/boardContext';
 import { DRAFT_EDITOR_SYNC_EVENT } from '../board/draftSync';
 import { useDocumentSession } from '../document-state';
 import { setFocusMode } from '../header/headerTools';
-import { translate } from '../i18n';
 import { matchesShortcut } from '../shortcuts';
 import { useSurfaces } from '../workspace/SurfaceProvider';
 import { setTheme } from '../workspace/theme';
-import { showToast } from '../workspace/toasts';
 import { builtInCommands, FOCUS_MODES, type SessionHooks } from './builtins';
 import { paletteGroups } from './commandList';
 import { CommandPalette } from './CommandPalette';
+import { makeCommandContext } from './commandContext';
 import { collectContributedCommands, contributionVersion, subscribeContributions } from './contributions';
-import { currentCommandView } from './mainView';
 import { readRecentCommands, rememberRecentCommand } from './recent';
 import type { CommandContext, CommandSection, PaletteCommand } from './types';
 
@@ -81,15 +78,8 @@ export function CommandPaletteHost({ zen = false }: { zen?: boolean } = {}) {
   );
 
   const makeContext = useCallback(
-    (): CommandContext => {
-      const now = session.getState();
-      return {
-        state: now,
-        dispatch: (action) => dispatchBoard(session, action),
-        t: (key, values) => translate(key, values),
-        view: currentCommandView(now),
-        surface: surfaces,
-        notify: (text) => void showToast(text),
+    (): CommandContext =>
+      makeCommandContext(session, surfaces, {
         close,
         openSubMenu: (id) => {
           setSubMenu(id);
@@ -99,9 +89,8 @@ export function CommandPaletteHost({ zen = false }: { zen?: boolean } = {}) {
           setSubMenu(null);
           setQuery('');
         },
-      };
-    },
-    [session, t, surfaces, close],
+      }),
+    [session, surfaces, close],
   );
 
   const groups = useMemo(() => {

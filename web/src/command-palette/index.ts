@@ -13,3 +13,4 @@ export { builtInCommands, builtInCommandIds, NOT_ON_SCREEN_KEY, RETURN_HOME_REQU
 export { paletteGroups, listEntries } from './commandList';
 export { CommandPaletteHost, openCommandPalette, OPEN_COMMAND_PALETTE_EVENT } from './CommandPaletteHost';
 export { reportStoryMapShown, currentCommandView } from './mainView';
+export { makeCommandContext, type CommandContextHooks } from './commandContext';

@@ -2,6 +2,7 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
+import { useCommandContribution } from '../../command-palette';
 import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
@@ -100,6 +101,18 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
     : readOnly || state.protectedFile
       ? t('storyMap.sets.readOnly')
       : null;
+  // The selected cards in document order, copied as the linear view's export copies them.
+  useCommandContribution('storyMapExport', (ctx) => {
+    const selected = new Set(selection.getState().ids);
+    const cards = boards.flatMap((b) => b.columns.flatMap((c) => c.items)).filter((i) => i.kind === 'card' && selected.has(i.id)).map((i) => i.id);
+    return (['markdown', 'text'] as const).map((format) => ({
+      id: format === 'markdown' ? 'storyMap.copyText' : 'storyMap.copyPlainText',
+      title: ctx.t('storyMap.commands.copyAs', { format: ctx.t(`storyMap.reader.export.${format}`) }),
+      section: 'storyMapSelection' as const,
+      isAvailable: () => cards.length > 0 && !editing,
+      run: () => exportCards(cards, 'selection', format, 'clipboard', new Map()),
+    }));
+  });
   const titleOf = (id: string) => {
     const at = findCard(boards, id);
     return at ? cardTitle(at.card) || '…' : null;

@@ -35,6 +35,10 @@ import { TypographyDialog, typographyStyle, type TypographySurface } from './Typ
 import { defaultPreferences } from '../model/preferences';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import { StoryConnections } from '../connections/StoryConnections';
+import type { EdgeToolActions } from '../connections/edgeTools';
+import { MapContextMenu } from './MapContextMenu';
+import { useMapSelectionCommands } from './selectionCommands';
+import { ConfirmDialog } from '../../ui';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -73,6 +77,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [picking, setPicking] = useState(false);
   const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
+  const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
@@ -160,9 +165,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     return () => registerLeave(null);
   }, [registerLeave]);
 
-  useStoryToolCommands({ store, session, selection });
+  const storyPointActions = useStoryToolCommands({ store, session, selection });
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
-  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
+  const pointActions = useMapCommands({
+    store,
+    session,
+    selection,
+    plan,
+    onReview: () => setReview('review'),
+    onDiscard: discard,
+    onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()),
+    onAddToSet: () => setPicking(true),
+    onEdit: (id) => (readOnly ? undefined : setEditing(id)),
+  });
+  useMapSelectionCommands({ store, session, selection, onAskDelete: (ids, confirm) => setDeleting({ count: ids.length, confirm }) });
+  const edgeActions = useRef<((edgeId: string) => EdgeToolActions | null) | null>(null);
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;
@@ -177,6 +194,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
+            <MapContextMenu store={store} session={session} selection={selection} edges={edgeStore} edgeActions={edgeActions} pointActions={{ ...pointActions, ...storyPointActions }} disabled={editing !== null}>
             <div className="story-map-canvas-pane" style={nodeTypographyStyle}>
               <ReactFlowProvider>
                 <NodeDisplayProvider settings={settings} boards={boards}>
@@ -211,8 +229,9 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 onEdit={setEditing}
                 onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
               />
-              <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} />
+              <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} edgeActionsRef={edgeActions} />
             </div>
+            </MapContextMenu>
           ) : null}
           <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
         </div>
@@ -245,6 +264,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             onChange={(next) => store.changeSelections(next)}
             onNotice={(text) => session.notify(text)}
             onClose={() => setPicking(false)}
+          />
+        ) : null}
+        {deleting ? (
+          <ConfirmDialog
+            title={t('storyMap.commands.deleteTitle')}
+            message={t('storyMap.commands.deleteMessage', { count: deleting.count })}
+            cancelLabel={t('storyMap.commands.deleteCancel')}
+            confirmLabel={t('storyMap.commands.deleteConfirm')}
+            destructive
+            confirmOnEnter
+            onCancel={() => setDeleting(null)}
+            onConfirm={() => {
+              setDeleting(null);
+              deleting.confirm();
+            }}
           />
         ) : null}
         {review && plan ? (

@@ -1,22 +1,24 @@
-// Adding a card on the canvas: into the frame under the point (else the focused column), at the
-// end of it, drawn centred on the point once the map has followed the document.
+// Adding a card or an empty group on the canvas: into the frame under the point (else the focused
+// column), at the end of it, drawn centred on the point once the map has followed the document.
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
-import { newCard } from '../../editing/cards';
+import { newCard, newGroupCard } from '../../editing/cards';
 import { translate } from '../../i18n';
 import { growFrames, makeRoom } from '../arrange/frames';
 import { absoluteOf, clampAll, copyNodes } from '../arrange/geometry';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { containerAt } from './interaction';
 
-const CARD = { width: 290, height: 190 };
+const SIZE = { card: { width: 290, height: 190 }, group: { width: 650, height: 420 } } as const;
 
-function whereIs(boards: readonly Board[], id: string): { b: number; c: number; group: string | null; index: number } | null {
+// Groups do not nest: a group added inside one goes to the end of its column.
+function whereIs(boards: readonly Board[], id: string, nests: boolean): { b: number; c: number; group: string | null; index: number } | null {
   for (let b = 0; b < boards.length; b++)
     for (let c = 0; c < boards[b]!.columns.length; c++) {
       const column = boards[b]!.columns[c]!;
       if (column.id === id) return { b, c, group: null, index: column.items.length };
       const at = column.items.findIndex((i) => i.id === id && i.kind === 'group');
+      if (at >= 0 && !nests) return { b, c, group: null, index: column.items.length };
       if (at >= 0) {
         let end = at + 1;
         while (end < column.items.length && column.items[end]!.groupId === id) end++;
@@ -44,7 +46,7 @@ export function whenDrawn(store: Pick<StoryMapStore, 'layout' | 'subscribe'>, id
 }
 
 /** Answers the new card's id, or null when nothing was added (the reason is shown). */
-export async function addCardAt(store: StoryMapStore, session: DocumentSession, point: { x: number; y: number }): Promise<string | null> {
+export async function addCardAt(store: StoryMapStore, session: DocumentSession, point: { x: number; y: number }, kind: 'card' | 'group' = 'card'): Promise<string | null> {
   const state = session.getState();
   const layout = store.layout;
   if (!layout || state.readOnly || state.fileConflict) return null;
@@ -54,12 +56,12 @@ export async function addCardAt(store: StoryMapStore, session: DocumentSession, 
     const focused = board?.columns[state.focusedColumnIndex];
     target = (focused && !focused.isArchive ? focused : board?.columns.find((c) => !c.isArchive))?.id ?? null;
   }
-  const at = target ? whereIs(state.boards, target) : null;
+  const at = target ? whereIs(state.boards, target, kind === 'card') : null;
   if (!at) {
     session.notify(translate('storyMap.canvas.noColumn'));
     return null;
   }
-  const card = { ...newCard({ text: translate('storyMap.canvas.newCard') }), groupId: at.group };
+  const card = kind === 'group' ? newGroupCard() : { ...newCard({ text: translate('storyMap.canvas.newCard') }), groupId: at.group };
   const before = state.boards;
   session.dispatch({ type: 'APPLY_MAP_DOCUMENT_ACTION', expectedBoards: before, action: { type: 'INSERT_ITEM', boardIndex: at.b, columnIndex: at.c, itemIndex: at.index, item: card } });
   if (session.getState().boards === before) return null;
@@ -68,7 +70,8 @@ export async function addCardAt(store: StoryMapStore, session: DocumentSession, 
   const node = now.nodes[card.id]!;
   const origin = node.parentId ? absoluteOf(now.nodes, node.parentId) : { x: 0, y: 0 };
   const nodes = copyNodes(now.nodes);
-  nodes[card.id] = { ...node, width: CARD.width, height: CARD.height, x: point.x - CARD.width / 2 - origin.x, y: point.y - CARD.height / 2 - origin.y };
+  const size = SIZE[kind];
+  nodes[card.id] = { ...node, width: size.width, height: size.height, x: point.x - size.width / 2 - origin.x, y: point.y - size.height / 2 - origin.y };
   makeRoom(nodes, [card.id], 'resize');
   growFrames(nodes);
   store.update({ ...now, nodes: clampAll(nodes) }, true);

@@ -48,13 +48,22 @@ export interface MapCommandOptions {
   onDiscard(): void;
   onLeave(): void;
   onAddToSet(): void;
+  /** Opens the editor on a card or group. */
+  onEdit(id: string): void;
+}
+
+/** The creating commands aimed at a point of the map, for the context menus. */
+export interface MapPointActions {
+  'storyMap.addCard'(point: { x: number; y: number }): void;
+  'storyMap.addGroup'(point: { x: number; y: number }): void;
+  'storyMap.paste'(point: { x: number; y: number }): void;
 }
 
 function inTextEntry(target: EventTarget | null): boolean {
   return target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
 }
 
-export function useMapCommands(options: MapCommandOptions): void {
+export function useMapCommands(options: MapCommandOptions): MapPointActions {
   const latest = useRef(options);
   latest.current = options;
 
@@ -63,14 +72,32 @@ export function useMapCommands(options: MapCommandOptions): void {
     const layout = store?.layout;
     if (layout) store!.update(fitAreas(layout, selection.getState().ids), true);
   };
-  const addBeside = (direction: Direction | null) => {
+  const addAt = (point: { x: number; y: number } | null, kind: 'card' | 'group' = 'card') => {
     const { store, session, selection } = latest.current;
     const layout = store?.layout;
     if (!store || !layout) return;
-    const centre = viewCentre(layout.viewport);
-    const bounds = direction ? boundsOf(layout, selection.getState().ids) : null;
-    const point = direction ? directionalPoint(bounds, centre, direction) : centre;
-    void addCardAt(store, session, point).then((id) => id && selection.getState().select([id]));
+    void addCardAt(store, session, point ?? viewCentre(layout.viewport), kind).then((id) => id && selection.getState().select([id]));
+  };
+  const addBeside = (direction: Direction | null) => {
+    const layout = latest.current.store?.layout;
+    if (!layout) return;
+    const bounds = direction ? boundsOf(layout, latest.current.selection.getState().ids) : null;
+    addAt(direction ? directionalPoint(bounds, viewCentre(layout.viewport), direction) : null);
+  };
+  const selectedOf = (kinds: readonly string[]) => {
+    const layout = latest.current.store?.layout;
+    return latest.current.selection.getState().ids.filter((id) => kinds.includes(layout?.nodes[id]?.kind ?? ''));
+  };
+  const toggleCollapsed = () => {
+    const { store, selection } = latest.current;
+    const layout = store?.layout;
+    const ids = selection.getState().ids.filter((id) => layout?.nodes[id]);
+    if (!store || !layout || ids.length === 0) return;
+    // One choice for the whole selection: collapse all unless all are collapsed already.
+    const collapsed = !ids.every((id) => layout.nodes[id]!.collapsed);
+    const nodes = { ...layout.nodes };
+    for (const id of ids) nodes[id] = { ...nodes[id]!, collapsed };
+    store.update({ ...layout, nodes }, true);
   };
   const fitContentToFull = async () => {
     const { store, session, selection } = latest.current;
@@ -149,6 +176,37 @@ export function useMapCommands(options: MapCommandOptions): void {
         section: 'storyMap',
         isAvailable: (c) => !c.state.readOnly && !!store?.layout,
         run: () => addBeside(null),
+      },
+      {
+        id: 'storyMap.addGroup',
+        title: ctx.t('storyMap.commands.addGroup'),
+        section: 'storyMap',
+        isAvailable: (c) => !c.state.readOnly && !!store?.layout,
+        run: () => addAt(null, 'group'),
+      },
+      {
+        id: 'storyMap.edit',
+        title: ctx.t('storyMap.commands.edit'),
+        section: 'storyMapSelection',
+        isAvailable: (c) => !c.state.readOnly && latest.current.selection.getState().ids.length === 1 && selectedOf(['card', 'group']).length === 1,
+        run: () => {
+          const [id] = selectedOf(['card', 'group']);
+          if (id) latest.current.onEdit(id);
+        },
+      },
+      {
+        id: 'storyMap.inspect',
+        title: ctx.t('storyMap.commands.inspect'),
+        section: 'storyMapSelection',
+        isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
+        run: () => latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, inspector: true } })),
+      },
+      {
+        id: 'storyMap.collapse',
+        title: ctx.t('storyMap.commands.collapse'),
+        section: 'storyMapSelection',
+        isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
+        run: toggleCollapsed,
       },
       ...Object.entries(DIRECTIONS).map(([name, direction]) => ({
         id: `storyMap.duplicate.${name}`,
@@ -254,4 +312,10 @@ export function useMapCommands(options: MapCommandOptions): void {
       window.removeEventListener('keydown', onKey);
     };
   }, []);
+
+  return {
+    'storyMap.addCard': (point) => addAt(point),
+    'storyMap.addGroup': (point) => addAt(point, 'group'),
+    'storyMap.paste': (point) => pasteAt(point),
+  };
 }

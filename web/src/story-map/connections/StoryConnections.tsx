@@ -1,6 +1,7 @@
 // Connections on the map: the gestures' answers, "Create connected card", and the tools of
 // the selected connection with its caption dialog.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
+import type { EdgeToolActions } from './edgeTools';
 import { useStore } from 'zustand';
 import { CaptionDialog } from './CaptionDialog';
 import { ConnectedCardDialog } from './ConnectedCardDialog';
@@ -13,6 +14,8 @@ export interface StoryConnectionsProps extends StoryConnectionsOptions {
   readOnly: boolean;
   /** Brings a card into view. */
   onReveal(cardId: string): void;
+  /** Receives the way to the tools of any connection, for its context menu. */
+  edgeActionsRef?: React.MutableRefObject<((edgeId: string) => EdgeToolActions | null) | null>;
 }
 
 export function StoryConnections(props: StoryConnectionsProps) {
@@ -32,21 +35,36 @@ export function StoryConnections(props: StoryConnectionsProps) {
     return () => clearTimeout(timer);
   }, [source, target, selection]);
 
+  const actionsOf = (id: string): EdgeToolActions | null => {
+    const at = tools.storyEdge(id);
+    if (!at) return null;
+    return {
+      editable: !props.readOnly,
+      removable: at.removable,
+      onCaption: () => setCaptioning(at.id),
+      onDisconnect: () => void tools.run(disconnectCommand(at)),
+      onReveal: () => {
+        selection.getState().select([at.source, at.target]);
+        props.onReveal(at.target);
+      },
+    };
+  };
+  const latestActions = useRef(actionsOf);
+  latestActions.current = actionsOf;
+  const { edgeActionsRef } = props;
+  useEffect(() => {
+    if (!edgeActionsRef) return;
+    edgeActionsRef.current = (id) => latestActions.current(id);
+    return () => {
+      edgeActionsRef.current = null;
+    };
+  }, [edgeActionsRef]);
+
   const captioned = captioning ? tools.storyEdge(captioning) : null;
+  const shown = edge ? actionsOf(edge.id) : null;
   return (
     <>
-      {edge ? (
-        <EdgeTools
-          editable={!props.readOnly}
-          removable={edge.removable}
-          onCaption={() => setCaptioning(edge.id)}
-          onDisconnect={() => tools.run(disconnectCommand(edge))}
-          onReveal={() => {
-            selection.getState().select([edge.source, edge.target]);
-            props.onReveal(edge.target);
-          }}
-        />
-      ) : null}
+      {shown ? <EdgeTools {...shown} /> : null}
       {captioned ? (
         <CaptionDialog
           custom={captioned.customCaption}

@@ -8,6 +8,8 @@ import type { StoryCommand } from '../commands';
 import { appliedMessage, applyStoryCommand } from '../connections/applyStoryCommand';
 import type { MapSelectionStore } from '../canvas/selectionStore';
 import type { StoryMapStore } from '../store/storyMapStore';
+import { containerAt } from '../canvas/interaction';
+import { placeAtDrop } from '../connections/placeAtDrop';
 
 const CARD_TYPES = ['standard', 'scene', 'choice', 'ending', 'note'] as const;
 
@@ -36,7 +38,23 @@ function selectedCards(options: StoryToolOptions): string[] {
   return options.selection.getState().ids.filter((id) => cards.has(id));
 }
 
-export function useStoryToolCommands(options: StoryToolOptions): void {
+/** A new scene in the frame under the point, drawn there. */
+export function addSceneAt(options: StoryToolOptions, point: { x: number; y: number }): void {
+  const layout = options.store?.layout;
+  if (!options.store || !layout) return;
+  const parentId = containerAt(layout, point);
+  const before = options.selection.getState().ids;
+  if (!runOnMap(options, { type: 'addScene', text: translate('storyTools.commands.newScene'), ...(parentId ? { parentId } : {}) })) return;
+  const [created] = options.selection.getState().ids;
+  if (created && options.selection.getState().ids !== before) void placeAtDrop(options.store, created, point);
+}
+
+/** The story commands aimed at a point of the map, for the canvas's context menu. */
+export interface StoryPointActions {
+  'storyMap.addScene'(point: { x: number; y: number }): void;
+}
+
+export function useStoryToolCommands(options: StoryToolOptions): StoryPointActions {
   const latest = useRef(options);
   latest.current = options;
   useCommandContribution('storyMapStory', (ctx) => {
@@ -70,4 +88,5 @@ export function useStoryToolCommands(options: StoryToolOptions): void {
       command('storyMap.storyStart', ctx.t('storyTools.commands.storyStart'), one !== null, () => ({ type: 'setStart', id: one!, value: true })),
     ];
   });
+  return { 'storyMap.addScene': (point) => addSceneAt(latest.current, point) };
 }
