@@ -2,28 +2,44 @@
 // views show only on selected edges. The hit band's width comes from a CSS variable set per zoom.
 import { BaseEdge, EdgeLabelRenderer, getBezierPath, useStore, type Edge, type EdgeProps } from '@xyflow/react';
 import { memo } from 'react';
+import { useTranslation } from 'react-i18next';
 import type { MapEdge } from './edges';
 import { COMPACT_ZOOM } from './MapNodes';
 import { captionTooltip, shortCaption } from '../connections/edgeCaption';
 
-export type MapEdgeData = { edge: MapEdge };
+export type MapEdgeData = {
+  edge: MapEdge;
+  /** The linear view's story path runs along this connection, or may go on along it next. */
+  path?: 'step' | 'option';
+};
+
+const PATH_COLOUR = 'var(--tm-accent, #2f6fde)';
 
 const compactOf = (s: { transform: [number, number, number] }) => s.transform[2] < COMPACT_ZOOM;
 
 export const MapEdgeView = memo(function MapEdgeView(props: EdgeProps<Edge<MapEdgeData>>) {
+  const { t } = useTranslation();
   const compact = useStore(compactOf);
   const edge = props.data?.edge;
+  const onPath = props.data?.path;
   const [path, labelX, labelY] = getBezierPath(props);
-  const colour = edge?.hue !== undefined ? `hsl(${edge.hue} 65% 45%)` : undefined;
+  const colour = onPath ? PATH_COLOUR : edge?.hue !== undefined ? `hsl(${edge.hue} 65% 45%)` : undefined;
+  const width = props.selected ? 3 : onPath === 'step' ? 2.5 : 1.5;
+  const dashes = onPath === 'option' ? '4 3' : edge?.kind === 'loop' ? '6 4' : undefined;
   const showLabel = !!edge?.label && (!compact || props.selected);
   return (
     <>
       <BaseEdge
         id={props.id}
         path={path}
-        style={{ stroke: colour, strokeWidth: props.selected ? 3 : 1.5, strokeDasharray: edge?.kind === 'loop' ? '6 4' : undefined }}
+        style={{ stroke: colour, strokeWidth: width, strokeDasharray: dashes }}
         className="story-map-edge"
       />
+      {onPath === 'option' ? (
+        <path d={path} className="story-map-edge-option" fill="none" stroke="transparent" strokeWidth={14} data-path-option-edge={props.id}>
+          <title>{t('storyTools.connect.possibleNext')}</title>
+        </path>
+      ) : null}
       {showLabel ? (
         <EdgeLabelRenderer>
           <div
