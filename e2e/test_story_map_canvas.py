@@ -189,10 +189,8 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
 
     def test_arranging_applying_sets_reading_exporting_and_reopening(self):
         self.open_document()
-        # The inspector and the library stand beside a new map; this walk needs the canvas's room
-        # from the first fit, so this device's defaults leave them off.
-        self.app.execute("localStorage.setItem('tessmarch.storyMap.preferences', JSON.stringify({inspector: false, library: false}))")
-        self.addCleanup(lambda: self.app.execute("localStorage.removeItem('tessmarch.storyMap.preferences')"))
+        # This walk needs the canvas's room from the first fit.
+        self.keep_side_panels_closed()
         self.open_map()
         self.wait_on_disk("the first side file", lambda: os.path.exists(self.side))
         markdown = read_file(self.path)
@@ -248,11 +246,7 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
         # A single story card is read as its story path; the writer picks document order, which
         # reads the selected card's column. Then the selection goes to the clipboard.
         self.assertEqual(self.app.execute("return document.querySelector('.story-map-reader select').value"), "path")
-        self.app.execute("""
-            const select = document.querySelector('.story-map-reader select');
-            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, 'linear');
-            select.dispatchEvent(new Event('change', {bubbles: true}));
-        """)
+        self.read_sequence("linear")
         self.app.wait_for("return (document.querySelector('[data-reader-totals]') || {}).textContent?.includes('Column: Act Two')")
         passages = self.app.execute("return [...document.querySelectorAll('.story-map-passage-text')].map((p) => p.textContent)")
         self.assertEqual(passages, ["Storm", "Opening"])

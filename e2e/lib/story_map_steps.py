@@ -25,6 +25,21 @@ class StoryMapSteps:
         if analysed:
             self.app.wait_for(ANALYSED, 60)
 
+    def keep_side_panels_closed(self):
+        """The inspector and the library stand beside a new map; this device's defaults leave them
+        off, so the canvas has its room from the first fit."""
+        self.app.execute("localStorage.setItem('tessmarch.storyMap.preferences', JSON.stringify({inspector: false, library: false}))")
+        self.addCleanup(lambda: self.app.execute("localStorage.removeItem('tessmarch.storyMap.preferences')"))
+
+    def read_sequence(self, value):
+        """Picks a reading sequence of the linear view ("linear", "custom", "path"), as its change event reports it."""
+        self.app.wait_for("return !!document.querySelector('.story-map-reader select')", 30)
+        self.app.execute("""
+            const select = document.querySelector('.story-map-reader select');
+            Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, arguments[0]);
+            select.dispatchEvent(new Event('change', {bubbles: true}));
+        """, value)
+
     def menu_item(self, menu, item):
         """Opens a toolbar menu with a real press (its trigger opens on the pointer) and picks an entry."""
         trigger = self.app.wait_for("""

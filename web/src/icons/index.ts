@@ -31,6 +31,7 @@ export { default as PinIcon } from 'lucide-react/icons/pin';
 export { default as RefreshIcon } from 'lucide-react/icons/refresh-cw';
 export { default as SearchIcon } from 'lucide-react/icons/search';
 export { default as SettingsIcon } from 'lucide-react/icons/settings';
+export { default as SignpostIcon } from 'lucide-react/icons/signpost';
 export { default as ShareIcon } from 'lucide-react/icons/share';
 export { default as SortIcon } from 'lucide-react/icons/arrow-down-wide-narrow';
 export { default as SparklesIcon } from 'lucide-react/icons/sparkles';

@@ -68,7 +68,8 @@ describe('NarrativeWorkerRunner', () => {
 
   it.each([
     ['an error event with a message', { message: 'boom', filename: 'narrative.worker.js', lineno: 3 }, 'boom (narrative.worker.js:3)'],
-    ['an error event without one', { message: '' }, WORKER_LOAD_FAILED],
+    ['an error event without one', { message: '', filename: 'narrative.worker.js', lineno: 1 }, `${WORKER_LOAD_FAILED} (narrative.worker.js:1)`],
+    ['a script that never loaded', { message: '' }, WORKER_LOAD_FAILED],
   ])('answers %s as an error', async (_name, event, text) => {
     const worker = new FakeWorker();
     const pending = new NarrativeWorkerRunner(() => worker as unknown as Worker).run(boards, 0, settings, {});

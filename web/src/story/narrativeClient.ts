@@ -70,9 +70,10 @@ export function analyzeNarrativeCached(
   return analyzeNarrative(boards, activeBoardIndex, settings, options);
 }
 
+/** The error's message, or the load failure, and where in the worker's script it happened when known. */
 function errorEventText(event: ErrorEvent): string {
-  if (!event.message) return WORKER_LOAD_FAILED;
-  return `${event.message} (${event.filename}:${event.lineno})`;
+  const message = event.message || WORKER_LOAD_FAILED;
+  return event.filename ? `${message} (${event.filename}:${event.lineno})` : message;
 }
 
 /** At most one worker at a time; a newer request makes the older one's answer stale. */

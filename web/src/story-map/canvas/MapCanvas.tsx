@@ -24,6 +24,8 @@ import type { StoryMapLayout } from '../model/types';
 import type { CardDisplayOverrides } from '../model/preferences';
 import type { WalkEntry } from '../model/walk';
 import { canvasNodes, NodeDataCache, visibleIds, type MapNodeData } from './mapNodes';
+import { nodeMarks, pathMarks } from './pathMarks';
+import { createStoryPath, useStoryPathStore } from '../reader/storyPathStore';
 import { DrawnMinimap } from './DrawnMinimap';
 import { NODE_TYPES } from './MapNodes';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
@@ -74,9 +76,15 @@ export function MapCanvas(props: MapCanvasProps) {
   const cache = useRef(new NodeDataCache());
   const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
   const boardsOnly = zoom < BOARDS_ONLY_ZOOM && Object.keys(layout.nodes).length > BOARDS_ONLY_FROM;
+  const [ownPath] = useState(createStoryPath);
+  const pathStore = useStoryPathStore() ?? ownPath;
+  const shownPath = useStore(pathStore, (s) => s.shown);
+  const marks = useMemo(() => pathMarks(shownPath), [shownPath]);
+  const cardMarks = useMemo(() => nodeMarks(marks), [marks]);
   const built = useMemo(
-    () => canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly, choiceOptions: props.choiceOptions }),
-    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly, props.choiceOptions],
+    () =>
+      canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly, choiceOptions: props.choiceOptions, pathMarks: cardMarks }),
+    [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly, props.choiceOptions, cardMarks],
   );
   const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
   useEffect(() => setNodes(built), [built]);
@@ -134,7 +142,16 @@ export function MapCanvas(props: MapCanvasProps) {
       revealRef.current = null;
     };
   }, [flow, revealRef]);
-  const connections = useMapConnections(props.edges, layout, nodes, props.readOnly);
+  const connections = useMapConnections(props.edges, layout, nodes, props.readOnly, marks);
+  const pathOptions = useRef(connections.pathOptions);
+  pathOptions.current = connections.pathOptions;
+  const onEdgeClick = useCallback(
+    (_event: unknown, edge: { id: string }) => {
+      const option = pathOptions.current.get(edge.id);
+      if (option) pathStore.getState().choose(option.visitKey, option.choiceKey);
+    },
+    [pathStore],
+  );
   const resize = useFrameResize({
     pane: () => document.querySelector<HTMLElement>('.story-map-canvas-pane'),
     getViewport: () => flow.getViewport(),
@@ -205,6 +222,7 @@ export function MapCanvas(props: MapCanvasProps) {
         nodeTypes={NODE_TYPES}
         edgeTypes={EDGE_TYPES}
         onEdgesChange={connections.onEdgesChange}
+        onEdgeClick={onEdgeClick}
         onConnectStart={connections.onConnectStart}
         onConnect={connections.onConnect}
         onConnectEnd={connections.onConnectEnd}

@@ -10,6 +10,7 @@ import { clipPathOf, cornerRadius, shapeOf } from './shapes';
 import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
 import { MapPorts } from './MapPorts';
 import { NodeBody } from './NodeBody';
+import { SignpostIcon } from '../../icons';
 
 export const COMPACT_ZOOM = 0.22;
 
@@ -19,6 +20,28 @@ function excerpt(text: string): string {
   const lines = text.split('\n');
   const first = lines.findIndex((l) => l.trim() !== '');
   return lines.slice(first + 1).join('\n').trim().slice(0, 600);
+}
+
+/** Where the linear view's story path passes this card, and whether the path may go on to it. */
+function PathMarks({ steps, badge, next }: { steps: string | null; badge: string | null; next: boolean }) {
+  const { t } = useTranslation();
+  const label = steps ? t('storyTools.connect.pathBadge', { positions: steps }) : null;
+  const nextLabel = t('storyTools.connect.possibleNext');
+  return (
+    <div className="story-map-path-marks">
+      {label ? (
+        <span className="story-map-path-badge" data-path-steps={steps} title={label}>
+          <span aria-hidden="true">{badge}</span>
+          <span className="visually-hidden">{label}</span>
+        </span>
+      ) : null}
+      {next ? (
+        <span className="story-map-path-next" data-path-next="" role="img" aria-label={nextLabel} title={nextLabel}>
+          <SignpostIcon size={12} aria-hidden="true" />
+        </span>
+      ) : null}
+    </div>
+  );
 }
 
 export const CardNode = memo(function CardNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
@@ -93,6 +116,7 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
           </div>
         )}
       </div>
+      {data.pathBadge || data.possibleNext ? <PathMarks steps={data.pathSteps} badge={data.pathBadge} next={data.possibleNext} /> : null}
       <MapPorts width={w} height={h} collapsed={!!data.node.collapsed} storyType={data.storyType} options={data.options} connectable={actions.connectable} />
     </>
   );

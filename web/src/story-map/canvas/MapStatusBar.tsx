@@ -3,6 +3,7 @@
 import { useTranslation } from 'react-i18next';
 import type { StoryHealthReport } from '../../story/playDocument';
 import type { StoryMapState } from '../store/storyMapStore';
+import { AnalysisStatus } from './AnalysisStatus';
 
 export interface MapStatusBarProps {
   state: StoryMapState;
@@ -11,6 +12,9 @@ export interface MapStatusBarProps {
   health: StoryHealthReport | null;
   analysisAnswers: number;
   analysisError: string | null;
+  /** A newer input than the shown analysis is being checked. */
+  analysisPending?: boolean;
+  onRetryAnalysis?(): void;
   storyNodes: number | null;
   pendingCount: number;
   onReview(): void;
@@ -42,6 +46,7 @@ export function MapStatusBar(props: MapStatusBarProps) {
           ? t('storyTools.health.status', { errors: props.health.counts.error, warnings: props.health.counts.warning })
           : t('storyMap.canvas.healthPending')}
       </button>
+      <AnalysisStatus pending={!!props.analysisPending} error={props.analysisError} onRetry={() => props.onRetryAnalysis?.()} />
       {props.pendingCount > 0 || state.layout?.orderDirty.length ? (
         <button type="button" className="tm-button story-map-review-button" onClick={props.onReview}>
           {t('storyMap.review.button')} ({props.pendingCount})

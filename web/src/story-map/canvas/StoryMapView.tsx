@@ -39,6 +39,7 @@ import type { EdgeToolActions } from '../connections/edgeTools';
 import { MapContextMenu } from './MapContextMenu';
 import { useMapSelectionCommands } from './selectionCommands';
 import { ConfirmDialog } from '../../ui';
+import { createStoryPath, StoryPathContext } from '../reader/storyPathStore';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -71,6 +72,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const [selection] = useState(createMapSelection);
   const [edgeStore] = useState(createMapEdges);
+  const [pathStore] = useState(createStoryPath);
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
@@ -186,6 +188,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const nodeTypographyStyle = preferences ? typographyStyle(preferences.nodeTypography) : undefined;
   return (
     <MapEdgeStoreContext.Provider value={edgeStore}>
+      <StoryPathContext.Provider value={pathStore}>
       <div className="story-map-view" data-story-map-view="">
         <StoryMapStatus store={store} />
         <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
@@ -242,6 +245,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           health={analysis.analysis?.health ?? null}
           analysisAnswers={analysis.answers}
           analysisError={analysis.error}
+          analysisPending={!!analysis.pending}
+          onRetryAnalysis={analysis.retry}
           storyNodes={analysis.analysis ? analysis.analysis.doc.nodes.length : null}
           pendingCount={pendingCount}
           onReview={() => setReview('review')}
@@ -301,6 +306,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
           />
         ) : null}
       </div>
+      </StoryPathContext.Provider>
     </MapEdgeStoreContext.Provider>
   );
 }

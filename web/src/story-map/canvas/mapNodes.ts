@@ -16,7 +16,21 @@ export interface MapNodeData extends Record<string, unknown> {
   storyType: string | null;
   /** Choice options of a choice card, one output port each. */
   options: number;
+  /** The card's step numbers on the linear view's story path, all of them and as its badge shows them. */
+  pathSteps: string | null;
+  pathBadge: string | null;
+  /** An option of the path's last branch leads here. */
+  possibleNext: boolean;
 }
+
+/** How the story path marks one card. */
+export interface NodePathMark {
+  steps: string | null;
+  badge: string | null;
+  next: boolean;
+}
+
+const UNMARKED: NodePathMark = { steps: null, badge: null, next: false };
 
 const DEPTH: Record<MapKind, number> = { board: 0, column: 1, group: 2, card: 3 };
 
@@ -35,6 +49,8 @@ export interface VisibleOptions {
 export interface CanvasNodeOptions extends VisibleOptions {
   /** Card id → choice options, for the ports of choice cards. */
   choiceOptions?: ReadonlyMap<string, number>;
+  /** Card id → how the story path marks it; unmarked cards are absent. */
+  pathMarks?: ReadonlyMap<string, NodePathMark>;
 }
 
 export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {}): string[] {
@@ -65,9 +81,9 @@ export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {})
 
 /** Per node id, the last data made and its inputs, so unchanged nodes keep their objects. */
 export class NodeDataCache {
-  private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; options: number; data: MapNodeData }>();
+  private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; options: number; mark: NodePathMark; data: MapNodeData }>();
 
-  data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null, options = 0): MapNodeData {
+  data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null, options = 0, mark: NodePathMark = UNMARKED): MapNodeData {
     const old = this.entries.get(id);
     if (
       old &&
@@ -76,7 +92,10 @@ export class NodeDataCache {
       old.entry?.name === entry?.name &&
       old.pending === pending &&
       old.storyType === storyType &&
-      old.options === options
+      old.options === options &&
+      old.mark.steps === mark.steps &&
+      old.mark.badge === mark.badge &&
+      old.mark.next === mark.next
     )
       return old.data;
     const data: MapNodeData = {
@@ -87,8 +106,11 @@ export class NodeDataCache {
       pending,
       storyType,
       options,
+      pathSteps: mark.steps,
+      pathBadge: mark.badge,
+      possibleNext: mark.next,
     };
-    this.entries.set(id, { node, entry, pending, storyType, options, data });
+    this.entries.set(id, { node, entry, pending, storyType, options, mark, data });
     return data;
   }
 
@@ -119,7 +141,7 @@ export function canvasNodes(
       id,
       type: node.kind === 'card' ? 'mapCard' : 'mapFrame',
       position,
-      data: cache.data(id, node, walk.get(id), pending, storyTypes.get(id) ?? null, options.choiceOptions?.get(id) ?? 0),
+      data: cache.data(id, node, walk.get(id), pending, storyTypes.get(id) ?? null, options.choiceOptions?.get(id) ?? 0, options.pathMarks?.get(id)),
       width: size.width,
       height: size.height,
       selected: selected.has(id),

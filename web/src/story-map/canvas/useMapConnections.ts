@@ -8,6 +8,7 @@ import type { StoryMapLayout } from '../model/types';
 import { EdgeGrid, type MapEdge } from './edges';
 import { drawnEdges, type MapEdgeStore, type PortConnection } from './edgeStore';
 import type { MapEdgeData } from './MapEdgeView';
+import { edgeMarks, NO_MARKS, type PathMarks } from './pathMarks';
 
 const toPorts = (c: Connection | Edge): PortConnection => ({
   from: { card: c.source, port: c.sourceHandle ?? '' },
@@ -36,7 +37,7 @@ export function viewRect(viewport: Viewport, width: number, height: number): Rec
   return { x: -viewport.x / viewport.zoom - w, y: -viewport.y / viewport.zoom - h, width: 3 * w, height: 3 * h };
 }
 
-export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, nodes: readonly Node[], readOnly: boolean) {
+export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, nodes: readonly Node[], readOnly: boolean, marks: PathMarks = NO_MARKS) {
   const flow = useReactFlow();
   const flowStore = useStoreApi();
   const storyEdges = useStore(store, (s) => s.storyEdges);
@@ -48,27 +49,36 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
   const all = useMemo(() => drawnEdges({ storyEdges, extraEdges }), [storyEdges, extraEdges]);
   const grid = useMemo(() => new EdgeGrid(all, (id) => (layout.nodes[id] ? absoluteRect(layout.nodes, id) : null)), [all, layout.nodes]);
   const shown = useMemo(() => new Set(nodes.map((n) => n.id)), [nodes]);
-  const cache = useRef(new Map<MapEdge, { selected: boolean; edge: Edge<MapEdgeData> }>());
+  const cache = useRef(new Map<MapEdge, { selected: boolean; path: MapEdgeData['path']; edge: Edge<MapEdgeData> }>());
+  const pathEdges = useMemo(() => edgeMarks(marks, all), [marks, all]);
 
   const edges = useMemo(() => {
     const selected = new Set(selectedIds);
     const near = view ? grid.query(view) : all;
-    const next = new Map<MapEdge, { selected: boolean; edge: Edge<MapEdgeData> }>();
+    const next = new Map<MapEdge, { selected: boolean; path: MapEdgeData['path']; edge: Edge<MapEdgeData> }>();
     const out: Edge<MapEdgeData>[] = [];
     for (const e of near) {
       if (!shown.has(e.source) || !shown.has(e.target)) continue;
       const isSelected = selected.has(e.id);
+      const path = pathEdges.options.has(e.id) ? 'option' : pathEdges.onPath.has(e.id) ? 'step' : undefined;
       const old = cache.current.get(e);
-      const edge =
-        old && old.selected === isSelected
-          ? old.edge
-          : { id: e.id, type: 'mapEdge', source: e.source, target: e.target, sourceHandle: e.sourcePort, targetHandle: e.targetPort, selected: isSelected, data: { edge: e } };
-      next.set(e, { selected: isSelected, edge });
+      let edge: Edge<MapEdgeData>;
+      if (old && old.selected === isSelected && old.path === path) edge = old.edge;
+      else {
+        edge = { id: e.id, type: 'mapEdge', source: e.source, target: e.target, sourceHandle: e.sourcePort, targetHandle: e.targetPort, selected: isSelected, data: path ? { edge: e, path } : { edge: e } };
+        // A click on a possible next step chooses it; selecting the edge would select its two
+        // cards and so move the path's waypoints.
+        if (path === 'option') {
+          edge.selectable = false;
+          edge.domAttributes = { 'data-path-option': '' } as Edge['domAttributes'];
+        }
+      }
+      next.set(e, { selected: isSelected, path, edge });
       out.push(edge);
     }
     cache.current = next;
     return out;
-  }, [all, grid, view, shown, selectedIds]);
+  }, [all, grid, view, shown, selectedIds, pathEdges]);
 
   const latest = useRef({ handlers, selectedIds, all });
   latest.current = { handlers, selectedIds, all };
@@ -163,5 +173,7 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
     onViewport,
     connectable,
     reconnectable: !readOnly && !!handlers?.reconnect,
+    /** Edge id → the path option a click on it chooses. */
+    pathOptions: pathEdges.options,
   };
 }

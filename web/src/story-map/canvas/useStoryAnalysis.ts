@@ -1,9 +1,14 @@
-// The story analysis of the boards the map shows, answered by the narrative worker.
-import { useEffect, useRef, useState } from 'react';
+// The story analysis of the boards the map shows, answered by the narrative worker: a new input
+// waits for a short quiet, then gets a worker of its own that ends with its one answer.
+import { useCallback, useEffect, useRef, useState } from 'react';
 import type { Board, DocumentSettings } from '../../document';
-import { NarrativeWorkerRunner } from '../../story/narrativeClient';
+import type { AnalysisOptions } from '../../story/narrative';
+import { createNarrativeWorker, NarrativeWorkerRunner, type WorkerFactory } from '../../story/narrativeClient';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { cacheNarrativeAnalysis } from '../commands/analysisCache';
+
+/** Edits come in bursts; a worker starts only once the input has been still this long. */
+export const ANALYSIS_QUIET_MS = 150;
 
 export interface StoryAnalysisState {
   analysis: NarrativeAnalysis | null;
@@ -14,40 +19,69 @@ export interface StoryAnalysisState {
   pending?: boolean;
 }
 
-export function useStoryAnalysis(boards: readonly Board[], activeBoard: number, settings: DocumentSettings, enabled: boolean): StoryAnalysisState {
+export interface StoryAnalysis extends StoryAnalysisState {
+  /** Analyses the current input again, after a failure. */
+  retry(): void;
+}
+
+export interface StoryAnalysisOptions {
+  /** Makes the worker; tests give a fake. */
+  createWorker?: WorkerFactory;
+  /** The selection's own analysis; its answers describe part of the document only. */
+  selectedCardIds?: ReadonlySet<string>;
+  translation?: AnalysisOptions['translation'];
+}
+
+export function useStoryAnalysis(
+  boards: readonly Board[],
+  activeBoard: number,
+  settings: DocumentSettings,
+  enabled: boolean,
+  options: StoryAnalysisOptions = {},
+): StoryAnalysis {
+  const { createWorker = createNarrativeWorker, selectedCardIds, translation } = options;
   const runner = useRef<NarrativeWorkerRunner | null>(null);
   const [state, setState] = useState<StoryAnalysisState>({ analysis: null, error: null, answers: 0 });
-  useEffect(() => () => runner.current?.cancel(), []);
+  const [attempt, setAttempt] = useState(0);
+  // Inputs are numbered so that only the answer for the newest one ends the checking.
+  const latest = useRef(0);
+  useEffect(
+    () => () => {
+      runner.current?.cancel();
+      runner.current = null;
+    },
+    [],
+  );
   useEffect(() => {
     if (!enabled) return;
-    runner.current ??= new NarrativeWorkerRunner();
-    let live = true;
+    const input = ++latest.current;
     setState((s) => (s.pending ? s : { ...s, pending: true }));
-    const analysisSettings = {
-      playMode: settings.playMode,
-      cardSyntax: settings.cardSyntax,
-      storyCues: settings.storyCues,
-      storyCuePreferences: settings.storyCuePreferences,
-    };
-    runner.current
-      .run([...boards] as Board[], activeBoard, analysisSettings, { scope: 'map' })
-      .then((outcome) => {
-        if (!live || 'stale' in outcome) return;
+    const timer = setTimeout(() => {
+      runner.current ??= new NarrativeWorkerRunner(createWorker);
+      const analysisSettings = {
+        playMode: settings.playMode,
+        cardSyntax: settings.cardSyntax,
+        storyCues: settings.storyCues,
+        storyCuePreferences: settings.storyCuePreferences,
+      };
+      const request: AnalysisOptions = { scope: 'map' };
+      if (selectedCardIds) request.selectedCardIds = selectedCardIds;
+      if (translation) request.translation = translation;
+      void runner.current.run([...boards] as Board[], activeBoard, analysisSettings, request).then((outcome) => {
+        // The runner has one worker at a time, so an answer that is not stale is the newest started.
+        if ('stale' in outcome) return;
+        const pending = input !== latest.current;
         if ('value' in outcome) {
           // A whole-document answer: story commands may use it instead of analysing again.
-          cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
-          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending: false }));
-        }
-        else setState((s) => ({ ...s, error: outcome.error, pending: false }));
-      })
-      .catch((error: unknown) => {
-        if (live) setState((s) => ({ ...s, error: error instanceof Error ? error.message : String(error), pending: false }));
+          if (!selectedCardIds && !translation) cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
+          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending }));
+        } else setState((s) => ({ ...s, error: outcome.error, pending }));
       });
-    return () => {
-      live = false;
-    };
-  }, [boards, activeBoard, settings, enabled]);
-  return state;
+    }, ANALYSIS_QUIET_MS);
+    return () => clearTimeout(timer);
+  }, [boards, activeBoard, settings, enabled, createWorker, selectedCardIds, translation, attempt]);
+  const retry = useCallback(() => setAttempt((n) => n + 1), []);
+  return { ...state, retry };
 }
 
 /** Card id → story type of the analysed nodes. */

@@ -8,6 +8,7 @@ import type { PlayDocument, StoryValue } from '../../story';
 import type { StoryCommand } from '../commands';
 import { ChoiceOptions } from './ChoiceOptions';
 import { DestinationPicker } from './DestinationPicker';
+import { EffectiveSceneState } from './EffectiveSceneState';
 import type { InspectedCard, LinkedCard } from './inspectorModel';
 import { audioFiles } from './libraryModel';
 import { LogicSection } from './LogicSection';
@@ -136,6 +137,7 @@ export function InspectorCard(props: InspectorCardProps) {
         t('storyPanels.inspector.sections.logic'),
         <LogicSection cardId={card.id} tags={card.tags} namespace={props.namespace} variables={props.variables} readOnly={readOnly} run={run} />,
       )}
+      {section('state', t('storyPanels.effectiveState.title'), <EffectiveSceneState cardId={card.id} boards={props.boards} />)}
       {section(
         'checks',
         t('storyPanels.inspector.sections.checks'),

@@ -1,10 +1,13 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { parseBoardDocument } from '../../document';
+import { createDefaultDocumentSettings, parseBoardDocument } from '../../document';
 import { initTranslations } from '../../i18n';
+import { analyzeNarrative } from '../../story/narrative';
+import { board, card as storyCard, column } from '../../story/testBoards';
 import type { CardDisplayOverrides } from '../model/preferences';
 import { LinearView, type LinearViewProps } from './LinearView';
+import { createStoryPath, StoryPathContext } from './storyPathStore';
 
 initTranslations('en');
 
@@ -150,5 +153,45 @@ describe('LinearView', () => {
     expect(answer().dataset.blurred).toBeUndefined();
     fireEvent.click(screen.getByRole('button', { name: 'Hide answer' }));
     expect(answer().dataset.blurred).toBe('true');
+  });
+
+  it('shares its story path with the map, and follows a branch chosen there', () => {
+    const boards = [
+      board('b', 'Tale', [
+        column('c', 'Act', [
+          storyCard('gate', 'Gate', ['story', 'story/start', 'id/gate']),
+          storyCard('fork', 'Fork', ['story', 'id/fork', 'from/gate', 'type/choice', 'choice/l/left/Go left', 'choice/r/right/Go right']),
+          storyCard('left', 'Left', ['story', 'id/left', 'type/ending']),
+          storyCard('right', 'Right', ['story', 'id/right', 'type/ending']),
+        ]),
+      ]),
+    ];
+    const settings = createDefaultDocumentSettings();
+    const analysis = analyzeNarrative(boards, 0, settings);
+    const store = createStoryPath();
+    const view = render(
+      <StoryPathContext.Provider value={store}>
+        <Harness boards={boards} settings={settings} analysis={analysis} />
+      </StoryPathContext.Provider>,
+    );
+    const shownCards = () => [...document.querySelectorAll('[data-passage]')].map((p) => p.getAttribute('data-passage'));
+    expect(store.getState().shown).toBeNull();
+    fireEvent.change(screen.getByRole('combobox', { name: 'Reading sequence' }), { target: { value: 'path' } });
+    expect(store.getState().shown?.path.cardIds).toEqual(['gate', 'fork']);
+    expect(store.getState().shown?.doc).toBe(analysis.doc);
+
+    // As a click on the option's edge on the canvas records it.
+    act(() => store.getState().choose('fork@0', 'r#1'));
+    expect(shownCards()).toEqual(['gate', 'fork', 'right']);
+    expect(store.getState().shown?.path.cardIds).toEqual(['gate', 'fork', 'right']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Restart path' }));
+    expect(shownCards()).toEqual(['gate', 'fork']);
+    fireEvent.click(screen.getByRole('button', { name: 'Go left' }));
+    expect(store.getState().decisions.get('fork@0')).toBe('l#0');
+    expect(shownCards()).toEqual(['gate', 'fork', 'left']);
+
+    view.unmount();
+    expect(store.getState().shown).toBeNull();
   });
 });

@@ -12,6 +12,8 @@ import { passageDisplay } from './passageOptions';
 import { keptScrollTop, readerScroll, readerScroller, shownPage, type ClickedPassage, type TurnedPage } from './scrollKeeping';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
+import { createStoryPath, useStoryPathStore } from './storyPathStore';
+import { useStore } from 'zustand';
 import type { DocumentHandle } from '../../bridge';
 import { LOCAL_TOTALS_LIMIT, localTotals, readerStatsCounter, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
 
@@ -60,7 +62,10 @@ function locate(boards: readonly Board[]): Map<string, Located> {
 export function LinearView(props: LinearViewProps) {
   const { t } = useTranslation();
   const [chosen, setChosen] = useState<ReadingSequence | null>(null);
-  const [decisions, setDecisions] = useState<Map<string, string>>(() => new Map());
+  // The map's path store carries the branch decisions, so the canvas can choose a branch too.
+  const [ownPath] = useState(createStoryPath);
+  const pathStore = useStoryPathStore() ?? ownPath;
+  const decisions = useStore(pathStore, (s) => s.decisions);
   const [stopAtLast, setStopAtLast] = useState(false);
   const [turned, setTurned] = useState<TurnedPage | null>(null);
   const [editing, setEditing] = useState<{ id: string; caret: number } | null>(null);
@@ -78,6 +83,9 @@ export function LinearView(props: LinearViewProps) {
     const waypoints = props.selection.filter((id) => cards.has(id));
     return storyPath({ doc: props.analysis.doc, waypointCards: waypoints, decisions, stopAtLast });
   }, [sequence, props.analysis, props.selection, decisions, stopAtLast, cards]);
+  const doc = props.analysis?.doc ?? null;
+  useEffect(() => pathStore.getState().show(path && doc ? { path, doc } : null), [pathStore, path, doc]);
+  useEffect(() => () => pathStore.getState().show(null), [pathStore]);
 
   const shown = useMemo(() => {
     if (sequence === 'set') return { ids: (props.setCards ?? []).filter((id) => cards.has(id)), scope: null };
@@ -195,7 +203,7 @@ export function LinearView(props: LinearViewProps) {
           <span>{t(`storyMap.reader.status.${path.status}`)}</span>
           {path.ambiguous ? <span> · {t('storyMap.reader.status.ambiguous')}</span> : null}
           {path.structuralPreview ? <span> · {t('storyMap.reader.status.preview')}</span> : null}
-          <button type="button" className="tm-button" onClick={() => setDecisions(new Map())}>
+          <button type="button" className="tm-button" onClick={() => pathStore.getState().restart()}>
             {t('storyMap.reader.restart')}
           </button>
           <label>
@@ -203,7 +211,7 @@ export function LinearView(props: LinearViewProps) {
           </label>
           {path.status === 'branch' && last
             ? last.choices.map((choice, i) => (
-                <button key={i} type="button" className="tm-button" onClick={() => setDecisions((d) => new Map(d).set(last.visitKey, choiceKey(choice, i)))}>
+                <button key={i} type="button" className="tm-button" onClick={() => pathStore.getState().choose(last.visitKey, choiceKey(choice, i))}>
                   {choice.text}
                 </button>
               ))
