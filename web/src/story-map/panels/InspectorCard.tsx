@@ -1,12 +1,13 @@
 // The inspector's sections for one card: its role, its connections, its findings and the
 // advanced story metadata.
-import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Play } from 'lucide-react';
 import type { Board } from '../../document';
 import type { PlayDocument, StoryValue } from '../../story';
 import type { StoryCommand } from '../commands';
+import { AdvancedSection } from './AdvancedSection';
 import { ChoiceOptions } from './ChoiceOptions';
+import { declarationsOf, DefinitionsSection } from './DefinitionsSection';
 import { DestinationPicker } from './DestinationPicker';
 import type { InspectedCard, LinkedCard } from './inspectorModel';
 import { audioFiles } from './libraryModel';
@@ -27,15 +28,17 @@ export interface InspectorCardProps {
   readOnly: boolean;
   isOpen(name: string): boolean;
   onToggle(name: string, open: boolean): void;
-  run(command: StoryCommand): void;
+  /** Answers whether the document took the change. */
+  run(command: StoryCommand): boolean;
   onSelectCards(ids: string[]): void;
   onPlayFrom(id: string): void;
+  onEditProse?(id: string): void;
+  onEditSource?(id: string): void;
 }
 
 export function InspectorCard(props: InspectorCardProps) {
   const { t } = useTranslation();
   const { card, readOnly, run } = props;
-  const [route, setRoute] = useState('');
   const types: string[] = CARD_TYPES.includes(card.type as never) ? [...CARD_TYPES] : [...CARD_TYPES, card.type];
   const section = (name: string, title: string, body: React.ReactNode) => (
     <PanelSection name={name} title={title} open={props.isOpen(name)} onToggle={props.onToggle}>
@@ -96,6 +99,18 @@ export function InspectorCard(props: InspectorCardProps) {
           <button type="button" className="tm-button" onClick={() => props.onPlayFrom(card.id)}>
             <Play size={14} aria-hidden="true" /> {t('storyPanels.inspector.playFromCard')}
           </button>
+          <div className="story-panel-row">
+            {props.onEditProse ? (
+              <button type="button" className="story-panel-link" disabled={readOnly} onClick={() => props.onEditProse!(card.id)}>
+                {t('storyPanels.inspector.editProse')}
+              </button>
+            ) : null}
+            {props.onEditSource ? (
+              <button type="button" className="story-panel-link" disabled={readOnly} onClick={() => props.onEditSource!(card.id)}>
+                {t('storyPanels.inspector.editSource')}
+              </button>
+            ) : null}
+          </div>
         </>,
       )}
       {section(
@@ -154,28 +169,11 @@ export function InspectorCard(props: InspectorCardProps) {
       {section(
         'advanced',
         t('storyPanels.inspector.sections.advanced'),
-        <>
-          <p>
-            {t('storyPanels.inspector.storyId')}: <code>{card.storyId ?? '—'}</code>
-          </p>
-          <form
-            className="story-panel-row"
-            onSubmit={(e) => {
-              e.preventDefault();
-              run({ type: 'setRoute', ids: [card.id], value: route });
-            }}
-          >
-            <label>
-              <span>{t('storyPanels.inspector.route')}</span>
-              <input value={route} disabled={readOnly} onChange={(e) => setRoute(e.target.value)} />
-            </label>
-            <button type="submit" className="tm-button" disabled={readOnly}>
-              {t('storyPanels.inspector.apply')}
-            </button>
-          </form>
-          <p className="story-panel-note">{t('storyPanels.inspector.advancedNote')}</p>
-        </>,
+        <AdvancedSection card={card.item} board={card.board} namespace={props.namespace} storyId={card.storyId} readOnly={readOnly} run={run} />,
       )}
+      {declarationsOf(card.tags, props.namespace).length > 0
+        ? section('definitions', t('storyPanels.definitions.title'), <DefinitionsSection tags={card.tags} namespace={props.namespace} />)
+        : null}
     </div>
   );
 }

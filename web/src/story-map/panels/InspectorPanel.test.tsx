@@ -22,7 +22,7 @@ function renderLive(selected: string[], state = fourScenes(), extra: Partial<Ins
           analysis={analysis}
           selectedCards={selected}
           readOnly={false}
-          run={(command) => void map.run(command)}
+          run={map.run}
           onSelectCards={vi.fn()}
           onPlayFrom={vi.fn()}
           onClose={vi.fn()}
@@ -95,7 +95,7 @@ describe('the Story Inspector', () => {
   });
 
   it('changes Play inclusion of three selected cards with one command, and shows differing values as Mixed', () => {
-    const run = vi.fn<(command: StoryCommand) => void>();
+    const run = vi.fn<(command: StoryCommand) => boolean>();
     const state = fourScenes();
     state.boards[0]!.columns[0]!.items[0] = { ...state.boards[0]!.columns[0]!.items[0]!, play: false };
     render(
