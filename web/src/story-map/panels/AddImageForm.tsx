@@ -5,6 +5,8 @@ import { useTranslation } from 'react-i18next';
 import type { PlayDocument } from '../../story';
 import type { StoryCommand } from '../commands';
 import { identifierFromName } from '../story-tools/identifiers';
+import { CharacterOptions } from './CharacterOptions';
+import { FormAlert } from './FormAlert';
 import { imageDeclaration, isDeclared, type ImageKind } from './libraryModel';
 
 export interface AddImageFormProps {
@@ -24,7 +26,6 @@ export function AddImageForm({ kind, doc, namespace, activeBoardId, readOnly, ru
   const [character, setCharacter] = useState('');
   const [file, setFile] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
-  const characters = [...new Set([...Object.keys(doc?.characters ?? {}), ...Object.keys(doc?.assets.sprites ?? {})])].sort();
   const taken = name.trim() !== '' && isDeclared(doc, kind, identifierFromName(name), character);
   const title = kind === 'background' ? t('storyPanels.library.addBackground') : t('storyPanels.library.addExpression');
   return (
@@ -49,12 +50,7 @@ export function AddImageForm({ kind, doc, namespace, activeBoardId, readOnly, ru
           <label>
             <span>{t('storyPanels.library.character')}</span>
             <select value={character} onChange={(e) => setCharacter(e.target.value)}>
-              <option value="">—</option>
-              {characters.map((id) => (
-                <option key={id} value={id}>
-                  {doc?.characters[id]?.displayName ?? id}
-                </option>
-              ))}
+              <CharacterOptions doc={doc} />
             </select>
           </label>
         ) : null}
@@ -80,11 +76,7 @@ export function AddImageForm({ kind, doc, namespace, activeBoardId, readOnly, ru
           </button>
           <span className="story-panel-muted">{file ?? t('storyPanels.library.noImage')}</span>
         </div>
-        {error ? (
-          <p className="story-panel-error" role="alert">
-            {error}
-          </p>
-        ) : null}
+        <FormAlert text={error} />
         <button type="submit" className="tm-button" disabled={name.trim() === ''}>
           {t('storyPanels.library.add')}
         </button>

@@ -4,8 +4,8 @@ import { initTranslations } from '../../i18n';
 import { STORY_MESSAGES } from '../commands';
 import { board, card, cardIn, column, stateOf } from '../commands/testState';
 import type { StoryEngineState } from '../commands';
-import { InspectorPanel, type InspectorPanelProps } from './InspectorPanel';
-import { testMap } from './testMap';
+import type { InspectorPanelProps } from './InspectorPanel';
+import { renderInspector } from './inspectorTestView';
 
 beforeAll(() => {
   initTranslations('en');
@@ -28,27 +28,7 @@ function branches(): StoryEngineState {
   ]);
 }
 
-function renderLive(selected: string[], state = branches(), extra: Partial<InspectorPanelProps> = {}) {
-  const map = testMap(state);
-  render(
-    <map.Live
-      view={(now, analysis) => (
-        <InspectorPanel
-          boards={now.boards}
-          analysis={analysis}
-          selectedCards={selected}
-          readOnly={false}
-          run={map.run}
-          onSelectCards={vi.fn()}
-          onPlayFrom={vi.fn()}
-          onClose={vi.fn()}
-          {...extra}
-        />
-      )}
-    />,
-  );
-  return map;
-}
+const renderLive = (selected: string[], state = branches(), extra: Partial<InspectorPanelProps> = {}) => renderInspector(selected, state, extra);
 
 function applyField(name: string, value: string) {
   const form = screen.getByRole('form', { name });

@@ -5,6 +5,7 @@ import { board, card, cardIn, column, fourScenes, stateOf } from '../commands/te
 import type { StoryCommand } from '../commands';
 import { InspectorPanel, type InspectorPanelProps } from './InspectorPanel';
 import { analysisOf, testMap } from './testMap';
+import { renderInspector } from './inspectorTestView';
 import { allowCmdkMeasuring } from '../../test/cmdkMeasuring';
 
 beforeAll(() => {
@@ -12,27 +13,7 @@ beforeAll(() => {
   allowCmdkMeasuring();
 });
 
-function renderLive(selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) {
-  const map = testMap(state);
-  render(
-    <map.Live
-      view={(now, analysis) => (
-        <InspectorPanel
-          boards={now.boards}
-          analysis={analysis}
-          selectedCards={selected}
-          readOnly={false}
-          run={map.run}
-          onSelectCards={vi.fn()}
-          onPlayFrom={vi.fn()}
-          onClose={vi.fn()}
-          {...extra}
-        />
-      )}
-    />,
-  );
-  return map;
-}
+const renderLive = (selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) => renderInspector(selected, state, extra);
 
 describe('the Story Inspector', () => {
   it('asks for a selection when nothing is selected', () => {

@@ -8,6 +8,7 @@ import type { PlayDocument } from '../../story';
 import type { StoryCommand } from '../commands';
 import { identifierFromName } from '../story-tools/identifiers';
 import { AddImageForm } from './AddImageForm';
+import { FormAlert } from './FormAlert';
 import {
   boardAssetDeclarations,
   declaringCard,
@@ -144,11 +145,7 @@ function AddVariable({ doc, namespace, activeBoardId, readOnly, run }: Pick<Libr
           <span>{t('storyPanels.library.initialValue')}</span>
           <input value={value} onChange={(e) => setValue(e.target.value)} />
         </label>
-        {error ? (
-          <p className="story-panel-error" role="alert">
-            {error}
-          </p>
-        ) : null}
+        <FormAlert text={error} />
         <button type="submit" className="tm-button" disabled={name.trim() === ''}>
           {t('storyPanels.library.add')}
         </button>
@@ -218,11 +215,7 @@ export function LibraryPanel(props: LibraryPanelProps) {
             {t('storyPanels.library.importAudio')}
           </button>
           <p className="story-panel-note">{t('storyPanels.library.importNote')}</p>
-          {importError ? (
-            <p className="story-panel-error" role="alert">
-              {importError}
-            </p>
-          ) : null}
+          <FormAlert text={importError} />
         </div>
       ) : null}
       <AddVariable doc={props.doc} namespace={props.namespace} activeBoardId={props.activeBoardId} readOnly={locked} run={props.run} />

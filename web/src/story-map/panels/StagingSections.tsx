@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { parsePlayTag, type PlayDocument } from '../../story';
 import type { StoryCommand } from '../commands';
+import { CharacterOptions } from './CharacterOptions';
 import { AUDIO_CHANNELS, backgroundTag, FLIPS, hideTag, playTag, POSITIONS, showTag, stopTag, type AudioChannel, type StagingError } from './stagingTags';
 
 export interface StagingProps {
@@ -23,7 +24,6 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
   const [position, setPosition] = useState<(typeof POSITIONS)[number]>('center');
   const [flip, setFlip] = useState<(typeof FLIPS)[number]>('');
   const backgrounds = Object.keys(doc?.assets.backgrounds ?? {}).sort();
-  const characters = [...new Set([...Object.keys(doc?.characters ?? {}), ...Object.keys(doc?.assets.sprites ?? {})])].sort();
   const expressions = Object.keys(doc?.assets.sprites[character] ?? {}).sort();
   const setCharacterTag = (tag?: string) => run({ type: 'setTag', ids: [cardId], field: 'character', key: character, ...(tag ? { tag } : {}) });
   return (
@@ -46,12 +46,7 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
       <fieldset disabled={readOnly}>
         <legend>{t('storyPanels.scene.character')}</legend>
         <select aria-label={t('storyPanels.scene.character')} value={character} onChange={(e) => setCharacter(e.target.value)}>
-          <option value="">—</option>
-          {characters.map((id) => (
-            <option key={id} value={id}>
-              {doc?.characters[id]?.displayName ?? id}
-            </option>
-          ))}
+          <CharacterOptions doc={doc} />
         </select>
         <label>
           <span>{t('storyPanels.scene.expression')}</span>
