@@ -31,6 +31,7 @@ export function AddImageForm({ kind, doc, namespace, activeBoardId, readOnly, ru
   return (
     <form
       className="story-library-add"
+      data-library-add={kind}
       onSubmit={(e) => {
         e.preventDefault();
         if (name.trim() === '') return;
