@@ -8,6 +8,7 @@ import type { StoryCommand } from '../commands';
 import { CARD_TYPES } from './InspectorCard';
 import type { InspectedCard } from './inspectorModel';
 import { audioFiles } from './libraryModel';
+import { PlayInclusionSelect } from './PlayInclusionSelect';
 import { AudioSection } from './StagingSections';
 
 const MIXED = '';
@@ -38,17 +39,7 @@ export function BulkProperties({ cards, boards, namespace, doc, readOnly, run }:
       <h3>{t('storyPanels.inspector.bulkTitle')}</h3>
       <p className="story-panel-note">{t('storyPanels.inspector.bulkHint')}</p>
       <p className="story-panel-muted">{t('storyPanels.inspector.selectedCount', { count: cards.length })}</p>
-      <label>
-        <span>{t('storyPanels.inspector.includeInPlay')}</span>
-        <select value={play} disabled={readOnly} onChange={(e) => e.target.value !== MIXED && e.target.value !== 'inherit' && run({ type: 'setPlay', ids, value: e.target.value === 'included' })}>
-          {play === MIXED ? <option value={MIXED}>{t('storyPanels.common.mixed')}</option> : null}
-          <option value="inherit" disabled>
-            {t('storyPanels.inspector.play.inherit')}
-          </option>
-          <option value="included">{t('storyPanels.inspector.play.included')}</option>
-          <option value="excluded">{t('storyPanels.inspector.play.excluded')}</option>
-        </select>
-      </label>
+      <PlayInclusionSelect ids={ids} value={play} readOnly={readOnly} run={run} />
       <label>
         <span>{t('storyPanels.inspector.cardType')}</span>
         <select

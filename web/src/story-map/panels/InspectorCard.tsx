@@ -14,6 +14,7 @@ import { audioFiles } from './libraryModel';
 import { LogicSection } from './LogicSection';
 import { AudioSection, SceneSection } from './StagingSections';
 import { PanelSection } from './PanelSection';
+import { PlayInclusionSelect } from './PlayInclusionSelect';
 
 const NO_FILES: string[] = [];
 
@@ -86,16 +87,7 @@ export function InspectorCard(props: InspectorCardProps) {
             <input type="checkbox" checked={card.start} disabled={readOnly} onChange={(e) => run({ type: 'setStart', id: card.id, value: e.target.checked })} />
             <span>{t('storyPanels.inspector.storyStart')}</span>
           </label>
-          <label>
-            <span>{t('storyPanels.inspector.includeInPlay')}</span>
-            <select value={card.play} disabled={readOnly} onChange={(e) => e.target.value !== 'inherit' && run({ type: 'setPlay', ids: [card.id], value: e.target.value === 'included' })}>
-              <option value="inherit" disabled>
-                {t('storyPanels.inspector.play.inherit')}
-              </option>
-              <option value="included">{t('storyPanels.inspector.play.included')}</option>
-              <option value="excluded">{t('storyPanels.inspector.play.excluded')}</option>
-            </select>
-          </label>
+          <PlayInclusionSelect ids={[card.id]} value={card.play} readOnly={readOnly} run={run} />
           <button type="button" className="tm-button" onClick={() => props.onPlayFrom(card.id)}>
             <Play size={14} aria-hidden="true" /> {t('storyPanels.inspector.playFromCard')}
           </button>
