@@ -1,6 +1,7 @@
 """End-to-end tests of the story panels beside the map in the real window: Story Health naming
-the two cards that share a story id, and the Story Inspector turning a card into a Choice with a
-new option, written into the saved file."""
+the two cards that share a story id, the Story Inspector turning a card into a Choice with a
+new option, and a background added in the Library and chosen for a scene, written into the
+saved file."""
 
 import os
 import sys
@@ -10,7 +11,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
 from story_map_steps import StoryMapSteps  # noqa: E402
-from workspace import SET_FIELD, WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
+from workspace import SET_FIELD, WorkspaceTestCase, answer_next_dialogs, artifact, read_file, start_harness, write_file  # noqa: E402
 
 harness = None
 
@@ -48,6 +49,30 @@ class StoryPanels(StoryMapSteps, WorkspaceTestCase):
     def set_field(self, selector, value):
         self.app.wait_for("return !!document.querySelector(arguments[0])", 30, selector)
         self.assertTrue(self.app.execute(SET_FIELD, selector, value))
+
+    def show_panel(self, marker, title, instead=None):
+        """Shows one story panel; `instead` (marker, title) names a panel closed first, since a
+        small window has room for one of them only."""
+        present = "return !!document.querySelector(arguments[0])"
+        if instead and self.app.execute(present, instead[0]):
+            self.menu_item("Panels", instead[1])
+            self.app.wait_for("return !document.querySelector(arguments[0])", 30, instead[0])
+        try:
+            self.app.wait_for(present, 5, marker)
+        except AssertionError:
+            # A new map shows the story panels; the writer may have closed this one.
+            self.menu_item("Panels", title)
+            self.app.wait_for(present, 30, marker)
+
+    def select_card(self, title):
+        found = self.app.wait_for("""
+            return [...document.querySelectorAll('.story-map-card-title')].find((t) => t.textContent.trim() === arguments[0]) || null;
+        """, 30, title)
+        # On a small canvas the card's ports can cover its title; the card itself takes the click.
+        card = self.app.execute("return arguments[0].closest('.react-flow__node')", found)
+        self.app.click(card[ELEMENT])
+        self.app.wait_for("return !!document.querySelector('[data-inspected-card] select')"
+                          " && document.querySelector('[data-inspected-card]').textContent.includes(arguments[0])", 30, title)
 
     def test_story_health_names_both_cards_sharing_an_id(self):
         self.open_map()
@@ -104,6 +129,38 @@ class StoryPanels(StoryMapSteps, WorkspaceTestCase):
             return read_file(self.path).split("* Road", 1)[1].split("\n* ", 1)[0]
         self.wait_on_disk("the choice on the saved card", lambda: "::#type/choice" in road() and '"Walk on"' in road())
         self.assertIn("Crossroads", read_file(self.path))
+
+    def test_a_background_added_in_the_library_stages_a_scene(self):
+        image = os.path.join(self.folder, "forest.png")
+        with open(image, "wb") as out:
+            out.write(bytes.fromhex("89504e470d0a1a0a0000000d4948445200000001000000010806000000"
+                                    "1f15c4890000000d49444154789c6360000002000001e221bc330000000049454e44ae426082"))
+        self.open_map()
+        self.show_panel("[data-story-library]", "Library", ("[data-story-inspector]", "Story Inspector"))
+        form = "[data-library-add='background']"
+        self.set_field(f"{form} input", "Forest")
+        answer_next_dialogs(self.harness, image)
+        self.click_text("Choose image…", f"{form} button", timeout=30)
+        imported = self.app.wait_for("""
+            const shown = document.querySelector(arguments[0] + ' .story-panel-muted');
+            return shown && shown.textContent.endsWith('.png') ? shown.textContent : null;
+        """, 30, form)
+        self.click_text("Add", f"{form} button[type='submit']")
+        self.app.wait_for("return !!document.querySelector('[data-library-entry=\"bg:forest\"]')", 30)
+
+        self.show_panel("[data-story-inspector]", "Story Inspector", ("[data-story-library]", "Library"))
+        self.select_card("Road")
+        self.app.wait_for("""
+            return [...document.querySelectorAll('[data-inspected-card] .story-inspector-scene select option')].some((o) => o.value === 'forest');
+        """, 30)
+        self.set_field("[data-inspected-card] .story-inspector-scene select", "forest")
+        self.app.screenshot(artifact("story-panels-library-background.png"))
+        self.assertOk(self.app.invoke("automation.activate_menu_item", {"id": "app-save"}), None)
+        self.wait_on_disk("the background declared and staged in the saved file", lambda: (
+            f'vn/asset/bg/forest/"{imported}"' in read_file(self.path) and "vn/scene/forest" in read_file(self.path).split("* Road", 1)[1]))
+        # The image was copied into the document's assets, under the name the declaration uses.
+        copies = [os.path.join(d, imported) for d, _, files in os.walk(os.path.join(self.folder, "assets")) if imported in files]
+        self.assertEqual(len(copies), 1, copies)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import {
 } from '../bridge';
 import { writeBoardAsset } from './boardAssets';
 import { convertBlobToJpeg, encodePixelsAsJpeg } from './jpegConversion';
-import { AUDIO_FILE_EXTENSIONS, makeImportedFileName, mediaKindOfFile } from './mediaNames';
+import { AUDIO_FILE_EXTENSIONS, IMAGE_FILE_EXTENSIONS, makeImportedFileName, mediaKindOfFile } from './mediaNames';
 import type { Card } from '../document';
 import type { ReferenceTarget } from '../document';
 import type { ClipboardImageAnswer } from '../workspace-commands';
@@ -51,6 +51,8 @@ export interface CardServices {
   runAiAction?: (request: { action: AiCardAction; cards: Card[]; selectedText?: string }) => void;
   /** Lets the writer choose an audio file; answers the reference to insert. */
   pickAudioFile?: (target: MediaTarget) => Promise<string | null>;
+  /** Lets the writer choose an image file; answers the reference to insert. */
+  pickImageFile?: (target: MediaTarget) => Promise<string | null>;
 }
 
 async function browserClipboardText(): Promise<string | null> {
@@ -110,12 +112,13 @@ async function importMediaFile(target: MediaTarget, file: File): Promise<string>
   return name;
 }
 
-async function pickAudioFile(target: MediaTarget): Promise<string | null> {
-  const path = await openFileDialog({ filters: [{ name: 'Audio', extensions: [...AUDIO_FILE_EXTENSIONS] }] });
+async function pickMediaFile(target: MediaTarget, kind: 'audio' | 'image'): Promise<string | null> {
+  const filter = kind === 'audio' ? { name: 'Audio', extensions: [...AUDIO_FILE_EXTENSIONS] } : { name: 'Images', extensions: [...IMAGE_FILE_EXTENSIONS] };
+  const path = await openFileDialog({ filters: [filter] });
   if (!path) return null;
   const bytes = await invoke('read_file_bytes_with_scope', { path });
   const fileName = path.split(/[\\/]/).pop() ?? path;
-  const name = unusedName(() => makeImportedFileName({ name: fileName, type: '' }, 'audio'));
+  const name = unusedName(() => makeImportedFileName({ name: fileName, type: '' }, kind));
   await writeMedia(target, name, bytes);
   return `![[${name}]]`;
 }
@@ -130,7 +133,8 @@ export const defaultCardServices: CardServices = {
   convertBlobToJpeg: (blob) => convertBlobToJpeg(blob),
   writeBoardAsset: writeMedia,
   importMediaFile,
-  pickAudioFile,
+  pickAudioFile: (target) => pickMediaFile(target, 'audio'),
+  pickImageFile: (target) => pickMediaFile(target, 'image'),
 };
 
 const CardServicesContext = createContext<CardServices>(defaultCardServices);

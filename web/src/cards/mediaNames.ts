@@ -7,6 +7,7 @@ export type MediaKind = 'image' | 'pdf' | 'audio';
 const IMAGE_EXTENSIONS = ['png', 'jpg', 'jpeg', 'gif', 'webp', 'svg', 'bmp', 'tif', 'tiff', 'ico', 'avif'];
 const AUDIO_EXTENSIONS = ['mp3', 'ogg', 'oga', 'opus', 'mp2', 'flac', 'wav'];
 export const AUDIO_FILE_EXTENSIONS: readonly string[] = AUDIO_EXTENSIONS;
+export const IMAGE_FILE_EXTENSIONS: readonly string[] = IMAGE_EXTENSIONS;
 
 const EXTENSION_OF_TYPE: Record<string, string> = {
   'image/jpeg': 'jpg',

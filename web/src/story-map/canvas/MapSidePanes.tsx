@@ -55,6 +55,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const state = store.getState();
   const [readingSet, setReadingSet] = useState<string | null>(null);
   const [ordering, setOrdering] = useState<string | null>(null);
+  const [proseEdit, setProseEdit] = useState<{ id: string; serial: number } | null>(null);
   const sets = layout.savedSelections ?? [];
   const view = layout.preferences?.view;
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
@@ -142,7 +143,23 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
           />
         </div>
       ) : null}
-      <StoryPanes store={store} session={session} layout={layout} boards={boards} selection={selection} analysis={analysis} healthOpen={healthOpen} onHealthOpen={onHealthOpen} />
+      <StoryPanes
+        store={store}
+        session={session}
+        layout={layout}
+        boards={boards}
+        selection={selection}
+        analysis={analysis}
+        healthOpen={healthOpen}
+        onHealthOpen={onHealthOpen}
+        onEditSource={(id) => !readOnly && onEditing(id)}
+        onEditProse={(id) => {
+          setReadingSet(null);
+          selection.getState().select([id]);
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+          setProseEdit((last) => ({ id, serial: (last?.serial ?? 0) + 1 }));
+        }}
+      />
       {view?.selections ? (
         <aside className="story-map-side story-map-sets-pane">
           <SetsPanel
@@ -190,6 +207,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
               selection.getState().select([id]);
             }}
             onEdit={editCard}
+            editRequest={proseEdit}
             onExport={exportCards}
           />
         </aside>

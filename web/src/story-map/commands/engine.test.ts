@@ -187,6 +187,14 @@ describe('the library', () => {
     expect(() => run(result.state, { type: 'declare', text: 'Ava again', tags: ['vn/character/ava/Ava'] })).toThrow(M.definitionExists);
     expect(() => run(state, { type: 'declare', text: 'Bad', tags: ['story'] })).toThrow(M.invalidDeclaration);
   });
+
+  it('declares an image known only from its file name, and refuses it once it is declared', () => {
+    const state = stateOf([board('b1', 'Tale', [column('c1', 'Act', [card('A', 'One\n\n![[bg_forest.png]]', ['story'])])])]);
+    const tags = ['vn/asset/bg/bg_forest/"bg_forest.png"'];
+    const result = run(state, { type: 'declare', text: 'Forest', tags });
+    expect(cardIn(result.state, result.createdIds[0]!).tags).toEqual(tags);
+    expect(() => run(result.state, { type: 'declare', text: 'Forest again', tags })).toThrow(M.definitionExists);
+  });
 });
 
 describe('outcomes and patterns', () => {

@@ -4,6 +4,6 @@ export { storyDocumentReducer } from './reducer';
 export { cacheNarrativeAnalysis, clearNarrativeAnalysisCache } from './analysisCache';
 export { STORY_MESSAGES } from './messages';
 export { isSupportedAudioFile } from './libraryCommands';
-export { StoryCommandError } from './work';
+export { isIncludedBoard, StoryCommandError } from './work';
 export type * from './types';
 export { storyCommandPendingIds } from './pending';

@@ -27,6 +27,8 @@ function identity(d: Declaration): string {
   }
 }
 
+// An image known only from its file name is not declared yet: declaring it is how the
+// Library gives the board's images their declarations.
 function alreadyDefined(work: StoryWork, d: Declaration): boolean {
   const doc = work.snapshot.analysis.doc;
   const has = (record: object, key: string) => Object.prototype.hasOwnProperty.call(record, key);
@@ -34,9 +36,9 @@ function alreadyDefined(work: StoryWork, d: Declaration): boolean {
     case 'character':
       return has(doc.characters, d.id);
     case 'asset-bg':
-      return has(doc.assets.backgrounds, d.id);
+      return has(doc.assets.backgrounds, d.id) && doc.assets.backgrounds[d.id]!.source === 'declared';
     case 'asset-sprite':
-      return has(doc.assets.sprites, d.character) && has(doc.assets.sprites[d.character]!, d.expression);
+      return has(doc.assets.sprites, d.character) && has(doc.assets.sprites[d.character]!, d.expression) && doc.assets.sprites[d.character]![d.expression]!.source === 'declared';
     case 'variable':
       return has(doc.variables, d.name);
     default:

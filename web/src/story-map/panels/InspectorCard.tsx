@@ -1,12 +1,13 @@
 // The inspector's sections for one card: its role, its connections, its findings and the
 // advanced story metadata.
-import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { Play } from 'lucide-react';
 import type { Board } from '../../document';
 import type { PlayDocument, StoryValue } from '../../story';
 import type { StoryCommand } from '../commands';
+import { AdvancedSection } from './AdvancedSection';
 import { ChoiceOptions } from './ChoiceOptions';
+import { declarationsOf, DefinitionsSection } from './DefinitionsSection';
 import { DestinationPicker } from './DestinationPicker';
 import { EffectiveSceneState } from './EffectiveSceneState';
 import type { InspectedCard, LinkedCard } from './inspectorModel';
@@ -14,6 +15,7 @@ import { audioFiles } from './libraryModel';
 import { LogicSection } from './LogicSection';
 import { AudioSection, SceneSection } from './StagingSections';
 import { PanelSection } from './PanelSection';
+import { PlayInclusionSelect } from './PlayInclusionSelect';
 
 const NO_FILES: string[] = [];
 
@@ -28,15 +30,17 @@ export interface InspectorCardProps {
   readOnly: boolean;
   isOpen(name: string): boolean;
   onToggle(name: string, open: boolean): void;
-  run(command: StoryCommand): void;
+  /** Answers whether the document took the change. */
+  run(command: StoryCommand): boolean;
   onSelectCards(ids: string[]): void;
   onPlayFrom(id: string): void;
+  onEditProse?(id: string): void;
+  onEditSource?(id: string): void;
 }
 
 export function InspectorCard(props: InspectorCardProps) {
   const { t } = useTranslation();
   const { card, readOnly, run } = props;
-  const [route, setRoute] = useState('');
   const types: string[] = CARD_TYPES.includes(card.type as never) ? [...CARD_TYPES] : [...CARD_TYPES, card.type];
   const section = (name: string, title: string, body: React.ReactNode) => (
     <PanelSection name={name} title={title} open={props.isOpen(name)} onToggle={props.onToggle}>
@@ -84,19 +88,22 @@ export function InspectorCard(props: InspectorCardProps) {
             <input type="checkbox" checked={card.start} disabled={readOnly} onChange={(e) => run({ type: 'setStart', id: card.id, value: e.target.checked })} />
             <span>{t('storyPanels.inspector.storyStart')}</span>
           </label>
-          <label>
-            <span>{t('storyPanels.inspector.includeInPlay')}</span>
-            <select value={card.play} disabled={readOnly} onChange={(e) => e.target.value !== 'inherit' && run({ type: 'setPlay', ids: [card.id], value: e.target.value === 'included' })}>
-              <option value="inherit" disabled>
-                {t('storyPanels.inspector.play.inherit')}
-              </option>
-              <option value="included">{t('storyPanels.inspector.play.included')}</option>
-              <option value="excluded">{t('storyPanels.inspector.play.excluded')}</option>
-            </select>
-          </label>
+          <PlayInclusionSelect ids={[card.id]} value={card.play} readOnly={readOnly} run={run} />
           <button type="button" className="tm-button" onClick={() => props.onPlayFrom(card.id)}>
             <Play size={14} aria-hidden="true" /> {t('storyPanels.inspector.playFromCard')}
           </button>
+          <div className="story-panel-row">
+            {props.onEditProse ? (
+              <button type="button" className="story-panel-link" disabled={readOnly} onClick={() => props.onEditProse!(card.id)}>
+                {t('storyPanels.inspector.editProse')}
+              </button>
+            ) : null}
+            {props.onEditSource ? (
+              <button type="button" className="story-panel-link" disabled={readOnly} onClick={() => props.onEditSource!(card.id)}>
+                {t('storyPanels.inspector.editSource')}
+              </button>
+            ) : null}
+          </div>
         </>,
       )}
       {section(
@@ -156,28 +163,11 @@ export function InspectorCard(props: InspectorCardProps) {
       {section(
         'advanced',
         t('storyPanels.inspector.sections.advanced'),
-        <>
-          <p>
-            {t('storyPanels.inspector.storyId')}: <code>{card.storyId ?? '—'}</code>
-          </p>
-          <form
-            className="story-panel-row"
-            onSubmit={(e) => {
-              e.preventDefault();
-              run({ type: 'setRoute', ids: [card.id], value: route });
-            }}
-          >
-            <label>
-              <span>{t('storyPanels.inspector.route')}</span>
-              <input value={route} disabled={readOnly} onChange={(e) => setRoute(e.target.value)} />
-            </label>
-            <button type="submit" className="tm-button" disabled={readOnly}>
-              {t('storyPanels.inspector.apply')}
-            </button>
-          </form>
-          <p className="story-panel-note">{t('storyPanels.inspector.advancedNote')}</p>
-        </>,
+        <AdvancedSection card={card.item} board={card.board} namespace={props.namespace} storyId={card.storyId} readOnly={readOnly} run={run} />,
       )}
+      {declarationsOf(card.tags, props.namespace).length > 0
+        ? section('definitions', t('storyPanels.definitions.title'), <DefinitionsSection tags={card.tags} namespace={props.namespace} />)
+        : null}
     </div>
   );
 }

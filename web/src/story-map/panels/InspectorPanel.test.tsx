@@ -5,6 +5,7 @@ import { board, card, cardIn, column, fourScenes, stateOf } from '../commands/te
 import type { StoryCommand } from '../commands';
 import { InspectorPanel, type InspectorPanelProps } from './InspectorPanel';
 import { analysisOf, testMap } from './testMap';
+import { renderInspector } from './inspectorTestView';
 import { allowCmdkMeasuring } from '../../test/cmdkMeasuring';
 
 beforeAll(() => {
@@ -12,27 +13,7 @@ beforeAll(() => {
   allowCmdkMeasuring();
 });
 
-function renderLive(selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) {
-  const map = testMap(state);
-  render(
-    <map.Live
-      view={(now, analysis) => (
-        <InspectorPanel
-          boards={now.boards}
-          analysis={analysis}
-          selectedCards={selected}
-          readOnly={false}
-          run={(command) => void map.run(command)}
-          onSelectCards={vi.fn()}
-          onPlayFrom={vi.fn()}
-          onClose={vi.fn()}
-          {...extra}
-        />
-      )}
-    />,
-  );
-  return map;
-}
+const renderLive = (selected: string[], state = fourScenes(), extra: Partial<InspectorPanelProps> = {}) => renderInspector(selected, state, extra);
 
 describe('the Story Inspector', () => {
   it('asks for a selection when nothing is selected', () => {
@@ -95,7 +76,7 @@ describe('the Story Inspector', () => {
   });
 
   it('changes Play inclusion of three selected cards with one command, and shows differing values as Mixed', () => {
-    const run = vi.fn<(command: StoryCommand) => void>();
+    const run = vi.fn<(command: StoryCommand) => boolean>();
     const state = fourScenes();
     state.boards[0]!.columns[0]!.items[0] = { ...state.boards[0]!.columns[0]!.items[0]!, play: false };
     render(
@@ -115,6 +96,41 @@ describe('the Story Inspector', () => {
     expect(play.selectedOptions[0]!.textContent).toBe('Mixed');
     fireEvent.change(play, { target: { value: 'included' } });
     expect(run.mock.calls).toEqual([[{ type: 'setPlay', ids: ['A', 'B', 'C'], value: true }]]);
+  });
+
+  it('sets the route and the music of three selected cards with one command each', () => {
+    const state = stateOf([
+      board('b1', 'Tale', [
+        column('c1', 'Act', [card('A', 'Alpha', ['story', 'route/"west"']), card('B', 'Bravo', ['story']), card('C', 'Charlie', ['story'])]),
+        column('r1', 'Reference', [card('R', '![[theme.ogg]]')]),
+      ], { referenceColumnName: 'Reference' } as never),
+    ]);
+    const map = testMap(state);
+    const commands: StoryCommand[] = [];
+    const run = (command: StoryCommand) => {
+      commands.push(command);
+      return map.run(command);
+    };
+    render(
+      <map.Live
+        view={(now, analysis) => (
+          <InspectorPanel boards={now.boards} analysis={analysis} selectedCards={['A', 'B', 'C']} readOnly={false} run={run} onSelectCards={vi.fn()} onPlayFrom={vi.fn()} onClose={vi.fn()} />
+        )}
+      />,
+    );
+    const route = screen.getByRole('textbox', { name: 'Route' }) as HTMLInputElement;
+    expect(route.placeholder).toBe('Mixed');
+    fireEvent.change(route, { target: { value: 'east' } });
+    fireEvent.click(within(route.closest('form')!).getByRole('button', { name: 'Apply' }));
+    const music = document.querySelector('[data-channel="music"]') as HTMLElement;
+    fireEvent.change(within(music).getByRole('combobox', { name: 'File' }), { target: { value: 'theme.ogg' } });
+    fireEvent.click(within(music).getByRole('button', { name: 'Apply' }));
+    expect(map.notify).not.toHaveBeenCalled();
+    expect(commands.map((c) => c.type)).toEqual(['setRoute', 'setTag']);
+    for (const id of ['A', 'B', 'C']) {
+      expect(cardIn(map.current(), id).tags).toEqual(expect.arrayContaining(['route/"east"', 'vn/play/music/"theme.ogg"/loop/volume=1/fadein=0']));
+    }
+    expect(within(document.querySelector('[data-channel="music"]') as HTMLElement).getByText('vn/play/music/"theme.ogg"/loop/volume=1/fadein=0')).toBeTruthy();
   });
 
   it('keeps its reading context when it stops following the selection', () => {

@@ -1,11 +1,24 @@
 // The Library: the document's reusable story definitions by kind, each with its source card and
-// an edit of its declaration, and a form adding variables to the board's reference column.
+// an edit of its declaration, and forms adding variables, backgrounds, expression images and
+// audio to the board's reference column.
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Board } from '../../document';
 import type { PlayDocument } from '../../story';
 import type { StoryCommand } from '../commands';
-import { declaringCard, libraryEntries, variableDeclaration, type LibraryEntry, type LibrarySection, type VariableType } from './libraryModel';
+import { identifierFromName } from '../story-tools/identifiers';
+import { AddImageForm } from './AddImageForm';
+import { FormAlert } from './FormAlert';
+import {
+  boardAssetDeclarations,
+  declaringCard,
+  isDeclared,
+  libraryEntries,
+  variableDeclaration,
+  type LibraryEntry,
+  type LibrarySection,
+  type VariableType,
+} from './libraryModel';
 import { PanelHeader } from './PanelHeader';
 import { PanelSection } from './PanelSection';
 import { useSectionState } from './sectionState';
@@ -21,6 +34,10 @@ export interface LibraryPanelProps {
   onSelectCards(ids: string[]): void;
   /** Imports an audio file into the document's assets, answering its file name, or null when none was chosen. */
   onImportAudio?: () => Promise<string | null>;
+  /** Imports an image file into the document's assets, answering its file name, or null when none was chosen. */
+  onImportImage?: () => Promise<string | null>;
+  /** The active board belongs to an included document: its definitions are edited there. */
+  boardIncluded?: boolean;
   onClose(): void;
 }
 
@@ -79,7 +96,7 @@ function EntryRow({ entry, boards, readOnly, run, onSelectCards }: { entry: Libr
   );
 }
 
-function AddVariable({ namespace, activeBoardId, readOnly, run }: Pick<LibraryPanelProps, 'namespace' | 'activeBoardId' | 'readOnly' | 'run'>) {
+function AddVariable({ doc, namespace, activeBoardId, readOnly, run }: Pick<LibraryPanelProps, 'doc' | 'namespace' | 'activeBoardId' | 'readOnly' | 'run'>) {
   const { t } = useTranslation();
   const [name, setName] = useState('');
   const [type, setType] = useState<VariableType>('number');
@@ -106,6 +123,7 @@ function AddVariable({ namespace, activeBoardId, readOnly, run }: Pick<LibraryPa
           <span>{t('storyPanels.library.name')}</span>
           <input value={name} onChange={(e) => setName(e.target.value)} />
         </label>
+        {name.trim() !== '' && isDeclared(doc, 'variable', identifierFromName(name)) ? <p className="story-panel-note">{t('storyPanels.library.exists')}</p> : null}
         <label>
           <span>{t('storyPanels.library.valueType')}</span>
           <select
@@ -127,11 +145,7 @@ function AddVariable({ namespace, activeBoardId, readOnly, run }: Pick<LibraryPa
           <span>{t('storyPanels.library.initialValue')}</span>
           <input value={value} onChange={(e) => setValue(e.target.value)} />
         </label>
-        {error ? (
-          <p className="story-panel-error" role="alert">
-            {error}
-          </p>
-        ) : null}
+        <FormAlert text={error} />
         <button type="submit" className="tm-button" disabled={name.trim() === ''}>
           {t('storyPanels.library.add')}
         </button>
@@ -146,6 +160,10 @@ export function LibraryPanel(props: LibraryPanelProps) {
   const [search, setSearch] = useState('');
   const entries = useMemo(() => libraryEntries(props.doc, search, props.boards), [props.doc, search, props.boards]);
   const [importError, setImportError] = useState<string | null>(null);
+  const locked = props.readOnly || props.boardIncluded === true;
+  const activeBoard = props.boards.find((b) => b.id === props.activeBoardId);
+  const boardAssets = useMemo(() => boardAssetDeclarations(props.doc, activeBoard), [props.doc, activeBoard]);
+  const boardId = props.activeBoardId ? { boardId: props.activeBoardId } : {};
   const title = (section: LibrarySection) =>
     section === 'other' ? t('storyPanels.library.otherAudio') : section === 'music' || section === 'sound' || section === 'voice' ? t(`storyPanels.library.audio.${section}`) : t(`storyPanels.library.${section}`);
   return (
@@ -166,17 +184,29 @@ export function LibraryPanel(props: LibraryPanelProps) {
         );
       })}
       <p className="story-panel-note">{t('storyPanels.library.storedIn')}</p>
+      {props.boardIncluded ? <p className="story-panel-note">{t('storyPanels.library.readOnly')}</p> : null}
+      <div className="story-panel-row">
+        <button
+          type="button"
+          className="tm-button"
+          disabled={locked || boardAssets.length === 0}
+          title={boardAssets.length === 0 ? t('storyPanels.library.boardAssetsDone') : undefined}
+          onClick={() => props.run({ type: 'declare', text: t('storyPanels.library.boardAssetsCard'), tags: boardAssets, ...boardId })}
+        >
+          {t('storyPanels.library.addBoardAssets')}
+        </button>
+      </div>
       {props.onImportAudio ? (
         <div className="story-library-import">
           <button
             type="button"
             className="tm-button"
-            disabled={props.readOnly}
+            disabled={locked}
             onClick={() => {
               setImportError(null);
               void props.onImportAudio!().then(
                 (file) => {
-                  if (file !== null && !props.run({ type: 'addLibraryAudio', file, ...(props.activeBoardId ? { boardId: props.activeBoardId } : {}) })) setImportError(t('storyPanels.library.failed'));
+                  if (file !== null && !props.run({ type: 'addLibraryAudio', file, ...boardId })) setImportError(t('storyPanels.library.failed'));
                 },
                 (error: unknown) => setImportError(error instanceof Error ? error.message : String(error)),
               );
@@ -185,14 +215,24 @@ export function LibraryPanel(props: LibraryPanelProps) {
             {t('storyPanels.library.importAudio')}
           </button>
           <p className="story-panel-note">{t('storyPanels.library.importNote')}</p>
-          {importError ? (
-            <p className="story-panel-error" role="alert">
-              {importError}
-            </p>
-          ) : null}
+          <FormAlert text={importError} />
         </div>
       ) : null}
-      <AddVariable namespace={props.namespace} activeBoardId={props.activeBoardId} readOnly={props.readOnly} run={props.run} />
+      <AddVariable doc={props.doc} namespace={props.namespace} activeBoardId={props.activeBoardId} readOnly={locked} run={props.run} />
+      {props.onImportImage
+        ? (['background', 'expression'] as const).map((kind) => (
+            <AddImageForm
+              key={kind}
+              kind={kind}
+              doc={props.doc}
+              namespace={props.namespace}
+              activeBoardId={props.activeBoardId}
+              readOnly={locked}
+              run={props.run}
+              onImportImage={props.onImportImage!}
+            />
+          ))
+        : null}
     </section>
   );
 }

@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { parsePlayTag, type PlayDocument } from '../../story';
 import type { StoryCommand } from '../commands';
+import { CharacterOptions } from './CharacterOptions';
 import { AUDIO_CHANNELS, backgroundTag, FLIPS, hideTag, playTag, POSITIONS, showTag, stopTag, type AudioChannel, type StagingError } from './stagingTags';
 
 export interface StagingProps {
@@ -23,7 +24,6 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
   const [position, setPosition] = useState<(typeof POSITIONS)[number]>('center');
   const [flip, setFlip] = useState<(typeof FLIPS)[number]>('');
   const backgrounds = Object.keys(doc?.assets.backgrounds ?? {}).sort();
-  const characters = [...new Set([...Object.keys(doc?.characters ?? {}), ...Object.keys(doc?.assets.sprites ?? {})])].sort();
   const expressions = Object.keys(doc?.assets.sprites[character] ?? {}).sort();
   const setCharacterTag = (tag?: string) => run({ type: 'setTag', ids: [cardId], field: 'character', key: character, ...(tag ? { tag } : {}) });
   return (
@@ -46,12 +46,7 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
       <fieldset disabled={readOnly}>
         <legend>{t('storyPanels.scene.character')}</legend>
         <select aria-label={t('storyPanels.scene.character')} value={character} onChange={(e) => setCharacter(e.target.value)}>
-          <option value="">—</option>
-          {characters.map((id) => (
-            <option key={id} value={id}>
-              {doc?.characters[id]?.displayName ?? id}
-            </option>
-          ))}
+          <CharacterOptions doc={doc} />
         </select>
         <label>
           <span>{t('storyPanels.scene.expression')}</span>
@@ -100,23 +95,38 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
   );
 }
 
-function ChannelForm({ channel, cardId, tags, namespace, audioFiles, readOnly, run }: StagingProps & { channel: AudioChannel }) {
+export interface AudioSectionProps extends StagingProps {
+  /** Several cards edited at once, with the tags of each; the card of `cardId` otherwise. */
+  bulk?: { ids: readonly string[]; tags: readonly (readonly string[])[] };
+}
+
+function lastChannelTag(tags: readonly string[], namespace: string, channel: AudioChannel): string | undefined {
+  return [...tags].reverse().find((tag) => {
+    const parsed = parsePlayTag(tag, namespace);
+    return parsed?.kind === 'directive' && (parsed.directive.type === 'play' || parsed.directive.type === 'stop') && parsed.directive.channel === channel;
+  });
+}
+
+function ChannelForm({ channel, cardId, tags, namespace, audioFiles, readOnly, run, bulk }: AudioSectionProps & { channel: AudioChannel }) {
   const { t } = useTranslation();
   const [file, setFile] = useState('');
   const [loop, setLoop] = useState(channel === 'music');
   const [volume, setVolume] = useState('1');
   const [fadeIn, setFadeIn] = useState('0');
   const [error, setError] = useState<StagingError | null>(null);
-  const current = [...tags].reverse().find((tag) => {
-    const parsed = parsePlayTag(tag, namespace);
-    return parsed?.kind === 'directive' && (parsed.directive.type === 'play' || parsed.directive.type === 'stop') && parsed.directive.channel === channel;
-  });
+  const ids = bulk ? [...bulk.ids] : [cardId];
+  const currents = (bulk ? bulk.tags : [tags]).map((list) => lastChannelTag(list, namespace, channel));
+  const current = currents.every((c) => c === currents[0]) ? currents[0] : null;
   return (
     <fieldset className="story-inspector-channel" disabled={readOnly} data-channel={channel}>
       <legend>{t(`storyPanels.library.audio.${channel}`)}</legend>
       {current ? (
         <p className="story-panel-muted">
           {t('storyPanels.logic.existing')} <code>{current}</code>
+        </p>
+      ) : current === null ? (
+        <p className="story-panel-muted">
+          {t('storyPanels.logic.existing')} {t('storyPanels.common.mixed')}
         </p>
       ) : null}
       <label>
@@ -155,12 +165,12 @@ function ChannelForm({ channel, cardId, tags, namespace, audioFiles, readOnly, r
             const made = playTag(namespace, channel, { file, loop, volume, fadeIn });
             if ('error' in made) return setError(made.error);
             setError(null);
-            run({ type: 'setTag', ids: [cardId], field: 'audio', key: channel, tag: made.tag });
+            run({ type: 'setTag', ids, field: 'audio', key: channel, tag: made.tag });
           }}
         >
           {t('storyPanels.inspector.apply')}
         </button>
-        <button type="button" className="tm-button" onClick={() => run({ type: 'setTag', ids: [cardId], field: 'audio', key: channel, tag: stopTag(namespace, channel) })}>
+        <button type="button" className="tm-button" onClick={() => run({ type: 'setTag', ids, field: 'audio', key: channel, tag: stopTag(namespace, channel) })}>
           {t('storyPanels.audio.stop')}
         </button>
       </div>
@@ -168,7 +178,7 @@ function ChannelForm({ channel, cardId, tags, namespace, audioFiles, readOnly, r
   );
 }
 
-export function AudioSection(props: StagingProps) {
+export function AudioSection(props: AudioSectionProps) {
   return (
     <div className="story-inspector-audio">
       {AUDIO_CHANNELS.map((channel) => (

@@ -13,6 +13,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
 import { usePanelLayout } from './usePanelLayout';
 import { runOnMap } from '../story-tools/storyToolCommands';
+import { isIncludedBoard } from '../commands';
 import { CuesPanel } from './CuesPanel';
 import { InspectorPanel } from './InspectorPanel';
 import { LibraryPanel } from './LibraryPanel';
@@ -28,6 +29,10 @@ export interface StoryPanesProps {
   analysis: NarrativeAnalysis | null;
   healthOpen: boolean;
   onHealthOpen(open: boolean): void;
+  /** Shows the card's passage in the linear view with its editor open. */
+  onEditProse?(id: string): void;
+  /** Opens the card's editor on the map. */
+  onEditSource?(id: string): void;
 }
 
 const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
@@ -40,7 +45,7 @@ function storedWidth(panel: MapPanel): number {
   }
 }
 
-export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen }: StoryPanesProps) {
+export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen, onEditProse, onEditSource }: StoryPanesProps) {
   const ids = useStore(selection, (s) => s.ids);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const settings = useStore(session.store, (s) => s.settings);
@@ -68,10 +73,11 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
   const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
   const cardServices = useCardServices();
-  const importAudio = async () => {
-    const picked = await cardServices.pickAudioFile?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
+  const importMedia = (pick: typeof cardServices.pickAudioFile) => async () => {
+    const picked = await pick?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
     return picked ? (/^!\[\[(.+)\]\]$/.exec(picked)?.[1] ?? picked) : null;
   };
+  const activeBoardIncluded = boards[activeBoard] ? isIncludedBoard(session.getState(), boards[activeBoard]!) : false;
   const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
   const select = (list: string[]) => selection.getState().select(list, true);
   const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
@@ -95,9 +101,11 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
               analysis={analysis}
               selectedCards={selectedCards}
               readOnly={readOnly}
-              run={(command) => void run(command)}
+              run={run}
               onSelectCards={select}
               onPlayFrom={(id) => playControls.playFromCard(id)}
+              onEditProse={onEditProse}
+              onEditSource={onEditSource}
               onClose={() => hide('inspector')}
             />,
           )
@@ -113,7 +121,9 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
               readOnly={readOnly}
               run={run}
               onSelectCards={select}
-              onImportAudio={importAudio}
+              onImportAudio={importMedia(cardServices.pickAudioFile)}
+              onImportImage={cardServices.pickImageFile ? importMedia(cardServices.pickImageFile) : undefined}
+              boardIncluded={activeBoardIncluded}
               onClose={() => hide('library')}
             />,
           )

@@ -1,7 +1,7 @@
 // What the Story Inspector shows for a card: its story role, its connections in both directions,
 // its choice options and its findings, read from the analysis of the map's document.
 import type { Board, Card } from '../../document';
-import type { HealthIssue, NarrativeAnalysis, StoryEdge } from '../../story';
+import { parseStructuralTag, type HealthIssue, type NarrativeAnalysis, type StoryEdge } from '../../story';
 import { cardTitle } from '../canvas/mapNodes';
 import { foldForSearch } from '../story-tools/identifiers';
 
@@ -42,6 +42,10 @@ export interface InspectedCard {
   issues: HealthIssue[];
   storyId: string | null;
   tags: string[];
+  /** The value of its route tag, or "". */
+  route: string;
+  item: Card;
+  board: Board;
 }
 
 export function titleOfCard(card: Card | undefined): string {
@@ -78,6 +82,12 @@ export function inspectCard(id: string, boards: readonly Board[], analysis: Narr
     issues: (analysis?.health.issues ?? []).filter((issue) => issue.cardId === id),
     storyId: node?.id ?? null,
     tags: place.card.tags,
+    route: place.card.tags.flatMap((tag) => {
+      const parsed = parseStructuralTag(tag);
+      return parsed?.kind === 'route' ? [parsed.value] : [];
+    })[0] ?? '',
+    item: place.card,
+    board: place.board,
   };
 }
 

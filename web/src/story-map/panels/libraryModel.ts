@@ -111,6 +111,40 @@ export function variableDeclaration(namespace: string, name: string, type: Varia
   return { id, tag: `${namespace}/var/${id}/${quoteStoryValue(value)}` };
 }
 
+export type ImageKind = 'background' | 'expression';
+
+/** The tag declaring a background, or an expression image of a character, with the given file. */
+export function imageDeclaration(namespace: string, kind: ImageKind, name: string, file: string, character = ''): { tag: string; id: string } {
+  const id = identifierFromName(name);
+  const quoted = quoteStoryValue(file);
+  return kind === 'background' ? { id, tag: `${namespace}/asset/bg/${id}/${quoted}` } : { id, tag: `${namespace}/asset/sprite/${character}/${id}/${quoted}` };
+}
+
+/** Whether the document declares (not merely infers from a file name) a definition of that identity. */
+export function isDeclared(doc: PlayDocument | null, kind: ImageKind | 'variable', id: string, character = ''): boolean {
+  if (!doc) return false;
+  if (kind === 'variable') return Object.prototype.hasOwnProperty.call(doc.variables, id);
+  const asset = kind === 'background' ? doc.assets.backgrounds[id] : doc.assets.sprites[character]?.[id];
+  return asset?.source === 'declared';
+}
+
+// Ids taken from file names may hold blanks or slashes; those go in quotes.
+const piece = (value: string) => (/^[\p{L}\p{Nd}_.-]+$/u.test(value) ? value : quoteStoryValue(value));
+
+/** Declarations for the images of a board's cards that the story knows only from their file names. */
+export function boardAssetDeclarations(doc: PlayDocument | null, board: Board | undefined): string[] {
+  if (!doc || !board) return [];
+  const ns = doc.settings.directiveNamespace;
+  const onBoard = new Set(board.columns.flatMap((c) => c.items.map((item) => item.id)));
+  const tags: string[] = [];
+  for (const bg of Object.values(doc.assets.backgrounds)) {
+    if (bg.source === 'inferred' && onBoard.has(bg.sourceCardId)) tags.push(`${ns}/asset/bg/${piece(bg.id)}/${quoteStoryValue(bg.file)}`);
+  }
+  for (const sprites of Object.values(doc.assets.sprites)) for (const sprite of Object.values(sprites)) {
+    if (sprite.source === 'inferred' && onBoard.has(sprite.sourceCardId)) tags.push(`${ns}/asset/sprite/${piece(sprite.character)}/${piece(sprite.expression)}/${quoteStoryValue(sprite.file)}`);
+  }
+  return tags;
+}
 
 /** Audio the pickers offer: what the story plays and every audio file embedded in a card. */
 export function audioFiles(boards: readonly Board[], doc: PlayDocument | null): string[] {

@@ -194,4 +194,25 @@ describe('LinearView', () => {
     view.unmount();
     expect(store.getState().shown).toBeNull();
   });
+
+  it.each([
+    { name: 'a shown passage', sequence: null },
+    { name: 'a passage the chosen sequence leaves out', sequence: 'path' },
+  ])('opens the editor of $name when asked, at the end of its text', ({ sequence }) => {
+    const { rerender } = render(<Harness selection={[morning!.id]} />);
+    if (sequence) fireEvent.change(screen.getByRole('combobox', { name: 'Reading sequence' }), { target: { value: sequence } });
+    expect(passage(morning!.id) === null).toBe(sequence !== null);
+    rerender(<Harness selection={[morning!.id]} editRequest={{ id: morning!.id, serial: 1 }} />);
+    const editor = screen.getByRole<HTMLTextAreaElement>('textbox', { name: 'Edit card' });
+    expect(editor.value).toBe(morning!.text);
+    expect(editor.selectionStart).toBe(morning!.text.length);
+    expect(passage(morning!.id).contains(editor)).toBe(true);
+    fireEvent.keyDown(editor, { key: 'Escape' });
+    expect(screen.queryByRole('textbox', { name: 'Edit card' })).toBeNull();
+    // The same request does not open it again; a new one does.
+    rerender(<Harness selection={[morning!.id]} editRequest={{ id: morning!.id, serial: 1 }} />);
+    expect(screen.queryByRole('textbox', { name: 'Edit card' })).toBeNull();
+    rerender(<Harness selection={[morning!.id]} editRequest={{ id: morning!.id, serial: 2 }} />);
+    expect(screen.getByRole('textbox', { name: 'Edit card' })).toBeTruthy();
+  });
 });

@@ -42,6 +42,8 @@ export interface LinearViewProps {
   readerDisplay?: CardDisplayOverrides;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
+  /** Opens the editor of that card's passage, each time the serial changes. */
+  editRequest?: { id: string; serial: number } | null;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
 }
 
@@ -115,6 +117,23 @@ export function LinearView(props: LinearViewProps) {
     };
   }, [shown, cards, path, props.counter, props.documentHandle, props.settings, props.boards]);
 
+  // A requested edit waits until the passage is shown; a sequence without it gives way to the card's column.
+  const requested = useRef<{ serial: number; stage: 'waiting' | 'widened' | 'done' } | null>(null);
+  useEffect(() => {
+    const request = props.editRequest;
+    if (!request) return;
+    if (requested.current?.serial !== request.serial) requested.current = { serial: request.serial, stage: 'waiting' };
+    const pending = requested.current;
+    const card = cards.get(request.id)?.card;
+    if (pending.stage === 'done' || !card) return;
+    if (shown.ids.includes(request.id)) {
+      pending.stage = 'done';
+      setEditing({ id: request.id, caret: card.text.length });
+    } else if (pending.stage === 'waiting') {
+      pending.stage = 'widened';
+      setChosen('linear');
+    }
+  }, [props.editRequest, shown, cards]);
   const pages = Math.max(1, Math.ceil(shown.ids.length / PAGE_SIZE));
   const sequenceKey = useMemo(() => `${sequence}\n${shown.ids.join('\n')}`, [sequence, shown]);
   const focus = clicked.current && shown.ids.includes(clicked.current.id) ? clicked.current.id : (props.selection.find((id) => shown.ids.includes(id)) ?? null);
