@@ -14,6 +14,7 @@ import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panel
 import { usePanelLayout } from './usePanelLayout';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { CuesPanel } from './CuesPanel';
+import type { CueEntry } from '../story-tools/cues';
 import { InspectorPanel } from './InspectorPanel';
 import { LibraryPanel } from './LibraryPanel';
 import { StoryHealthPanel } from './StoryHealthPanel';
@@ -28,6 +29,8 @@ export interface StoryPanesProps {
   analysis: NarrativeAnalysis | null;
   healthOpen: boolean;
   onHealthOpen(open: boolean): void;
+  /** A cue chosen in the Cues panel, after its card was selected. */
+  onCueChosen(cue: CueEntry): void;
 }
 
 const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
@@ -40,7 +43,7 @@ function storedWidth(panel: MapPanel): number {
   }
 }
 
-export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen }: StoryPanesProps) {
+export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen, onCueChosen }: StoryPanesProps) {
   const ids = useStore(selection, (s) => s.ids);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const settings = useStore(session.store, (s) => s.settings);
@@ -126,7 +129,10 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
               storyCues={settings.storyCues}
               activeBoard={activeBoard}
               visibleBoardIds={visibleBoardIds}
-              onSelectCue={(id) => select([id])}
+              onSelectCue={(cue) => {
+                select([cue.cardId]);
+                onCueChosen(cue);
+              }}
               onClose={() => hide('cues')}
             />,
           )
