@@ -72,6 +72,15 @@ export const storyMapCanvasDe = {
     boards: 'Boards',
     showAllBoards: 'Alle Boards zeigen',
     hideAllBoards: 'Alle Boards ausblenden',
+    autoFitBoard: 'Gewähltes Board automatisch einpassen',
+    autoFitBoards: 'Sichtbare Boards automatisch einpassen',
+    findBoard: 'Board suchen…',
+    boardChanges: {
+      all: { show: 'Alle Boards zeigen', hide: 'Alle Boards ausblenden', invert: 'Alle Boards umkehren' },
+      matching: { show: 'Gefundene Boards zeigen', hide: 'Gefundene Boards ausblenden', invert: 'Gefundene Boards umkehren' },
+    },
+    noMatchingBoards: 'Keine passenden Boards.',
+    boardsSelected: '{{count}} von {{total}} Boards ausgewählt',
     noBoards: 'Keine Boards sichtbar. Zeige Boards über das Boards-Menü oder folge dem aktiven Board.',
   },
   commands: {
@@ -83,6 +92,9 @@ export const storyMapCanvasDe = {
     marqueeMode: 'Rahmenauswahl: {{mode}}',
     undo: 'Rückgängig',
     redo: 'Wiederholen',
+    cuesSearch: 'Cues durchsuchen',
+    cuesScope: 'Cues-Bereich: {{scope}}',
+    cuesSort: 'Cues-Sortierung: {{sort}}',
   },
   sets: {
     addToSet: 'Auswahl zu Set hinzufügen',

@@ -72,6 +72,15 @@ export const storyMapCanvasEn = {
     boards: 'Boards',
     showAllBoards: 'Show all boards',
     hideAllBoards: 'Hide all boards',
+    autoFitBoard: 'Auto-fit selected board',
+    autoFitBoards: 'Auto-fit visible boards',
+    findBoard: 'Find board…',
+    boardChanges: {
+      all: { show: 'Show all boards', hide: 'Hide all boards', invert: 'Invert all boards' },
+      matching: { show: 'Show matching boards', hide: 'Hide matching boards', invert: 'Invert matching boards' },
+    },
+    noMatchingBoards: 'No matching boards.',
+    boardsSelected: '{{count}} of {{total}} boards selected',
     noBoards: 'No boards are visible. Use the Boards menu to show boards or follow the active board.',
   },
   commands: {
@@ -83,6 +92,9 @@ export const storyMapCanvasEn = {
     marqueeMode: 'Box selection: {{mode}}',
     undo: 'Undo',
     redo: 'Redo',
+    cuesSearch: 'Search cues',
+    cuesScope: 'Cues scope: {{scope}}',
+    cuesSort: 'Cues sort: {{sort}}',
   },
   sets: {
     addToSet: 'Add selection to set',

@@ -10,6 +10,7 @@ import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
+import { BoardsMenu } from './BoardsMenu';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -23,12 +24,6 @@ export interface MapToolbarProps {
   extra?: ReactNode;
 }
 
-export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
-  const nodes = { ...layout.nodes };
-  for (const id of ids) if (nodes[id]?.kind === 'board') nodes[id] = { ...nodes[id]!, hidden: hidden(id) };
-  return { ...layout, nodes };
-}
-
 export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography, settings, extra }: MapToolbarProps) {
   const { t } = useTranslation();
   const state = useStoryMapState(store);
@@ -39,7 +34,6 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     checked: !!view?.[key],
     onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } })),
   });
-  const boardIds = boards.map((b) => b.id).filter((id) => layout.nodes[id]);
   return (
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
       <ToolbarMenu
@@ -60,6 +54,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           toggle('snap', t('storyMap.canvas.snap')),
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
+          toggle('autoFitBoard', t(view?.activeBoardOnly ? 'storyMap.canvas.autoFitBoard' : 'storyMap.canvas.autoFitBoards')),
           'separator' as const,
           ...MARQUEE_MODES.map((mode) => ({
             id: `marquee-${mode}`,
@@ -85,21 +80,12 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           { id: 'discard', label: t('storyMap.review.discard'), disabled: !pending, onSelect: onDiscard },
         ]}
       />
-      <ToolbarMenu
-        label={t('storyMap.canvas.boards')}
-        entries={[
-          ...boards
-            .filter((b) => layout.nodes[b.id])
-            .map((b) => ({
-              id: b.id,
-              label: b.name,
-              checked: !layout.nodes[b.id]!.hidden,
-              onSelect: () => store.update(setBoardsHidden(layout, [b.id], (id) => !layout.nodes[id]!.hidden), true),
-            })),
-          'separator' as const,
-          { id: 'showAll', label: t('storyMap.canvas.showAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => false), true) },
-          { id: 'hideAll', label: t('storyMap.canvas.hideAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => true), true) },
-        ]}
+      <BoardsMenu
+        layout={layout}
+        boards={boards}
+        view={view}
+        onChangeLayout={(next) => store.update(next, true)}
+        onToggleView={(key) => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }))}
       />
       {extra}
     </div>

@@ -149,6 +149,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   };
   const leaveRef = useRef(leave);
   leaveRef.current = leave;
+  const editingRef = useRef(false);
+  editingRef.current = editing !== null;
   const pendingCount = plan?.descriptions.length ?? 0;
   const pendingRef = useRef(pendingCount);
   pendingRef.current = pendingCount;
@@ -162,7 +164,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
 
   useStoryToolCommands({ store, session, selection });
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
-  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
+  useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true), editing: () => editingRef.current });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
   const view = preferences?.view;

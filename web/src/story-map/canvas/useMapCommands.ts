@@ -13,6 +13,7 @@ import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
 import { duplicateOnMap, pasteOnMap } from './copyCards';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
+import { viewCommands } from './viewCommands';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -48,6 +49,8 @@ export interface MapCommandOptions {
   onDiscard(): void;
   onLeave(): void;
   onAddToSet(): void;
+  /** A card editor is open on the map. */
+  editing?(): boolean;
 }
 
 function inTextEntry(target: EventTarget | null): boolean {
@@ -183,6 +186,11 @@ export function useMapCommands(options: MapCommandOptions): void {
         isAvailable: () => !!store?.layout && (store.layout.preferences?.marqueeMode ?? 'directional') !== mode,
         run: () => latest.current.store?.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
       })),
+      ...viewCommands(ctx, {
+        store: () => latest.current.store,
+        boards: () => latest.current.session.getState().boards,
+        editing: () => latest.current.editing?.() ?? false,
+      }),
       { id: 'undo', title: ctx.t('storyMap.commands.undo'), section: 'storyMap', isAvailable: (c) => c.state.undoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'UNDO' }) },
       { id: 'redo', title: ctx.t('storyMap.commands.redo'), section: 'storyMap', isAvailable: (c) => c.state.redoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'REDO' }) },
     ];
