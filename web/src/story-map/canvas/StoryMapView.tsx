@@ -12,6 +12,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { useStoryMapState } from '../store/StoryMapProvider';
 import { StoryMapStatus } from '../view/StoryMapStatus';
 import { MapCanvas } from './MapCanvas';
+import { AutoFitBoards } from './AutoFitBoards';
 import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
 import { NodeDisplayProvider } from './NodeBody';
@@ -206,6 +207,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 revealRef={revealRef}
                 />
                 </NodeDisplayProvider>
+                <AutoFitBoards layout={layout} enabled={!!view?.autoFitBoard} activeBoardId={view?.activeBoardOnly ? activeBoardId : null} onFitted={(v) => store.updateViewport(v)} />
               </ReactFlowProvider>
               <TouchLayer
                 selection={selection}
