@@ -11,6 +11,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
 import { BoardsMenu } from './BoardsMenu';
+import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -34,17 +35,24 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     checked: !!view?.[key],
     onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } })),
   });
+  const pane = (key: PaneSwitch, label: string): ToolbarMenuEntry => ({
+    id: key,
+    label,
+    checked: !!view?.[key],
+    onSelect: () => store.updatePreferences((p) => togglePane(p, key)),
+  });
   return (
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
       <ToolbarMenu
         label={t('storyMap.canvas.panels')}
         entries={[
-          toggle('canvas', t('storyMap.canvas.canvas')),
-          toggle('inspector', t('storyPanels.inspector.title')),
-          toggle('library', t('storyPanels.library.title')),
-          toggle('reader', t('storyMap.reader.title')),
-          toggle('selections', t('storyMap.sets.title')),
-          toggle('cues', t('storyPanels.cues.title')),
+          pane('canvas', t('storyMap.canvas.canvas')),
+          pane('outline', t('outline.title')),
+          pane('inspector', t('storyPanels.inspector.title')),
+          pane('library', t('storyPanels.library.title')),
+          pane('reader', t('storyMap.reader.title')),
+          pane('selections', t('storyMap.sets.title')),
+          pane('cues', t('storyPanels.cues.title')),
         ]}
       />
       <ToolbarMenu

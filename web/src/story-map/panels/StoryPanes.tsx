@@ -14,6 +14,7 @@ import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panel
 import { usePanelLayout } from './usePanelLayout';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { CuesPanel } from './CuesPanel';
+import { MapOutline } from './MapOutline';
 import type { CueEntry } from '../story-tools/cues';
 import { InspectorPanel } from './InspectorPanel';
 import { LibraryPanel } from './LibraryPanel';
@@ -33,7 +34,7 @@ export interface StoryPanesProps {
   onCueChosen(cue: CueEntry): void;
 }
 
-const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
+const STORY_PANELS: MapPanel[] = ['outline', 'inspector', 'library', 'cues'];
 
 function storedWidth(panel: MapPanel): number {
   try {
@@ -77,7 +78,8 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   };
   const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
   const select = (list: string[]) => selection.getState().select(list, true);
-  const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
+  const visibleBoardList = useMemo(() => [...visibleBoardIds], [visibleBoardIds]);
+  const hide = (panel: 'outline' | 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
   const pane = (panel: MapPanel, body: React.ReactNode, name: string = panel) => (
     <aside className={`story-map-side story-map-${name}-pane`} style={{ width: name === panel ? (placed.get(panel) ?? storedWidth(panel)) : storedWidth(panel) }}>
       {body}
@@ -86,6 +88,9 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   return (
     <>
       <span ref={probe} hidden />
+      {view?.outline && placed.has('outline')
+        ? pane('outline', <MapOutline session={session} store={store} boards={boards} selection={selection} visibleBoardIds={visibleBoardList} onClose={() => hide('outline')} />)
+        : null}
       {/* Story Health takes the inspector's width: it is the inspector's report of the whole story. */}
       {healthOpen
         ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')
