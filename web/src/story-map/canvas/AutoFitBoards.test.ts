@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { StoryMapLayout } from '../model/types';
-import { AUTO_FIT_ZOOM, boardsToFit, fittedViewport } from './AutoFitBoards';
+import { AUTO_FIT_ZOOM, fittedViewport } from './AutoFitBoards';
+import { shownBoardIds } from './boardVisibility';
 
 const layout = {
   fallbackBoardId: 'loose',
@@ -13,13 +14,13 @@ const layout = {
   },
 } as unknown as StoryMapLayout;
 
-describe('auto-fit of the shown boards', () => {
+describe('the boards the map shows and auto-fits', () => {
   it.each([
     { name: 'every shown board, without hidden ones or the loose-items board', active: null, ids: ['b1', 'b2'] },
     { name: 'the active board alone while only it is shown', active: 'b2', ids: ['b2'] },
     { name: 'nothing when the active board is hidden', active: 'b3', ids: [] },
   ])('$name', ({ active, ids }) => {
-    expect(boardsToFit(layout, active)).toEqual(ids);
+    expect(shownBoardIds(layout, active)).toEqual(ids);
   });
 
   it('fits the boards with padding, centred', () => {

@@ -3,19 +3,10 @@
 import { getViewportForBounds, useReactFlow, useStore, type Viewport } from '@xyflow/react';
 import { useEffect, useRef } from 'react';
 import type { StoryMapLayout } from '../model/types';
+import { shownBoardIds } from './boardVisibility';
 
 export const AUTO_FIT_PADDING = 0.12;
 export const AUTO_FIT_ZOOM = { min: 0.00001, max: 1 } as const;
-
-/** The boards the view fits: the active one while only it is shown, else every shown board. */
-export function boardsToFit(layout: StoryMapLayout, activeBoardId: string | null): string[] {
-  const fallback = layout.fallbackBoardId;
-  return Object.keys(layout.nodes).filter((id) => {
-    const node = layout.nodes[id]!;
-    if (node.kind !== 'board' || node.parentId !== null || id === fallback || node.hidden) return false;
-    return activeBoardId === null || id === activeBoardId;
-  });
-}
 
 /** The view that shows the boards with padding around them, zoomed no closer than 1. */
 export function fittedViewport(layout: StoryMapLayout, ids: readonly string[], width: number, height: number): Viewport | null {
@@ -38,7 +29,7 @@ export function AutoFitBoards(props: { layout: StoryMapLayout; enabled: boolean;
   const flow = useReactFlow();
   const width = useStore((s) => s.width);
   const height = useStore((s) => s.height);
-  const ids = props.enabled ? boardsToFit(props.layout, props.activeBoardId) : [];
+  const ids = props.enabled ? shownBoardIds(props.layout, props.activeBoardId) : [];
   // Fitting again on every layout change would fight the writer's own panning: only a different
   // set of boards, or the switch turned on, fits again.
   const key = props.enabled ? ids.join('\n') : null;

@@ -42,3 +42,13 @@ export function boardCounts(boards: readonly Board[], layout: StoryMapLayout): {
   const all = mapBoards(boards, layout);
   return { count: all.filter((b) => boardShown(layout, b.id)).length, total: all.length };
 }
+
+/** The boards the map draws: the active one while only it is shown, else every board not hidden. */
+export function shownBoardIds(layout: StoryMapLayout, activeBoardId: string | null): string[] {
+  const fallback = layout.fallbackBoardId;
+  return Object.keys(layout.nodes).filter((id) => {
+    const node = layout.nodes[id]!;
+    if (node.kind !== 'board' || node.parentId !== null || id === fallback || node.hidden) return false;
+    return activeBoardId === null || id === activeBoardId;
+  });
+}

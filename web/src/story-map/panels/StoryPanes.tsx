@@ -12,6 +12,7 @@ import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
 import { usePanelLayout } from './usePanelLayout';
+import { shownBoardIds } from '../canvas/boardVisibility';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { CuesPanel } from './CuesPanel';
 import { MapOutline } from './MapOutline';
@@ -70,7 +71,9 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
-  const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
+  // What the map draws: with "Only show active board" that board alone.
+  const shownActive = view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null;
+  const visibleBoardIds = useMemo(() => new Set(shownBoardIds(layout, shownActive)), [layout, shownActive]);
   const cardServices = useCardServices();
   const importAudio = async () => {
     const picked = await cardServices.pickAudioFile?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
