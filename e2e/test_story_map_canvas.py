@@ -275,6 +275,27 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             self.menu_item("Panels", "Sets")
         self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
 
+    def test_a_board_hidden_through_the_boards_menu_search_comes_back_with_layout_undo(self):
+        self.open_document()
+        self.open_map()
+        self.node("A lighthouse")
+        trigger = self.app.wait_for("return document.querySelector('[data-boards-menu]')", 20)
+        self.app.click(trigger[ELEMENT])
+        field = self.app.wait_for_element("input[aria-label='Find board…']")
+        self.app.click(field)
+        self.app.type_text("not")
+        # Typing stays in the field, and the search leaves the one board it finds.
+        self.app.wait_for("""
+            const names = [...document.querySelectorAll('[data-board-switch]')].map((e) => e.textContent.replace('✓', '').trim());
+            return names.length === 1 && names[0] === 'Notes' && document.activeElement?.getAttribute('aria-label') === 'Find board…';
+        """, 20)
+        self.app.click(self.app.find("[data-board-switch]"))
+        self.app.wait_for("return document.querySelector('[data-board-count]')?.textContent === '1 of 2 boards selected'", 20)
+        self.app.wait_for("return !(function () {" + NODE_BY_TITLE + "}).apply(null, arguments);", 20, "A lighthouse", "card")
+        self.app.press("escape")
+        self.menu_item("History", "Undo layout")
+        self.app.wait_for(NODE_BY_TITLE, 20, "A lighthouse", "card")
+
 
 if __name__ == "__main__":
     unittest.main()

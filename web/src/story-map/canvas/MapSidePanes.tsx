@@ -11,7 +11,7 @@ import { CanvasEditor } from '../editor/CanvasEditor';
 import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
-import { LinearView } from '../reader/LinearView';
+import { LinearView, type CueJump } from '../reader/LinearView';
 import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
@@ -56,6 +56,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const [readingSet, setReadingSet] = useState<string | null>(null);
   const [ordering, setOrdering] = useState<string | null>(null);
   const [proseEdit, setProseEdit] = useState<{ id: string; serial: number } | null>(null);
+  const [cueJump, setCueJump] = useState<CueJump | null>(null);
   const sets = layout.savedSelections ?? [];
   const view = layout.preferences?.view;
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
@@ -159,6 +160,11 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
           if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
           setProseEdit((last) => ({ id, serial: (last?.serial ?? 0) + 1 }));
         }}
+        onCueChosen={(cue) => {
+          setReadingSet(null);
+          setCueJump((last) => ({ cardId: cue.cardId, kind: cue.kind, type: cue.type, text: cue.text, ordinal: cue.ordinal, serial: (last?.serial ?? 0) + 1 }));
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+        }}
       />
       {view?.selections ? (
         <aside className="story-map-side story-map-sets-pane">
@@ -201,6 +207,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             activeBoard={boards[activeBoard] ?? null}
             quickExport={layout.preferences?.quickExport ?? 'clipboard-text'}
             readerDisplay={layout.preferences?.readerDisplay}
+            cueJump={cueJump}
             onQuickExport={(quick) => store.updatePreferences((p) => ({ ...p, quickExport: quick }))}
             onSelectCard={(id) => {
               setReadingSet(null);

@@ -10,6 +10,8 @@ import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
+import { BoardsMenu } from './BoardsMenu';
+import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -23,12 +25,6 @@ export interface MapToolbarProps {
   extra?: ReactNode;
 }
 
-export function setBoardsHidden(layout: StoryMapLayout, ids: readonly string[], hidden: (id: string) => boolean): StoryMapLayout {
-  const nodes = { ...layout.nodes };
-  for (const id of ids) if (nodes[id]?.kind === 'board') nodes[id] = { ...nodes[id]!, hidden: hidden(id) };
-  return { ...layout, nodes };
-}
-
 export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypography, settings, extra }: MapToolbarProps) {
   const { t } = useTranslation();
   const state = useStoryMapState(store);
@@ -39,18 +35,24 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     checked: !!view?.[key],
     onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } })),
   });
-  const boardIds = boards.map((b) => b.id).filter((id) => layout.nodes[id]);
+  const pane = (key: PaneSwitch, label: string): ToolbarMenuEntry => ({
+    id: key,
+    label,
+    checked: !!view?.[key],
+    onSelect: () => store.updatePreferences((p) => togglePane(p, key)),
+  });
   return (
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
       <ToolbarMenu
         label={t('storyMap.canvas.panels')}
         entries={[
-          toggle('canvas', t('storyMap.canvas.canvas')),
-          toggle('inspector', t('storyPanels.inspector.title')),
-          toggle('library', t('storyPanels.library.title')),
-          toggle('reader', t('storyMap.reader.title')),
-          toggle('selections', t('storyMap.sets.title')),
-          toggle('cues', t('storyPanels.cues.title')),
+          pane('canvas', t('storyMap.canvas.canvas')),
+          pane('outline', t('outline.title')),
+          pane('inspector', t('storyPanels.inspector.title')),
+          pane('library', t('storyPanels.library.title')),
+          pane('reader', t('storyMap.reader.title')),
+          pane('selections', t('storyMap.sets.title')),
+          pane('cues', t('storyPanels.cues.title')),
         ]}
       />
       <ToolbarMenu
@@ -60,6 +62,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           toggle('snap', t('storyMap.canvas.snap')),
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
+          toggle('autoFitBoard', t(view?.activeBoardOnly ? 'storyMap.canvas.autoFitBoard' : 'storyMap.canvas.autoFitBoards')),
           'separator' as const,
           ...MARQUEE_MODES.map((mode) => ({
             id: `marquee-${mode}`,
@@ -85,21 +88,12 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           { id: 'discard', label: t('storyMap.review.discard'), disabled: !pending, onSelect: onDiscard },
         ]}
       />
-      <ToolbarMenu
-        label={t('storyMap.canvas.boards')}
-        entries={[
-          ...boards
-            .filter((b) => layout.nodes[b.id])
-            .map((b) => ({
-              id: b.id,
-              label: b.name,
-              checked: !layout.nodes[b.id]!.hidden,
-              onSelect: () => store.update(setBoardsHidden(layout, [b.id], (id) => !layout.nodes[id]!.hidden), true),
-            })),
-          'separator' as const,
-          { id: 'showAll', label: t('storyMap.canvas.showAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => false), true) },
-          { id: 'hideAll', label: t('storyMap.canvas.hideAllBoards'), onSelect: () => store.update(setBoardsHidden(layout, boardIds, () => true), true) },
-        ]}
+      <BoardsMenu
+        layout={layout}
+        boards={boards}
+        view={view}
+        onChangeLayout={(next) => store.update(next, true)}
+        onToggleView={(key) => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }))}
       />
       {extra}
     </div>

@@ -12,6 +12,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { useStoryMapState } from '../store/StoryMapProvider';
 import { StoryMapStatus } from '../view/StoryMapStatus';
 import { MapCanvas } from './MapCanvas';
+import { AutoFitBoards } from './AutoFitBoards';
 import { MapStatusBar } from './MapStatusBar';
 import { MapToolbar } from './MapToolbar';
 import { NodeDisplayProvider } from './NodeBody';
@@ -156,6 +157,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   };
   const leaveRef = useRef(leave);
   leaveRef.current = leave;
+  const editingRef = useRef(false);
+  editingRef.current = editing !== null;
   const pendingCount = plan?.descriptions.length ?? 0;
   const pendingRef = useRef(pendingCount);
   pendingRef.current = pendingCount;
@@ -179,6 +182,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()),
     onAddToSet: () => setPicking(true),
     onEdit: (id) => (readOnly ? undefined : setEditing(id)),
+    editing: () => editingRef.current,
   });
   useMapSelectionCommands({ store, session, selection, onAskDelete: (ids, confirm) => setDeleting({ count: ids.length, confirm }) });
   const edgeActions = useRef<((edgeId: string) => EdgeToolActions | null) | null>(null);
@@ -225,6 +229,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 revealRef={revealRef}
                 />
                 </NodeDisplayProvider>
+                <AutoFitBoards layout={layout} enabled={!!view?.autoFitBoard} activeBoardId={view?.activeBoardOnly ? activeBoardId : null} onFitted={(v) => store.updateViewport(v)} />
               </ReactFlowProvider>
               <TouchLayer
                 selection={selection}

@@ -13,6 +13,8 @@ import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
 import { duplicateOnMap, pasteOnMap } from './copyCards';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
+import { viewCommands } from './viewCommands';
+import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -20,6 +22,17 @@ const ARROWS: Record<string, Direction> = {
   ArrowUp: { dx: 0, dy: -1 },
   ArrowDown: { dx: 0, dy: 1 },
 };
+
+// The panes the palette and their shortcuts show or hide.
+const PANE_TOGGLES: { id: string; pane: PaneSwitch; title: string; shortcut: Parameters<typeof matchesShortcut>[1] }[] = [
+  { id: 'outline', pane: 'outline', title: 'outline.title', shortcut: 'toggleOutline' },
+  { id: 'inspector', pane: 'inspector', title: 'storyPanels.inspector.title', shortcut: 'storyMapToggleInspector' },
+  { id: 'library', pane: 'library', title: 'storyPanels.library.title', shortcut: 'storyMapToggleLibrary' },
+  { id: 'cues', pane: 'cues', title: 'storyPanels.cues.title', shortcut: 'storyMapToggleCues' },
+  { id: 'sets', pane: 'selections', title: 'storyMap.sets.title', shortcut: 'storyMapToggleSets' },
+  { id: 'canvas', pane: 'canvas', title: 'storyMap.canvas.canvas', shortcut: 'storyMapToggleCanvas' },
+  { id: 'linear', pane: 'reader', title: 'storyMap.reader.title', shortcut: 'storyMapToggleReader' },
+];
 
 const DIRECTIONS: Record<string, Direction> = { left: ARROWS.ArrowLeft!, right: ARROWS.ArrowRight!, up: ARROWS.ArrowUp!, down: ARROWS.ArrowDown! };
 
@@ -50,6 +63,8 @@ export interface MapCommandOptions {
   onAddToSet(): void;
   /** Opens the editor on a card or group. */
   onEdit(id: string): void;
+  /** A card editor is open on the map. */
+  editing?(): boolean;
 }
 
 /** The creating commands aimed at a point of the map, for the context menus. */
@@ -143,8 +158,7 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
     if (!store || !layout) return;
     void pasteOnMap(store, session, point ?? viewCentre(layout.viewport)).then((ids) => ids.length > 0 && selection.getState().select(ids));
   };
-  const toggleView = (key: 'selections' | 'reader' | 'canvas') =>
-    latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, [key]: !p.view[key] } }));
+  const toggleView = (key: PaneSwitch) => latest.current.store?.updatePreferences((p) => togglePane(p, key));
 
   useCommandContribution('storyMap', (ctx) => {
     const { store, plan } = latest.current;
@@ -232,8 +246,14 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         run: () => void fitContentToFull(),
       },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
-      { id: 'storyMap.toggle.sets', title: ctx.t('storyMap.sets.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('selections') },
-      { id: 'storyMap.toggle.linear', title: ctx.t('storyMap.reader.title'), section: 'storyMap', isAvailable: () => true, run: () => toggleView('reader') },
+      ...PANE_TOGGLES.map(({ id, pane, title, shortcut }) => ({
+        id: `storyMap.toggle.${id}`,
+        title: ctx.t(title),
+        section: 'storyMap' as const,
+        keys: [shortcutLabel(ctx.t, shortcut)],
+        isAvailable: () => true,
+        run: () => toggleView(pane),
+      })),
       ...MARQUEE_MODES.map((mode) => ({
         id: `storyMap.marqueeMode.${mode}`,
         title: ctx.t('storyMap.commands.marqueeMode', { mode: ctx.t(`storyMap.canvas.marquee.${mode}`) }),
@@ -241,6 +261,11 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         isAvailable: () => !!store?.layout && (store.layout.preferences?.marqueeMode ?? 'directional') !== mode,
         run: () => latest.current.store?.updatePreferences((p) => ({ ...p, marqueeMode: mode })),
       })),
+      ...viewCommands(ctx, {
+        store: () => latest.current.store,
+        boards: () => latest.current.session.getState().boards,
+        editing: () => latest.current.editing?.() ?? false,
+      }),
       { id: 'undo', title: ctx.t('storyMap.commands.undo'), section: 'storyMap', isAvailable: (c) => c.state.undoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'UNDO' }) },
       { id: 'redo', title: ctx.t('storyMap.commands.redo'), section: 'storyMap', isAvailable: (c) => c.state.redoStack.length > 0, run: () => latest.current.session.dispatch({ type: 'REDO' }) },
     ];
@@ -291,10 +316,11 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
       else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();
       else if (matchesShortcut(event, 'pasteCard') && !latest.current.session.getState().readOnly)
         pasteAt(pointer ? mapPoint(store?.layout?.viewport, pointer.x, pointer.y) : null);
-      else if (matchesShortcut(event, 'storyMapToggleSets')) toggleView('selections');
-      else if (matchesShortcut(event, 'storyMapToggleReader')) toggleView('reader');
-      else if (matchesShortcut(event, 'storyMapToggleCanvas')) toggleView('canvas');
-      else return;
+      else {
+        const toggle = PANE_TOGGLES.find((p) => matchesShortcut(event, p.shortcut));
+        if (!toggle) return;
+        toggleView(toggle.pane);
+      }
       event.preventDefault();
     };
     window.addEventListener(STORY_MAP_UNDO_EVENT, undo);

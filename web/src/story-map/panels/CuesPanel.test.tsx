@@ -1,13 +1,17 @@
-import { fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { initTranslations } from '../../i18n';
 import { board, card, column } from '../commands/testState';
+import { forgetCueSettings, requestCueSearch, setCueSetting } from '../story-tools/cueSettings';
 import { CuesPanel } from './CuesPanel';
 
 beforeAll(() => {
   initTranslations('en');
 });
-afterEach(() => window.localStorage.clear());
+afterEach(() => {
+  window.localStorage.clear();
+  forgetCueSettings();
+});
 
 const cues = { SFX: { color: '#ff0000', label: 'sound' }, MUS: { color: '#00ff00', label: 'music' } };
 
@@ -25,7 +29,7 @@ describe('the Cues panel', () => {
     fireEvent.change(screen.getByRole('searchbox', { name: 'Search cues' }), { target: { value: 'sound door' } });
     expect(screen.queryByText('A door theme')).toBeNull();
     fireEvent.click(screen.getByText('The door creaks open'));
-    expect(onSelectCue).toHaveBeenCalledWith('k1');
+    expect(onSelectCue).toHaveBeenCalledWith(expect.objectContaining({ cardId: 'k1', kind: 'line', type: 'SFX', ordinal: 0 }));
     expect(screen.getByText('Tale / Act / Hall · line 2')).toBeTruthy();
   });
 
@@ -35,6 +39,17 @@ describe('the Cues panel', () => {
     fireEvent.change(screen.getByRole('combobox', { name: 'Scope' }), { target: { value: 'active' } });
     expect(screen.queryByText('Dripping water')).toBeNull();
     expect(window.localStorage.getItem('tessmarch.storyMap.cues.scope')).toBe('active');
+  });
+
+  it('follows a scope and sort chosen from the palette while it is open, and focuses its search when asked', () => {
+    renderCues([tale, other]);
+    act(() => setCueSetting('scope', 'active'));
+    expect(screen.queryByText('Dripping water')).toBeNull();
+    expect((screen.getByRole('combobox', { name: 'Scope' }) as HTMLSelectElement).value).toBe('active');
+    act(() => setCueSetting('sort', 'appearance'));
+    expect(screen.getAllByRole('button', { name: /door/ }).map((b) => b.textContent)).toEqual([expect.stringContaining('creaks'), expect.stringContaining('theme')]);
+    act(() => requestCueSearch());
+    expect(document.activeElement).toBe(screen.getByRole('searchbox', { name: 'Search cues' }));
   });
 
   it('shows 100 cues a page with the range and turns the page', () => {

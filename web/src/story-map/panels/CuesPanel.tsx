@@ -1,11 +1,12 @@
 // The Cues panel: every story cue of the document's cards, filtered by scope and search, sorted
 // by name or appearance, a page of 100 at a time; an entry selects its card.
-import { useMemo, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { Board } from '../../document';
 import { cueTypesInForce } from '../../story-cues';
 import type { StoryCueDefinition } from '../../document/storyCues';
-import { CUE_SETTINGS_PREFIX, CueCache, cuePage, listCues, readCueSettings, type CueScope, type CueSort } from '../story-tools/cues';
+import { CueCache, cuePage, listCues, type CueEntry, type CueScope, type CueSort } from '../story-tools/cues';
+import { setCueSetting, subscribeCueSettings, takeCueSearchRequest, useCueSettings } from '../story-tools/cueSettings';
 import { PanelHeader } from './PanelHeader';
 
 export interface CuesPanelProps {
@@ -13,24 +14,8 @@ export interface CuesPanelProps {
   storyCues: Readonly<Record<string, StoryCueDefinition>> | null | undefined;
   activeBoard: number;
   visibleBoardIds: ReadonlySet<string>;
-  onSelectCue(cardId: string): void;
+  onSelectCue(entry: CueEntry): void;
   onClose(): void;
-}
-
-function deviceStorage(): Storage | null {
-  try {
-    return window.localStorage;
-  } catch {
-    return null;
-  }
-}
-
-function remember(name: 'scope' | 'sort', value: string): void {
-  try {
-    deviceStorage()?.setItem(`${CUE_SETTINGS_PREFIX}${name}`, value);
-  } catch {
-    // The choice still holds for this panel.
-  }
 }
 
 const SCOPES: CueScope[] = ['all', 'visible', 'active'];
@@ -38,11 +23,19 @@ const SORTS: CueSort[] = ['name', 'appearance'];
 
 export function CuesPanel({ boards, storyCues, activeBoard, visibleBoardIds, onSelectCue, onClose }: CuesPanelProps) {
   const { t } = useTranslation();
-  const initial = useMemo(() => readCueSettings(deviceStorage() ?? { getItem: () => null }), []);
-  const [scope, setScope] = useState<CueScope>(initial.scope);
-  const [sort, setSort] = useState<CueSort>(initial.sort);
+  const { scope, sort } = useCueSettings();
   const [search, setSearch] = useState('');
   const [page, setPage] = useState(0);
+  const searchField = useRef<HTMLInputElement>(null);
+  useEffect(() => setPage(0), [scope]);
+  // The palette's "search cues" may come before the panel is shown, or while it is.
+  useEffect(() => {
+    const focusWhenAsked = () => {
+      if (takeCueSearchRequest()) searchField.current?.focus();
+    };
+    focusWhenAsked();
+    return subscribeCueSettings(focusWhenAsked);
+  }, []);
   const [chosen, setChosen] = useState<string | null>(null);
   const cache = useRef(new CueCache());
   const definitions = useMemo(() => cueTypesInForce(storyCues), [storyCues]);
@@ -55,6 +48,7 @@ export function CuesPanel({ boards, storyCues, activeBoard, visibleBoardIds, onS
     <section className="story-panel story-cues-panel" aria-label={t('storyPanels.cues.title')} data-story-cues="">
       <PanelHeader title={t('storyPanels.cues.title')} onClose={onClose} />
       <input
+        ref={searchField}
         type="search"
         aria-label={t('storyPanels.cues.search')}
         placeholder={t('storyPanels.cues.search')}
@@ -70,10 +64,7 @@ export function CuesPanel({ boards, storyCues, activeBoard, visibleBoardIds, onS
           <select
             value={scope}
             onChange={(e) => {
-              const next = e.target.value as CueScope;
-              setScope(next);
-              setPage(0);
-              remember('scope', next);
+              setCueSetting('scope', e.target.value as CueScope);
             }}
           >
             {SCOPES.map((value) => (
@@ -88,9 +79,7 @@ export function CuesPanel({ boards, storyCues, activeBoard, visibleBoardIds, onS
           <select
             value={sort}
             onChange={(e) => {
-              const next = e.target.value as CueSort;
-              setSort(next);
-              remember('sort', next);
+              setCueSetting('sort', e.target.value as CueSort);
             }}
           >
             {SORTS.map((value) => (
@@ -114,7 +103,7 @@ export function CuesPanel({ boards, storyCues, activeBoard, visibleBoardIds, onS
                   aria-current={chosen === entry.id ? 'true' : undefined}
                   onClick={() => {
                     setChosen(entry.id);
-                    onSelectCue(entry.cardId);
+                    onSelectCue(entry);
                   }}
                 >
                   <span className="story-cue-name" style={{ borderColor: entry.colour }}>

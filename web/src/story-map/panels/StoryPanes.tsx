@@ -12,9 +12,12 @@ import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
 import { usePanelLayout } from './usePanelLayout';
+import { shownBoardIds } from '../canvas/boardVisibility';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { isIncludedBoard } from '../commands';
 import { CuesPanel } from './CuesPanel';
+import { MapOutline } from './MapOutline';
+import type { CueEntry } from '../story-tools/cues';
 import { InspectorPanel } from './InspectorPanel';
 import { LibraryPanel } from './LibraryPanel';
 import { StoryHealthPanel } from './StoryHealthPanel';
@@ -33,9 +36,11 @@ export interface StoryPanesProps {
   onEditProse?(id: string): void;
   /** Opens the card's editor on the map. */
   onEditSource?(id: string): void;
+  /** A cue chosen in the Cues panel, after its card was selected. */
+  onCueChosen(cue: CueEntry): void;
 }
 
-const STORY_PANELS: MapPanel[] = ['inspector', 'library', 'cues'];
+const STORY_PANELS: MapPanel[] = ['outline', 'inspector', 'library', 'cues'];
 
 function storedWidth(panel: MapPanel): number {
   try {
@@ -45,7 +50,7 @@ function storedWidth(panel: MapPanel): number {
   }
 }
 
-export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen, onEditProse, onEditSource }: StoryPanesProps) {
+export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen, onEditProse, onEditSource, onCueChosen }: StoryPanesProps) {
   const ids = useStore(selection, (s) => s.ids);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const settings = useStore(session.store, (s) => s.settings);
@@ -71,7 +76,9 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
-  const visibleBoardIds = useMemo(() => new Set(boards.filter((b) => layout.nodes[b.id] && !layout.nodes[b.id]!.hidden).map((b) => b.id)), [boards, layout]);
+  // What the map draws: with "Only show active board" that board alone.
+  const shownActive = view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null;
+  const visibleBoardIds = useMemo(() => new Set(shownBoardIds(layout, shownActive)), [layout, shownActive]);
   const cardServices = useCardServices();
   const importMedia = (pick: typeof cardServices.pickAudioFile) => async () => {
     const picked = await pick?.({ handle: session.getState().documentHandle, boardName: boards[activeBoard]?.name ?? '' });
@@ -80,7 +87,8 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   const activeBoardIncluded = boards[activeBoard] ? isIncludedBoard(session.getState(), boards[activeBoard]!) : false;
   const run = (command: Parameters<typeof runOnMap>[1]) => runOnMap({ store, session, selection }, command);
   const select = (list: string[]) => selection.getState().select(list, true);
-  const hide = (panel: 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
+  const visibleBoardList = useMemo(() => [...visibleBoardIds], [visibleBoardIds]);
+  const hide = (panel: 'outline' | 'inspector' | 'library' | 'cues') => store.updatePreferences((p) => ({ ...p, view: { ...p.view, [panel]: false } }));
   const pane = (panel: MapPanel, body: React.ReactNode, name: string = panel) => (
     <aside className={`story-map-side story-map-${name}-pane`} style={{ width: name === panel ? (placed.get(panel) ?? storedWidth(panel)) : storedWidth(panel) }}>
       {body}
@@ -89,6 +97,9 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   return (
     <>
       <span ref={probe} hidden />
+      {view?.outline && placed.has('outline')
+        ? pane('outline', <MapOutline session={session} store={store} boards={boards} selection={selection} visibleBoardIds={visibleBoardList} onClose={() => hide('outline')} />)
+        : null}
       {/* Story Health takes the inspector's width: it is the inspector's report of the whole story. */}
       {healthOpen
         ? pane('inspector', <StoryHealthPanel health={analysis?.health ?? null} boards={boards} onSelectCards={select} onClose={() => onHealthOpen(false)} />, 'health')
@@ -136,7 +147,10 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
               storyCues={settings.storyCues}
               activeBoard={activeBoard}
               visibleBoardIds={visibleBoardIds}
-              onSelectCue={(id) => select([id])}
+              onSelectCue={(cue) => {
+                select([cue.cardId]);
+                onCueChosen(cue);
+              }}
               onClose={() => hide('cues')}
             />,
           )

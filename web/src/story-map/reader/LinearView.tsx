@@ -15,6 +15,8 @@ import { choiceKey, storyPath, type ReadingPath } from './storyPath';
 import { createStoryPath, useStoryPathStore } from './storyPathStore';
 import { useStore } from 'zustand';
 import type { DocumentHandle } from '../../bridge';
+import { cueRendering } from '../../story-cues/rendering';
+import { showCue, type CueTarget } from './cueJump';
 import { LOCAL_TOTALS_LIMIT, localTotals, readerStatsCounter, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
 
 export const PAGE_SIZE = 100;
@@ -40,11 +42,18 @@ export interface LinearViewProps {
   onQuickExport?(quick: QuickExport): void;
   /** The reader's own display options over the read view's. */
   readerDisplay?: CardDisplayOverrides;
+  /** A cue chosen in the Cues panel: shown once its card is selected and its passage drawn. */
+  cueJump?: CueJump | null;
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   /** Opens the editor of that card's passage, each time the serial changes. */
   editRequest?: { id: string; serial: number } | null;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
+}
+
+export interface CueJump extends CueTarget {
+  /** Tells two jumps to the same cue apart. */
+  serial: number;
 }
 
 interface Located {
@@ -159,6 +168,36 @@ export function LinearView(props: LinearViewProps) {
     // Only the page's passages matter; their list is what the key names.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [visibleKey]);
+  // A cue jump waits for its card's selection to reach the view, then runs after the scroll
+  // keeping above so that the cue, not the passage's top, ends up in view.
+  const jump = useRef<{ cue: CueJump; fellBack: boolean } | null>(null);
+  const lastJump = useRef<CueJump | null>(null);
+  if (props.cueJump && props.cueJump !== lastJump.current) {
+    lastJump.current = props.cueJump;
+    jump.current = { cue: props.cueJump, fellBack: false };
+  }
+  useLayoutEffect(() => {
+    const pending = jump.current;
+    if (!pending || !props.selection.includes(pending.cue.cardId)) return;
+    if (!shown.ids.includes(pending.cue.cardId)) {
+      // The chosen sequence does not hold the card: the one its selection calls for does.
+      if (pending.fellBack || chosen === null) jump.current = null;
+      else {
+        pending.fellBack = true;
+        setChosen(null);
+      }
+      return;
+    }
+    const el = list.current?.querySelector<HTMLElement>(`[data-passage="${CSS.escape(pending.cue.cardId)}"]`);
+    // On another page the reader turned to: back to the page holding the card.
+    if (!el) {
+      if (turned) setTurned(null);
+      else jump.current = null;
+      return;
+    }
+    jump.current = null;
+    showCue(el, pending.cue);
+  });
   const numbers = new Map(shown.ids.map((id, i) => [id, i + 1]));
   const scopeText =
     shown.scope?.kind === 'all' ? t('storyMap.reader.allBoards') : shown.scope?.kind === 'column' ? t('storyMap.reader.column', { name: shown.scope.name }) : shown.scope ? t('storyMap.reader.selected') : null;
@@ -256,6 +295,7 @@ export function LinearView(props: LinearViewProps) {
               caret={editing?.id === id ? editing.caret : 0}
               documentHandle={props.documentHandle ?? null}
               boardName={located.board}
+              cues={cueRendering(props.settings, located.entity.board, 'reader')}
               onSelect={(event) => {
                 const scroller = readerScroller(event.currentTarget);
                 if (scroller) clicked.current = { id, top: event.currentTarget.getBoundingClientRect().top - scroller.getBoundingClientRect().top };

@@ -7,6 +7,7 @@ import type { DocumentHandle } from '../../bridge';
 import type { Card } from '../../document';
 import { handlePath } from '../../document-handle';
 import { CardContent } from '../../card-content/CardContent';
+import type { CueRendering } from '../../card-content/types';
 import type { RevealAnchor } from '../../reveal/anchors';
 import { blurState, metadataLine, questionAndAnswer } from '../canvas/cardDisplay';
 import { caretHitAt, shownOffsetInSource, sourceOffsetOfHit } from './caretMapping';
@@ -27,6 +28,8 @@ export interface PassageProps {
   caret: number;
   documentHandle?: DocumentHandle | null;
   boardName: string;
+  /** Story cues and heading folds drawn as on the board. */
+  cues?: CueRendering | null;
   onSelect(event: MouseEvent<HTMLElement>): void;
   onStartEdit(caret: number): void;
   onSave(text: string): void;
@@ -153,6 +156,7 @@ function PassageContent(props: PassageProps & { text: string; offset: number }) 
         boardName: props.boardName,
         tags: props.card.tags,
         cardId: props.card.id,
+        cues: props.cues ?? null,
         trackSource: true,
         sourceOffset: props.offset,
       }}

@@ -24,7 +24,13 @@ export interface CueEntry {
   order: number;
   /** The marker as written, for the search. */
   raw: string;
+  /** A cue line, an inline placeholder, or the opening of a story group. */
+  kind: CueKind;
+  /** How many cues of the same kind, type and text come before it in its card. */
+  ordinal: number;
 }
+
+export type CueKind = 'line' | 'inline' | 'group';
 
 type CardCues = Omit<CueEntry, 'boardId' | 'location' | 'order'>[];
 
@@ -36,9 +42,14 @@ export class CueCache {
     const hit = this.byCard.get(card);
     if (hit && hit.definitions === definitions) return hit.cues;
     const scan = scanStoryCues(card.text, definitions, { syntax: card.syntax ?? 'markdown', headings: false });
+    const seen = new Map<string, number>();
     const cues = scan.markers
       .filter((marker) => marker.kind !== 'close')
       .map((marker) => {
+        const kind: CueKind = marker.kind === 'open' ? 'group' : marker.inline ? 'inline' : 'line';
+        const same = `${kind}\u0000${marker.type}\u0000${marker.text}`;
+        const ordinal = seen.get(same) ?? 0;
+        seen.set(same, ordinal + 1);
         const definition = definitions[marker.type];
         const named = marker.kind === 'cue' && definition !== undefined;
         return {
@@ -50,6 +61,8 @@ export class CueCache {
           text: marker.text,
           line: card.text.slice(0, marker.start).split('\n').length,
           raw: marker.raw,
+          kind,
+          ordinal,
         };
       });
     this.byCard.set(card, { definitions, cues });

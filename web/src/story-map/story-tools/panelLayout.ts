@@ -115,3 +115,17 @@ export function layoutPanels(request: PanelRequest): PanelPlacement[] {
     return { panel, width: widths.get(panel)!, minWidth: spec.min, maxWidth: Math.max(spec.min, Math.min(spec.max, available - others - PANEL_GUTTER)) };
   });
 }
+
+export type PaneSwitch = 'outline' | 'inspector' | 'library' | 'reader' | 'selections' | 'cues' | 'canvas';
+
+/**
+ * The view after a panel is switched. From full width the previous layout comes back with the
+ * panel shown; the canvas and the linear view never both go: hiding one shows the other.
+ */
+export function togglePane<P extends { fullWidth: null | 'canvas' | 'reader'; view: Record<PaneSwitch, boolean> }>(preferences: P, pane: PaneSwitch): P {
+  if (preferences.fullWidth !== null) return { ...preferences, fullWidth: null, view: { ...preferences.view, [pane]: true } };
+  const view = { ...preferences.view, [pane]: !preferences.view[pane] };
+  if (pane === 'canvas' && !view.canvas && !view.reader) view.reader = true;
+  if (pane === 'reader' && !view.reader && !view.canvas) view.canvas = true;
+  return { ...preferences, view };
+}

@@ -4,7 +4,8 @@ import { board, card, column } from '../../story/testBoards';
 import { cuePage, listCues, type CueQuery } from './cues';
 import { mergeHealthIssues } from './healthEntries';
 import { identifierFromName } from './identifiers';
-import { layoutPanels, readPanelWidth } from './panelLayout';
+import { defaultPreferences } from '../model/preferences';
+import { layoutPanels, PANEL_ORDER, readPanelWidth, togglePane, type PaneSwitch } from './panelLayout';
 
 describe('identifiers from names', () => {
   it.each([
@@ -44,12 +45,63 @@ describe('panel layout', () => {
     ]);
   });
 
+  it.each([
+    { width: 899, count: 1 },
+    { width: 900, count: 2 },
+    { width: 1199, count: 2 },
+    { width: 1200, count: 3 },
+    { width: 1600, count: 4 },
+    { width: 1900, count: 5 },
+    { width: 2199, count: 5 },
+    { width: 2200, count: 6 },
+  ])('shows $count of six wanted panels beside the canvas at $width pixels', ({ width, count }) => {
+    const shown = layoutPanels({ windowWidth: width, canvas: true, wanted: PANEL_ORDER });
+    expect(shown).toHaveLength(count);
+    // Each shown panel has at least its minimum, with its gutter, and the canvas keeps its own.
+    const used = shown.reduce((sum, p) => sum + p.width + 7, 0);
+    expect(used).toBeLessThanOrEqual(width - 24);
+  });
+
+  it.each([
+    { name: 'a narrow touch screen shows one panel at its full width', width: 699, touch: true, shown: ['cues'], firstWidth: 699 },
+    { name: 'from 700 pixels touch follows the width rules', width: 700, touch: true, shown: ['cues'], firstWidth: 300 },
+    { name: 'the Cues panel pulls the linear view in', width: 1000, touch: false, shown: ['reader', 'cues'], firstWidth: 360 },
+  ])('$name', ({ width, touch, shown, firstWidth }) => {
+    const placed = layoutPanels({ windowWidth: width, canvas: true, touch, wanted: ['inspector', 'reader', 'cues'], priority: 'cues' });
+    expect(placed.map((p) => p.panel)).toEqual(shown);
+    expect(placed[0]!.width).toBe(firstWidth);
+  });
+
+  it('limits a panel’s resizing to what the other shown panels leave at their minimums', () => {
+    const placed = layoutPanels({ windowWidth: 1000, canvas: true, wanted: ['inspector', 'reader'] });
+    expect(placed.map((p) => [p.panel, p.minWidth, p.maxWidth])).toEqual([
+      ['inspector', 220, 520],
+      ['reader', 140, 1000 - 24 - (220 + 7) - 7],
+    ]);
+  });
+
   it('gives the linear view all that is left without a canvas', () => {
     const shown = layoutPanels({ windowWidth: 1400, canvas: false, wanted: ['inspector'] });
     expect(shown.map((p) => [p.panel, p.width])).toEqual([
       ['inspector', 288],
       ['reader', 1400 - 2 * 7 - 288],
     ]);
+  });
+});
+
+describe('switching panes', () => {
+  const base = defaultPreferences();
+  const withView = (view: Partial<typeof base.view>, fullWidth: typeof base.fullWidth = null) => ({ ...base, fullWidth, view: { ...base.view, ...view } });
+  it.each<{ name: string; before: ReturnType<typeof withView>; pane: PaneSwitch; after: Partial<typeof base.view>; fullWidth?: null }>([
+    { name: 'hiding the canvas without a linear view shows the linear view', before: withView({ canvas: true, reader: false }), pane: 'canvas', after: { canvas: false, reader: true } },
+    { name: 'hiding the linear view without a canvas shows the canvas', before: withView({ canvas: false, reader: true }), pane: 'reader', after: { canvas: true, reader: false } },
+    { name: 'hiding the canvas beside the linear view leaves the linear view', before: withView({ canvas: true, reader: true }), pane: 'canvas', after: { canvas: false, reader: true } },
+    { name: 'a side panel simply switches', before: withView({ cues: false }), pane: 'cues', after: { cues: true } },
+    { name: 'from full width the layout comes back with the panel shown', before: withView({ cues: true }, 'canvas'), pane: 'cues', after: { cues: true }, fullWidth: null },
+  ])('$name', ({ before, pane, after, fullWidth }) => {
+    const next = togglePane(before, pane);
+    expect(next.view).toEqual({ ...before.view, ...after });
+    if (fullWidth === null) expect(next.fullWidth).toBeNull();
   });
 });
 
