@@ -41,6 +41,8 @@ export interface LinearViewProps {
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
+  /** Told the story path's cards in reading order while it is shown, else null. */
+  onPathCards?(cards: readonly string[] | null): void;
 }
 
 interface Located {
@@ -78,6 +80,12 @@ export function LinearView(props: LinearViewProps) {
     const waypoints = props.selection.filter((id) => cards.has(id));
     return storyPath({ doc: props.analysis.doc, waypointCards: waypoints, decisions, stopAtLast });
   }, [sequence, props.analysis, props.selection, decisions, stopAtLast, cards]);
+
+  const onPathCards = props.onPathCards;
+  useEffect(() => {
+    onPathCards?.(path ? path.cardIds : null);
+  }, [path, onPathCards]);
+  useEffect(() => () => onPathCards?.(null), [onPathCards]);
 
   const shown = useMemo(() => {
     if (sequence === 'set') return { ids: (props.setCards ?? []).filter((id) => cards.has(id)), scope: null };
