@@ -25,7 +25,7 @@ function setUp(selected: string[]) {
   const store = {
     layout,
     getState: () => ({ canUndo: false, canRedo: false }),
-    update: vi.fn((next: StoryMapLayout) => {
+    update: vi.fn((next: StoryMapLayout, _undo?: boolean) => {
       store.layout = next;
     }),
   };

@@ -3,6 +3,9 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { parseBoardDocument } from '../../document';
 import { initTranslations } from '../../i18n';
+import type { NarrativeAnalysis } from '../../story/playDocument';
+import { board, card, column } from '../../story/testBoards';
+import { go, node, playDoc } from '../../test/playNodes';
 import type { CardDisplayOverrides } from '../model/preferences';
 import { LinearView, type LinearViewProps } from './LinearView';
 
@@ -150,5 +153,22 @@ describe('LinearView', () => {
     expect(answer().dataset.blurred).toBeUndefined();
     fireEvent.click(screen.getByRole('button', { name: 'Hide answer' }));
     expect(answer().dataset.blurred).toBe('true');
+  });
+});
+
+describe('the story path it tells the map', () => {
+  const boards = [board('b1', 'Tale', [column('c1', 'Act', [card('card-a', 'Gate'), card('card-b', 'Hall'), card('card-c', 'Tower')])])];
+  const analysis = { doc: playDoc([node('a', { choices: [go('b')] }), node('b', { terminal: true }), node('c')], 'a') } as unknown as NarrativeAnalysis;
+
+  it('reports the path cards while it shows the story path, else nothing', () => {
+    const onPathCards = vi.fn();
+    const { unmount } = render(<Harness boards={boards} analysis={analysis} selection={['card-a']} onPathCards={onPathCards} />);
+    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'linear' } });
+    expect(onPathCards).toHaveBeenLastCalledWith(null);
+    fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'path' } });
+    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    unmount();
+    expect(onPathCards).toHaveBeenLastCalledWith(null);
   });
 });
