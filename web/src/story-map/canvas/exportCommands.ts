@@ -45,7 +45,7 @@ export function useMapExportCommands(options: ExportCommandOptions): void {
     const exportable = (scope: ExportScope) => () => cardsOf[scope].length > 0 && !editing;
     const run = (scope: ExportScope, format: ExportFormat, destination: ExportDestination) => () =>
       latest.current.exportCards(cardsOf[scope], scope, format, destination, numbersOf(scope));
-    const command = (id: string, title: string, isAvailable: () => boolean, execute: () => void): PaletteCommand => ({ id, title, section: 'storyMapSelection', isAvailable, run: execute });
+    const command = (id: string, title: string, isAvailable: () => boolean, execute: () => void, section: PaletteCommand['section'] = 'storyMapSelection'): PaletteCommand => ({ id, title, section, isAvailable, run: execute });
     const preferred = exportActionOf(quickExport);
     const formatName = (format: ExportFormat) => ctx.t(`storyMap.reader.export.${format}`);
     const actionName = `${ctx.t(preferred.destination === 'clipboard' ? 'storyMap.reader.export.toClipboard' : 'storyMap.reader.export.toFile')} (${formatName(preferred.format)})`;
@@ -61,6 +61,8 @@ export function useMapExportCommands(options: ExportCommandOptions): void {
           ctx.t('storyMap.commands.exportScope', { scope: ctx.t(`storyMap.reader.export.${SCOPE_LABEL[scope]}`, { count: cardsOf[scope].length }), action: actionName }),
           exportable(scope),
           run(scope, preferred.format, preferred.destination),
+          // The whole board does not depend on what is selected.
+          scope === 'board' ? 'storyMap' : 'storyMapSelection',
         ),
       ),
       command('storyMap.selectPath', ctx.t('storyMap.commands.selectPath'), () => path.length > 0, () => {
