@@ -111,6 +111,12 @@ export const storyMapCanvasDe = {
     deleteConfirm: 'Löschen',
     cut: 'Karten ausschneiden',
     copyAs: 'Ausgewählte Karten als {{format}} kopieren',
+    headerMode: 'Kartenkopf: {{mode}}',
+    headerModes: { full: 'Vollständig', 'title-hidden': 'Ohne Titel', hidden: 'Ausgeblendet' },
+    exportSelection: 'Ausgewählte Karten in Datei speichern…',
+    exportPath: 'Karten des Story-Pfads in Datei speichern…',
+    exportScope: 'Karten exportieren: {{scope}} · {{action}}',
+    selectPath: 'Hervorgehobenen Pfad auswählen',
   },
   contextMenu: {
     node: 'Kartenaktionen',

@@ -111,6 +111,12 @@ export const storyMapCanvasEn = {
     deleteConfirm: 'Delete',
     cut: 'Cut cards',
     copyAs: 'Copy selected cards as {{format}}',
+    headerMode: 'Card header: {{mode}}',
+    headerModes: { full: 'Full', 'title-hidden': 'Title hidden', hidden: 'Hidden' },
+    exportSelection: 'Save selected cards to file…',
+    exportPath: 'Save story path cards to file…',
+    exportScope: 'Export cards: {{scope}} · {{action}}',
+    selectPath: 'Select the highlighted path',
   },
   contextMenu: {
     node: 'Card actions',

@@ -5,7 +5,7 @@ import { initialDocumentWindowState, type DocumentSession } from '../../document
 import { initTranslations } from '../../i18n';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { createMapEdges } from './edgeStore';
-import { MapContextMenu } from './MapContextMenu';
+import { MapContextMenu, openSelectionMenu } from './MapContextMenu';
 import { CARD_MENU_SECTIONS_KEY } from './mapMenuModel';
 import { createMapSelection } from './selectionStore';
 import { TouchLayer } from './TouchLayer';
@@ -66,7 +66,7 @@ function setUp({ readOnly = false, disabled = false } = {}) {
             </g>
           </svg>
         </div>
-        <TouchLayer selection={sel} editable={() => true} onEdit={vi.fn()} onActions={vi.fn()} />
+        <TouchLayer selection={sel} editable={() => true} onEdit={vi.fn()} onActions={() => openSelectionMenu(sel.getState().ids)} />
       </div>
     </MapContextMenu>,
   );
@@ -142,6 +142,29 @@ describe('the node context menu', () => {
     vi.useRealTimers();
     expect(await screen.findByRole('menu', { name: 'Card actions' })).toBeTruthy();
     expect(selection()).toEqual(['c1']);
+  });
+
+  it('opens from the touch bar’s Actions for the whole selection', async () => {
+    current = setUp();
+    const touch = (type: string) => {
+      const event = new MouseEvent(type, { bubbles: true, cancelable: true });
+      Object.assign(event, { pointerType: 'touch', pointerId: 1 });
+      act(() => void screen.getByTestId('pane').dispatchEvent(event));
+    };
+    touch('pointerdown');
+    touch('pointerup');
+    act(() => current.selection.getState().select(['c2', 'c1']));
+    fireEvent.click(screen.getByRole('button', { name: 'Actions' }));
+    expect(await screen.findByRole('menu', { name: 'Card actions' })).toBeTruthy();
+    expect(selection()).toEqual(['c2', 'c1']);
+    expect(disabled('Edit card')).toBe(true);
+    expect(disabled('Show in inspector')).toBe(false);
+  });
+
+  it('has nothing to open from the touch bar when no selected node is drawn', () => {
+    current = setUp();
+    expect(openSelectionMenu(['gone'])).toBe(false);
+    expect(screen.queryByRole('menu')).toBeNull();
   });
 
   it.each([

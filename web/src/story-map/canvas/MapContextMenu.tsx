@@ -36,6 +36,18 @@ export interface MapContextMenuProps {
 
 const NODE = '.react-flow__node[data-id]';
 
+/** Opens the node menu of the selection, as a right click on its first drawn node would; false when none is drawn. */
+export function openSelectionMenu(ids: readonly string[], root: ParentNode = document): boolean {
+  for (const id of ids) {
+    const node = root.querySelector<HTMLElement>(`.react-flow__node[data-id="${CSS.escape(id)}"]`);
+    if (!node) continue;
+    const box = node.getBoundingClientRect();
+    node.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, button: 2, clientX: box.x + box.width / 2, clientY: box.y + box.height / 2 }));
+    return true;
+  }
+  return false;
+}
+
 function edgeIdAt(element: Element): { id: string; element: HTMLElement | null } | null {
   const label = element.closest<HTMLElement>('[data-edge-label]');
   if (label) return { id: label.dataset.edgeLabel!, element: null };

@@ -2,7 +2,6 @@
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
-import { useCommandContribution } from '../../command-palette';
 import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
@@ -21,6 +20,7 @@ import { readingCards } from '../sets/setTree';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { cardTitle } from './mapNodes';
 import type { MapSelectionStore } from './selectionStore';
+import { useMapExportCommands } from './exportCommands';
 
 export interface MapSidePanesProps {
   store: StoryMapStore;
@@ -57,6 +57,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const [ordering, setOrdering] = useState<string | null>(null);
   const [proseEdit, setProseEdit] = useState<{ id: string; serial: number } | null>(null);
   const [cueJump, setCueJump] = useState<CueJump | null>(null);
+  const [pathCards, setPathCards] = useState<readonly string[] | null>(null);
   const sets = layout.savedSelections ?? [];
   const view = layout.preferences?.view;
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
@@ -103,17 +104,14 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
     : readOnly || state.protectedFile
       ? t('storyMap.sets.readOnly')
       : null;
-  // The selected cards in document order, copied as the linear view's export copies them.
-  useCommandContribution('storyMapExport', (ctx) => {
-    const selected = new Set(selection.getState().ids);
-    const cards = boards.flatMap((b) => b.columns.flatMap((c) => c.items)).filter((i) => i.kind === 'card' && selected.has(i.id)).map((i) => i.id);
-    return (['markdown', 'text'] as const).map((format) => ({
-      id: format === 'markdown' ? 'storyMap.copyText' : 'storyMap.copyPlainText',
-      title: ctx.t('storyMap.commands.copyAs', { format: ctx.t(`storyMap.reader.export.${format}`) }),
-      section: 'storyMapSelection' as const,
-      isAvailable: () => cards.length > 0 && !editing,
-      run: () => exportCards(cards, 'selection', format, 'clipboard', new Map()),
-    }));
+  useMapExportCommands({
+    boards,
+    selection,
+    editing: editing !== null,
+    pathCards,
+    activeBoard: boards[activeBoard] ?? null,
+    quickExport: layout.preferences?.quickExport ?? 'clipboard-text',
+    exportCards,
   });
   const titleOf = (id: string) => {
     const at = findCard(boards, id);
@@ -216,6 +214,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             onEdit={editCard}
             editRequest={proseEdit}
             onExport={exportCards}
+            onPathCards={setPathCards}
           />
         </aside>
       ) : null}

@@ -37,7 +37,7 @@ import { defaultPreferences } from '../model/preferences';
 import { choiceOptionsOf, mapEdgesOf } from './edges';
 import { StoryConnections } from '../connections/StoryConnections';
 import type { EdgeToolActions } from '../connections/edgeTools';
-import { MapContextMenu } from './MapContextMenu';
+import { MapContextMenu, openSelectionMenu } from './MapContextMenu';
 import { useMapSelectionCommands } from './selectionCommands';
 import { ConfirmDialog } from '../../ui';
 import { createStoryPath, StoryPathContext } from '../reader/storyPathStore';
@@ -235,7 +235,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 selection={selection}
                 editable={(id) => !readOnly && layout.nodes[id]?.kind === 'card'}
                 onEdit={setEditing}
-                onActions={() => document.querySelector<HTMLButtonElement>('[data-document-menu]')?.click()}
+                onActions={() => openSelectionMenu(selection.getState().ids)}
               />
               <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} edgeActionsRef={edgeActions} />
             </div>

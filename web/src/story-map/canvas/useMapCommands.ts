@@ -12,6 +12,7 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import type { MapSelectionStore } from './selectionStore';
 import { addCardAt } from './createCard';
 import { duplicateOnMap, pasteOnMap } from './copyCards';
+import { HEADER_MODES, headerModeChanges, withHeaderMode } from './headerModes';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 import { viewCommands } from './viewCommands';
 import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
@@ -222,6 +223,17 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         isAvailable: () => latest.current.selection.getState().ids.length > 0 && !!store?.layout,
         run: toggleCollapsed,
       },
+      ...HEADER_MODES.map((mode) => ({
+        id: `storyMap.headerMode.${mode}`,
+        title: ctx.t('storyMap.commands.headerMode', { mode: ctx.t(`storyMap.commands.headerModes.${mode}`) }),
+        section: 'storyMapSelection' as const,
+        isAvailable: () => headerModeChanges(store?.layout, latest.current.selection.getState().ids, mode),
+        run: () => {
+          const current = latest.current.store;
+          const next = current?.layout ? withHeaderMode(current.layout, latest.current.selection.getState().ids, mode) : null;
+          if (next) current!.update(next, true);
+        },
+      })),
       ...Object.entries(DIRECTIONS).map(([name, direction]) => ({
         id: `storyMap.duplicate.${name}`,
         title: ctx.t(`storyMap.commands.duplicate.${name}`),

@@ -4,7 +4,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { createDefaultDocumentSettings, parseBoardDocument } from '../../document';
 import { initTranslations } from '../../i18n';
 import { analyzeNarrative } from '../../story/narrative';
-import { board, card as storyCard, column } from '../../story/testBoards';
+import type { NarrativeAnalysis } from '../../story/playDocument';
+import { board, card, card as storyCard, column } from '../../story/testBoards';
+import { go, node, playDoc } from '../../test/playNodes';
 import type { CardDisplayOverrides } from '../model/preferences';
 import { LinearView, type LinearViewProps } from './LinearView';
 import { createStoryPath, StoryPathContext } from './storyPathStore';
@@ -214,5 +216,22 @@ describe('LinearView', () => {
     expect(screen.queryByRole('textbox', { name: 'Edit card' })).toBeNull();
     rerender(<Harness selection={[morning!.id]} editRequest={{ id: morning!.id, serial: 2 }} />);
     expect(screen.getByRole('textbox', { name: 'Edit card' })).toBeTruthy();
+  });
+});
+
+describe('the story path it tells the map', () => {
+  const boards = [board('b1', 'Tale', [column('c1', 'Act', [card('card-a', 'Gate'), card('card-b', 'Hall'), card('card-c', 'Tower')])])];
+  const analysis = { doc: playDoc([node('a', { choices: [go('b')] }), node('b', { terminal: true }), node('c')], 'a') } as unknown as NarrativeAnalysis;
+
+  it('reports the path cards while it shows the story path, else nothing', () => {
+    const onPathCards = vi.fn();
+    const { unmount } = render(<Harness boards={boards} analysis={analysis} selection={['card-a']} onPathCards={onPathCards} />);
+    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'linear' } });
+    expect(onPathCards).toHaveBeenLastCalledWith(null);
+    fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'path' } });
+    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    unmount();
+    expect(onPathCards).toHaveBeenLastCalledWith(null);
   });
 });

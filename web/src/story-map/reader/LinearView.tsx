@@ -49,6 +49,8 @@ export interface LinearViewProps {
   /** Opens the editor of that card's passage, each time the serial changes. */
   editRequest?: { id: string; serial: number } | null;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
+  /** Told the story path's cards in reading order while it is shown, else null. */
+  onPathCards?(cards: readonly string[] | null): void;
 }
 
 export interface CueJump extends CueTarget {
@@ -97,6 +99,12 @@ export function LinearView(props: LinearViewProps) {
   const doc = props.analysis?.doc ?? null;
   useEffect(() => pathStore.getState().show(path && doc ? { path, doc } : null), [pathStore, path, doc]);
   useEffect(() => () => pathStore.getState().show(null), [pathStore]);
+
+  const onPathCards = props.onPathCards;
+  useEffect(() => {
+    onPathCards?.(path ? path.cardIds : null);
+  }, [path, onPathCards]);
+  useEffect(() => () => onPathCards?.(null), [onPathCards]);
 
   const shown = useMemo(() => {
     if (sequence === 'set') return { ids: (props.setCards ?? []).filter((id) => cards.has(id)), scope: null };
