@@ -23,6 +23,7 @@ import { styleGuideOf } from '../operations/sourceHelpers';
 import type { RequestOwner } from '../workspace/requests';
 import { useRequestSources } from '../workspace/useRequestSources';
 import { computeStoryChange } from './computeStoryChange';
+import { storyPendingIds } from './mapLayoutHooks';
 import { parseStoryProposal } from './parseStoryProposal';
 import { StoryChangeReview, cardTitleIn } from './StoryChangeReview';
 import { storyErrorText } from './storyErrorText';
@@ -82,11 +83,11 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     if (source.trim() === '') return null;
     try {
       const proposal = parseStoryProposal(source, task);
-      return { change: computeStoryChange(baseline, task, proposal, storyDocumentReducer) };
+      return { change: computeStoryChange(baseline, task, proposal, storyDocumentReducer, (created) => storyPendingIds(task, created, request.storyLayout)) };
     } catch (error) {
       return { error: storyErrorText((k, v) => t(k, v), error) };
     }
-  }, [source, task, baseline, t]);
+  }, [source, task, baseline, t, request.storyLayout]);
   const change = computed && 'change' in computed ? computed.change : null;
 
   const stale = !sameDocument(baseline, live);
@@ -112,12 +113,18 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
 
   const apply = () => {
     if (!change) return;
+    // The map may have been rearranged since this panel last drew.
+    if (!(request.canApply?.() ?? true)) {
+      setApplyError(t('ai.map.layoutChanged'));
+      return;
+    }
     try {
       applyActions(props.liveRef.current, change.actions, props.dispatch);
     } catch (error) {
       setApplyError(storyErrorText((k, v) => t(k, v), error));
       return;
     }
+    request.onStoryApplied?.(change);
     request.onApplied?.(change);
     props.notify(t('ai.structural.applied'));
     props.onHide();

@@ -361,6 +361,7 @@ export function RequestPanel(props: RequestPanelProps) {
             live={() => props.liveRef.current}
             dispatch={props.dispatch}
             generating={generation.busy || !canApply}
+            {...(request.canApply ? { mayApply: request.canApply } : {})}
             onApplied={(message) => {
               if (request.batch) discardFinishedJob(request.batch.jobId);
               props.notify(message);

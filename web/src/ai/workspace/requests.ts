@@ -3,7 +3,8 @@ import type { ContextKind, ScopeKind } from '../context/layout';
 import type { AiConnection } from '../connections/store';
 import type { DocumentWindowState } from '../../document-state/state';
 import { newUuid } from '../client/uuid';
-import type { StoryTask } from '../story/storyTypes';
+import type { StoryChange, StoryTask } from '../story/storyTypes';
+import type { StoryMapLayout } from '../../story-map/model/types';
 
 export type AiMode = 'cards' | 'rewrite' | 'edit' | 'answer';
 export const MODES: readonly AiMode[] = ['cards', 'rewrite', 'edit', 'answer'];
@@ -26,6 +27,10 @@ export interface AiRequest {
   workspaceAction?: string;
   /** A story proposal of the map: the edit tab shows the story proposal panel. */
   storyTask?: StoryTask | null;
+  /** The map's layout when the request was made; changes wait for moves it still has pending. */
+  storyLayout?: StoryMapLayout | null;
+  /** The story map receives an applied story change, to place and select the new scenes. */
+  onStoryApplied?: (change: StoryChange<unknown>) => void;
   /** The finished batch job this request reviews, its result remapped to the document. */
   batch?: { jobId: string; resultText: string; changedTitles: string[] } | null;
   /** Editor hand-off: receives the accepted text. */

@@ -11,6 +11,7 @@ import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
 import { LinearView } from '../reader/LinearView';
+import type { ReaderTrailStore } from '../reader/readerTrail';
 import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
@@ -32,6 +33,8 @@ export interface MapSidePanesProps {
   onEditing(id: string | null): void;
   healthOpen: boolean;
   onHealthOpen(open: boolean): void;
+  /** Hears what the linear view shows. */
+  reader?: ReaderTrailStore;
 }
 
 function findCard(boards: readonly Board[], id: string) {
@@ -43,7 +46,7 @@ function findCard(boards: readonly Board[], id: string) {
   return null;
 }
 
-export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen }: MapSidePanesProps) {
+export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen, reader }: MapSidePanesProps) {
   const { t } = useTranslation();
   const ids = useStore(selection, (s) => s.ids);
   const exact = useStore(selection, (s) => s.exact);
@@ -178,6 +181,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             }}
             onEdit={editCard}
             onExport={exportCards}
+            onShown={reader?.getState().show}
           />
         </aside>
       ) : null}

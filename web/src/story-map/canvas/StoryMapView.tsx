@@ -26,6 +26,8 @@ import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
+import { createReaderTrail } from '../reader/readerTrail';
+import { mapReading } from './mapReading';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
 import { duplicateOnMap } from './copyCards';
 import { setMapFindScope } from '../../find-replace';
@@ -67,6 +69,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const [selection] = useState(createMapSelection);
   const [edgeStore] = useState(createMapEdges);
+  const [reader] = useState(createReaderTrail);
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
@@ -161,7 +164,16 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   }, [registerLeave]);
 
   useStoryToolCommands({ store, session, selection });
-  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
+  const analysisRef = useRef(analysis);
+  analysisRef.current = analysis;
+  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
+    layout: () => store?.layout ?? null,
+    boards: () => session.getState().boards,
+    followBoards: (now) => store?.followBoards(now),
+    select: (ids) => selection.getState().select(ids),
+    reveal: revealOnMap,
+    reading: () => mapReading(reader.getState().shown, analysisRef.current),
+  });
   useMapCommands({ store, session, selection, plan, onReview: () => setReview('review'), onDiscard: discard, onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()), onAddToSet: () => setPicking(true) });
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
@@ -214,7 +226,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
               <StoryConnections store={store} session={session} selection={selection} edges={edgeStore} analysis={analysis.analysis} analysisPending={!!analysis.pending} storyTypes={storyTypes} readOnly={readOnly} onReveal={revealOnMap} />
             </div>
           ) : null}
-          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} reader={reader} />
         </div>
         <MapStatusBar
           state={state}

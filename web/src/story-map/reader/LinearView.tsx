@@ -12,6 +12,7 @@ import { passageDisplay } from './passageOptions';
 import { keptScrollTop, readerScroll, readerScroller, shownPage, type ClickedPassage, type TurnedPage } from './scrollKeeping';
 import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
+import type { ReaderShown } from './readerTrail';
 import type { DocumentHandle } from '../../bridge';
 import { LOCAL_TOTALS_LIMIT, localTotals, readerStatsCounter, TotalsCache, type ReaderTotals, type TotalsCounter } from './totals';
 
@@ -41,6 +42,8 @@ export interface LinearViewProps {
   onSelectCard(id: string): void;
   onEdit(id: string, text: string): void;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
+  /** Told what the view shows, and null once it is gone. */
+  onShown?(shown: ReaderShown | null): void;
 }
 
 interface Located {
@@ -85,6 +88,12 @@ export function LinearView(props: LinearViewProps) {
     const result = sequenceCards(props.boards, props.selection, props.exact, sequence);
     return { ids: result.cardIds, scope: result.scope };
   }, [sequence, props.setCards, props.boards, props.selection, props.exact, path, cards]);
+
+  const onShown = props.onShown;
+  useEffect(() => {
+    onShown?.({ sequence, cardIds: shown.ids, path });
+  }, [onShown, sequence, shown, path]);
+  useEffect(() => () => onShown?.(null), [onShown]);
 
   const [totals, setTotals] = useState<ReaderTotals | null>(null);
   useEffect(() => {
