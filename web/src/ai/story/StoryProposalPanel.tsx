@@ -5,6 +5,9 @@ import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../../document-state/state';
 import { openSettings } from '../../settings/SettingsHost';
 import { storyDocumentReducer } from '../../story-map/commands';
+import { documentPath } from '../../story-map/commands/work';
+import { RecentInstructions } from '../prompts/RecentInstructions';
+import { rememberRecent } from '../prompts/recentStore';
 import { applyActions, type DocumentDispatch } from '../apply/applyActions';
 import { isLargeDocument } from '../apply/storyChecks';
 import { costThreshold, estimateCost } from '../budget/cost';
@@ -51,7 +54,9 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
   const { t } = useTranslation();
   const id = useId();
   const [baseline] = useState(() => owner.baseline ?? props.liveRef.current);
-  const [instruction, setInstruction] = useState(owner.draft?.instruction ?? request.instruction ?? t(`ai.structural.${task.intent}Hint`));
+  const [prefilled] = useState(() => request.instruction ?? t(`ai.structural.${task.intent}Hint`));
+  const [instruction, setInstruction] = useState(owner.draft?.instruction ?? prefilled);
+  const family = `story.${task.intent}`;
   const [source, setSource] = useState('');
   const [reviewed, setReviewed] = useState(false);
   const [applyError, setApplyError] = useState<string | null>(null);
@@ -104,7 +109,11 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     const text = await generation.run(
       () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
-      (prepared) => confirmCost(estimateCost(prepared.snapshot, 'storyMap'), costThreshold(connection)),
+      async (prepared) => {
+        const confirmed = await confirmCost(estimateCost(prepared.snapshot, 'storyMap'), costThreshold(connection));
+        if (confirmed) rememberRecent({ text: instruction, family, documentPath: documentPath(baseline), prefilled });
+        return confirmed;
+      },
     );
     if (text === null) return;
     setSource(text);
@@ -164,6 +173,7 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
         )}
         {batch && <p role="alert">{t('settings.ai.errors.batch_only')}</p>}
         <button type="button" className="tm-button" onClick={() => { openSettings('ai'); props.onHide(); }}>{t('ai.structural.openSettings')}</button>
+        <RecentInstructions family={family} documentPath={documentPath(baseline)} promptLabel={() => null} onChoose={(entry) => setInstruction(entry.text)} />
         <label htmlFor={field('instruction')}>{t('ai.structural.instruction')}</label>
         <textarea
           id={field('instruction')}
