@@ -23,12 +23,10 @@ describe('the layout a map request was made with', () => {
     expect(sameArrangement(made, later)).toBe(same);
   });
 
-  const source = (layout: { current: StoryMapLayout | null }): MapLayoutSource & { followBoards: ReturnType<typeof vi.fn>; select: ReturnType<typeof vi.fn> } => ({
-    layout: () => layout.current,
-    boards: () => doc.boards,
-    followBoards: vi.fn(),
-    select: vi.fn(),
-  });
+  const source = (layout: { current: StoryMapLayout | null }) => {
+    const map = { layout: () => layout.current, boards: () => doc.boards, followBoards: vi.fn<MapLayoutSource['followBoards']>(), select: vi.fn<MapLayoutSource['select']>() };
+    return map satisfies MapLayoutSource;
+  };
   const request: AiRequest = { mode: 'rewrite', scopeKind: 'cards', boardIndex: 0, columnIndex: 0, itemIndex: 0, cardId: opening };
 
   it('accepts the apply only while the map keeps that layout, and asks the caller too', () => {
