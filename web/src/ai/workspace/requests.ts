@@ -5,6 +5,7 @@ import type { DocumentWindowState } from '../../document-state/state';
 import { newUuid } from '../client/uuid';
 import type { StoryChange, StoryTask } from '../story/storyTypes';
 import type { StoryMapLayout } from '../../story-map/model/types';
+import type { RewriteRow } from '../batch/rewriteRows';
 
 export type AiMode = 'cards' | 'rewrite' | 'edit' | 'answer';
 export const MODES: readonly AiMode[] = ['cards', 'rewrite', 'edit', 'answer'];
@@ -32,7 +33,7 @@ export interface AiRequest {
   /** The story map receives an applied story change, to place and select the new scenes. */
   onStoryApplied?: (change: StoryChange<unknown>) => void;
   /** The finished batch job this request reviews, its result remapped to the document. */
-  batch?: { jobId: string; resultText: string; changedTitles: string[] } | null;
+  batch?: { jobId: string; resultText: string; changedTitles: string[]; rewriteRows?: RewriteRow[] } | null;
   /** Editor hand-off: receives the accepted text. */
   onAccept?: (text: string) => void;
   onNavigate?: (cardId: string) => void;
