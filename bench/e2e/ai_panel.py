@@ -24,9 +24,9 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from board_open_type_drag import measure_typing, percentile, typed_latencies  # noqa: E402
+from board_open_type_drag import measure_open, measure_typing, percentile, typed_latencies  # noqa: E402
 from fake_provider import FakeProvider  # noqa: E402
-from workspace import SHOWN, CLICK_TEXT, script_dialogs, start_harness, write_file  # noqa: E402
+from workspace import SHOWN, script_dialogs, start_harness, write_file  # noqa: E402
 
 PANEL = "aside.ai-workspace-docked"
 REQUEST = f"{PANEL} .ai-request:not([hidden])"
@@ -173,8 +173,8 @@ def main():
         try:
             app.wait_for(SHOWN, 60)
             app.execute(SET_CONNECTION, CONNECTIONS_KEY, fake.base_url(f"bench-{deltas}"))
-            app.wait_for(CLICK_TEXT, 20, "button", "Open File")
-            app.wait_for("return document.querySelectorAll('[data-card-root]').length > 0", 600)
+            # Opens the file and waits until the board is drawn and the page idle.
+            measure_open(app)
             editor = measure_typing(app, keys)
             open_ask(app)
             instruction = type_instruction(app, keys)
