@@ -93,14 +93,15 @@ OPEN_MARKS = """
     };
 """
 
-# Times each key in a card editor from its event to the frame after its character reached the
+# Times each key in a text field (the CSS selector passed) from its event to the frame after its character reached the
 # field: the page paints after the animation frame's callbacks, and a task posted from there runs
 # after the paint. Listens on the document, so the key that arrives with the editor's opening
 # counts too.
 WATCH_KEYS = """
+    const fieldCss = arguments[0];
     window.__benchKeys = [];
     let pending = null;
-    const isEditor = (e) => e instanceof HTMLTextAreaElement && e.hasAttribute('data-card-editor');
+    const isEditor = (e) => e instanceof HTMLTextAreaElement && e.matches(fieldCss);
     document.addEventListener('keydown', (event) => {
         if (event.key.length !== 1) return;
         const now = performance.now();
@@ -202,6 +203,25 @@ def measure_open(app):
     return result
 
 
+def typed_latencies(app, keys, text, field_css, leading=()):
+    """Types `keys` characters of `text`, KEY_GAP_MS apart after the `leading` key actions, and
+    answers each one's latency into the field that `field_css` selects."""
+    app.execute(WATCH_KEYS, field_css)
+    actions = list(leading)
+    for i in range(keys):
+        if i > 0:
+            actions.append({"type": "pause", "duration": KEY_GAP_MS})
+        ch = text[i % len(text)]
+        actions += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
+    app.perform({"type": "key", "id": "keyboard", "actions": actions})
+    app.wait_for("return window.__benchKeys.length >= arguments[0]", 120, keys)
+    typed = app.execute("return window.__benchKeys")
+    missing = [k for k in typed if not k["shown"]]
+    if missing:
+        raise SystemExit(f"{len(missing)} typed characters never reached the field")
+    return [k["ms"] for k in typed]
+
+
 def measure_typing(app, keys):
     # The last card of the first column: a click focuses it, Enter opens its editor.
     app.execute("""
@@ -214,17 +234,8 @@ def measure_typing(app, keys):
     """)
     app.click(app.find("[data-bench-card]"))
     app.wait_for("return document.activeElement === document.querySelector('[data-bench-card]')", 60)
-    app.execute(WATCH_KEYS)
-    text = "the lamp goes out at midnight and nobody notices"
-    actions = [{"type": "keyDown", "value": "\ue007"}, {"type": "keyUp", "value": "\ue007"}]
-    for i in range(keys):
-        if i > 0:
-            actions.append({"type": "pause", "duration": KEY_GAP_MS})
-        ch = text[i % len(text)]
-        actions += [{"type": "keyDown", "value": ch}, {"type": "keyUp", "value": ch}]
-    app.perform({"type": "key", "id": "keyboard", "actions": actions})
-    app.wait_for("return window.__benchKeys.length >= arguments[0]", 120, keys)
-    typed = app.execute("return window.__benchKeys")
+    enter = [{"type": "keyDown", "value": "\ue007"}, {"type": "keyUp", "value": "\ue007"}]
+    latencies = typed_latencies(app, keys, "the lamp goes out at midnight and nobody notices", "textarea[data-card-editor]", enter)
     # Leave the editor without keeping the text.
     app.press("escape")
     app.wait_for("""
@@ -233,10 +244,6 @@ def measure_typing(app, keys):
         return !document.querySelector('textarea[data-card-editor]');
     """, 60)
     app.wait_for("return !document.querySelector('textarea[data-card-editor]')", 60)
-    missing = [k for k in typed if not k["shown"]]
-    if missing:
-        raise SystemExit(f"{len(missing)} typed characters never reached the field")
-    latencies = [k["ms"] for k in typed]
     return {
         "first key": latencies[0],
         "median": statistics.median(latencies),

@@ -34,7 +34,7 @@ export interface AppliedProposal {
 
 type ProposalState = Pick<DocumentWindowState, 'boards' | 'settings' | 'fileOpen' | 'readOnly' | 'fileConflict' | 'activeBoard'>;
 
-const isForeign = (board: Board) => {
+export const isForeign = (board: Board) => {
   const path = (board as Board & { sourceDocumentPath?: string | null }).sourceDocumentPath;
   return typeof path === 'string' && path !== '';
 };

@@ -13,6 +13,7 @@ import { isFinished, isSucceeded, type AiBatchJob } from './jobs';
 import { closeJobsDialog, useJobsDialogOpen } from './jobsDialogState';
 import { checkJob } from './poller';
 import { remapJob } from './remapJob';
+import { isMultiRewrite, jobVerdict, rewriteRows } from './rewriteRows';
 import { discardJob } from './submitJob';
 import { batchJobStore } from './useBatchPoller';
 
@@ -45,7 +46,12 @@ export function openJobReview(job: AiBatchJob, workspace: WorkspaceStore, sessio
   workspace.open({
     ...request,
     instruction: job.instruction,
-    batch: { jobId: job.id, resultText: remapped.resultText, changedTitles: remapped.changedTitles },
+    batch: {
+      jobId: job.id,
+      resultText: remapped.resultText,
+      changedTitles: remapped.changedTitles,
+      ...(isMultiRewrite(job.request) ? { rewriteRows: rewriteRows(job, remapped.resolutions, state.boards, state.settings) } : {}),
+    },
   });
 }
 
@@ -54,6 +60,8 @@ export function BatchJobsHost({ session, workspace }: { session: DocumentSession
   const open = useJobsDialogOpen();
   const jobs = useBatchJobs();
   const path = useStore(session.store, (s) => pathOf(s.documentHandle as never));
+  const boards = useStore(session.store, (s) => s.boards);
+  const settings = useStore(session.store, (s) => s.settings);
   if (!open) return null;
   const store = batchJobStore();
   return (
@@ -61,6 +69,7 @@ export function BatchJobsHost({ session, workspace }: { session: DocumentSession
       jobs={jobs}
       documentPath={path}
       onClose={closeJobsDialog}
+      verdictOf={(job) => (job.documentPath === path ? jobVerdict(job, boards, settings) : null)}
       onReview={(job) => openJobReview(job, workspace, session, t)}
       onCheck={(job) => checkJob(store, job, { connections: () => loadConnections().connections, status: getBatchStatus })}
       onDiscard={(job) => discardJob(store, job, loadConnections().connections, deleteBatch, isFinished(job))}

@@ -100,4 +100,26 @@ describe('a rewrite sent as a batch job', () => {
     expect(h.fake.callsTo('ai_batch_submit')).toHaveLength(1);
     expect(Object.keys(stored()[0]!.sentCards).sort()).toEqual([first!.id, second!.id].sort());
   });
+
+  it('reviews a several-card rewrite row by row and applies only the cards still as they were sent', async () => {
+    const [first, second] = cards();
+    act(() => store.open({ mode: 'rewrite', scopeKind: 'cards', boardIndex: 0, columnIndex: 0, itemIndex: 0, cardId: first!.id, cardIds: [first!.id, second!.id] }));
+    fireEvent.change(screen.getByRole('textbox'), { target: { value: 'Shorter' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Rewrite' }));
+    await act(() => h.settle());
+    const [job] = stored();
+    const text = JSON.stringify({ rewrites: [{ cardId: first!.id, text: 'The keeper stirs' }, { cardId: second!.id, text: 'Storm' }] });
+    act(() => void batchJobStore().update(job!.id, { status: 'completed', result: { text, finishReason: 'stop', inputTokens: 1, outputTokens: 1, cost: null }, finishedAt: 1 }));
+    act(() => h.session.dispatch({ type: 'EDIT_ITEM', boardIndex: 0, columnIndex: 0, itemIndex: 1, item: { ...cards()[1]!, text: 'The storm breaks' } } as never));
+    fireEvent.click(screen.getByRole('button', { name: 'Batch jobs' }));
+    expect(screen.getByText('Needs attention: cards changed since it was sent')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Review' }));
+    await act(() => h.settle());
+    expect(screen.getByText('1 ready · 1 changed since sending')).toBeTruthy();
+    expect(screen.getByRole('checkbox', { name: 'Apply to “The keeper wakes”' })).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'Apply 1 rewrite' }));
+    await act(() => h.settle());
+    expect(cards().map((c) => c.text)).toEqual(['The keeper stirs', 'The storm breaks']);
+    expect(stored()).toEqual([]);
+  });
 });

@@ -3,7 +3,7 @@ import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../test/fakeBridge';
 import { createGenerationLock, type GenerationLock } from './generationLock';
-import { GenerationLockContext, useGeneration, type PreparedGeneration } from './useGeneration';
+import { coalescedPieces, GenerationLockContext, useGeneration, type PreparedGeneration } from './useGeneration';
 
 let fake: FakeBridge;
 let lock: GenerationLock;
@@ -127,5 +127,28 @@ describe('useGeneration', () => {
     unmount();
     expect(lock.running).toBeNull();
     await fake.waitForCall('ai_cancel', 2);
+  });
+
+  it('hands a fast stream on once a frame, the first piece at once, and nothing after the whole text', () => {
+    vi.useFakeTimers();
+    try {
+      const emitted: string[] = [];
+      const pieces = coalescedPieces((text) => emitted.push(text));
+      pieces.add('a');
+      pieces.add('b');
+      pieces.add('c');
+      expect(emitted).toEqual(['a']);
+      vi.advanceTimersByTime(20);
+      expect(emitted).toEqual(['a', 'bc']);
+      pieces.add('d');
+      expect(emitted).toEqual(['a', 'bc', 'd']);
+      pieces.add('e');
+      pieces.drop();
+      vi.advanceTimersByTime(20);
+      pieces.add('f');
+      expect(emitted).toEqual(['a', 'bc', 'd']);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

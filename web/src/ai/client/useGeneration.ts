@@ -49,6 +49,41 @@ export function isBatchModelOf(connection: { kind: string; model: string | null 
   return connection.kind === 'openrouter' && !!connection.model && connection.model.trim().endsWith(':batch');
 }
 
+const nextFrame = (run: () => void) => (typeof requestAnimationFrame === 'function' ? requestAnimationFrame(run) : setTimeout(run, 16));
+
+/** Streamed text handed on at most about twice a frame: a state update per delta keeps a fast
+ * stream from ever letting the page paint. The first piece after a quiet frame goes at once. */
+export function coalescedPieces(emit: (text: string) => void) {
+  let pending = '';
+  let cooling = false;
+  let dropped = false;
+  const flush = () => {
+    if (dropped || pending === '') return;
+    const text = pending;
+    pending = '';
+    emit(text);
+  };
+  return {
+    add(piece: string) {
+      if (dropped) return;
+      pending += piece;
+      if (cooling) return;
+      flush();
+      cooling = true;
+      nextFrame(() => {
+        cooling = false;
+        flush();
+      });
+    },
+    flush,
+    /** The whole text arrived: what is still pending is in it. */
+    drop() {
+      dropped = true;
+      pending = '';
+    },
+  };
+}
+
 export function useGeneration(owner: string) {
   const lock = useContext(GenerationLockContext);
   const [state, setState] = useState<GenerationState>(IDLE_GENERATION);
@@ -79,9 +114,11 @@ export function useGeneration(owner: string) {
         setState((s) => ({ ...s, ...(typeof patch === 'function' ? patch(s) : patch) }));
       };
       let cancelled = false;
+      let pieces = coalescedPieces(() => undefined);
       setState({ ...IDLE_GENERATION, busy: true, phase: 'checking', startedAt: now() });
       cancelAction.current = () => {
         cancelled = true;
+        pieces.flush();
         // A superseded run only stops; the new one owns the state and the lock.
         if (!current()) return;
         cancelAction.current = null;
@@ -103,6 +140,7 @@ export function useGeneration(owner: string) {
           if (!yes) throw aiError('cancelled');
         }
         update({ phase: 'connecting' });
+        pieces = coalescedPieces((text) => update((s) => ({ text: s.text + text, phase: 'writing', lastActivityAt: now() })));
         const handle = startGeneration(
           prepared.connection,
           {
@@ -111,16 +149,19 @@ export function useGeneration(owner: string) {
             temperature: prepared.temperature,
             maxTokens: prepared.snapshot.maxTokens,
           },
-          (piece) => update((s) => ({ text: s.text + piece, phase: 'writing', lastActivityAt: now() })),
+          pieces.add,
           (done) => update({ completion: done }),
           (progress) => update({ phase: progress.phase, reasoningChars: progress.reasoningChars, lastActivityAt: now() }),
         );
         if (current()) cancelAction.current = handle.cancel;
         const text = await handle.result;
+        pieces.drop();
         if (!current()) return null;
         update({ text, busy: false, failure: null, endedAt: now() });
         return text;
       } catch (error) {
+        // The text so far stays shown beside the failure.
+        pieces.flush();
         if (current() && !cancelled) failWith(normalizeAiError(error));
         return null;
       } finally {

@@ -5,6 +5,8 @@ import { openSettings, SettingsHost } from '../../settings';
 import { createHarness, openIn, type Harness } from '../../test/documentHarness';
 import { toastStore } from '../../workspace/toasts';
 import { RECENT_KEY, rememberRecent } from './recentStore';
+import { collectContributedCommands } from '../../command-palette';
+import { testContext } from '../../command-palette/testing';
 
 describe('the prompt library in the settings', () => {
   let h: Harness;
@@ -24,6 +26,26 @@ describe('the prompt library in the settings', () => {
   const panel = () => screen.getByRole('tabpanel');
   const category = (name: string) => fireEvent.click(within(panel()).getByRole('button', { name, pressed: false }));
   const saveSettings = () => fireEvent.click(screen.getByRole('button', { name: 'Save settings' }));
+
+  it('offers its palette entries while shown: add, categories, copies of starters, and each prompt to edit or remove', () => {
+    const ctx = () => testContext(h.session.getState());
+    const find = (id: string) => collectContributedCommands(ctx()).find((c) => c.id === id);
+    expect(find('ai.prompts.category')!.subCommands!(ctx()).map((c) => [c.id, c.title])).toEqual([
+      ['ai.prompts.category.cards', 'Draft'], ['ai.prompts.category.rewrite', 'Rewrite'], ['ai.prompts.category.edit', 'Edit'], ['ai.prompts.category.answer', 'Ask'],
+    ]);
+    const tighten = find('ai.prompts.customize')!.subCommands!(ctx()).find((c) => c.id === 'ai.prompts.customize.tighten')!;
+    expect(tighten.title).toBe('Copy “Tighten prose” (Rewrite)');
+    act(() => tighten.run(ctx()));
+    expect(document.activeElement).toHaveValue('Copy of Tighten prose');
+    const edits = collectContributedCommands(ctx()).filter((c) => c.id.startsWith('ai.prompts.edit.') || c.id.startsWith('ai.prompts.remove.'));
+    expect(edits.map((c) => c.title)).toEqual(['Edit AI prompt “Copy of Tighten prose”', 'Remove AI prompt “Copy of Tighten prose”']);
+    act(() => edits[1]!.run(ctx()));
+    expect(within(panel()).queryByDisplayValue('Copy of Tighten prose')).toBeNull();
+    act(() => find('ai.prompts.add')!.run(ctx()));
+    expect(document.activeElement).toHaveValue('New prompt');
+    fireEvent.click(screen.getAllByRole('tab').find((tab) => tab.getAttribute('aria-selected') !== 'true')!);
+    expect(find('ai.prompts.add')).toBeUndefined();
+  });
 
   it('copies a starter under a free name, keeps the dialog open on a clashing name, and saves once fixed', async () => {
     category('Rewrite');

@@ -3,7 +3,9 @@
 import { useEffect, useRef, useState } from 'react';
 import { AI_OUTPUT_MODES, type AiOperation, type AiOutputMode } from '../../document/aiSettings';
 import type { StoryOrganization } from '../../document/storyOrganization';
+import { useCommandContribution } from '../../command-palette/contributions';
 import { newUuid } from '../client/uuid';
+import { libraryCommands } from './libraryCommands';
 import { uniquePromptLabel, validatePrompt } from './promptRules';
 import { starterLabelKey, startersFor, type AiStarter } from './starters';
 import './prompts.css';
@@ -58,6 +60,24 @@ export function PromptLibrarySection({ t, prompts, organization, onChange, newId
     onChange(prompts.map((p) => (p.id === id ? { ...p, ...patch } : p)));
     if (patch.outputMode) setMode(patch.outputMode);
   };
+
+  // Registered while the section is shown; each call reads this render's prompts.
+  useCommandContribution('ai.prompts.library', (ctx) =>
+    libraryCommands(ctx.t, {
+      prompts: prompts,
+      starters: startersFor(organization),
+      add,
+      showCategory: setMode,
+      edit: (id) => {
+        const prompt = prompts.find((p) => p.id === id);
+        if (!prompt) return;
+        setMode(prompt.outputMode);
+        setOpened(id);
+        focusName.current = id;
+      },
+      remove: (id) => onChange(prompts.filter((p) => p.id !== id)),
+    }),
+  );
 
   return (
     <div className="ai-prompt-library">

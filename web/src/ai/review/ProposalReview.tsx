@@ -37,6 +37,8 @@ export interface ProposalReviewProps {
   dispatch: DocumentDispatch;
   generating?: boolean;
   onApplied?: (message: string) => void;
+  /** Asked again at the moment of applying: the caller's hold may have lapsed since the last render. */
+  mayApply?: () => boolean;
 }
 
 function findCard(state: DocumentWindowState, id: string) {
@@ -44,12 +46,16 @@ function findCard(state: DocumentWindowState, id: string) {
   return null;
 }
 
-export function ProposalReview({ proposal, request, live, dispatch, generating, onApplied }: ProposalReviewProps) {
+export function ProposalReview({ proposal, request, live, dispatch, generating, onApplied, mayApply }: ProposalReviewProps) {
   const { t } = useTranslation();
   const [error, setError] = useState<string | null>(null);
   const { state, settings, target } = request;
   const large = isLargeDocument(state.boards);
   const accept = (run: () => string) => {
+    if (mayApply && !mayApply()) {
+      setError(t('ai.map.layoutChanged'));
+      return;
+    }
     try {
       setError(null);
       onApplied?.(run());

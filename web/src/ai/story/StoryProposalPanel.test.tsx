@@ -7,7 +7,8 @@ import type { DocumentWindowAction } from '../../document-state/actions';
 import type { DocumentWindowState } from '../../document-state/state';
 import { STORAGE_KEY, type AiConnection } from '../connections/store';
 import { allCards, cardStarting, STORY, stateFrom } from '../testing/documents';
-import { ownerFor } from '../workspace/requests';
+import { ownerFor, type AiRequest } from '../workspace/requests';
+import { loadRecent, RECENT_KEY } from '../prompts/recentStore';
 import { StoryProposalPanel } from './StoryProposalPanel';
 
 // The model's answer, as the generation runner would hand it over.
@@ -16,7 +17,14 @@ vi.mock('../client/useGeneration', async (actual) => {
   const real = await actual<typeof import('../client/useGeneration')>();
   return {
     ...real,
-    useGeneration: () => ({ ...real.IDLE_GENERATION, blocked: false, run: async () => answer.text, cancel: () => {}, reset: () => {} }),
+    useGeneration: () => ({
+      ...real.IDLE_GENERATION,
+      blocked: false,
+      // Without prices the cost check passes at once, as for a local model.
+      run: async (_prepare: unknown, _sent: unknown, confirm?: (prepared: unknown) => Promise<boolean>) => ((await (confirm?.({ snapshot: {} }) ?? true)) ? answer.text : null),
+      cancel: () => {},
+      reset: () => {},
+    }),
   };
 });
 
@@ -24,12 +32,12 @@ initTranslations('en');
 
 const local: AiConnection = { id: 'l', label: 'Local', kind: 'ollama', baseUrl: 'http://127.0.0.1:9', model: 'm', models: ['m'], hasKey: false, outputBudgetMode: 'auto' };
 
-function mount(initial: DocumentWindowState) {
+function mount(initial: DocumentWindowState, extra: Partial<AiRequest> = {}) {
   localStorage.setItem(STORAGE_KEY, JSON.stringify({ connections: [local], defaultId: local.id }));
   const platform = cardStarting(initial.boards, 'Platform');
   const owner = {
     ...ownerFor(
-      { mode: 'edit', scopeKind: 'cards', boardIndex: 0, columnIndex: 0, itemIndex: 1, cardId: platform.id, cardIds: [platform.id], storyTask: { intent: 'continue', anchorId: platform.id, cardIds: [platform.id], parentId: platform.id } },
+      { mode: 'edit', scopeKind: 'cards', boardIndex: 0, columnIndex: 0, itemIndex: 1, cardId: platform.id, cardIds: [platform.id], storyTask: { intent: 'continue', anchorId: platform.id, cardIds: [platform.id], parentId: platform.id }, ...extra },
       { newId: () => 'story-1' },
     ),
     connection: local,
@@ -87,5 +95,45 @@ describe('the story proposal panel', () => {
     fireEvent.change(field, { target: { value: JSON.stringify({ scenes: [{ key: 's1', text: 'Smoke.' }], connections: [{ from: 'anchor', to: 's1' }] }) } });
     expect((screen.getByLabelText('I reviewed this change') as HTMLInputElement).checked).toBe(false);
     expect(applied(h.spy)).toHaveLength(0);
+  });
+
+  it('refuses to apply once the map was rearranged, and hands an applied change to the map', async () => {
+    answer.text = JSON.stringify({ scenes: [{ key: 's1', text: 'The conductor waves.', type: 'scene' }], connections: [{ from: 'anchor', to: 's1' }] });
+    const hold = { same: true };
+    const onStoryApplied = vi.fn();
+    const h = mount(stateFrom(STORY), { canApply: () => hold.same, onStoryApplied });
+    await generate();
+    fireEvent.click(screen.getByLabelText('I reviewed this change'));
+    hold.same = false;
+    fireEvent.click(applyButton());
+    expect(screen.getByRole('alert').textContent).toBe('The map was rearranged after this request was made. Open the request again from the map to apply it.');
+    expect(applied(h.spy)).toHaveLength(0);
+    hold.same = true;
+    fireEvent.click(screen.getByLabelText('I reviewed this change'));
+    fireEvent.click(screen.getByLabelText('I reviewed this change'));
+    fireEvent.click(applyButton());
+    expect(applied(h.spy)).toHaveLength(1);
+    const created = allCards(h.state().boards).find((c) => c.text === 'The conductor waves.')!;
+    expect(onStoryApplied).toHaveBeenCalledWith(expect.objectContaining({ selectedId: created.id }));
+  });
+
+  it('offers and remembers the instructions of its own story intent only', async () => {
+    const entry = (id: string, family: string, text: string) => ({ id, text, family, documentPath: null, usedAt: 1 });
+    localStorage.setItem(RECENT_KEY, JSON.stringify({ version: 1, entries: [entry('a', 'story.bridge', 'Meet at the bridge'), entry('b', 'story.continue', 'Let it rain'), entry('c', 'edit', 'Tag every card')] }));
+    answer.text = JSON.stringify({ scenes: [{ key: 's1', text: 'Rain.' }], connections: [{ from: 'anchor', to: 's1' }] });
+    mount(stateFrom(STORY));
+    expect(screen.getByText('Recent instructions (1)')).toBeTruthy();
+    expect(screen.queryByText('Meet at the bridge')).toBeNull();
+    fireEvent.click(screen.getByText('Let it rain'));
+    const field = screen.getByLabelText('What should happen?') as HTMLTextAreaElement;
+    expect(field.value).toBe('Let it rain');
+    fireEvent.change(field, { target: { value: 'The train leaves at dawn' } });
+    await generate();
+    expect(loadRecent().map((e) => [e.family, e.text])).toEqual([
+      ['story.continue', 'The train leaves at dawn'],
+      ['story.bridge', 'Meet at the bridge'],
+      ['story.continue', 'Let it rain'],
+      ['edit', 'Tag every card'],
+    ]);
   });
 });

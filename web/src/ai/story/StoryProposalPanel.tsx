@@ -5,6 +5,9 @@ import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../../document-state/state';
 import { openSettings } from '../../settings/SettingsHost';
 import { storyDocumentReducer } from '../../story-map/commands';
+import { documentPath } from '../../story-map/commands/work';
+import { RecentInstructions } from '../prompts/RecentInstructions';
+import { rememberRecent } from '../prompts/recentStore';
 import { applyActions, type DocumentDispatch } from '../apply/applyActions';
 import { isLargeDocument } from '../apply/storyChecks';
 import { costThreshold, estimateCost } from '../budget/cost';
@@ -23,6 +26,7 @@ import { styleGuideOf } from '../operations/sourceHelpers';
 import type { RequestOwner } from '../workspace/requests';
 import { useRequestSources } from '../workspace/useRequestSources';
 import { computeStoryChange } from './computeStoryChange';
+import { storyPendingIds } from './mapLayoutHooks';
 import { parseStoryProposal } from './parseStoryProposal';
 import { StoryChangeReview, cardTitleIn } from './StoryChangeReview';
 import { storyErrorText } from './storyErrorText';
@@ -50,7 +54,9 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
   const { t } = useTranslation();
   const id = useId();
   const [baseline] = useState(() => owner.baseline ?? props.liveRef.current);
-  const [instruction, setInstruction] = useState(owner.draft?.instruction ?? request.instruction ?? t(`ai.structural.${task.intent}Hint`));
+  const [prefilled] = useState(() => request.instruction ?? t(`ai.structural.${task.intent}Hint`));
+  const [instruction, setInstruction] = useState(owner.draft?.instruction ?? prefilled);
+  const family = `story.${task.intent}`;
   const [source, setSource] = useState('');
   const [reviewed, setReviewed] = useState(false);
   const [applyError, setApplyError] = useState<string | null>(null);
@@ -82,11 +88,11 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     if (source.trim() === '') return null;
     try {
       const proposal = parseStoryProposal(source, task);
-      return { change: computeStoryChange(baseline, task, proposal, storyDocumentReducer) };
+      return { change: computeStoryChange(baseline, task, proposal, storyDocumentReducer, (created) => storyPendingIds(task, created, request.storyLayout)) };
     } catch (error) {
       return { error: storyErrorText((k, v) => t(k, v), error) };
     }
-  }, [source, task, baseline, t]);
+  }, [source, task, baseline, t, request.storyLayout]);
   const change = computed && 'change' in computed ? computed.change : null;
 
   const stale = !sameDocument(baseline, live);
@@ -103,7 +109,11 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     const text = await generation.run(
       () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
-      (prepared) => confirmCost(estimateCost(prepared.snapshot, 'storyMap'), costThreshold(connection)),
+      async (prepared) => {
+        const confirmed = await confirmCost(estimateCost(prepared.snapshot, 'storyMap'), costThreshold(connection));
+        if (confirmed) rememberRecent({ text: instruction, family, documentPath: documentPath(baseline), prefilled });
+        return confirmed;
+      },
     );
     if (text === null) return;
     setSource(text);
@@ -112,12 +122,18 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
 
   const apply = () => {
     if (!change) return;
+    // The map may have been rearranged since this panel last drew.
+    if (!(request.canApply?.() ?? true)) {
+      setApplyError(t('ai.map.layoutChanged'));
+      return;
+    }
     try {
       applyActions(props.liveRef.current, change.actions, props.dispatch);
     } catch (error) {
       setApplyError(storyErrorText((k, v) => t(k, v), error));
       return;
     }
+    request.onStoryApplied?.(change);
     request.onApplied?.(change);
     props.notify(t('ai.structural.applied'));
     props.onHide();
@@ -157,6 +173,7 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
         )}
         {batch && <p role="alert">{t('settings.ai.errors.batch_only')}</p>}
         <button type="button" className="tm-button" onClick={() => { openSettings('ai'); props.onHide(); }}>{t('ai.structural.openSettings')}</button>
+        <RecentInstructions family={family} documentPath={documentPath(baseline)} promptLabel={() => null} onChoose={(entry) => setInstruction(entry.text)} />
         <label htmlFor={field('instruction')}>{t('ai.structural.instruction')}</label>
         <textarea
           id={field('instruction')}

@@ -70,3 +70,20 @@ export function mapStoryRequest(
     },
   };
 }
+
+/** The draft request of the map: new cards after the one selected card, unless its column is an archive. */
+export function mapDraftRequest(boards: readonly Board[], selectedIds: readonly string[], editable: boolean, scopeLabel: string): AiRequest | null {
+  if (!editable || selectedIds.length !== 1) return null;
+  const at = placeOf(boards, selectedIds[0]!);
+  if (!at || at.kind !== 'card' || boards[at.boardIndex]!.columns[at.columnIndex]!.isArchive) return null;
+  return {
+    mode: 'cards',
+    scopeKind: 'column',
+    boardIndex: at.boardIndex,
+    columnIndex: at.columnIndex,
+    itemIndex: at.itemIndex + 1,
+    cardId: selectedIds[0]!,
+    cardIds: [selectedIds[0]!],
+    scopeLabel,
+  };
+}

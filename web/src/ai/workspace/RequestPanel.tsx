@@ -32,6 +32,8 @@ import { isBatchModelOf } from '../client/useGeneration';
 import { useBatchSubmit } from '../batch/useBatchSubmit';
 import { openJobsDialog } from '../batch/jobsDialogState';
 import { discardFinishedJob } from '../batch/discardFinished';
+import { BatchRewriteReview } from '../batch/BatchRewriteReview';
+import { applyProposalChecked } from '../apply/applyProposal';
 import { useRequestSources } from './useRequestSources';
 
 const COST_MODES: Record<string, CostMode> = { cards: 'draft', rewrite: 'rewrite', edit: 'edit', answer: 'ask' };
@@ -97,7 +99,7 @@ export function RequestPanel(props: RequestPanelProps) {
 
   const stale = isStale(baseline, live);
   const editable = !live.readOnly && !live.fileConflict;
-  const changedSince = request.batch && request.batch.changedTitles.length > 0 && (request.mode === 'edit' || (request.mode === 'rewrite' && (request.cardIds?.length ?? 0) <= 1))
+  const changedSince = request.batch && request.batch.changedTitles.length > 0 && (request.mode === 'edit' || (request.mode === 'rewrite' && !request.batch.rewriteRows))
     ? request.batch.changedTitles.map((title) => `“${title}”`).join(', ')
     : null;
   const canApply = !stale && editable && (request.canApply?.() ?? true) && changedSince === null;
@@ -171,7 +173,7 @@ export function RequestPanel(props: RequestPanelProps) {
   // A batch review starts on the job's remapped result.
   const batchText = request.batch?.resultText;
   useEffect(() => {
-    if (batchText) readResult(batchText);
+    if (batchText && !request.batch?.rewriteRows) readResult(batchText);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [batchText]);
 
@@ -334,6 +336,26 @@ export function RequestPanel(props: RequestPanelProps) {
       {request.batch && (
         <button type="button" className="tm-button" onClick={() => { discardFinishedJob(request.batch!.jobId); props.onHide(); }}>{t('ai.batch.discardResult')}</button>
       )}
+      {request.batch?.rewriteRows && (
+        <BatchRewriteReview
+          rows={request.batch.rewriteRows}
+          disabled={!canApply || generation.busy}
+          onApply={(rows) => {
+            try {
+              const proposal = { kind: 'texts' as const, rewrites: rows.map((r) => ({ cardId: r.cardId!, replacement: r.replacement! })) };
+              const now = props.liveRef.current;
+              applyProposalChecked(proposal, { cardIds: proposal.rewrites.map((r) => r.cardId) }, now.settings, null, undefined, now, { expectedBoards: now.boards, expectedSettings: now.settings, dispatch: props.dispatch });
+            } catch (error) {
+              setParseError(feedbackText(t, error));
+              return;
+            }
+            discardFinishedJob(request.batch!.jobId);
+            props.notify(t('ai.batch.rewrite.applied', { count: rows.length }));
+            request.onApplied?.(rows);
+            props.onHide();
+          }}
+        />
+      )}
       {stale && proposal && <p role="status">{t(request.mode === 'answer' ? 'ai.workspace.answerSnapshot' : 'ai.feedback.stale')}</p>}
       {proposal?.kind === 'answer' && (
         <section className="ai-result">
@@ -361,6 +383,7 @@ export function RequestPanel(props: RequestPanelProps) {
             live={() => props.liveRef.current}
             dispatch={props.dispatch}
             generating={generation.busy || !canApply}
+            {...(request.canApply ? { mayApply: request.canApply } : {})}
             onApplied={(message) => {
               if (request.batch) discardFinishedJob(request.batch.jobId);
               props.notify(message);

@@ -3,7 +3,9 @@ import type { ContextKind, ScopeKind } from '../context/layout';
 import type { AiConnection } from '../connections/store';
 import type { DocumentWindowState } from '../../document-state/state';
 import { newUuid } from '../client/uuid';
-import type { StoryTask } from '../story/storyTypes';
+import type { StoryChange, StoryTask } from '../story/storyTypes';
+import type { StoryMapLayout } from '../../story-map/model/types';
+import type { RewriteRow } from '../batch/rewriteRows';
 
 export type AiMode = 'cards' | 'rewrite' | 'edit' | 'answer';
 export const MODES: readonly AiMode[] = ['cards', 'rewrite', 'edit', 'answer'];
@@ -26,8 +28,12 @@ export interface AiRequest {
   workspaceAction?: string;
   /** A story proposal of the map: the edit tab shows the story proposal panel. */
   storyTask?: StoryTask | null;
+  /** The map's layout when the request was made; changes wait for moves it still has pending. */
+  storyLayout?: StoryMapLayout | null;
+  /** The story map receives an applied story change, to place and select the new scenes. */
+  onStoryApplied?: (change: StoryChange<unknown>) => void;
   /** The finished batch job this request reviews, its result remapped to the document. */
-  batch?: { jobId: string; resultText: string; changedTitles: string[] } | null;
+  batch?: { jobId: string; resultText: string; changedTitles: string[]; rewriteRows?: RewriteRow[] } | null;
   /** Editor hand-off: receives the accepted text. */
   onAccept?: (text: string) => void;
   onNavigate?: (cardId: string) => void;

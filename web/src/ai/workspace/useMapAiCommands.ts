@@ -2,12 +2,20 @@
 import { useCommandContribution } from '../../command-palette/contributions';
 import { analyse } from '../../story-map/commands/work';
 import { showToast } from '../../workspace/toasts';
-import { askSubjects, subjectRequest } from '../story/mapAskSubjects';
-import { mapStoryRequest, storyIntentsFor } from '../story/mapStoryRequest';
+import { askSubjects, subjectRefusal, subjectRequest, type MapReading } from '../story/mapAskSubjects';
+import { withMapLayout, type MapLayoutSource } from '../story/mapLayoutHooks';
+import { mapDraftRequest, mapStoryRequest, storyIntentsFor } from '../story/mapStoryRequest';
 import { mapAskRequest, mapEditRequest, mapRewriteRequest, mapScope, mapScopeLabel } from './mapRequests';
+import type { AiRequest } from './requests';
 import { useWorkspaceStore } from './workspaceStore';
 
-export function useMapAiCommands(selectedIds: () => readonly string[], previewing: () => boolean): void {
+/** What the map lends its AI requests: its layout, the linear view's reading and a way to show a card. */
+export interface MapAiHooks extends MapLayoutSource {
+  reading(): MapReading | null;
+  reveal(cardId: string): void;
+}
+
+export function useMapAiCommands(selectedIds: () => readonly string[], previewing: () => boolean, map?: MapAiHooks): void {
   const store = useWorkspaceStore();
   useCommandContribution(
     'storyMap.ai',
@@ -17,24 +25,32 @@ export function useMapAiCommands(selectedIds: () => readonly string[], previewin
       const scope = mapScope(ctx.state.boards, selected);
       const label = mapScopeLabel(ctx.t, scope, previewing());
       const editable = !ctx.state.readOnly && !ctx.state.fileConflict;
+      const held = (request: AiRequest) => (map ? withMapLayout(request, map) : request);
       const rewrite = editable ? mapRewriteRequest(ctx.state, scope, label) : null;
-      const ask = mapAskRequest(ctx.state, scope, label);
+      const ask: AiRequest = { ...mapAskRequest(ctx.state, scope, label), ...(map ? { onNavigate: map.reveal } : {}) };
+      const draft = mapDraftRequest(ctx.state.boards, selected, editable, label);
       const analysis = analyse(ctx.state, 'map').analysis;
+      const reading = map?.reading() ?? null;
       const entry = (id: string, title: string, run: () => void) => ({ id, section: 'storyMapSelection' as const, title, isAvailable: () => true, run });
-      const subjects = askSubjects(analysis, selected, scope).filter((s) => s !== 'selection') as ('health' | 'relationship' | 'route')[];
+      const subjects = askSubjects(analysis, selected, scope, reading).filter((s) => s !== 'selection') as Exclude<ReturnType<typeof askSubjects>[number], 'selection'>[];
       const intents = editable ? storyIntentsFor(selected, scope.cardIds, analysis.health.issues) : [];
       return [
         entry('storyMap.ai.ask', ctx.t(selected.length === 0 ? 'ai.mapMenu.askMap' : 'ai.mapMenu.askSelection'), () => store.open(ask)),
         ...subjects.map((subject) =>
-          entry(`storyMap.ai.ask.${subject}`, ctx.t(`ai.mapMenu.subjects.${subject}`), () => store.open(subjectRequest(ask, subject, analysis, selected, scope, ctx.t))),
+          entry(`storyMap.ai.ask.${subject}`, ctx.t(`ai.mapMenu.subjects.${subject}`), () => {
+            const refusal = subjectRefusal(subject, map?.reading() ?? null);
+            if (refusal) void showToast(ctx.t(refusal));
+            else store.open(subjectRequest(ask, subject, analysis, selected, scope, ctx.t, map?.reading() ?? null));
+          }),
         ),
-        ...(rewrite ? [entry('storyMap.ai.rewrite', ctx.t('ai.mapMenu.rewrite'), () => store.open(rewrite))] : []),
-        ...(editable ? [entry('storyMap.ai.plan', ctx.t('ai.mapMenu.actions.plan'), () => store.open(mapEditRequest(ctx.state, scope, label)))] : []),
+        ...(rewrite ? [entry('storyMap.ai.rewrite', ctx.t('ai.mapMenu.rewrite'), () => store.open(held(rewrite)))] : []),
+        ...(draft ? [entry('storyMap.ai.draft', ctx.t('ai.mapMenu.actions.draft'), () => store.open(held(draft)))] : []),
+        ...(editable ? [entry('storyMap.ai.plan', ctx.t('ai.mapMenu.actions.plan'), () => store.open(held(mapEditRequest(ctx.state, scope, label))))] : []),
         ...intents.map((intent) =>
           entry(`storyMap.ai.${intent}`, ctx.t(`ai.mapMenu.actions.${intent}`), () => {
             const made = mapStoryRequest(ctx.state.boards, selected, scope, intent, label, analysis.health.issues);
             if ('refusal' in made) void showToast(ctx.t(made.refusal));
-            else store.open({ ...made.request, instruction: ctx.t(`ai.structural.${intent}Hint`) }, { baseline: ctx.state });
+            else store.open(held({ ...made.request, instruction: ctx.t(`ai.structural.${intent}Hint`) }), { baseline: ctx.state });
           }),
         ),
       ];

@@ -104,4 +104,10 @@ export const aiPromptsSettingsDe: typeof aiPromptsSettingsEn = {
 export const aiPromptsPaletteDe: typeof aiPromptsPaletteEn = {
   manage: 'KI-Prompts verwalten',
   saveCurrent: 'Die aktuelle KI-Anfrage als Prompt speichern',
+  add: 'KI-Prompt hinzufügen',
+  category: 'KI-Prompts einer Kategorie zeigen…',
+  customize: 'Eingebauten KI-Prompt anpassen…',
+  copy: '„{{name}}“ kopieren ({{category}})',
+  edit: 'KI-Prompt „{{name}}“ bearbeiten',
+  remove: 'KI-Prompt „{{name}}“ entfernen',
 };

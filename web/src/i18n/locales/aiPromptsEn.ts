@@ -104,4 +104,10 @@ export const aiPromptsSettingsEn = {
 export const aiPromptsPaletteEn = {
   manage: 'Manage AI prompts',
   saveCurrent: 'Save the current AI request as a prompt',
+  add: 'Add an AI prompt',
+  category: 'Show AI prompts of a category…',
+  customize: 'Customize a built-in AI prompt…',
+  copy: 'Copy “{{name}}” ({{category}})',
+  edit: 'Edit AI prompt “{{name}}”',
+  remove: 'Remove AI prompt “{{name}}”',
 };

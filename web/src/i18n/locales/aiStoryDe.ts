@@ -50,6 +50,7 @@ export const aiStoryDe = {
       health: 'KI: Zu Story-Health-Befunden fragen',
       relationship: 'KI: Fragen, wie die beiden zusammenhängen',
       route: 'KI: Zu dieser Route fragen',
+      reader: 'KI: Zur Lesereihenfolge fragen',
     },
     ask: 'Fragen',
     edit: 'Bearbeiten',
@@ -58,10 +59,13 @@ export const aiStoryDe = {
       bridge: 'KI: Zwei Szenen verbinden',
       branch: 'KI: In eine Wahl verzweigen',
       repair: 'KI: Story Health reparieren',
+      draft: 'KI: Nach dieser Karte entwerfen',
     },
   },
   map: {
     diagnosticQuestion: 'Was verursacht diese Story-Health-Befunde, und wie kann ich sie beheben?',
     edgeQuestion: 'Wie hängen diese beiden Szenen zusammen, und trägt die Verbindung die Geschichte?',
+    pathUnavailable: 'Nicht verfügbar',
+    layoutChanged: 'Die Karte wurde nach dieser Anfrage umgeordnet. Öffne die Anfrage erneut von der Karte aus, um sie anzuwenden.',
   },
 };

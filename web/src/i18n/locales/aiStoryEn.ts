@@ -50,6 +50,7 @@ export const aiStoryEn = {
       health: 'AI: Ask about Story Health findings',
       relationship: 'AI: Ask how these two relate',
       route: 'AI: Ask about this route',
+      reader: 'AI: Ask about the reading order',
     },
     ask: 'Ask',
     edit: 'Edit',
@@ -58,10 +59,13 @@ export const aiStoryEn = {
       bridge: 'AI: Bridge two scenes',
       branch: 'AI: Branch into a choice',
       repair: 'AI: Repair Story Health',
+      draft: 'AI: Draft after this card',
     },
   },
   map: {
     diagnosticQuestion: 'What causes these Story Health findings, and how can I fix them?',
     edgeQuestion: 'How are these two scenes connected, and does the connection work for the story?',
+    pathUnavailable: 'Unavailable',
+    layoutChanged: 'The map was rearranged after this request was made. Open the request again from the map to apply it.',
   },
 };

@@ -11,6 +11,8 @@ import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
 import { exportFileName, exportText, type ExportFormat, type ExportScope } from '../reader/cardExport';
 import { LinearView, type CueJump } from '../reader/LinearView';
+import type { ReaderTrailStore } from '../reader/readerTrail';
+import { createStoryPath, useStoryPathStore } from '../reader/storyPathStore';
 import { typographyStyle } from './TypographyDialog';
 import { SetsPanel } from '../sets/SetsPanel';
 import { SetOrderDialog } from './SetOrderDialog';
@@ -33,6 +35,8 @@ export interface MapSidePanesProps {
   onEditing(id: string | null): void;
   healthOpen: boolean;
   onHealthOpen(open: boolean): void;
+  /** Hears what the linear view shows. */
+  reader?: ReaderTrailStore;
 }
 
 function findCard(boards: readonly Board[], id: string) {
@@ -44,7 +48,7 @@ function findCard(boards: readonly Board[], id: string) {
   return null;
 }
 
-export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen }: MapSidePanesProps) {
+export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen, reader }: MapSidePanesProps) {
   const { t } = useTranslation();
   const ids = useStore(selection, (s) => s.ids);
   const exact = useStore(selection, (s) => s.exact);
@@ -57,7 +61,9 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const [ordering, setOrdering] = useState<string | null>(null);
   const [proseEdit, setProseEdit] = useState<{ id: string; serial: number } | null>(null);
   const [cueJump, setCueJump] = useState<CueJump | null>(null);
-  const [pathCards, setPathCards] = useState<readonly string[] | null>(null);
+  const [ownPath] = useState(createStoryPath);
+  const pathStore = useStoryPathStore() ?? ownPath;
+  const pathCards = useStore(pathStore, (s) => s.shown?.path.cardIds ?? null);
   const sets = layout.savedSelections ?? [];
   const view = layout.preferences?.view;
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
@@ -214,7 +220,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             onEdit={editCard}
             editRequest={proseEdit}
             onExport={exportCards}
-            onPathCards={setPathCards}
+            onShown={reader?.getState().show}
           />
         </aside>
       ) : null}

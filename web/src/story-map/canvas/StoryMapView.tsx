@@ -27,6 +27,8 @@ import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
+import { createReaderTrail } from '../reader/readerTrail';
+import { mapReading } from './mapReading';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
 import { duplicateOnMap } from './copyCards';
 import { setMapFindScope } from '../../find-replace';
@@ -74,6 +76,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [selection] = useState(createMapSelection);
   const [edgeStore] = useState(createMapEdges);
   const [pathStore] = useState(createStoryPath);
+  const [reader] = useState(createReaderTrail);
   const [review, setReview] = useState<Review>(null);
   const [hint, setHint] = useState<string | null>(null);
   const [editing, setEditing] = useState<string | null>(null);
@@ -171,7 +174,16 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   }, [registerLeave]);
 
   const storyPointActions = useStoryToolCommands({ store, session, selection });
-  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0);
+  const analysisRef = useRef(analysis);
+  analysisRef.current = analysis;
+  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
+    layout: () => store?.layout ?? null,
+    boards: () => session.getState().boards,
+    followBoards: (now) => store?.followBoards(now),
+    select: (ids) => selection.getState().select(ids),
+    reveal: revealOnMap,
+    reading: () => mapReading(reader.getState().shown, analysisRef.current),
+  });
   const pointActions = useMapCommands({
     store,
     session,
@@ -241,7 +253,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             </div>
             </MapContextMenu>
           ) : null}
-          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} />
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} reader={reader} />
         </div>
         <MapStatusBar
           state={state}

@@ -224,14 +224,19 @@ describe('the story path it tells the map', () => {
   const analysis = { doc: playDoc([node('a', { choices: [go('b')] }), node('b', { terminal: true }), node('c')], 'a') } as unknown as NarrativeAnalysis;
 
   it('reports the path cards while it shows the story path, else nothing', () => {
-    const onPathCards = vi.fn();
-    const { unmount } = render(<Harness boards={boards} analysis={analysis} selection={['card-a']} onPathCards={onPathCards} />);
-    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    const store = createStoryPath();
+    const pathCards = () => store.getState().shown?.path.cardIds ?? null;
+    const { unmount } = render(
+      <StoryPathContext.Provider value={store}>
+        <Harness boards={boards} analysis={analysis} selection={['card-a']} />
+      </StoryPathContext.Provider>,
+    );
+    expect(pathCards()).toEqual(['card-a', 'card-b']);
     fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'linear' } });
-    expect(onPathCards).toHaveBeenLastCalledWith(null);
+    expect(pathCards()).toBeNull();
     fireEvent.change(screen.getByLabelText('Reading sequence'), { target: { value: 'path' } });
-    expect(onPathCards).toHaveBeenLastCalledWith(['card-a', 'card-b']);
+    expect(pathCards()).toEqual(['card-a', 'card-b']);
     unmount();
-    expect(onPathCards).toHaveBeenLastCalledWith(null);
+    expect(pathCards()).toBeNull();
   });
 });

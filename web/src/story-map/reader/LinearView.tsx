@@ -14,6 +14,7 @@ import { sequenceCards, type ReadingSequence } from './sequence';
 import { choiceKey, storyPath, type ReadingPath } from './storyPath';
 import { createStoryPath, useStoryPathStore } from './storyPathStore';
 import { useStore } from 'zustand';
+import type { ReaderShown } from './readerTrail';
 import type { DocumentHandle } from '../../bridge';
 import { cueRendering } from '../../story-cues/rendering';
 import { showCue, type CueTarget } from './cueJump';
@@ -49,8 +50,8 @@ export interface LinearViewProps {
   /** Opens the editor of that card's passage, each time the serial changes. */
   editRequest?: { id: string; serial: number } | null;
   onExport(cards: readonly string[], scope: ExportScope, format: ExportFormat, destination: 'file' | 'clipboard', numbers: ReadonlyMap<string, number>): void;
-  /** Told the story path's cards in reading order while it is shown, else null. */
-  onPathCards?(cards: readonly string[] | null): void;
+  /** Told what the view shows, and null once it is gone. */
+  onShown?(shown: ReaderShown | null): void;
 }
 
 export interface CueJump extends CueTarget {
@@ -100,18 +101,18 @@ export function LinearView(props: LinearViewProps) {
   useEffect(() => pathStore.getState().show(path && doc ? { path, doc } : null), [pathStore, path, doc]);
   useEffect(() => () => pathStore.getState().show(null), [pathStore]);
 
-  const onPathCards = props.onPathCards;
-  useEffect(() => {
-    onPathCards?.(path ? path.cardIds : null);
-  }, [path, onPathCards]);
-  useEffect(() => () => onPathCards?.(null), [onPathCards]);
-
   const shown = useMemo(() => {
     if (sequence === 'set') return { ids: (props.setCards ?? []).filter((id) => cards.has(id)), scope: null };
     if (sequence === 'path') return { ids: path?.cardIds ?? [], scope: null };
     const result = sequenceCards(props.boards, props.selection, props.exact, sequence);
     return { ids: result.cardIds, scope: result.scope };
   }, [sequence, props.setCards, props.boards, props.selection, props.exact, path, cards]);
+
+  const onShown = props.onShown;
+  useEffect(() => {
+    onShown?.({ sequence, cardIds: shown.ids, path });
+  }, [onShown, sequence, shown, path]);
+  useEffect(() => () => onShown?.(null), [onShown]);
 
   const [totals, setTotals] = useState<ReaderTotals | null>(null);
   useEffect(() => {
