@@ -1,6 +1,7 @@
 #include "platform/runtime/thread_pool.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cassert>
@@ -76,6 +77,9 @@ bool ThreadPool::spin_for_job() {
       if (queued_.load(std::memory_order_acquire) != 0) return true;
       cpu_relax();
     }
+    // The caller woken by the job's answer is often queued on this very core: a
+    // spin that keeps it would hold back the next job it is about to post.
+    sched_yield();
     if (std::chrono::steady_clock::now() >= until) return false;
   }
 }
