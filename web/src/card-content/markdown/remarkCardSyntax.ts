@@ -1,6 +1,8 @@
 // The remark plugin for the card's own syntax: inline marks and inline values in the parser,
 // then `<mark>`/`<u>` pairs, definition lists and heading ids on the tree.
 import type { Root } from 'mdast';
+import type { Extension as FromMarkdownExtension } from 'mdast-util-from-markdown';
+import type { Extension } from 'micromark-util-types';
 import type { Processor } from 'unified';
 import { cardMarkdownFromMarkdown } from './cardMarkdownNodes';
 import { applyDefinitionLists } from './definitionList';
@@ -14,13 +16,22 @@ interface ProcessorData {
   fromMarkdownExtensions?: unknown[];
 }
 
+/** The parser extensions of the card syntax, for a parser set up without unified. */
+export function cardSyntaxExtensions(): { micromark: Extension[]; fromMarkdown: FromMarkdownExtension[] } {
+  return { micromark: [cardInlineValueSyntax(), cardMarksSyntax()], fromMarkdown: [cardMarkdownFromMarkdown()] };
+}
+
+/** What the plugin does to a parsed tree. */
+export function cardSyntaxTransform(tree: Root): void {
+  pairInlineHtmlMarks(tree);
+  applyDefinitionLists(tree);
+  applyHeadingIds(tree);
+}
+
 export function remarkCardSyntax(this: Processor) {
   const data = this.data() as ProcessorData;
-  (data.micromarkExtensions ??= []).push(cardInlineValueSyntax(), cardMarksSyntax());
-  (data.fromMarkdownExtensions ??= []).push(cardMarkdownFromMarkdown());
-  return (tree: Root) => {
-    pairInlineHtmlMarks(tree);
-    applyDefinitionLists(tree);
-    applyHeadingIds(tree);
-  };
+  const extensions = cardSyntaxExtensions();
+  (data.micromarkExtensions ??= []).push(...extensions.micromark);
+  (data.fromMarkdownExtensions ??= []).push(...extensions.fromMarkdown);
+  return cardSyntaxTransform;
 }
