@@ -82,7 +82,7 @@ function parseOptionsFor(source: string): ParseOptions {
 /** The card text's syntax tree, as the card pipeline's parser and its tree steps make it. */
 export function parseCardMarkdown(source: string): Root {
   const tree = fromMarkdown(source, parseOptionsFor(source));
-  cardSyntaxTransform(tree);
+  cardSyntaxTransform(tree, source);
   return tree;
 }
 

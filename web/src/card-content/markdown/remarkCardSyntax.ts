@@ -21,11 +21,17 @@ export function cardSyntaxExtensions(): { micromark: Extension[]; fromMarkdown: 
   return { micromark: [cardInlineValueSyntax(), cardMarksSyntax()], fromMarkdown: [cardMarkdownFromMarkdown()] };
 }
 
-/** What the plugin does to a parsed tree. */
-export function cardSyntaxTransform(tree: Root): void {
-  pairInlineHtmlMarks(tree);
-  applyDefinitionLists(tree);
-  applyHeadingIds(tree);
+// What a text must hold for each step to find anything; a character reference may spell any of
+// it in the tree's text.
+const MAY_PAIR = /<\/?(?:mark|u)\s*>/i;
+const MAY_DEFINE = /:[ \t]|&/;
+const MAY_NAME_HEADING = /\{#|&/;
+
+/** What the plugin does to a parsed tree; with the `source` it was parsed from, steps that cannot apply are skipped. */
+export function cardSyntaxTransform(tree: Root, source?: string): void {
+  if (source === undefined || MAY_PAIR.test(source)) pairInlineHtmlMarks(tree);
+  if (source === undefined || MAY_DEFINE.test(source)) applyDefinitionLists(tree);
+  if (source === undefined || MAY_NAME_HEADING.test(source)) applyHeadingIds(tree);
 }
 
 export function remarkCardSyntax(this: Processor) {
@@ -33,5 +39,5 @@ export function remarkCardSyntax(this: Processor) {
   const extensions = cardSyntaxExtensions();
   (data.micromarkExtensions ??= []).push(...extensions.micromark);
   (data.fromMarkdownExtensions ??= []).push(...extensions.fromMarkdown);
-  return cardSyntaxTransform;
+  return (tree: Root) => cardSyntaxTransform(tree);
 }
