@@ -166,7 +166,8 @@ const pointOf = (p: Point | undefined) =>
 
 /** The node's place in the source, where it has a usable one. */
 function positionOf(from: WithData): unknown {
-  if (!from.position) return undefined;
+  // Only source offsets read positions; without them the tree is drawn and dropped.
+  if (!trackingSource || !from.position) return undefined;
   const start = pointOf(from.position.start);
   const end = pointOf(from.position.end);
   return start && end ? { start, end } : undefined;
@@ -245,7 +246,7 @@ function table(node: Nodes & Parent): HastChild {
     const body = element('tbody', {}, wrap(rows, true));
     const start = pointOf(node.children[1]!.position?.start);
     const end = pointOf(node.children[node.children.length - 1]!.position?.end);
-    if (start && end) (body as { position?: unknown }).position = { start, end };
+    if (trackingSource && start && end) (body as { position?: unknown }).position = { start, end };
     content.push(body);
   }
   return patched(node, element('table', {}, wrap(content, true)));
