@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -112,14 +113,19 @@ shell::UriResponse load_media_response(const shell::UriRequest& request, std::st
   if (auto* refusal = std::get_if<PathRefusal>(&requested)) return media_response(origin, refusal->status);
   const auto& path = std::get<std::string>(requested);
 
-  auto in_scope = resolve_in_scope(scope, path, fs);
+  std::optional<files::FileStat> walked;
+  auto in_scope = resolve_in_scope(scope, path, fs, &walked);
   if (std::holds_alternative<OutOfScope>(in_scope)) return media_response(origin, 403);
   if (auto* error = std::get_if<files::IoError>(&in_scope)) return failure(origin, path, *error);
   const auto& target = std::get<std::filesystem::path>(in_scope);
 
-  auto metadata = fs.stat(target, files::Follow::kLinks);
-  if (!metadata) return failure(origin, path, metadata.error());
-  if (metadata->kind != files::FileKind::kRegular) return media_response(origin, 403);
+  // Opening a pipe or device could block: the kind is known before the open.
+  if (!walked) {
+    auto metadata = fs.stat(target, files::Follow::kLinks);
+    if (!metadata) return failure(origin, path, metadata.error());
+    walked = *metadata;
+  }
+  if (walked->kind != files::FileKind::kRegular) return media_response(origin, 403);
 
   auto fd = fs.open(target, files::OpenMode{});
   if (!fd) return failure(origin, path, fd.error());

@@ -26,8 +26,10 @@ enum class Walk { kPlain, kLink, kAbsent };
 // Whether any part of `requested` below `folder` is a symbolic link. Without one,
 // the file lies in whatever the folder resolves to, and the folder's own path need
 // not be resolved at all.
+// A plain walk leaves the metadata of the last part in `last`: with no link on the
+// way it is the path's own.
 std::variant<Walk, files::IoError> walk_below(const fsys::path& folder, const fsys::path& requested,
-                                              files::FileSystem& fs) {
+                                              files::FileSystem& fs, std::optional<files::FileStat>& last) {
   fsys::path current = folder;
   for (const auto& part : requested.lexically_relative(folder)) {
     if (part.empty() || part == ".") continue;
@@ -38,6 +40,7 @@ std::variant<Walk, files::IoError> walk_below(const fsys::path& folder, const fs
       return st.error();
     }
     if (st->kind == files::FileKind::kSymlink) return Walk::kLink;
+    last = *st;
   }
   return Walk::kPlain;
 }
@@ -46,7 +49,8 @@ std::variant<Walk, files::IoError> walk_below(const fsys::path& folder, const fs
 
 std::variant<fsys::path, OutOfScope, files::IoError> resolve_in_scope(const shell::AccessScope& scope,
                                                                       const fsys::path& requested,
-                                                                      files::FileSystem& fs) {
+                                                                      files::FileSystem& fs,
+                                                                      std::optional<files::FileStat>* metadata) {
   auto coverage = scope.coverage(requested);
   if (!coverage.exact && coverage.trees.empty()) return OutOfScope{};
 
@@ -56,10 +60,12 @@ std::variant<fsys::path, OutOfScope, files::IoError> resolve_in_scope(const shel
         coverage.trees.begin(), coverage.trees.end(),
         [](const fsys::path& a, const fsys::path& b) { return depth_of(a) < depth_of(b); });
     const auto normal = requested.lexically_normal();
-    auto walked = walk_below(innermost, normal, fs);
+    std::optional<files::FileStat> last;
+    auto walked = walk_below(innermost, normal, fs, last);
     if (auto* error = std::get_if<files::IoError>(&walked)) return *error;
     switch (std::get<Walk>(walked)) {
       case Walk::kPlain:
+        if (metadata) *metadata = last;
         return normal;
       case Walk::kAbsent:
         // Nothing there to serve; the open that follows answers "not found".

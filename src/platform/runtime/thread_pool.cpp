@@ -1,6 +1,7 @@
 #include "platform/runtime/thread_pool.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cassert>
@@ -28,7 +29,7 @@ ThreadPool::~ThreadPool() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    for (auto* sleeper : sleepers_) sleeper->wake.notify_one();
+    for (auto& sleeper : sleepers_) sleeper->wake.notify_one();
     all.splice(all.end(), threads_);
     all.splice(all.end(), finished_);
   }
@@ -44,11 +45,12 @@ void ThreadPool::post(std::function<void()> job) {
   // A thread that is looking for work takes it without being woken.
   if (spinning_ >= jobs_.size()) return;
   if (!sleepers_.empty()) {
-    Sleeper* next = sleepers_.back();
+    auto next = std::move(sleepers_.back());
     sleepers_.pop_back();
     next->woken = true;
-    // Under the lock: once it is let go, the sleeper may find itself woken, return
-    // and take its wake-up with it.
+    // After the lock is let go: a thread woken under it would at once wait for it
+    // again. The shared sleeper outlives the thread if the thread ends meanwhile.
+    lock.unlock();
     next->wake.notify_one();
     return;
   }
@@ -76,6 +78,9 @@ bool ThreadPool::spin_for_job() {
       if (queued_.load(std::memory_order_acquire) != 0) return true;
       cpu_relax();
     }
+    // The caller woken by the job's answer is often queued on this very core: a
+    // spin that keeps it would hold back the next job it is about to post.
+    sched_yield();
     if (std::chrono::steady_clock::now() >= until) return false;
   }
 }
@@ -112,11 +117,11 @@ void ThreadPool::worker_loop() {
       continue;
     }
     just_worked = false;
-    Sleeper me;
-    sleepers_.push_back(&me);
+    auto me = std::make_shared<Sleeper>();
+    sleepers_.push_back(me);
     const bool woke =
-        me.wake.wait_for(lock, options_.keep_alive, [&] { return me.woken || stopping_; });
-    if (!me.woken) sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), &me));
+        me->wake.wait_for(lock, options_.keep_alive, [&] { return me->woken || stopping_; });
+    if (!me->woken) sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), me));
     if (!woke && live_ > options_.min_threads) break;
   }
   --live_;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -70,7 +71,8 @@ class ThreadPool {
   std::atomic<std::size_t> queued_{0};
   // The most recently idle thread is woken first: its stack and caches are warm,
   // and the others stay asleep long enough to leave after the keep-alive.
-  std::vector<Sleeper*> sleepers_;
+  // Shared with whoever wakes the thread, who notifies after letting go of the lock.
+  std::vector<std::shared_ptr<Sleeper>> sleepers_;
   std::size_t spinning_ = 0;
   std::list<std::thread> threads_;
   std::list<std::thread> finished_;

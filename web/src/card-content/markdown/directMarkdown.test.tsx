@@ -33,6 +33,12 @@ const TEXTS = [
   '| a | b |\n|---|---|\n| 1 | 2 |\n\nFootnote[^1].\n\n[^1]: the note',
   'Twice[^n] and again[^n], then[^Other Note] and[^missing].\n\n[^n]: first\n[^n]: ignored second\n[^other note]:\n    - a list\n\n    and a paragraph',
   'Nested[^a].\n\n[^a]: calls[^b] in turn\n[^b]: the last *one*',
+  // Tables behind quote and list markers, without outer pipes, and with lone CR line endings.
+  '> | a | b |\n> | - | - |\n> | 1 | 2 |\n\n- item\n\n  | a |\n  |:-:|\n  | 1 |',
+  'a | b\r--- | ---\rc | d\r\rafter',
+  'Pipes | without a delimiter row\n---\n\nWWW.EXAMPLE.COM and HTTPS://A.ORG/X and ~~struck~~ H~2~O',
+  // Marks, definitions and heading ids spelled with character references or in upper case.
+  '# Title &#123;#t}\n\nTerm\n&#58; defined\n\nA <MARK>loud</MARK> word',
 ];
 
 const MATH = [

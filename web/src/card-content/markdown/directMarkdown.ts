@@ -1,44 +1,89 @@
 // Card Markdown drawn straight from its syntax tree. Most cards are prose with a little emphasis,
 // a list or a link; for them the general path (a new processor per render, an HTML tree built by
 // generic handlers, a pass for URLs, a generic conversion to React) costs several times the parse
-// itself. This path parses once with a shared processor, and with the GFM extensions only when
-// the text has something they could match, then builds the same element tree the general path
+// itself. This path parses once with a shared parser that has only the GFM extensions the text
+// holds something for, then builds the same element tree the general path
 // would. Anything it does not know (link references, unknown syntax) answers null, and the caller
 // renders that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
 import type { Nodes, Parent, Root } from 'mdast';
 import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
-import remarkGfm from 'remark-gfm';
-import remarkMath from 'remark-math';
-import remarkParse from 'remark-parse';
-import { unified, type Processor } from 'unified';
+import { fromMarkdown, type Extension as FromMarkdownExtension } from 'mdast-util-from-markdown';
+import { gfmAutolinkLiteralFromMarkdown } from 'mdast-util-gfm-autolink-literal';
+import { gfmFootnoteFromMarkdown } from 'mdast-util-gfm-footnote';
+import { gfmStrikethroughFromMarkdown } from 'mdast-util-gfm-strikethrough';
+import { gfmTableFromMarkdown } from 'mdast-util-gfm-table';
+import { gfmTaskListItemFromMarkdown } from 'mdast-util-gfm-task-list-item';
+import { mathFromMarkdown } from 'mdast-util-math';
+import { gfmAutolinkLiteral } from 'micromark-extension-gfm-autolink-literal';
+import { gfmFootnote } from 'micromark-extension-gfm-footnote';
+import { gfmStrikethrough } from 'micromark-extension-gfm-strikethrough';
+import { gfmTable } from 'micromark-extension-gfm-table';
+import { gfmTaskListItem } from 'micromark-extension-gfm-task-list-item';
+import { math } from 'micromark-extension-math';
+import { combineExtensions } from 'micromark-util-combine-extensions';
+import type { Extension } from 'micromark-util-types';
 import { filterUrl } from '../urlFilter';
 import { footnoteCall, footnoteSection, footnoteState, type FootnoteState, type FootnoteTools } from './directFootnotes';
 import { mathElement, type MathSlot } from './directMath';
 import { normalizeUri } from './normalizeUri';
 import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
-import { remarkCardSyntax } from './remarkCardSyntax';
+import { cardSyntaxExtensions, cardSyntaxTransform } from './remarkCardSyntax';
 
-type AnyProcessor = Processor<Root, Root, Root, undefined, undefined>;
+// Each GFM extension, with what a text needs to hold for it to match anything: an extension
+// that cannot match costs the parse a look at every line or character all the same. They stay
+// in the order the GFM preset gives them, so shared starting characters are tried alike.
+interface Feature {
+  syntax: () => Extension;
+  fromMarkdown: () => FromMarkdownExtension;
+  mayMatch: (text: string) => boolean;
+}
 
-const processors = new Map<string, AnyProcessor>();
+// A table needs a delimiter row: hyphens, colons, pipes and blanks only, behind any quote or
+// list markers.
+const DELIMITER_ROW = /^[ \t>*+\-.)0-9|:]*-[ \t>*+\-.)0-9|:\r]*$/m;
 
-// What GFM can match: tables, strikethrough, footnotes, task items and literal autolinks.
-const GFM_TRIGGER = /[|~@]|\[\^|\[[\s xX]\]|www\.|https?:\/\//i;
+const FEATURES: readonly Feature[] = [
+  { syntax: gfmAutolinkLiteral, fromMarkdown: gfmAutolinkLiteralFromMarkdown, mayMatch: (t) => /www\.|https?:\/\/|@/i.test(t) },
+  { syntax: gfmFootnote, fromMarkdown: gfmFootnoteFromMarkdown, mayMatch: (t) => t.includes('[^') },
+  { syntax: () => gfmStrikethrough({ singleTilde: false }), fromMarkdown: gfmStrikethroughFromMarkdown, mayMatch: (t) => t.includes('~~') },
+  { syntax: gfmTable, fromMarkdown: gfmTableFromMarkdown, mayMatch: (t) => t.includes('|') && DELIMITER_ROW.test(t) },
+  { syntax: gfmTaskListItem, fromMarkdown: gfmTaskListItemFromMarkdown, mayMatch: (t) => /\[[\s xX]\]/.test(t) },
+  { syntax: () => math(), fromMarkdown: mathFromMarkdown, mayMatch: (t) => t.includes('$') },
+];
 
-function processorFor(text: string): AnyProcessor {
-  const gfm = GFM_TRIGGER.test(text);
-  const math = text.includes('$');
-  const key = `${gfm ? 'g' : ''}${math ? 'm' : ''}`;
-  let processor = processors.get(key);
-  if (!processor) {
-    const made = unified().use(remarkParse);
-    if (gfm) made.use(remarkGfm, { singleTilde: false });
-    if (math) made.use(remarkMath);
-    processor = made.use(remarkCardSyntax).freeze() as unknown as AnyProcessor;
-    processors.set(key, processor);
+interface ParseOptions {
+  extensions: Extension[];
+  mdastExtensions: FromMarkdownExtension[];
+}
+
+// Made once per set of features a text needs; the extensions are combined up front so that
+// a parse does not combine them again.
+const parsers = new Map<number, ParseOptions>();
+
+function parseOptionsFor(source: string): ParseOptions {
+  let key = 0;
+  FEATURES.forEach((feature, i) => {
+    if (feature.mayMatch(source)) key |= 1 << i;
+  });
+  let options = parsers.get(key);
+  if (!options) {
+    const used = FEATURES.filter((_, i) => key & (1 << i));
+    const card = cardSyntaxExtensions();
+    options = {
+      extensions: [combineExtensions([...used.map((f) => f.syntax()), ...card.micromark])],
+      mdastExtensions: [...used.map((f) => f.fromMarkdown()), ...card.fromMarkdown],
+    };
+    parsers.set(key, options);
   }
-  return processor;
+  return options;
+}
+
+/** The card text's syntax tree, as the card pipeline's parser and its tree steps make it. */
+export function parseCardMarkdown(source: string): Root {
+  const tree = fromMarkdown(source, parseOptionsFor(source));
+  cardSyntaxTransform(tree, source);
+  return tree;
 }
 
 export { normalizeUri };
@@ -121,7 +166,8 @@ const pointOf = (p: Point | undefined) =>
 
 /** The node's place in the source, where it has a usable one. */
 function positionOf(from: WithData): unknown {
-  if (!from.position) return undefined;
+  // Only source offsets read positions; without them the tree is drawn and dropped.
+  if (!trackingSource || !from.position) return undefined;
   const start = pointOf(from.position.start);
   const end = pointOf(from.position.end);
   return start && end ? { start, end } : undefined;
@@ -200,7 +246,7 @@ function table(node: Nodes & Parent): HastChild {
     const body = element('tbody', {}, wrap(rows, true));
     const start = pointOf(node.children[1]!.position?.start);
     const end = pointOf(node.children[node.children.length - 1]!.position?.end);
-    if (start && end) (body as { position?: unknown }).position = { start, end };
+    if (trackingSource && start && end) (body as { position?: unknown }).position = { start, end };
     content.push(body);
   }
   return patched(node, element('table', {}, wrap(content, true)));
@@ -418,10 +464,9 @@ export function renderDirectMarkdown(
   /** Keeps the footnote ids of two cards on one page apart. */
   footnotePrefix = 'user-content-',
 ): ReactNode | null {
-  const processor = processorFor(source);
   trackingSource = options.sourceOffset !== undefined;
   try {
-    const tree = processor.runSync(processor.parse(source)) as Root;
+    const tree = parseCardMarkdown(source);
     footnoteNow = source.includes('[^') ? footnoteState(tree, footnotePrefix) : null;
     const children = all(tree);
     const section = footnoteNow ? footnoteSection(footnoteNow, FOOTNOTE_TOOLS) : null;

@@ -1,6 +1,8 @@
 // The remark plugin for the card's own syntax: inline marks and inline values in the parser,
 // then `<mark>`/`<u>` pairs, definition lists and heading ids on the tree.
 import type { Root } from 'mdast';
+import type { Extension as FromMarkdownExtension } from 'mdast-util-from-markdown';
+import type { Extension } from 'micromark-util-types';
 import type { Processor } from 'unified';
 import { cardMarkdownFromMarkdown } from './cardMarkdownNodes';
 import { applyDefinitionLists } from './definitionList';
@@ -14,13 +16,28 @@ interface ProcessorData {
   fromMarkdownExtensions?: unknown[];
 }
 
+/** The parser extensions of the card syntax, for a parser set up without unified. */
+export function cardSyntaxExtensions(): { micromark: Extension[]; fromMarkdown: FromMarkdownExtension[] } {
+  return { micromark: [cardInlineValueSyntax(), cardMarksSyntax()], fromMarkdown: [cardMarkdownFromMarkdown()] };
+}
+
+// What a text must hold for each step to find anything; a character reference may spell any of
+// it in the tree's text.
+const MAY_PAIR = /<\/?(?:mark|u)\s*>/i;
+const MAY_DEFINE = /:[ \t]|&/;
+const MAY_NAME_HEADING = /\{#|&/;
+
+/** What the plugin does to a parsed tree; with the `source` it was parsed from, steps that cannot apply are skipped. */
+export function cardSyntaxTransform(tree: Root, source?: string): void {
+  if (source === undefined || MAY_PAIR.test(source)) pairInlineHtmlMarks(tree);
+  if (source === undefined || MAY_DEFINE.test(source)) applyDefinitionLists(tree);
+  if (source === undefined || MAY_NAME_HEADING.test(source)) applyHeadingIds(tree);
+}
+
 export function remarkCardSyntax(this: Processor) {
   const data = this.data() as ProcessorData;
-  (data.micromarkExtensions ??= []).push(cardInlineValueSyntax(), cardMarksSyntax());
-  (data.fromMarkdownExtensions ??= []).push(cardMarkdownFromMarkdown());
-  return (tree: Root) => {
-    pairInlineHtmlMarks(tree);
-    applyDefinitionLists(tree);
-    applyHeadingIds(tree);
-  };
+  const extensions = cardSyntaxExtensions();
+  (data.micromarkExtensions ??= []).push(...extensions.micromark);
+  (data.fromMarkdownExtensions ??= []).push(...extensions.fromMarkdown);
+  return (tree: Root) => cardSyntaxTransform(tree);
 }
