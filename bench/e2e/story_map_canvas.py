@@ -150,16 +150,17 @@ def measured_gesture(app, points):
 
 
 def select_cards(app, count):
-    """Adds `count` cards to the selection as a writer does, with Ctrl held: one click each."""
+    """Adds `count` cards to the selection as a writer does, with Ctrl held: one click each, the
+    next once the page has taken the last (each click redraws the selection of the whole map)."""
     points = app.execute(CARD_POINTS)[:count]
-    clicks = []
-    for x, y in points:
-        clicks += [{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
-                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]
-    keys = [{"type": "keyDown", "value": "\ue009"}] + [{"type": "pause", "duration": 0}] * len(clicks) + [{"type": "keyUp", "value": "\ue009"}]
-    app.perform({"type": "key", "id": "keyboard", "actions": keys}, mouse([{"type": "pause", "duration": 0}] + clicks + [{"type": "pause", "duration": 0}]))
-    return app.wait_for("return document.querySelectorAll('.react-flow__node.selected[data-id]').length >= arguments[0] && "
-                        "document.querySelectorAll('.react-flow__node.selected[data-id]').length", 120, len(points))
+    for done, (x, y) in enumerate(points, 1):
+        app.perform(
+            {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
+                                                        {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+            mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
+                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
+        app.wait_for(SELECTED + " >= arguments[0]", 300, done)
+    return app.execute(SELECTED)
 
 
 def leave_map(app):
