@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_cli import cards_from_arguments  # noqa: E402
 from board_open_type_drag import generated_document  # noqa: E402
-from webdriver import ELEMENT  # noqa: E402
+from webdriver import ELEMENT, WebDriverError  # noqa: E402
 from workspace import CLICK_TEXT, SHOWN, script_dialogs, start_harness, write_file  # noqa: E402
 
 # Intervals between animation frames from the first pointer move after a press to the release,
@@ -119,8 +119,9 @@ SELECTED = "return document.querySelectorAll('.react-flow__node.selected[data-id
 SELECTED_CARD = "return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')"
 MENU_TRIGGER = "return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;"
 PENDING = "return !!document.querySelector('.story-map-review-button')"
-# The node's place on the canvas as React Flow draws it.
-TRANSFORM = "return arguments[0].closest('.react-flow__node').style.transform"
+# The node's id and its place on the canvas as React Flow draws it (null once it is drawn no more).
+NODE_OF = "return arguments[0].closest('.react-flow__node').getAttribute('data-id')"
+TRANSFORM = "return document.querySelector(`.react-flow__node[data-id=\"${arguments[0]}\"]`)?.style.transform ?? null"
 
 
 def percentile(values, p):
@@ -154,13 +155,29 @@ def select_cards(app, count):
     next once the page has taken the last (each click redraws the selection of the whole map)."""
     points = app.execute(CARD_POINTS)[:count]
     for done, (x, y) in enumerate(points, 1):
-        app.perform(
-            {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
-                                                        {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
-            mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
-                   {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
-        app.wait_for(SELECTED + " >= arguments[0]", 300, done)
+        click_with_ctrl(app, x, y, done)
     return app.execute(SELECTED)
+
+
+def click_with_ctrl(app, x, y, selected_after):
+    # A driver that waited too long on a page still busy with the last click gives up on this
+    # one: it is made again once the page has settled, unless it arrived after all.
+    for attempt in range(3):
+        try:
+            app.perform(
+                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
+                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+                mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
+                       {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
+        except WebDriverError:
+            app.execute_async("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done(true)), 1000);")
+            if app.execute(SELECTED) >= selected_after:
+                return
+            if attempt == 2:
+                raise
+            continue
+        app.wait_for(SELECTED + " >= arguments[0]", 300, selected_after)
+        return
 
 
 def leave_map(app):
@@ -202,10 +219,11 @@ def run(cards, moves, dragged):
             selected = select_cards(app, dragged)
             card = app.execute(SELECTED_CARD)
             r = app.rect(card[ELEMENT])
-            before = app.execute(TRANSFORM, card)
+            dragged_id = app.execute(NODE_OF, card)
+            before = app.execute(TRANSFORM, dragged_id)
             sx, sy = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
             drag = measured_gesture(app, [(sx, sy)] + [(sx + i * 4, sy + i * 2) for i in range(1, moves + 1)])
-            if app.execute(TRANSFORM, card) == before:
+            if app.execute(TRANSFORM, dragged_id) == before:
                 raise SystemExit("the selected cards were not dragged")
             # Across empty canvas left of the board.
             start = (pane["x"] + 40, pane["y"] + pane["h"] / 2)
