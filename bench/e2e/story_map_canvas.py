@@ -1,9 +1,14 @@
 """The Story Map canvas in the real program under Xvfb: frame times while panning, wheel-zooming
 and dragging 50 selected cards of a generated document.
 
-The page records the interval of every animation frame during each interaction; p50 and p95
-are printed with their ratio to the page's idle requestAnimationFrame interval measured in the
-same run (the goal is p95 at or below 16.7 ms).
+The map opens on the whole board, seen from so far that only its columns are drawn; one wheel
+turn brings the first two chapters close enough to point at, where Ctrl-clicks select 50 cards
+(10 in a smoke run). The page records the interval of every animation frame during each
+interaction: the drag of the selected cards and the pan across empty canvas from the first move
+to the release, the wheel while its notches (one a frame) come. p50 and p95 are printed with
+their ratio to the page's idle requestAnimationFrame interval measured in the same run (the goal
+is p95 at or below 16.7 ms). The dragged cards' moves are discarded and the map left before the
+window closes, so that the program ends.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/story_map_canvas.py [--smoke] [--cards N]
@@ -19,24 +24,40 @@ sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from bench_cli import cards_from_arguments  # noqa: E402
 from board_open_type_drag import generated_document  # noqa: E402
-from webdriver import ELEMENT  # noqa: E402
+from webdriver import ELEMENT, WebDriverError  # noqa: E402
 from workspace import CLICK_TEXT, SHOWN, script_dialogs, start_harness, write_file  # noqa: E402
 
-START_FRAMES = """
-    window.__frames = [];
-    window.__framesOn = true;
-    let last = performance.now();
-    const tick = (now) => {
-        if (!window.__framesOn) return;
-        window.__frames.push(now - last);
-        last = now;
+# Intervals between animation frames from the first pointer move after a press to the release,
+# the frames in which the page moved something under the pointer.
+WATCH_GESTURE = """
+    window.__frames = {stamps: [], done: false};
+    const frames = window.__frames;
+    let down = false;
+    let recording = false;
+    const tick = (stamp) => {
+        if (!recording) return;
+        frames.stamps.push(stamp);
         requestAnimationFrame(tick);
     };
-    requestAnimationFrame((now) => { last = now; requestAnimationFrame(tick); });
+    const options = {capture: true};
+    const onDown = () => { down = true; };
+    const onMove = () => {
+        if (!down || recording) return;
+        recording = true;
+        requestAnimationFrame(tick);
+    };
+    const onUp = () => {
+        recording = false;
+        frames.done = true;
+        document.removeEventListener('pointerdown', onDown, options);
+        document.removeEventListener('pointermove', onMove, options);
+        document.removeEventListener('pointerup', onUp, options);
+    };
+    document.addEventListener('pointerdown', onDown, options);
+    document.addEventListener('pointermove', onMove, options);
+    document.addEventListener('pointerup', onUp, options);
     return true;
 """
-
-STOP_FRAMES = "window.__framesOn = false; return window.__frames;"
 
 IDLE = """
     const done = arguments[0];
@@ -51,45 +72,56 @@ IDLE = """
     requestAnimationFrame(tick);
 """
 
-# One wheel event per frame over the canvas pane, as a wheel turned slowly.
+# One wheel notch per frame over the middle of the canvas, in and then out again, as a wheel
+# turned steadily; answers the frame timestamps at which the notches were sent.
 WHEEL = """
     const [count, done] = arguments;
     const pane = document.querySelector('.react-flow__pane');
     const r = pane.getBoundingClientRect();
-    let n = 0;
-    const step = () => {
-        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: n < count / 2 ? -40 : 40, clientX: r.x + r.width / 2,
+    const stamps = [];
+    const step = (stamp) => {
+        stamps.push(stamp);
+        if (stamps.length > count) { done(stamps); return; }
+        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: stamps.length <= count / 2 ? -40 : 40, clientX: r.x + r.width / 2,
             clientY: r.y + r.height / 2, bubbles: true, cancelable: true}));
-        if (++n < count) requestAnimationFrame(step); else done(true);
+        requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
 """
 
 PANE_RECT = "const r = document.querySelector('.react-flow__pane').getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height};"
-ZOOM_IN = """
-    const [count, done] = arguments;
-    const pane = document.querySelector('.react-flow__pane');
-    const board = document.querySelector('[data-map-frame][data-kind="column"]').getBoundingClientRect();
-    let n = 0;
-    const step = () => {
-        const b = document.querySelector('[data-map-frame][data-kind="column"]').getBoundingClientRect();
-        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: -120, clientX: b.x + 4, clientY: b.y + 4, bubbles: true, cancelable: true}));
-        if (++n < count) requestAnimationFrame(step); else setTimeout(() => done(true), 300);
-    };
-    void board;
-    requestAnimationFrame(step);
+
+# One wheel turn about the first chapter's top-left corner, from the whole board (seen from so
+# far that only its columns are drawn) to the zoom asked for: that corner stays where it is.
+TO_FIRST_CHAPTER = """
+    const target = arguments[0];
+    const column = [...document.querySelectorAll('[data-map-frame][data-kind="column"]')]
+        .find((e) => e.querySelector('.story-map-frame-title')?.textContent.trim() === 'Chapter 1');
+    const at = column.getBoundingClientRect();
+    const zoom = Number(/scale\\(([^)]+)\\)/.exec(document.querySelector('.react-flow__viewport').style.transform)[1]);
+    // d3-zoom scales by 2 ** (-deltaY * 0.002) for a wheel in pixels.
+    document.querySelector('.react-flow__pane').dispatchEvent(new WheelEvent('wheel', {
+        deltaY: -Math.log2(target / zoom) / 0.002, clientX: at.x, clientY: at.y, bubbles: true, cancelable: true}));
+    return true;
 """
 
-# Centres of the card titles inside the canvas pane, top to bottom.
-TITLES = """
+# The middle of each card drawn whole inside the canvas that the pointer would reach there, top
+# to bottom and left to right.
+CARD_POINTS = """
     const pane = document.querySelector('.react-flow__pane').getBoundingClientRect();
-    return [...document.querySelectorAll('[data-map-card] .story-map-card-title')].map((t) => t.getBoundingClientRect())
-        .filter((r) => r.width > 2 && r.x > pane.x && r.y > pane.y && r.x + r.width < pane.x + pane.width && r.y + r.height < pane.y + pane.height)
-        .map((r) => [r.x + Math.min(r.width / 2, 20), r.y + r.height / 2]);
+    return [...document.querySelectorAll('[data-map-card]')].map((card) => [card, card.getBoundingClientRect()])
+        .filter(([card, r]) => r.width > 4 && r.height > 4 && r.x > pane.x && r.y > pane.y && r.right < pane.right && r.bottom < pane.bottom
+            && card.contains(document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)))
+        .map(([, r]) => [r.x + r.width / 2, r.y + r.height / 2])
+        .sort((a, b) => a[1] - b[1] || a[0] - b[0]);
 """
 SELECTED = "return document.querySelectorAll('.react-flow__node.selected[data-id]').length"
+SELECTED_CARD = "return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')"
 MENU_TRIGGER = "return [...document.querySelectorAll('.tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;"
 PENDING = "return !!document.querySelector('.story-map-review-button')"
+# The node's id and its place on the canvas as React Flow draws it (null once it is drawn no more).
+NODE_OF = "return arguments[0].closest('.react-flow__node').getAttribute('data-id')"
+TRANSFORM = "return document.querySelector(`.react-flow__node[data-id=\"${arguments[0]}\"]`)?.style.transform ?? null"
 
 
 def percentile(values, p):
@@ -97,16 +129,55 @@ def percentile(values, p):
     return ordered[min(len(ordered) - 1, int(len(ordered) * p))] if ordered else float("nan")
 
 
-def pointer(app, points, hold_shift=False, pause=16):
+def intervals(stamps):
+    return [b - a for a, b in zip(stamps, stamps[1:])]
+
+
+def mouse(actions):
+    return {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}
+
+
+def measured_gesture(app, points):
+    """Presses at the first point, moves through the others one frame apart and releases;
+    answers the frame intervals between the first move and the release."""
+    app.execute(WATCH_GESTURE)
     actions = [{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(points[0][0]), "y": int(points[0][1])},
-               {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 100}]
-    actions += [{"type": "pointerMove", "duration": pause, "origin": "viewport", "x": int(x), "y": int(y)} for x, y in points[1:]]
-    actions += [{"type": "pointerUp", "button": 0}]
-    sources = [{"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": actions}]
-    if hold_shift:
-        sources.append({"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue008"}] +
-                        [{"type": "pause", "duration": 0}] * (len(actions) - 1) + [{"type": "keyUp", "value": "\ue008"}]})
-    app.perform(*sources)
+               {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 50}]
+    actions += [{"type": "pointerMove", "duration": 16, "origin": "viewport", "x": int(x), "y": int(y)} for x, y in points[1:]]
+    actions += [{"type": "pause", "duration": 50}, {"type": "pointerUp", "button": 0}]
+    app.perform(mouse(actions))
+    frames = app.wait_for("return window.__frames.done && window.__frames", 120)
+    return intervals(frames["stamps"])
+
+
+def select_cards(app, count):
+    """Adds `count` cards to the selection as a writer does, with Ctrl held: one click each, the
+    next once the page has taken the last (each click redraws the selection of the whole map)."""
+    points = app.execute(CARD_POINTS)[:count]
+    for done, (x, y) in enumerate(points, 1):
+        click_with_ctrl(app, x, y, done)
+    return app.execute(SELECTED)
+
+
+def click_with_ctrl(app, x, y, selected_after):
+    # A driver that waited too long on a page still busy with the last click gives up on this
+    # one: it is made again once the page has settled, unless it arrived after all.
+    for attempt in range(3):
+        try:
+            app.perform(
+                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
+                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+                mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
+                       {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
+        except WebDriverError:
+            app.execute_async("const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => done(true)), 1000);")
+            if app.execute(SELECTED) >= selected_after:
+                return
+            if attempt == 2:
+                raise
+            continue
+        app.wait_for(SELECTED + " >= arguments[0]", 300, selected_after)
+        return
 
 
 def leave_map(app):
@@ -114,22 +185,18 @@ def leave_map(app):
     on the map only leaves the map): the dragged cards' pending moves are dropped first (History,
     "Discard structure"), else leaving would stop on the question about them."""
     if app.execute(PENDING):
-        trigger = app.wait_for(MENU_TRIGGER, 20, "History")
+        trigger = app.wait_for(MENU_TRIGGER, 60, "History")
         app.click(trigger[ELEMENT])
-        app.wait_for(CLICK_TEXT, 20, "[role='menuitem']:not([data-disabled])", "Discard structure")
-        app.wait_for("return !document.querySelector('.story-map-review-button')", 60)
+        app.wait_for(CLICK_TEXT, 60, "[role='menuitem']:not([data-disabled])", "Discard structure")
+        app.wait_for("return !document.querySelector('.story-map-review-button')", 120)
     app.press("ctrl+shift+m")
-    app.wait_for("return !document.querySelector('[data-story-map-view]')", 120)
+    app.wait_for("return !document.querySelector('[data-story-map-view]')", 300)
 
 
-def measured(app, action):
-    app.execute(START_FRAMES)
-    action()
-    return app.execute(STOP_FRAMES)[2:]
-
-
-def run(cards):
+def run(cards, moves, dragged):
     harness = start_harness()
+    # A page busy with the whole map answers the driver only once its task is done.
+    harness.client.timeout = 600
     try:
         folder = tempfile.mkdtemp(prefix="bench-", dir=harness.home)
         path = os.path.join(folder, "Saga.md")
@@ -137,39 +204,35 @@ def run(cards):
         script_dialogs(harness, path)
         app = harness.launch()
         try:
+            app.set_script_timeout(600)
             app.wait_for(SHOWN, 60)
             app.wait_for(CLICK_TEXT, 20, "button", "Open File")
             app.wait_for("return !!document.querySelector('[data-card-root]')", 600)
             app.click(app.find("body"))
             app.press("ctrl+shift+m")
-            app.wait_for("return document.querySelectorAll('[data-map-card]').length > 0", 600)
+            app.wait_for("return document.querySelectorAll('.react-flow__node').length > 0", 600)
             idle = app.execute_async(IDLE)
             pane = app.execute(PANE_RECT)
-            # Closer to the first chapter, where the cards are drawn large enough to point at.
-            app.execute_async(ZOOM_IN, 25)
-            # Select 50 cards as a writer adds cards to a selection: Ctrl-clicks on their titles.
-            titles = app.execute(TITLES)
-            for rect in titles[:50]:
-                x, y = int(rect[0]), int(rect[1])
-                app.perform(
-                    {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
-                                                                {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
-                    {"type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"}, "actions": [
-                        {"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y},
-                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]})
-            selected = app.execute(SELECTED)
-            node = app.execute("return document.querySelector('.react-flow__node.selected[data-id] [data-map-card]')")[ELEMENT]
-            r = app.rect(node)
-            sx, sy = r["x"] + r["width"] / 2, r["y"] + 10
-            drag = measured(app, lambda: pointer(app, [(sx, sy)] + [(sx + i * 5, sy + i * 3) for i in range(1, 61)]))
-            # Pan across empty canvas beside the board's top edge.
-            start = (pane["x"] + 30, pane["y"] + 30)
-            pan = measured(app, lambda: pointer(app, [start] + [(start[0] + i * 6, start[1] + i * 4) for i in range(1, 61)]))
-            zoom = measured(app, lambda: app.execute_async(WHEEL, 60))
+            # Close enough to the first chapter to see and point at two columns of 25 cards.
+            app.wait_for(TO_FIRST_CHAPTER, 60, 0.09)
+            app.wait_for("return document.querySelectorAll('[data-map-card]').length >= arguments[0]", 300, dragged)
+            selected = select_cards(app, dragged)
+            card = app.execute(SELECTED_CARD)
+            r = app.rect(card[ELEMENT])
+            dragged_id = app.execute(NODE_OF, card)
+            before = app.execute(TRANSFORM, dragged_id)
+            sx, sy = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
+            drag = measured_gesture(app, [(sx, sy)] + [(sx + i * 4, sy + i * 2) for i in range(1, moves + 1)])
+            if app.execute(TRANSFORM, dragged_id) == before:
+                raise SystemExit("the selected cards were not dragged")
+            # Across empty canvas left of the board.
+            start = (pane["x"] + 40, pane["y"] + pane["h"] / 2)
+            pan = measured_gesture(app, [start] + [(start[0] + i * 4, start[1] - i * 2) for i in range(1, moves + 1)])
+            zoom = intervals(app.execute_async(WHEEL, moves))
             leave_map(app)
         finally:
             app.delete()
-            harness.wait_for_program_end()
+            harness.wait_for_program_end(120)
     finally:
         harness.stop()
     return idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag}
@@ -177,8 +240,10 @@ def run(cards):
 
 def main():
     cards = cards_from_arguments(__doc__.splitlines()[0])
-    idle, selected, runs = run(cards)
-    print(f"story_map_canvas ({cards} cards, {selected} cards dragged):")
+    smoke = "--smoke" in sys.argv
+    moves = 20 if smoke else 60
+    idle, selected, runs = run(cards, moves, 10 if smoke else 50)
+    print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
     print(f"  {'idle requestAnimationFrame interval':<40} {idle:8.1f} ms  (baseline)")
     for label, frames in runs.items():
         p50, p95 = percentile(frames, 0.5), percentile(frames, 0.95)

@@ -61,10 +61,15 @@ ELEMENT = "element-6066-11e4-a52e-4f735466cecf"
 
 
 class Client:
+    # Seconds a command may take before the client gives up on the driver's answer: a page busy
+    # with a large document (a benchmark's) answers only once its task is done.
+    timeout = 30
+
     def __init__(self, port):
         self.base = f"http://127.0.0.1:{port}"
 
-    def request(self, method, path, body=None, timeout=30):
+    def request(self, method, path, body=None, timeout=None):
+        timeout = self.timeout if timeout is None else timeout
         data = json.dumps(body).encode() if body is not None else None
         req = urllib.request.Request(self.base + path, data=data, method=method,
                                      headers={"Content-Type": "application/json"})
@@ -101,6 +106,10 @@ class Session:
 
     def execute(self, script, *args):
         return self._call("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def set_script_timeout(self, seconds):
+        """How long an async script may run before the driver reports a timeout (30 s at first)."""
+        return self._call("POST", "/timeouts", {"script": int(seconds * 1000)})
 
     def execute_async(self, script, *args):
         """`script` finishes by calling arguments[arguments.length - 1] with its value."""

@@ -43,6 +43,14 @@ export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
 export const MINIMAP_DRAWN_FROM = 1000;
 
+// React Flow copies each of these props into its store whenever it is a new object, and every
+// store change runs the selectors of every drawn node: made once, a drag frame changes the store
+// once, for the nodes.
+const SNAP_GRID: [number, number] = [20, 20];
+const FIT_VIEW_OPTIONS = { padding: 0.12, maxZoom: 1 };
+const MULTI_SELECTION_KEYS = ['Shift', 'Meta', 'Control'];
+const PRO_OPTIONS = { hideAttribution: true };
+
 export interface MapCanvasProps {
   layout: StoryMapLayout;
   walk: ReadonlyMap<string, WalkEntry>;
@@ -75,7 +83,8 @@ export function MapCanvas(props: MapCanvasProps) {
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
   const cache = useRef(new NodeDataCache());
   const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
-  const boardsOnly = zoom < BOARDS_ONLY_ZOOM && Object.keys(layout.nodes).length > BOARDS_ONLY_FROM;
+  const nodeCount = useMemo(() => Object.keys(layout.nodes).length, [layout.nodes]);
+  const boardsOnly = zoom < BOARDS_ONLY_ZOOM && nodeCount > BOARDS_ONLY_FROM;
   const [ownPath] = useState(createStoryPath);
   const pathStore = useStoryPathStore() ?? ownPath;
   const shownPath = useStore(pathStore, (s) => s.shown);
@@ -120,7 +129,7 @@ export function MapCanvas(props: MapCanvasProps) {
     useCallback(() => ({ layout: latest.current.layout, visible: builtRef.current.map((n) => n.id), mode: latest.current.marqueeMode }), []),
     props.onHint,
   );
-  const drawnMinimap = Object.keys(layout.nodes).length > MINIMAP_DRAWN_FROM;
+  const drawnMinimap = nodeCount > MINIMAP_DRAWN_FROM;
   const minimapIds = useMemo(
     () => (props.minimap && drawnMinimap ? visibleIds(layout, { activeBoardId: props.activeBoardId }) : []),
     // The overview follows the nodes, not the selection.
@@ -142,7 +151,9 @@ export function MapCanvas(props: MapCanvasProps) {
       revealRef.current = null;
     };
   }, [flow, revealRef]);
-  const connections = useMapConnections(props.edges, layout, nodes, props.readOnly, marks);
+  // The nodes as the layout draws them: a drag moves them but shows no other ones, so the edges
+  // are not looked up again on every frame of it.
+  const connections = useMapConnections(props.edges, layout, built, props.readOnly, marks);
   const pathOptions = useRef(connections.pathOptions);
   pathOptions.current = connections.pathOptions;
   const onEdgeClick = useCallback(
@@ -243,11 +254,11 @@ export function MapCanvas(props: MapCanvasProps) {
         onMoveEnd={onMoveEnd}
         defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
         fitView={!layout.viewport}
-        fitViewOptions={{ padding: 0.12, maxZoom: 1 }}
+        fitViewOptions={FIT_VIEW_OPTIONS}
         minZoom={ZOOM_MIN}
         maxZoom={ZOOM_MAX}
         snapToGrid={props.snap}
-        snapGrid={[20, 20]}
+        snapGrid={SNAP_GRID}
         nodesDraggable={!props.readOnly}
         nodesConnectable={connections.connectable}
         elevateNodesOnSelect={false}
@@ -255,8 +266,8 @@ export function MapCanvas(props: MapCanvasProps) {
         zoomOnDoubleClick={false}
         deleteKeyCode={null}
         selectionKeyCode="Shift"
-        multiSelectionKeyCode={['Shift', 'Meta', 'Control']}
-        proOptions={{ hideAttribution: true }}
+        multiSelectionKeyCode={MULTI_SELECTION_KEYS}
+        proOptions={PRO_OPTIONS}
       >
         {props.grid ? <Background gap={20} /> : null}
         {drag.ghosts ? (

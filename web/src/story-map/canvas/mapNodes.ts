@@ -82,6 +82,28 @@ export function visibleIds(layout: StoryMapLayout, options: VisibleOptions = {})
 /** Per node id, the last data made and its inputs, so unchanged nodes keep their objects. */
 export class NodeDataCache {
   private entries = new Map<string, { node: MapNode; entry: WalkEntry | undefined; pending: boolean; storyType: string | null; options: number; mark: NodePathMark; data: MapNodeData }>();
+  private drawn = new Map<string, Node<MapNodeData>>();
+
+  /** The canvas node made last time when nothing drawn of it changed: React Flow then keeps its
+   *  own copy instead of making it again, which on a large map is most of a selection click. */
+  canvasNode(next: Node<MapNodeData>): Node<MapNodeData> {
+    const old = this.drawn.get(next.id);
+    if (
+      old &&
+      old.data === next.data &&
+      old.type === next.type &&
+      old.position.x === next.position.x &&
+      old.position.y === next.position.y &&
+      old.width === next.width &&
+      old.height === next.height &&
+      old.selected === next.selected &&
+      old.zIndex === next.zIndex &&
+      old.parentId === next.parentId
+    )
+      return old;
+    this.drawn.set(next.id, next);
+    return next;
+  }
 
   data(id: string, node: MapNode, entry: WalkEntry | undefined, pending: boolean, storyType: string | null, options = 0, mark: NodePathMark = UNMARKED): MapNodeData {
     const old = this.entries.get(id);
@@ -116,6 +138,7 @@ export class NodeDataCache {
 
   forget(keep: ReadonlySet<string>): void {
     for (const id of this.entries.keys()) if (!keep.has(id)) this.entries.delete(id);
+    for (const id of this.drawn.keys()) if (!keep.has(id)) this.drawn.delete(id);
   }
 }
 
@@ -148,7 +171,7 @@ export function canvasNodes(
       zIndex: DEPTH[node.kind],
     };
     if (parentId) out.parentId = parentId;
-    return out;
+    return cache.canvasNode(out);
   });
 }
 
