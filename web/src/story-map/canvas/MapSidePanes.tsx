@@ -6,6 +6,7 @@ import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
 import type { NarrativeAnalysis } from '../../story/playDocument';
+import type { SelectionAnalysis } from './useSelectionAnalysis';
 import { CanvasEditor } from '../editor/CanvasEditor';
 import { editorSizeOf } from '../editor/editorSize';
 import type { StoryMapLayout } from '../model/types';
@@ -31,6 +32,8 @@ export interface MapSidePanesProps {
   boards: readonly Board[];
   selection: MapSelectionStore;
   analysis: NarrativeAnalysis | null;
+  /** The analysis of the selected cards, for the views of the selection. */
+  selectionAnalysis?: SelectionAnalysis;
   editing: string | null;
   onEditing(id: string | null): void;
   healthOpen: boolean;
@@ -48,7 +51,7 @@ function findCard(boards: readonly Board[], id: string) {
   return null;
 }
 
-export function MapSidePanes({ store, session, layout, boards, selection, analysis, editing, onEditing, healthOpen, onHealthOpen, reader }: MapSidePanesProps) {
+export function MapSidePanes({ store, session, layout, boards, selection, analysis, selectionAnalysis, editing, onEditing, healthOpen, onHealthOpen, reader }: MapSidePanesProps) {
   const { t } = useTranslation();
   const ids = useStore(selection, (s) => s.ids);
   const exact = useStore(selection, (s) => s.exact);
@@ -155,6 +158,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         boards={boards}
         selection={selection}
         analysis={analysis}
+        selectionAnalysis={selectionAnalysis}
         healthOpen={healthOpen}
         onHealthOpen={onHealthOpen}
         onEditSource={(id) => !readOnly && onEditing(id)}

@@ -23,6 +23,7 @@ import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
 import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
+import { useSelectionAnalysis } from './useSelectionAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
@@ -89,6 +90,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
+  const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection);
   const storyTypes = useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]);
   const choiceOptions = useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]);
   useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);
@@ -253,7 +255,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             </div>
             </MapContextMenu>
           ) : null}
-          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} reader={reader} />
+          <MapSidePanes store={store} session={session} layout={layout} boards={shownBoards} selection={selection} analysis={analysis.analysis} selectionAnalysis={selectionAnalysis} editing={editing} onEditing={setEditing} healthOpen={healthOpen} onHealthOpen={setHealthOpen} reader={reader} />
         </div>
         <MapStatusBar
           state={state}

@@ -17,6 +17,8 @@ export interface StoryAnalysisState {
   answers: number;
   /** The shown analysis is of an earlier input; a newer one is being checked. */
   pending?: boolean;
+  /** The selection the shown analysis was made for, when it was made for one. */
+  selectedCardIds?: ReadonlySet<string>;
 }
 
 export interface StoryAnalysis extends StoryAnalysisState {
@@ -53,7 +55,12 @@ export function useStoryAnalysis(
     [],
   );
   useEffect(() => {
-    if (!enabled) return;
+    if (!enabled) {
+      // Nothing to analyse now (a selection analysis with nothing selected): stop what runs.
+      runner.current?.cancel();
+      setState((s) => (s.pending ? { ...s, pending: false } : s));
+      return;
+    }
     const input = ++latest.current;
     setState((s) => (s.pending ? s : { ...s, pending: true }));
     const timer = setTimeout(() => {
@@ -74,7 +81,7 @@ export function useStoryAnalysis(
         if ('value' in outcome) {
           // A whole-document answer: story commands may use it instead of analysing again.
           if (!selectedCardIds && !translation) cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
-          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending }));
+          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending, selectedCardIds }));
         } else setState((s) => ({ ...s, error: outcome.error, pending }));
       });
     }, ANALYSIS_QUIET_MS);

@@ -7,6 +7,7 @@ import { InspectorPanel, type InspectorPanelProps } from './InspectorPanel';
 import { analysisOf, testMap } from './testMap';
 import { renderInspector } from './inspectorTestView';
 import { allowCmdkMeasuring } from '../../test/cmdkMeasuring';
+import { analyzeNarrative } from '../../story/narrative';
 
 beforeAll(() => {
   initTranslations('en');
@@ -193,5 +194,18 @@ describe('the Story Inspector', () => {
     expect(within(voice).getByRole('alert').textContent).toBe('Choose a file from the Library.');
     fireEvent.click(within(voice).getByRole('button', { name: 'Stop' }));
     expect(cardIn(map.current(), 'B').tags).toContain('vn/stop/voice');
+  });
+
+  it.each([
+    { name: 'takes the selection’s analysis made for the inspected card', madeFor: ['X'], shown: true },
+    { name: 'falls back to the whole document’s when the selection’s is of other cards', madeFor: ['A', 'X'], shown: false },
+  ])('$name', ({ madeFor, shown }) => {
+    // A card kept out of play is only analysed, and so only checked, when it is selected.
+    const state = stateOf([board('b1', 'Tale', [column('c1', 'Act', [card('A', 'Alpha', ['story', 'story/start']), card('X', 'Side note', [], { play: false })])])]);
+    const { playMode, cardSyntax, storyCues, storyCuePreferences } = state.settings;
+    const selectedCardIds = new Set(madeFor);
+    const analysis = analyzeNarrative(state.boards, 0, { playMode, cardSyntax, storyCues, storyCuePreferences }, { selectedCardIds });
+    renderLive(['X'], state, { selectionAnalysis: { analysis, selectedCardIds } });
+    expect(screen.queryByText('Node "__cX" is not reachable from the story entry.') !== null).toBe(shown);
   });
 });

@@ -11,10 +11,13 @@ import { InspectorCard } from './InspectorCard';
 import { inspectCard, type InspectedCard } from './inspectorModel';
 import { PanelHeader } from './PanelHeader';
 import { useSectionState } from './sectionState';
+import { analysisForCards, type SelectionAnalysis } from '../canvas/useSelectionAnalysis';
 
 export interface InspectorPanelProps {
   boards: readonly Board[];
   analysis: NarrativeAnalysis | null;
+  /** The analysis of the selected cards; preferred while it is of the inspected cards. */
+  selectionAnalysis?: SelectionAnalysis;
   /** The selected cards, in selection order. */
   selectedCards: readonly string[];
   readOnly: boolean;
@@ -37,9 +40,10 @@ export function InspectorPanel(props: InspectorPanelProps) {
   const [follow, setFollow] = useState(true);
   const [kept, setKept] = useState<readonly string[]>(props.selectedCards);
   const subject = follow ? props.selectedCards : kept;
+  const analysis = analysisForCards(props.selectionAnalysis, props.analysis, subject);
   const cards = useMemo(
-    () => subject.map((id) => inspectCard(id, props.boards, props.analysis)).filter((c): c is InspectedCard => c !== null),
-    [subject, props.boards, props.analysis],
+    () => subject.map((id) => inspectCard(id, props.boards, analysis)).filter((c): c is InspectedCard => c !== null),
+    [subject, props.boards, analysis],
   );
   return (
     <section className="story-panel story-inspector" aria-label={t('storyPanels.inspector.title')} data-story-inspector="">
@@ -70,9 +74,9 @@ export function InspectorPanel(props: InspectorPanelProps) {
           key={cards[0]!.id}
           card={cards[0]!}
           boards={props.boards}
-          namespace={props.analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
-          variables={props.analysis?.doc.variables ?? NO_VARIABLES}
-          doc={props.analysis?.doc ?? null}
+          namespace={analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
+          variables={analysis?.doc.variables ?? NO_VARIABLES}
+          doc={analysis?.doc ?? null}
           readOnly={props.readOnly}
           isOpen={sections.isOpen}
           onToggle={sections.setOpen}
@@ -86,8 +90,8 @@ export function InspectorPanel(props: InspectorPanelProps) {
         <BulkProperties
           cards={cards}
           boards={props.boards}
-          namespace={props.analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
-          doc={props.analysis?.doc ?? null}
+          namespace={analysis?.doc.settings.directiveNamespace ?? DEFAULT_PLAY_NAMESPACE}
+          doc={analysis?.doc ?? null}
           readOnly={props.readOnly}
           run={props.run}
         />

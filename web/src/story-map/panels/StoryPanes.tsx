@@ -7,6 +7,7 @@ import type { DocumentSession } from '../../document-state';
 import { useCardServices } from '../../cards/cardServices';
 import { playControls } from '../../play/window/playControls';
 import type { NarrativeAnalysis } from '../../story';
+import { selectedCardsOf, type SelectionAnalysis } from '../canvas/useSelectionAnalysis';
 import type { MapSelectionStore } from '../canvas/selectionStore';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
@@ -30,6 +31,8 @@ export interface StoryPanesProps {
   boards: readonly Board[];
   selection: MapSelectionStore;
   analysis: NarrativeAnalysis | null;
+  /** The analysis of the selected cards, for the views of the selection. */
+  selectionAnalysis?: SelectionAnalysis;
   healthOpen: boolean;
   onHealthOpen(open: boolean): void;
   /** Shows the card's passage in the linear view with its editor open. */
@@ -50,7 +53,7 @@ function storedWidth(panel: MapPanel): number {
   }
 }
 
-export function StoryPanes({ store, session, layout, boards, selection, analysis, healthOpen, onHealthOpen, onEditProse, onEditSource, onCueChosen }: StoryPanesProps) {
+export function StoryPanes({ store, session, layout, boards, selection, analysis, selectionAnalysis, healthOpen, onHealthOpen, onEditProse, onEditSource, onCueChosen }: StoryPanesProps) {
   const ids = useStore(selection, (s) => s.ids);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const settings = useStore(session.store, (s) => s.settings);
@@ -74,8 +77,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
     return () => observer.disconnect();
   }, [view?.reader, view?.selections]);
   const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
-  const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
-  const selectedCards = useMemo(() => ids.filter((id) => cardIds.has(id)), [ids, cardIds]);
+  const selectedCards = useMemo(() => selectedCardsOf(ids, boards), [ids, boards]);
   // What the map draws: with "Only show active board" that board alone.
   const shownActive = view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null;
   const visibleBoardIds = useMemo(() => new Set(shownBoardIds(layout, shownActive)), [layout, shownActive]);
@@ -110,6 +112,7 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
             <InspectorPanel
               boards={boards}
               analysis={analysis}
+              selectionAnalysis={selectionAnalysis}
               selectedCards={selectedCards}
               readOnly={readOnly}
               run={run}
