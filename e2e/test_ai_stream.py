@@ -24,13 +24,15 @@ START = """
     window.__aiEvents[channel] = [];
     if (!window.__aiHooked) {
         const receive = window.__tessmarchReceive;
+        // Channel messages that queued up while the page was busy come as one array.
         window.__tessmarchReceive = (message) => {
-            const m = JSON.parse(message);
-            if (m.kind === 'channel' && window.__aiEvents[m.id]) {
-                window.__aiEvents[m.id].push(m.payload);
-                return true;
+            const parsed = JSON.parse(message);
+            const rest = [];
+            for (const m of Array.isArray(parsed) ? parsed : [parsed]) {
+                if (m.kind === 'channel' && window.__aiEvents[m.id]) window.__aiEvents[m.id].push(m.payload);
+                else rest.push(m);
             }
-            return receive(message);
+            return rest.length === 0 || receive(JSON.stringify(Array.isArray(parsed) ? rest : rest[0]));
         };
         window.__aiHooked = true;
     }

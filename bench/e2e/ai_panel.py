@@ -49,9 +49,12 @@ WATCH_STREAM = """
     const s = window.__benchStream;
     const receive = window.__tessmarchReceive;
     window.__tessmarchReceive = (message) => {
-        const m = JSON.parse(message);
-        if (m.kind === 'channel' && m.payload && m.payload.type === 'delta') s.channel.push(performance.now());
-        if (m.kind === 'channel' && m.payload && m.payload.type !== 'delta' && m.payload.type !== 'usage') s.done = true;
+        const parsed = JSON.parse(message);
+        // Channel messages that queued up while the page was busy come as one array.
+        for (const m of Array.isArray(parsed) ? parsed : [parsed]) {
+            if (m.kind === 'channel' && m.payload && m.payload.type === 'delta') s.channel.push(performance.now());
+            if (m.kind === 'channel' && m.payload && m.payload.type !== 'delta' && m.payload.type !== 'usage') s.done = true;
+        }
         return receive(message);
     };
     let last = -1;

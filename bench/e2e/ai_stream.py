@@ -35,12 +35,14 @@ START = """
     const receive = window.__tessmarchReceive;
     window.__tessmarchReceive = (message) => {
         const now = Date.now() + 0.5;
-        const m = JSON.parse(message);
-        if (m.kind === 'channel' && m.id === channel) {
-            if (m.payload.type === 'delta') window.__bench.arrivals.push([m.payload.text, now]);
-            return true;
+        const parsed = JSON.parse(message);
+        // Channel messages that queued up while the page was busy come as one array.
+        const rest = [];
+        for (const m of Array.isArray(parsed) ? parsed : [parsed]) {
+            if (m.kind !== 'channel' || m.id !== channel) rest.push(m);
+            else if (m.payload.type === 'delta') window.__bench.arrivals.push([m.payload.text, now]);
         }
-        return receive(message);
+        return rest.length === 0 || receive(JSON.stringify(Array.isArray(parsed) ? rest : rest[0]));
     };
     window.webkit.messageHandlers.ipc.postMessage({cmd: 'ai_generate', args: {
         requestId: 'bench-' + channel,

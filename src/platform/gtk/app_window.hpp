@@ -9,6 +9,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/page_outbox.hpp"
 #include "platform/gtk/page_recovery_state.hpp"
 
 namespace tessmarch::gtk {
@@ -32,6 +33,8 @@ struct AppWindow {
   GdkRectangle last_frame{0, 0, 0, 0};
   // How the page's unexpected ends went so far (see page_recovery).
   PageRecoveryState recovery;
+  // Messages waiting for the page to take the one it was handed.
+  PageOutbox outbox;
 };
 
 // The script that tells a page which window it is in, before its own scripts run.

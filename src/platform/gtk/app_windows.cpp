@@ -229,6 +229,7 @@ void GtkApp::page_committed(AppWindow& window) {
   // A new page knows nothing of the old page's channels and watches.
   channels_.reset(window.label);
   file_watches_->forget_window(window.label);
+  start_delivery(window, window.outbox.page_changed());
 }
 
 WebKitWebView* GtkApp::automation_web_view() {

@@ -201,10 +201,10 @@ Result<void> GtkApp::emit_from(std::string_view source, std::optional<std::strin
 Result<void> GtkApp::send_channel(std::string_view label, std::uint64_t channel_id, const nlohmann::ordered_json& message) {
   if (!channels_.is_bound(label, channel_id))
     return Error(fmt::format("channel {} is not open in window {}", channel_id, label));
-  post([this, label = std::string(label), channel_id, text = channel_message(channel_id, message)] {
+  post([this, label = std::string(label), channel_id, text = channel_message(channel_id, message)]() mutable {
     // The page may have gone on to another document since; its channels went with it.
     if (!channels_.is_bound(label, channel_id)) return;
-    if (auto* window = find_window(label)) deliver(*window, text);
+    if (auto* window = find_window(label)) deliver_channel_message(*window, std::move(text));
   });
   return ok();
 }

@@ -106,6 +106,10 @@ class GtkApp final : public shell::App, public shell::Shell, public shell::MainL
   void deliver_to_all(const std::string& message);
   // As `deliver`, and tells `done` whether a handler of the page took the message.
   void call_receive(AppWindow& window, const std::string& message, std::function<void(bool taken)> done);
+  // A channel's message; those that wait for the page go in together, in order.
+  void deliver_channel_message(AppWindow& window, std::string message);
+  // Hands the page what its outbox gave to start, if anything.
+  void start_delivery(AppWindow& window, std::optional<PageOutbox::Delivery> delivery);
   // Events from a page carry the sender's real label.
   Result<void> emit_from(std::string_view source, std::optional<std::string_view> target, std::string_view event,
                          const nlohmann::ordered_json& payload);

@@ -1,6 +1,7 @@
-// Messages into pages: every event and channel message is one call of the page's
-// receive function with the message's JSON text as its argument, so no JSON is
-// ever spliced into script source.
+// Messages into pages: every delivery is one call of the page's receive function
+// with the JSON text as its argument, so no JSON is ever spliced into script source.
+// A window's page gets its next delivery once it answered the last one (see
+// PageOutbox), so a fast channel cannot flood it with calls.
 #include "platform/gtk/gtk_app.hpp"
 
 namespace tessmarch::gtk {
@@ -11,7 +12,10 @@ constexpr char kReceive[] =
     "return typeof window.__tessmarchReceive === 'function' && window.__tessmarchReceive(message) === true;";
 
 struct PendingCall {
-  std::function<void(bool)> done;
+  GtkApp* app;
+  std::uint64_t window_id;
+  std::uint64_t ticket;
+  PageOutbox::Done done;
 };
 
 void call_page(WebKitWebView* webview, const std::string& message, PendingCall* pending) {
@@ -20,7 +24,7 @@ void call_page(WebKitWebView* webview, const std::string& message, PendingCall* 
   g_variant_dict_insert_value(&arguments, "message", g_variant_new_string(message.c_str()));
   webkit_web_view_call_async_javascript_function(
       webview, kReceive, -1, g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
-      pending ? +[](GObject* source, GAsyncResult* result, gpointer data) {
+      +[](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<PendingCall> call(static_cast<PendingCall*>(data));
         GError* error = nullptr;
         JSCValue* value =
@@ -28,22 +32,36 @@ void call_page(WebKitWebView* webview, const std::string& message, PendingCall* 
         bool taken = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
         if (value) g_object_unref(value);
         if (error) g_error_free(error);
-        call->done(taken);
-      }
-              : nullptr,
+        if (call->done) call->done(taken);
+        // The window may have gone while the page was busy with the call.
+        if (auto* window = call->app->find_window(call->window_id))
+          call->app->start_delivery(*window, window->outbox.finished(call->ticket));
+      },
       pending);
 }
 
 }  // namespace
 
-void GtkApp::deliver(AppWindow& window, const std::string& message) { call_page(window.webview, message, nullptr); }
+void GtkApp::start_delivery(AppWindow& window, std::optional<PageOutbox::Delivery> delivery) {
+  if (!delivery) return;
+  call_page(window.webview, delivery->text,
+            new PendingCall{this, window.id, delivery->ticket, std::move(delivery->done)});
+}
+
+void GtkApp::deliver(AppWindow& window, const std::string& message) {
+  start_delivery(window, window.outbox.add_event(message));
+}
 
 void GtkApp::deliver_to_all(const std::string& message) {
   for (auto* window : window_list()) deliver(*window, message);
 }
 
 void GtkApp::call_receive(AppWindow& window, const std::string& message, std::function<void(bool)> done) {
-  call_page(window.webview, message, new PendingCall{std::move(done)});
+  start_delivery(window, window.outbox.add_event(message, std::move(done)));
+}
+
+void GtkApp::deliver_channel_message(AppWindow& window, std::string message) {
+  start_delivery(window, window.outbox.add_channel_message(std::move(message)));
 }
 
 }  // namespace tessmarch::gtk

@@ -26,7 +26,8 @@ function report(error: unknown): void {
 }
 
 // Answers whether a handler took the message: the shell leaves a window open on a close request
-// that a handler took, and closes it otherwise.
+// that a handler took, and closes it otherwise. Channel messages that queued up while the page was
+// busy come as one array, handled in order; it counts as taken when every message in it was.
 export function receive(raw: unknown): boolean {
   let message: unknown = raw;
   if (typeof raw === 'string') {
@@ -36,6 +37,15 @@ export function receive(raw: unknown): boolean {
       return false;
     }
   }
+  if (Array.isArray(message)) {
+    let taken = message.length > 0;
+    for (const item of message) taken = receiveOne(item) && taken;
+    return taken;
+  }
+  return receiveOne(message);
+}
+
+function receiveOne(message: unknown): boolean {
   if (!message || typeof message !== 'object') return false;
   const m = message as Partial<IncomingEvent> & Partial<IncomingChannelMessage>;
   if (m.kind === 'event' && typeof m.event === 'string') {
