@@ -5,14 +5,13 @@ back as it was left after the program starts again."""
 
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
 from pointer import right_click  # noqa: E402
 from story_map_steps import StoryMapSteps  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, script_dialogs, start_harness  # noqa: E402
 
 harness = None
 
@@ -69,10 +68,8 @@ def tearDownModule():
 class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="canvas-", dir=harness.home)
-        self.path = os.path.join(self.folder, "Novel.md")
+        self.new_story_document("canvas-", "Novel.md", DOCUMENT)
         self.side = self.path + ".tessmarch-map.json"
-        write_file(self.path, DOCUMENT)
 
     def open_document(self, again=False):
         script_dialogs(self.harness, self.path)

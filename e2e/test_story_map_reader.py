@@ -5,13 +5,12 @@ writes it; Escape leaves another edit without changing the file."""
 
 import os
 import sys
-import tempfile
 import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from story_map_steps import StoryMapSteps  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, start_harness  # noqa: E402
 
 harness = None
 
@@ -74,9 +73,7 @@ def tearDownModule():
 class LinearViewEditing(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="reader-", dir=harness.home)
-        self.path = os.path.join(self.folder, "Lighthouse.md")
-        write_file(self.path, DOCUMENT)
+        self.new_story_document("reader-", "Lighthouse.md", DOCUMENT)
 
     def still_point(self, start, word, timeout=30.0):
         """The word's letter once it has stood at the same place for a while: the map fits its

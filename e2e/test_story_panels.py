@@ -5,13 +5,12 @@ saved file."""
 
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT  # noqa: E402
 from story_map_steps import StoryMapSteps  # noqa: E402
-from workspace import SET_FIELD, WorkspaceTestCase, answer_next_dialogs, artifact, read_file, start_harness, write_file  # noqa: E402
+from workspace import SET_FIELD, WorkspaceTestCase, answer_next_dialogs, artifact, read_file, start_harness  # noqa: E402
 
 harness = None
 
@@ -38,9 +37,7 @@ def tearDownModule():
 class StoryPanels(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="panels-", dir=harness.home)
-        self.path = os.path.join(self.folder, "Tale.md")
-        write_file(self.path, DOCUMENT)
+        self.new_story_document("panels-", "Tale.md", DOCUMENT)
 
     def open_map(self):
         self.open_story_document("Tale.md", "Road")

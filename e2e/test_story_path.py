@@ -6,13 +6,12 @@ and opened again draws the same connections."""
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from harness import wait_until  # noqa: E402
 from story_map_steps import ANALYSED, MAP_SHOWN, StoryMapSteps  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, start_harness  # noqa: E402
 
 harness = None
 
@@ -78,9 +77,7 @@ def tearDownModule():
 class StoryPathOnTheMap(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="story-path-", dir=harness.home)
-        self.path = os.path.join(self.folder, "Tale.md")
-        write_file(self.path, DOCUMENT)
+        self.new_story_document("story-path-", "Tale.md", DOCUMENT)
 
     def settled_option_point(self, edge_suffix):
         """Where to click the option's connection, once two reads a moment apart agree: on a slow

@@ -5,13 +5,12 @@ canvas asks for the connected card it should lead to."""
 import os
 import re
 import sys
-import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
 from webdriver import ELEMENT, WebDriverError  # noqa: E402
 from story_map_steps import StoryMapSteps  # noqa: E402
-from workspace import WorkspaceTestCase, artifact, read_file, start_harness, write_file  # noqa: E402
+from workspace import WorkspaceTestCase, artifact, read_file, start_harness  # noqa: E402
 
 harness = None
 
@@ -73,9 +72,7 @@ def tearDownModule():
 class StoryConnections(StoryMapSteps, WorkspaceTestCase):
     def setUp(self):
         super().setUp()
-        self.folder = tempfile.mkdtemp(prefix="story-tools-", dir=harness.home)
-        self.path = os.path.join(self.folder, "Tale.md")
-        write_file(self.path, DOCUMENT)
+        self.new_story_document("story-tools-", "Tale.md", DOCUMENT)
 
     def open_map(self):
         self.open_story_document("Tale.md", "Opening")

@@ -1,9 +1,12 @@
 """Steps the story map's end-to-end tests share: opening a document through the dialog script,
 showing its map once the story analysis has answered, its toolbar menus and waiting on the file."""
 
+import os
+import tempfile
+
 from harness import wait_until
 from webdriver import ELEMENT
-from workspace import script_dialogs
+from workspace import script_dialogs, write_file
 
 MAP_SHOWN = "return !!document.querySelector('[data-story-map-view] [data-map-card]')"
 ANALYSED = "return !!document.querySelector('.story-map-health[data-story-analysis=\"worker\"]')"
@@ -11,6 +14,12 @@ ANALYSED = "return !!document.querySelector('.story-map-health[data-story-analys
 
 class StoryMapSteps:
     """Mixed into a WorkspaceTestCase whose `path` names the document."""
+
+    def new_story_document(self, prefix, name, text):
+        """Writes the test's document into a folder of its own under the harness's home."""
+        self.folder = tempfile.mkdtemp(prefix=prefix, dir=self.harness.home)
+        self.path = os.path.join(self.folder, name)
+        write_file(self.path, text)
 
     def open_story_document(self, title, first_text):
         script_dialogs(self.harness, self.path)
