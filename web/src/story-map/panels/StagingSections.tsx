@@ -17,13 +17,24 @@ export interface StagingProps {
   run(command: StoryCommand): void;
 }
 
-export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingProps) {
+/** The background the card's own last scene tag sets, if any. */
+export function cardBackground(tags: readonly string[], namespace: string): string {
+  for (let i = tags.length - 1; i >= 0; i--) {
+    const parsed = parsePlayTag(tags[i]!, namespace);
+    if (parsed?.kind === 'directive' && parsed.directive.type === 'scene') return parsed.directive.background;
+  }
+  return '';
+}
+
+export function SceneSection({ cardId, tags, namespace, doc, readOnly, run }: StagingProps) {
   const { t } = useTranslation();
   const [character, setCharacter] = useState('');
   const [expression, setExpression] = useState('');
   const [position, setPosition] = useState<(typeof POSITIONS)[number]>('center');
   const [flip, setFlip] = useState<(typeof FLIPS)[number]>('');
-  const backgrounds = Object.keys(doc?.assets.backgrounds ?? {}).sort();
+  const current = cardBackground(tags, namespace);
+  // A background the card names but nothing declares still shows as chosen.
+  const backgrounds = [...new Set([...Object.keys(doc?.assets.backgrounds ?? {}), ...(current ? [current] : [])])].sort();
   const expressions = Object.keys(doc?.assets.sprites[character] ?? {}).sort();
   const setCharacterTag = (tag?: string) => run({ type: 'setTag', ids: [cardId], field: 'character', key: character, ...(tag ? { tag } : {}) });
   return (
@@ -31,7 +42,7 @@ export function SceneSection({ cardId, namespace, doc, readOnly, run }: StagingP
       <label>
         <span>{t('storyPanels.scene.background')}</span>
         <select
-          defaultValue=""
+          value={current}
           disabled={readOnly}
           onChange={(e) => run({ type: 'setTag', ids: [cardId], field: 'background', ...(e.target.value ? { tag: backgroundTag(namespace, e.target.value) } : {}) })}
         >
