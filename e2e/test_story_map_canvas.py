@@ -160,7 +160,8 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
         self.assertTrue(self.app.execute(NODE_BY_TITLE.replace("return el.closest('.react-flow__node')",
                                                                 "return el.closest('.react-flow__node').classList.contains('selected')"),
                                          "Meeting", "card"))
-        for _ in range(12):
+        # The menu's length follows the commands the selection allows; stop at the entry.
+        for _ in range(60):
             self.app.press("down")
             if self.app.execute("return document.activeElement.textContent.trim()") == "Add card":
                 break
