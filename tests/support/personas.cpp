@@ -230,6 +230,10 @@ std::string batch_status(std::string_view status, std::string_view text) {
   return doc.dump();
 }
 
+namespace {
+bool is_openrouter(std::string_view persona) { return persona == "openrouter" || persona == "openrouter-ready"; }
+}  // namespace
+
 Persona for_request(std::string_view method, std::string_view target) {
   auto [persona, rest] = split_first_segment(target);
   if (persona == "unauthorized") return json_answer(R"({"error":"invalid key"})", "401 Unauthorized");
@@ -239,7 +243,7 @@ Persona for_request(std::string_view method, std::string_view target) {
     return json_answer(lmstudio_models(std::stoul(std::string(persona.substr(9)))));
   if (method == "GET" && rest.ends_with("/models")) {
     if (persona == "anthropic") return json_answer(anthropic_models());
-    if (persona == "openrouter") return json_answer(openrouter_catalogue());
+    if (is_openrouter(persona)) return json_answer(openrouter_catalogue());
     if (persona.starts_with("catalogue-"))
       return json_answer(openrouter_catalogue(std::stoul(std::string(persona.substr(10)))));
     return json_answer(openai_models());
@@ -248,9 +252,11 @@ Persona for_request(std::string_view method, std::string_view target) {
     auto at = rest.find("/models/");
     if (at != std::string_view::npos) return json_answer(anthropic_model(rest.substr(at + 8)));
   }
-  if (persona == "openrouter") {
+  if (is_openrouter(persona)) {
+    // "openrouter-ready" hands out a batch that is complete at its first check.
     if (method == "POST" && rest.ends_with("/batches"))
-      return json_answer(R"({"id":"batch-validating","status":"validating"})");
+      return json_answer(persona == "openrouter" ? R"({"id":"batch-validating","status":"validating"})"
+                                                 : R"({"id":"batch-completed","status":"validating"})");
     auto at = rest.find("/batches/");
     if (at != std::string_view::npos) {
       auto id = rest.substr(at + 9);

@@ -57,7 +57,8 @@ std::string batch_status(std::string_view status, std::string_view text = "The b
 // "lmstudio-<n>" with n loaded instances at ".../api/v1/models", "anthropic" with
 // its list and ".../models/<id>", "openrouter" with the catalogue,
 // "catalogue-<n>" with n filler models), "unauthorized" (401 to everything),
-// "broke" (402), and for "openrouter" POST ".../batches" (receipt "batch-validating"),
+// "broke" (402), and for "openrouter" POST ".../batches" (receipt "batch-validating";
+// "openrouter-ready", otherwise the same, hands out "batch-completed"),
 // GET ".../batches/batch-<status>" (that status; "batch-in_progress" too) and
 // DELETE ".../batches/<id>" (404 for ids starting "gone", 409 for "busy", else 200).
 Persona for_request(std::string_view method, std::string_view target);
