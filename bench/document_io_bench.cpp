@@ -131,19 +131,21 @@ void BM_ReadWithRevisionThroughTheReadGate(benchmark::State& state) {
   }
 }
 
-// Each baseline is followed by what it measures, in this order.
-BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineReadAndHash)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithRevision)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithRevisionThroughTheReadGate)->Arg(kSmall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaselineReadAndHash)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithRevision)->Arg(kLarge)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadWithRevisionThroughTheReadGate)->Arg(kLarge)->Unit(benchmark::kMillisecond);
+// Each baseline is followed by what it measures, in this order. All run on
+// wall-clock time: a flush and a read through the gate leave the benchmark's own
+// thread waiting, and its processor time would call for thousands of runs.
+BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaselineBareWriteFlush)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFileIfUnmodifiedWithBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFileIfUnmodifiedSkippingBackup)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaselineReadAndHash)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWithRevision)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWithRevisionThroughTheReadGate)->Arg(kSmall)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BaselineReadAndHash)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWithRevision)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadWithRevisionThroughTheReadGate)->Arg(kLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace tessmarch
