@@ -2,7 +2,7 @@
 and dragging 50 selected cards of a generated document.
 
 The map opens on the whole board, seen from so far that only its columns are drawn; one wheel
-turn brings the first two chapters close enough to point at, where Ctrl-clicks select 50 cards
+turn brings the first two chapters close enough to point at, where Shift-clicks select 50 cards
 (10 in a smoke run). The page records the interval of every animation frame during each
 interaction: the drag of the selected cards and the pan across empty canvas from the first move
 to the release, the wheel while its notches (one a frame) come. p50 and p95 are printed with
@@ -151,22 +151,22 @@ def measured_gesture(app, points):
 
 
 def select_cards(app, count):
-    """Adds `count` cards to the selection as a writer does, with Ctrl held: one click each, the
+    """Adds `count` cards to the selection as a writer does, with Shift held: one click each, the
     next once the page has taken the last (each click redraws the selection of the whole map)."""
     points = app.execute(CARD_POINTS)[:count]
     for done, (x, y) in enumerate(points, 1):
-        click_with_ctrl(app, x, y, done)
+        click_with_shift(app, x, y, done)
     return app.execute(SELECTED)
 
 
-def click_with_ctrl(app, x, y, selected_after):
+def click_with_shift(app, x, y, selected_after):
     # A driver that waited too long on a page still busy with the last click gives up on this
     # one: it is made again once the page has settled, unless it arrived after all.
     for attempt in range(3):
         try:
             app.perform(
-                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
-                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue008"}, {"type": "pause", "duration": 0},
+                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue008"}]},
                 mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
         except WebDriverError:

@@ -1,4 +1,5 @@
-// The panes beside the canvas: the Sets panel, the linear view, and the card editor on the map.
+// The panes beside the canvas: the story panels, the Sets panel and the linear view, all placed by
+// the map's one panel layout, and the card editor on the map.
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
@@ -24,6 +25,8 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { cardTitle } from './mapNodes';
 import type { MapSelectionStore } from './selectionStore';
 import { useMapExportCommands } from './exportCommands';
+import { usePanelLayout } from '../panels/usePanelLayout';
+import { shownView } from '../story-tools/panelLayout';
 
 export interface MapSidePanesProps {
   store: StoryMapStore;
@@ -68,7 +71,10 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const pathStore = useStoryPathStore() ?? ownPath;
   const pathCards = useStore(pathStore, (s) => s.shown?.path.cardIds ?? null);
   const sets = layout.savedSelections ?? [];
-  const view = layout.preferences?.view;
+  const switched = layout.preferences?.view;
+  const fullWidth = layout.preferences?.fullWidth ?? null;
+  const view = useMemo(() => (switched ? shownView(switched, fullWidth) : undefined), [switched, fullWidth]);
+  const placed = usePanelLayout(view);
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = ids.filter((id) => cardIds.has(id));
   const setCards = readingSet && sets.some((s) => s.id === readingSet) ? readingCards(sets, [readingSet]) : null;
@@ -165,17 +171,19 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         onEditProse={(id) => {
           setReadingSet(null);
           selection.getState().select([id]);
-          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, fullWidth: null, view: { ...p.view, reader: true } }));
           setProseEdit((last) => ({ id, serial: (last?.serial ?? 0) + 1 }));
         }}
+        view={view}
+        placed={placed}
         onCueChosen={(cue) => {
           setReadingSet(null);
           setCueJump((last) => ({ cardId: cue.cardId, kind: cue.kind, type: cue.type, text: cue.text, ordinal: cue.ordinal, serial: (last?.serial ?? 0) + 1 }));
-          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, fullWidth: null, view: { ...p.view, reader: true } }));
         }}
       />
-      {view?.selections ? (
-        <aside className="story-map-side story-map-sets-pane">
+      {view?.selections && placed.has('selections') ? (
+        <aside className="story-map-side story-map-sets-pane" style={{ width: placed.get('selections') }}>
           <SetsPanel
             sets={sets}
             selectedCards={selectedCards}
@@ -185,7 +193,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             onRead={(id) => {
               setReadingSet(id);
               selection.getState().select(readingCards(sets, [id]), true);
-              if (!view.reader) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+              if (!switched?.reader) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
             }}
             onSelectCards={(list, mode) => {
               const now = selection.getState().ids;
@@ -199,8 +207,17 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
           />
         </aside>
       ) : null}
-      {view?.reader !== false ? (
-        <aside className="story-map-side story-map-reader-pane" data-reader-scroll="" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
+      {view?.reader !== false && placed.has('reader') ? (
+        <aside
+          className="story-map-side story-map-reader-pane"
+          data-reader-scroll=""
+          style={{
+            ...(layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined),
+            width: placed.get('reader'),
+            // Without the canvas the linear view takes the rest of the window.
+            flex: view?.canvas === false ? '1 1 auto' : undefined,
+          }}
+        >
           <LinearView
             boards={boards}
             settings={settings}

@@ -5,7 +5,7 @@ import { useStoryMapState } from '../store/StoryMapProvider';
 import type { Board, DocumentSettings } from '../../document';
 import { DisplayMenu } from './DisplayMenu';
 import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
-import type { MapViewSwitches } from '../model/preferences';
+import { SCROLL_MODES, type MapViewSwitches } from '../model/preferences';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { MARQUEE_MODES } from './interaction';
@@ -63,6 +63,13 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
           toggle('autoFitBoard', t(view?.activeBoardOnly ? 'storyMap.canvas.autoFitBoard' : 'storyMap.canvas.autoFitBoards')),
+          'separator' as const,
+          ...SCROLL_MODES.map((mode) => ({
+            id: `scroll-${mode}`,
+            label: t(`storyMap.canvas.scrollModes.${mode}`),
+            checked: (view?.scrollMode ?? 'auto') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, scrollMode: mode } })),
+          })),
           'separator' as const,
           ...MARQUEE_MODES.map((mode) => ({
             id: `marquee-${mode}`,
