@@ -20,4 +20,17 @@ describe('the story panels in a narrow window', () => {
     rerender({ view: { ...base, reader: true, inspector: true, library: true } });
     expect([...result.current.keys()].sort()).toEqual(['inspector', 'library']);
   });
+
+  it.each([
+    ['a wide window shows the linear view at its stored width', 1600, { reader: true, selections: true }, '520', [['reader', 520], ['selections', 280]]],
+    ['a stored width out of range reads as the default', 1600, { reader: true, selections: true }, '-5', [['reader', 360], ['selections', 280]]],
+    ['at 1,000 px the Sets pane has no room beside the linear view and the inspector', 1000, { reader: true, selections: true, inspector: true }, null, [['inspector', 288], ['reader', 360]]],
+    ['below 900 px one pane is left', 800, { reader: true, selections: true }, null, [['reader', 360]]],
+  ] as const)('%s', (_name, width, wanted, stored, expected) => {
+    Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });
+    if (stored !== null) window.localStorage.setItem('tessmarch.storyMap.readerWidth', stored);
+    const view = { ...defaultPreferences().view, outline: false, inspector: false, library: false, reader: false, selections: false, cues: false, ...wanted };
+    const { result } = renderHook(() => usePanelLayout(view));
+    expect([...result.current.entries()]).toEqual(expected);
+  });
 });
