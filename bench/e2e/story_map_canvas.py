@@ -72,8 +72,8 @@ IDLE = """
     requestAnimationFrame(tick);
 """
 
-# One wheel notch per frame over the middle of the canvas, in and then out again, as a wheel
-# turned steadily; answers the frame timestamps at which the notches were sent.
+# One Ctrl-wheel step per frame over the middle of the canvas (a zoom whatever the device), in and
+# then out again, as a wheel turned steadily; answers the frame timestamps at which the notches were sent.
 WHEEL = """
     const [count, done] = arguments;
     const pane = document.querySelector('.react-flow__pane');
@@ -83,7 +83,7 @@ WHEEL = """
         stamps.push(stamp);
         if (stamps.length > count) { done(stamps); return; }
         pane.dispatchEvent(new WheelEvent('wheel', {deltaY: stamps.length <= count / 2 ? -40 : 40, clientX: r.x + r.width / 2,
-            clientY: r.y + r.height / 2, bubbles: true, cancelable: true}));
+            clientY: r.y + r.height / 2, ctrlKey: true, bubbles: true, cancelable: true}));
         requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
@@ -99,9 +99,9 @@ TO_FIRST_CHAPTER = """
         .find((e) => e.querySelector('.story-map-frame-title')?.textContent.trim() === 'Chapter 1');
     const at = column.getBoundingClientRect();
     const zoom = Number(/scale\\(([^)]+)\\)/.exec(document.querySelector('.react-flow__viewport').style.transform)[1]);
-    // d3-zoom scales by 2 ** (-deltaY * 0.002) for a wheel in pixels.
+    // The map's wheel zooms by 2 ** (-deltaY * 0.002) for a Ctrl-wheel in pixels.
     document.querySelector('.react-flow__pane').dispatchEvent(new WheelEvent('wheel', {
-        deltaY: -Math.log2(target / zoom) / 0.002, clientX: at.x, clientY: at.y, bubbles: true, cancelable: true}));
+        deltaY: -Math.log2(target / zoom) / 0.002, clientX: at.x, clientY: at.y, ctrlKey: true, bubbles: true, cancelable: true}));
     return true;
 """
 
