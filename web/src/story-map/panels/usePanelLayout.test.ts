@@ -4,6 +4,7 @@ import { defaultPreferences } from '../model/preferences';
 import { usePanelLayout } from './usePanelLayout';
 
 const initialWidth = window.innerWidth;
+const NO_PANELS = { outline: false, inspector: false, library: false, reader: false, selections: false, cues: false };
 afterEach(() => {
   Object.defineProperty(window, 'innerWidth', { configurable: true, value: initialWidth });
   window.localStorage.clear();
@@ -29,7 +30,7 @@ describe('the story panels in a narrow window', () => {
   ] as const)('%s', (_name, width, wanted, stored, expected) => {
     Object.defineProperty(window, 'innerWidth', { configurable: true, value: width });
     if (stored !== null) window.localStorage.setItem('tessmarch.storyMap.readerWidth', stored);
-    const view = { ...defaultPreferences().view, outline: false, inspector: false, library: false, reader: false, selections: false, cues: false, ...wanted };
+    const view = { ...defaultPreferences().view, ...NO_PANELS, ...wanted };
     const { result } = renderHook(() => usePanelLayout(view));
     expect([...result.current.entries()]).toEqual(expected);
   });
