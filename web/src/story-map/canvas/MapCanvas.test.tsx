@@ -77,6 +77,9 @@ describe('clicks on map nodes', () => {
     act(() => selection.getState().select(before.map(id)));
     fireEvent.click(node(clicked), keys);
     expect(selection.getState().ids).toEqual(after.map(id));
+    // React Flow draws what the map selected.
+    const drawn = [...document.querySelectorAll('.react-flow__node.selected')].map((n) => n.getAttribute('data-id'));
+    expect(drawn.sort()).toEqual(after.map(id).sort());
   });
 });
 

@@ -1,6 +1,6 @@
 // The panes beside the canvas: the story panels, the Sets panel and the linear view, all placed by
 // the map's one panel layout, and the card editor on the map.
-import { useMemo, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
@@ -27,6 +27,7 @@ import type { MapSelectionStore } from './selectionStore';
 import { useMapExportCommands } from './exportCommands';
 import { usePanelLayout } from '../panels/usePanelLayout';
 import { shownView } from '../story-tools/panelLayout';
+import { publishShownPanels } from '../panels/panelRoom';
 
 export interface MapSidePanesProps {
   store: StoryMapStore;
@@ -74,7 +75,21 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const switched = layout.preferences?.view;
   const fullWidth = layout.preferences?.fullWidth ?? null;
   const view = useMemo(() => (switched ? shownView(switched, fullWidth) : undefined), [switched, fullWidth]);
-  const placed = usePanelLayout(view);
+  // The panels share the map's own width, which the window's other panes narrow.
+  const probe = useRef<HTMLSpanElement>(null);
+  const [mainWidth, setMainWidth] = useState(() => window.innerWidth);
+  useLayoutEffect(() => {
+    const main = probe.current?.parentElement;
+    if (!main) return;
+    const measure = () => setMainWidth(main.clientWidth || window.innerWidth);
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(main);
+    return () => observer.disconnect();
+  }, []);
+  const placed = usePanelLayout(view, useMemo(() => ({ width: mainWidth }), [mainWidth]));
+  useEffect(() => publishShownPanels(placed.keys()), [placed]);
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = ids.filter((id) => cardIds.has(id));
   const setCards = readingSet && sets.some((s) => s.id === readingSet) ? readingCards(sets, [readingSet]) : null;
@@ -137,6 +152,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
 
   return (
     <>
+      <span ref={probe} hidden />
       {ordering ? <SetOrderDialog store={store} session={session} setId={ordering} onClose={() => setOrdering(null)} /> : null}
       {editing && editingNode && editingCard ? (
         <div className="story-map-editor-layer">

@@ -12,6 +12,7 @@ import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
 import { BoardsMenu } from './BoardsMenu';
 import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
+import { askForRoom } from '../panels/panelRoom';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -39,7 +40,9 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     id: key,
     label,
     checked: !!view?.[key],
-    onSelect: () => store.updatePreferences((p) => togglePane(p, key)),
+    onSelect: () => {
+      if (!askForRoom(layout.preferences?.view, layout.preferences?.fullWidth, key)) store.updatePreferences((p) => togglePane(p, key));
+    },
   });
   return (
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>

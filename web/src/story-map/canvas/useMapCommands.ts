@@ -17,6 +17,7 @@ import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './int
 import { viewCommands } from './viewCommands';
 import { toggleFullWidth, togglePane, type PaneSwitch } from '../story-tools/panelLayout';
 import { SCROLL_MODES } from '../model/preferences';
+import { askForRoom } from '../panels/panelRoom';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -165,7 +166,10 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
     if (!store || !layout) return;
     void pasteOnMap(store, session, point ?? viewCentre(layout.viewport)).then((ids) => ids.length > 0 && selection.getState().select(ids));
   };
-  const toggleView = (key: PaneSwitch) => latest.current.store?.updatePreferences((p) => togglePane(p, key));
+  const toggleView = (key: PaneSwitch) => {
+    const preferences = latest.current.store?.layout?.preferences;
+    if (!askForRoom(preferences?.view, preferences?.fullWidth, key)) latest.current.store?.updatePreferences((p) => togglePane(p, key));
+  };
   const expand = (pane: 'canvas' | 'reader') => latest.current.store?.updatePreferences((p) => toggleFullWidth(p, pane));
   const leaveFullWidth = (): boolean => {
     const store = latest.current.store;

@@ -1,6 +1,8 @@
 import { renderHook } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { defaultPreferences } from '../model/preferences';
+import { act } from '@testing-library/react';
+import { askForRoom, publishShownPanels } from './panelRoom';
 import { usePanelLayout } from './usePanelLayout';
 
 const initialWidth = window.innerWidth;
@@ -33,5 +35,23 @@ describe('the story panels in a narrow window', () => {
     const view = { ...defaultPreferences().view, ...NO_PANELS, ...wanted };
     const { result } = renderHook(() => usePanelLayout(view));
     expect([...result.current.entries()]).toEqual(expected);
+  });
+
+  it('switching a panel that is on but has no room gives it the room instead of switching it off', () => {
+    const view = { ...defaultPreferences().view, ...NO_PANELS, inspector: true, library: true, reader: true };
+    const { result } = renderHook(() => usePanelLayout(view, { width: 1000 }));
+    expect([...result.current.keys()]).toEqual(['inspector', 'library']);
+    publishShownPanels(result.current.keys());
+    expect(askForRoom(view, null, 'library')).toBe(false);
+    let asked = false;
+    act(() => {
+      asked = askForRoom(view, null, 'reader');
+    });
+    expect(asked).toBe(true);
+    expect([...result.current.keys()]).toEqual(['inspector', 'reader']);
+    // Off, full width or the canvas: an ordinary switch.
+    expect(askForRoom({ ...view, cues: false }, null, 'cues')).toBe(false);
+    expect(askForRoom(view, 'canvas', 'library')).toBe(false);
+    expect(askForRoom(view, null, 'canvas')).toBe(false);
   });
 });
