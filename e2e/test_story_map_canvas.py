@@ -235,6 +235,14 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             {"type": "pointerMove", "duration": 0, "origin": {ELEMENT: storm}, "x": 0, "y": -int(height * 0.3)},
             {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]})
         self.app.wait_for("return document.querySelector('.react-flow__node.selected .story-map-card-title')?.textContent.trim() === 'Storm'", 20)
+        # The map in this window has room for two panes beside the canvas: the story panels make
+        # way for Sets and the linear view.
+        for pane, title in ((".story-map-library-pane", "Library"), (".story-map-inspector-pane", "Story Inspector")):
+            if self.app.execute("return !!document.querySelector(arguments[0])", pane):
+                self.menu_item("Panels", title)
+                self.app.wait_for("return !document.querySelector(arguments[0])", 30, pane)
+        if not self.app.execute("return !!document.querySelector('.story-map-reader')"):
+            self.menu_item("Panels", "Linear view")
         self.menu_item("Panels", "Sets")
         self.click_text("Save current selection…", ".story-map-sets button")
         self.app.type_text("Climax")

@@ -2,7 +2,7 @@
 and dragging 50 selected cards of a generated document.
 
 The map opens on the whole board, seen from so far that only its columns are drawn; one wheel
-turn brings the first two chapters close enough to point at, where Ctrl-clicks select 50 cards
+turn brings the first two chapters close enough to point at, where Shift-clicks select 50 cards
 (10 in a smoke run). The page records the interval of every animation frame during each
 interaction: the drag of the selected cards and the pan across empty canvas from the first move
 to the release, the wheel while its notches (one a frame) come. p50 and p95 are printed with
@@ -72,8 +72,8 @@ IDLE = """
     requestAnimationFrame(tick);
 """
 
-# One wheel notch per frame over the middle of the canvas, in and then out again, as a wheel
-# turned steadily; answers the frame timestamps at which the notches were sent.
+# One Ctrl-wheel step per frame over the middle of the canvas (a zoom whatever the device), in and
+# then out again, as a wheel turned steadily; answers the frame timestamps at which the notches were sent.
 WHEEL = """
     const [count, done] = arguments;
     const pane = document.querySelector('.react-flow__pane');
@@ -83,7 +83,7 @@ WHEEL = """
         stamps.push(stamp);
         if (stamps.length > count) { done(stamps); return; }
         pane.dispatchEvent(new WheelEvent('wheel', {deltaY: stamps.length <= count / 2 ? -40 : 40, clientX: r.x + r.width / 2,
-            clientY: r.y + r.height / 2, bubbles: true, cancelable: true}));
+            clientY: r.y + r.height / 2, ctrlKey: true, bubbles: true, cancelable: true}));
         requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
@@ -99,9 +99,9 @@ TO_FIRST_CHAPTER = """
         .find((e) => e.querySelector('.story-map-frame-title')?.textContent.trim() === 'Chapter 1');
     const at = column.getBoundingClientRect();
     const zoom = Number(/scale\\(([^)]+)\\)/.exec(document.querySelector('.react-flow__viewport').style.transform)[1]);
-    // d3-zoom scales by 2 ** (-deltaY * 0.002) for a wheel in pixels.
+    // The map's wheel zooms by 2 ** (-deltaY * 0.002) for a Ctrl-wheel in pixels.
     document.querySelector('.react-flow__pane').dispatchEvent(new WheelEvent('wheel', {
-        deltaY: -Math.log2(target / zoom) / 0.002, clientX: at.x, clientY: at.y, bubbles: true, cancelable: true}));
+        deltaY: -Math.log2(target / zoom) / 0.002, clientX: at.x, clientY: at.y, ctrlKey: true, bubbles: true, cancelable: true}));
     return true;
 """
 
@@ -151,22 +151,22 @@ def measured_gesture(app, points):
 
 
 def select_cards(app, count):
-    """Adds `count` cards to the selection as a writer does, with Ctrl held: one click each, the
+    """Adds `count` cards to the selection as a writer does, with Shift held: one click each, the
     next once the page has taken the last (each click redraws the selection of the whole map)."""
     points = app.execute(CARD_POINTS)[:count]
     for done, (x, y) in enumerate(points, 1):
-        click_with_ctrl(app, x, y, done)
+        click_with_shift(app, x, y, done)
     return app.execute(SELECTED)
 
 
-def click_with_ctrl(app, x, y, selected_after):
+def click_with_shift(app, x, y, selected_after):
     # A driver that waited too long on a page still busy with the last click gives up on this
     # one: it is made again once the page has settled, unless it arrived after all.
     for attempt in range(3):
         try:
             app.perform(
-                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue009"}, {"type": "pause", "duration": 0},
-                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue009"}]},
+                {"type": "key", "id": "keyboard", "actions": [{"type": "keyDown", "value": "\ue008"}, {"type": "pause", "duration": 0},
+                                                            {"type": "pause", "duration": 0}, {"type": "keyUp", "value": "\ue008"}]},
                 mouse([{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(x), "y": int(y)},
                        {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}, {"type": "pause", "duration": 0}]))
         except WebDriverError:

@@ -82,6 +82,7 @@ export const storyMapCanvasDe = {
     noMatchingBoards: 'Keine passenden Boards.',
     boardsSelected: '{{count}} von {{total}} Boards ausgewählt',
     noBoards: 'Keine Boards sichtbar. Zeige Boards über das Boards-Menü oder folge dem aktiven Board.',
+    scrollModes: { auto: 'Automatisch', pan: 'Immer verschieben', zoom: 'Immer zoomen' },
   },
   commands: {
     back: 'Zurück zur Board-Ansicht',
@@ -117,6 +118,10 @@ export const storyMapCanvasDe = {
     exportPath: 'Karten des Story-Pfads in Datei speichern…',
     exportScope: 'Karten exportieren: {{scope}} · {{action}}',
     selectPath: 'Hervorgehobenen Pfad auswählen',
+    scrollMode: 'Scrollen: {{mode}}',
+    expandCanvas: 'Leinwand auf volle Breite',
+    expandReader: 'Lineare Ansicht auf volle Breite',
+    restoreLayout: 'Volle Breite verlassen',
   },
   contextMenu: {
     node: 'Kartenaktionen',

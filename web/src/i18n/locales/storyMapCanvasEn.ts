@@ -82,6 +82,7 @@ export const storyMapCanvasEn = {
     noMatchingBoards: 'No matching boards.',
     boardsSelected: '{{count}} of {{total}} boards selected',
     noBoards: 'No boards are visible. Use the Boards menu to show boards or follow the active board.',
+    scrollModes: { auto: 'Automatic', pan: 'Always pan', zoom: 'Always zoom' },
   },
   commands: {
     back: 'Back to Board View',
@@ -117,6 +118,10 @@ export const storyMapCanvasEn = {
     exportPath: 'Save story path cards to file…',
     exportScope: 'Export cards: {{scope}} · {{action}}',
     selectPath: 'Select the highlighted path',
+    scrollMode: 'Scroll: {{mode}}',
+    expandCanvas: 'Expand canvas to full width',
+    expandReader: 'Expand linear view to full width',
+    restoreLayout: 'Leave full width',
   },
   contextMenu: {
     node: 'Card actions',

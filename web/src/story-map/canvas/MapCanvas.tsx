@@ -8,6 +8,7 @@ import {
   ReactFlow,
   ViewportPortal,
   useReactFlow,
+  useStoreApi,
   type Node,
   type NodeChange,
   type OnSelectionChangeParams,
@@ -38,6 +39,11 @@ import { useFrameResize } from './useFrameResize';
 import type { MarqueeMode } from './interaction';
 import { EDGE_TYPES } from './MapEdgeView';
 import { drawnPortSize, hitSizes } from './ports';
+import { clickedSelection, clickModifier } from './selectionModifiers';
+import { absoluteRects, CULL_FROM, cullNodes, cullWindow, windowServes, type CullWindow } from './culling';
+import { useMapWheel } from './useMapWheel';
+import type { ScrollMode } from '../model/preferences';
+import { isApplePlatform } from '../../shortcuts';
 
 export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
@@ -48,8 +54,8 @@ export const MINIMAP_DRAWN_FROM = 1000;
 // once, for the nodes.
 const SNAP_GRID: [number, number] = [20, 20];
 const FIT_VIEW_OPTIONS = { padding: 0.12, maxZoom: 1 };
-const MULTI_SELECTION_KEYS = ['Shift', 'Meta', 'Control'];
 const PRO_OPTIONS = { hideAttribution: true };
+const DEFAULT_VIEWPORT = { x: 0, y: 0, zoom: 0.7 };
 
 export interface MapCanvasProps {
   layout: StoryMapLayout;
@@ -73,6 +79,12 @@ export interface MapCanvasProps {
   /** The document's `storyMapAppearance.handleSize`. */
   handleSize: number;
   marqueeMode: MarqueeMode;
+  /** How the wheel moves the view: by device, or always pan or zoom. */
+  scrollMode?: ScrollMode;
+  /** The card whose editor is open, handed to the canvas wherever it is. */
+  editing?: string | null;
+  /** The view to open at (the layout given may be older in its viewport alone); none: fit. */
+  initialViewport?: Viewport | null;
   /** Receives the canvas's way of bringing a card into view. */
   revealRef?: React.MutableRefObject<((id: string) => void) | null>;
 }
@@ -82,7 +94,8 @@ export function MapCanvas(props: MapCanvasProps) {
   const selectedIds = useStore(selection, (s) => s.ids);
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
   const cache = useRef(new NodeDataCache());
-  const [zoom, setZoom] = useState(layout.viewport?.zoom ?? 1);
+  const [opening] = useState(() => (props.initialViewport === undefined ? layout.viewport : props.initialViewport) ?? null);
+  const [zoom, setZoom] = useState(opening?.zoom ?? 1);
   const nodeCount = useMemo(() => Object.keys(layout.nodes).length, [layout.nodes]);
   const boardsOnly = zoom < BOARDS_ONLY_ZOOM && nodeCount > BOARDS_ONLY_FROM;
   const [ownPath] = useState(createStoryPath);
@@ -95,10 +108,47 @@ export function MapCanvas(props: MapCanvasProps) {
       canvasNodes(layout, walk, cache.current, selected, storyTypes, { activeBoardId: props.activeBoardId, boardsOnly, choiceOptions: props.choiceOptions, pathMarks: cardMarks }),
     [layout, walk, selected, storyTypes, props.activeBoardId, boardsOnly, props.choiceOptions, cardMarks],
   );
-  const [nodes, setNodes] = useState<Node<MapNodeData>[]>(built);
-  useEffect(() => setNodes(built), [built]);
   const latest = useRef(props);
   latest.current = props;
+
+  // Large maps hand React Flow only what is in or near the view (see culling.ts). Until the view
+  // has settled once (a first fit still to come), everything is handed.
+  const flowStore = useStoreApi();
+  const rects = useMemo(() => (built.length >= CULL_FROM ? absoluteRects(built) : null), [built]);
+  const [settled, setSettled] = useState(!!opening);
+  const [cullAt, setCullAt] = useState<CullWindow | null>(null);
+  const cullRef = useRef<CullWindow | null>(null);
+  // While a drag or resize runs React Flow holds the moved nodes: the handed set waits for its end.
+  const frozen = useRef(false);
+  const checkCull = useRef(() => {});
+  useEffect(() => {
+    if (!rects || !settled) return;
+    checkCull.current = () => {
+      if (frozen.current) return;
+      const s = flowStore.getState();
+      const view = { x: s.transform[0], y: s.transform[1], zoom: s.transform[2], width: s.width || window.innerWidth, height: s.height || window.innerHeight };
+      if (windowServes(cullRef.current, view)) return;
+      cullRef.current = cullWindow(view);
+      setCullAt(cullRef.current);
+    };
+    checkCull.current();
+    let last = flowStore.getState().transform;
+    let size = flowStore.getState().width;
+    const unsubscribe = flowStore.subscribe((s) => {
+      if (s.transform === last && s.width === size) return;
+      last = s.transform;
+      size = s.width;
+      checkCull.current();
+    });
+    return () => {
+      unsubscribe();
+      checkCull.current = () => {};
+    };
+  }, [flowStore, rects, settled]);
+  const freeze = useCallback((on: boolean) => {
+    frozen.current = on;
+    if (!on) checkCull.current();
+  }, []);
 
   const onNodesChange = useCallback((changes: NodeChange<Node<MapNodeData>>[]) => {
     setNodes((current) => applyNodeChanges(changes, current));
@@ -109,15 +159,45 @@ export function MapCanvas(props: MapCanvasProps) {
     [selection],
   );
 
+  // Shift and the platform modifier change the selection here, before React Flow's own click
+  // handling (which would toggle) sees the click.
+  const onClickCapture = useCallback(
+    (event: React.MouseEvent) => {
+      const modifier = clickModifier(event, isApplePlatform());
+      const target = event.target instanceof Element ? event.target : null;
+      const node = target?.closest('.react-flow__node[data-id]');
+      if (modifier === 'replace' || !node || target?.closest('button, a, input, textarea, select')) return;
+      event.stopPropagation();
+      const id = node.getAttribute('data-id')!;
+      if (!latest.current.layout.nodes[id]) return;
+      selection.getState().select(clickedSelection(latest.current.layout, selection.getState().ids, id, modifier));
+    },
+    [selection],
+  );
+
   const zoomRef = useRef(zoom);
   zoomRef.current = zoom;
   const builtRef = useRef(built);
   builtRef.current = built;
+  // The nodes as the layout draws them: a drag moves them but shows no other ones, so the edges
+  // are not looked up again on every frame of it.
+  const connections = useMapConnections(props.edges, layout, built, props.readOnly, marks);
+  const editingId = props.editing ?? null;
+  const culled = useMemo(() => {
+    if (!rects || !settled || !cullAt) return built;
+    const keep = editingId ? [...selectedIds, editingId] : selectedIds;
+    return cullNodes({ nodes: built, rects, window: cullAt, keep, edges: connections.edges });
+  }, [built, rects, settled, cullAt, selectedIds, editingId, connections.edges]);
+  const [nodes, setNodes] = useState<Node<MapNodeData>[]>(culled);
+  useEffect(() => setNodes(culled), [culled]);
+  const culledRef = useRef(culled);
+  culledRef.current = culled;
 
   const drag = useNodeDrag({
     layout: () => latest.current.layout,
     zoom: () => zoomRef.current,
-    restore: () => setNodes(builtRef.current),
+    restore: () => setNodes(culledRef.current),
+    onActive: freeze,
     onLayout: (next, undo) => latest.current.onLayout(next, undo),
     onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
     onHint: (hint) => latest.current.onHint(hint),
@@ -151,9 +231,6 @@ export function MapCanvas(props: MapCanvasProps) {
       revealRef.current = null;
     };
   }, [flow, revealRef]);
-  // The nodes as the layout draws them: a drag moves them but shows no other ones, so the edges
-  // are not looked up again on every frame of it.
-  const connections = useMapConnections(props.edges, layout, built, props.readOnly, marks);
   const pathOptions = useRef(connections.pathOptions);
   pathOptions.current = connections.pathOptions;
   const onEdgeClick = useCallback(
@@ -167,7 +244,7 @@ export function MapCanvas(props: MapCanvasProps) {
     pane: () => document.querySelector<HTMLElement>('.story-map-canvas-pane'),
     getViewport: () => flow.getViewport(),
     setViewport: (v) => void flow.setViewport(v),
-    restore: () => setNodes(builtRef.current),
+    restore: () => setNodes(culledRef.current),
     onHint: (hint) => latest.current.onHint(hint),
     hint: props.hints.resize,
   });
@@ -177,10 +254,14 @@ export function MapCanvas(props: MapCanvasProps) {
       snap: props.snap,
       display: props.display,
       connectable: connections.connectable,
-      resizeStart: () => resize.start(),
+      resizeStart: () => {
+        freeze(true);
+        resize.start();
+      },
       resizeEnd: (id, box) => {
+        freeze(false);
         if (!resize.end()) {
-          setNodes(builtRef.current);
+          setNodes(culledRef.current);
           return;
         }
         // A resize that panned the view leaves it where it panned to.
@@ -207,14 +288,26 @@ export function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow],
+    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow, freeze],
   );
 
-  const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
+  const reported = useRef<Viewport | null>(opening);
+  const viewEnded = useCallback((viewport: Viewport) => {
+    setSettled(true);
+    const was = reported.current;
+    if (was && was.x === viewport.x && was.y === viewport.y && was.zoom === viewport.zoom) return;
+    reported.current = viewport;
     setZoom(viewport.zoom);
     connections.onViewport(viewport);
     latest.current.onViewport(viewport);
   }, [connections.onViewport]);
+  const surface = useRef<HTMLDivElement>(null);
+  const wheeling = useMapWheel(surface, { scrollMode: () => latest.current.scrollMode ?? 'auto', onEnd: viewEnded });
+  // React Flow reports every view the wheel controller sets as a move's end; the controller
+  // reports its gesture's end itself.
+  const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
+    if (!wheeling.current) viewEnded(viewport);
+  }, [viewEnded, wheeling]);
 
   const hits = hitSizes(zoom, false);
   const sizes = {
@@ -226,6 +319,7 @@ export function MapCanvas(props: MapCanvasProps) {
   return (
     <NodeActionsContext.Provider value={actions}>
       <ReactFlow
+        ref={surface}
         className="story-map-canvas"
         style={sizes}
         nodes={nodes}
@@ -252,8 +346,8 @@ export function MapCanvas(props: MapCanvasProps) {
         onNodeDrag={drag.onNodeDrag}
         onNodeDragStop={drag.onNodeDragStop}
         onMoveEnd={onMoveEnd}
-        defaultViewport={layout.viewport ?? { x: 0, y: 0, zoom: 0.7 }}
-        fitView={!layout.viewport}
+        defaultViewport={opening ?? DEFAULT_VIEWPORT}
+        fitView={!opening}
         fitViewOptions={FIT_VIEW_OPTIONS}
         minZoom={ZOOM_MIN}
         maxZoom={ZOOM_MAX}
@@ -264,9 +358,13 @@ export function MapCanvas(props: MapCanvasProps) {
         elevateNodesOnSelect={false}
         onlyRenderVisibleElements
         zoomOnDoubleClick={false}
+        zoomOnScroll={false}
+        zoomOnPinch={false}
+        panOnScroll={false}
         deleteKeyCode={null}
         selectionKeyCode="Shift"
-        multiSelectionKeyCode={MULTI_SELECTION_KEYS}
+        multiSelectionKeyCode="Shift"
+        onClickCapture={onClickCapture}
         proOptions={PRO_OPTIONS}
       >
         {props.grid ? <Background gap={20} /> : null}

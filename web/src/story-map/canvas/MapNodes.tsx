@@ -44,7 +44,19 @@ function PathMarks({ steps, badge, next }: { steps: string | null; badge: string
   );
 }
 
-export const CardNode = memo(function CardNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
+type DrawnProps = Pick<NodeProps<Node<MapNodeData>>, 'id' | 'data' | 'selected' | 'width' | 'height'>;
+
+// React Flow hands its node components the node's place and drag state too, which change on every
+// frame of a drag; what is drawn depends on none of them.
+export function CardNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
+  return <DrawnCard id={id} data={data} selected={selected} width={width} height={height} />;
+}
+
+export function FrameNode({ id, data, selected, width, height }: NodeProps<Node<MapNodeData>>) {
+  return <DrawnFrame id={id} data={data} selected={selected} width={width} height={height} />;
+}
+
+const DrawnCard = memo(function DrawnCard({ id, data, selected, width, height }: DrawnProps) {
   const { t } = useTranslation();
   const compact = useStore(compactSelector);
   const actions = useNodeActions();
@@ -122,7 +134,7 @@ export const CardNode = memo(function CardNode({ id, data, selected, width, heig
   );
 });
 
-export const FrameNode = memo(function FrameNode({ id, data, selected }: NodeProps<Node<MapNodeData>>) {
+const DrawnFrame = memo(function DrawnFrame({ id, data, selected }: DrawnProps) {
   const { t } = useTranslation();
   const actions = useNodeActions();
   const resizable = data.kind !== 'group' && !data.node.collapsed;

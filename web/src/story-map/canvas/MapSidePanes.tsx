@@ -1,5 +1,6 @@
-// The panes beside the canvas: the Sets panel, the linear view, and the card editor on the map.
-import { useMemo, useState } from 'react';
+// The panes beside the canvas: the story panels, the Sets panel and the linear view, all placed by
+// the map's one panel layout, and the card editor on the map.
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import { invoke, saveFileDialog, writeClipboardText } from '../../bridge';
@@ -24,6 +25,9 @@ import type { StoryMapStore } from '../store/storyMapStore';
 import { cardTitle } from './mapNodes';
 import type { MapSelectionStore } from './selectionStore';
 import { useMapExportCommands } from './exportCommands';
+import { usePanelLayout } from '../panels/usePanelLayout';
+import { shownView } from '../story-tools/panelLayout';
+import { publishShownPanels } from '../panels/panelRoom';
 
 export interface MapSidePanesProps {
   store: StoryMapStore;
@@ -68,7 +72,24 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
   const pathStore = useStoryPathStore() ?? ownPath;
   const pathCards = useStore(pathStore, (s) => s.shown?.path.cardIds ?? null);
   const sets = layout.savedSelections ?? [];
-  const view = layout.preferences?.view;
+  const switched = layout.preferences?.view;
+  const fullWidth = layout.preferences?.fullWidth ?? null;
+  const view = useMemo(() => (switched ? shownView(switched, fullWidth) : undefined), [switched, fullWidth]);
+  // The panels share the map's own width, which the window's other panes narrow.
+  const probe = useRef<HTMLSpanElement>(null);
+  const [mainWidth, setMainWidth] = useState(() => window.innerWidth);
+  useLayoutEffect(() => {
+    const main = probe.current?.parentElement;
+    if (!main) return;
+    const measure = () => setMainWidth(main.clientWidth || window.innerWidth);
+    measure();
+    if (typeof ResizeObserver === 'undefined') return;
+    const observer = new ResizeObserver(measure);
+    observer.observe(main);
+    return () => observer.disconnect();
+  }, []);
+  const placed = usePanelLayout(view, useMemo(() => ({ width: mainWidth }), [mainWidth]));
+  useEffect(() => publishShownPanels(placed.keys()), [placed]);
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = ids.filter((id) => cardIds.has(id));
   const setCards = readingSet && sets.some((s) => s.id === readingSet) ? readingCards(sets, [readingSet]) : null;
@@ -131,6 +152,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
 
   return (
     <>
+      <span ref={probe} hidden />
       {ordering ? <SetOrderDialog store={store} session={session} setId={ordering} onClose={() => setOrdering(null)} /> : null}
       {editing && editingNode && editingCard ? (
         <div className="story-map-editor-layer">
@@ -165,17 +187,19 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
         onEditProse={(id) => {
           setReadingSet(null);
           selection.getState().select([id]);
-          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, fullWidth: null, view: { ...p.view, reader: true } }));
           setProseEdit((last) => ({ id, serial: (last?.serial ?? 0) + 1 }));
         }}
+        view={view}
+        placed={placed}
         onCueChosen={(cue) => {
           setReadingSet(null);
           setCueJump((last) => ({ cardId: cue.cardId, kind: cue.kind, type: cue.type, text: cue.text, ordinal: cue.ordinal, serial: (last?.serial ?? 0) + 1 }));
-          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+          if (view?.reader === false) store.updatePreferences((p) => ({ ...p, fullWidth: null, view: { ...p.view, reader: true } }));
         }}
       />
-      {view?.selections ? (
-        <aside className="story-map-side story-map-sets-pane">
+      {view?.selections && placed.has('selections') ? (
+        <aside className="story-map-side story-map-sets-pane" style={{ width: placed.get('selections') }}>
           <SetsPanel
             sets={sets}
             selectedCards={selectedCards}
@@ -185,7 +209,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
             onRead={(id) => {
               setReadingSet(id);
               selection.getState().select(readingCards(sets, [id]), true);
-              if (!view.reader) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
+              if (!switched?.reader) store.updatePreferences((p) => ({ ...p, view: { ...p.view, reader: true } }));
             }}
             onSelectCards={(list, mode) => {
               const now = selection.getState().ids;
@@ -199,8 +223,17 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
           />
         </aside>
       ) : null}
-      {view?.reader !== false ? (
-        <aside className="story-map-side story-map-reader-pane" data-reader-scroll="" style={layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined}>
+      {view?.reader !== false && placed.has('reader') ? (
+        <aside
+          className="story-map-side story-map-reader-pane"
+          data-reader-scroll=""
+          style={{
+            ...(layout.preferences ? typographyStyle(layout.preferences.readerTypography) : undefined),
+            width: placed.get('reader'),
+            // Without the canvas the linear view takes the rest of the window.
+            flex: view?.canvas === false ? '1 1 auto' : undefined,
+          }}
+        >
           <LinearView
             boards={boards}
             settings={settings}

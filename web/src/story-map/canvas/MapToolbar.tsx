@@ -5,13 +5,14 @@ import { useStoryMapState } from '../store/StoryMapProvider';
 import type { Board, DocumentSettings } from '../../document';
 import { DisplayMenu } from './DisplayMenu';
 import { ToolbarMenu, type ToolbarMenuEntry } from '../../ui';
-import type { MapViewSwitches } from '../model/preferences';
+import { SCROLL_MODES, type MapViewSwitches } from '../model/preferences';
 import type { StoryMapLayout } from '../model/types';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
 import { BoardsMenu } from './BoardsMenu';
 import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
+import { askForRoom } from '../panels/panelRoom';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -39,7 +40,9 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
     id: key,
     label,
     checked: !!view?.[key],
-    onSelect: () => store.updatePreferences((p) => togglePane(p, key)),
+    onSelect: () => {
+      if (!askForRoom(layout.preferences?.view, layout.preferences?.fullWidth, key)) store.updatePreferences((p) => togglePane(p, key));
+    },
   });
   return (
     <div className="story-map-toolbar" role="toolbar" aria-label={t('storyMap.canvas.toolbar')}>
@@ -63,6 +66,13 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           toggle('minimap', t('storyMap.canvas.minimap')),
           toggle('activeBoardOnly', t('storyMap.canvas.activeBoardOnly')),
           toggle('autoFitBoard', t(view?.activeBoardOnly ? 'storyMap.canvas.autoFitBoard' : 'storyMap.canvas.autoFitBoards')),
+          'separator' as const,
+          ...SCROLL_MODES.map((mode) => ({
+            id: `scroll-${mode}`,
+            label: t(`storyMap.canvas.scrollModes.${mode}`),
+            checked: (view?.scrollMode ?? 'auto') === mode,
+            onSelect: () => store.updatePreferences((p) => ({ ...p, view: { ...p.view, scrollMode: mode } })),
+          })),
           'separator' as const,
           ...MARQUEE_MODES.map((mode) => ({
             id: `marquee-${mode}`,

@@ -44,6 +44,8 @@ import { MapContextMenu, openSelectionMenu } from './MapContextMenu';
 import { useMapSelectionCommands } from './selectionCommands';
 import { ConfirmDialog } from '../../ui';
 import { createStoryPath, StoryPathContext } from '../reader/storyPathStore';
+import { useSteadyLayout } from './steadyLayout';
+import { shownView } from '../story-tools/panelLayout';
 import './canvas.css';
 
 export interface StoryMapViewProps {
@@ -85,7 +87,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
-  const layout = state?.layout ?? null;
+  // A moved view changes only the layout's viewport, which the canvas keeps itself.
+  const layout = useSteadyLayout(state?.layout ?? null);
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
@@ -202,7 +205,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const edgeActions = useRef<((edgeId: string) => EdgeToolActions | null) | null>(null);
 
   if (!store || !state || state.loading || !layout) return <StoryMapStatus store={store} />;
-  const view = preferences?.view;
+  const view = preferences ? shownView(preferences.view, preferences.fullWidth) : undefined;
   const nodeTypographyStyle = preferences ? typographyStyle(preferences.nodeTypography) : undefined;
   return (
     <MapEdgeStoreContext.Provider value={edgeStore}>
@@ -241,6 +244,9 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   handleSize={settings.storyMapAppearance?.handleSize ?? 16}
                 marqueeMode={preferences?.marqueeMode ?? 'directional'}
                 revealRef={revealRef}
+                scrollMode={view?.scrollMode ?? 'auto'}
+                initialViewport={store.layout?.viewport ?? null}
+                editing={editing}
                 />
                 </NodeDisplayProvider>
                 <AutoFitBoards layout={layout} enabled={!!view?.autoFitBoard} activeBoardId={view?.activeBoardOnly ? activeBoardId : null} onFitted={(v) => store.updateViewport(v)} />

@@ -15,7 +15,9 @@ import { duplicateOnMap, pasteOnMap } from './copyCards';
 import { HEADER_MODES, headerModeChanges, withHeaderMode } from './headerModes';
 import { boundsOf, directionalPoint, MARQUEE_MODES, type Direction } from './interaction';
 import { viewCommands } from './viewCommands';
-import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
+import { toggleFullWidth, togglePane, type PaneSwitch } from '../story-tools/panelLayout';
+import { SCROLL_MODES } from '../model/preferences';
+import { askForRoom } from '../panels/panelRoom';
 
 const ARROWS: Record<string, Direction> = {
   ArrowLeft: { dx: -1, dy: 0 },
@@ -33,6 +35,11 @@ const PANE_TOGGLES: { id: string; pane: PaneSwitch; title: string; shortcut: Par
   { id: 'sets', pane: 'selections', title: 'storyMap.sets.title', shortcut: 'storyMapToggleSets' },
   { id: 'canvas', pane: 'canvas', title: 'storyMap.canvas.canvas', shortcut: 'storyMapToggleCanvas' },
   { id: 'linear', pane: 'reader', title: 'storyMap.reader.title', shortcut: 'storyMapToggleReader' },
+];
+
+const FULL_WIDTH: { id: string; pane: 'canvas' | 'reader'; shortcut: Parameters<typeof matchesShortcut>[1] }[] = [
+  { id: 'storyMap.expandCanvas', pane: 'canvas', shortcut: 'storyMapExpandCanvas' },
+  { id: 'storyMap.expandReader', pane: 'reader', shortcut: 'storyMapExpandReader' },
 ];
 
 const DIRECTIONS: Record<string, Direction> = { left: ARROWS.ArrowLeft!, right: ARROWS.ArrowRight!, up: ARROWS.ArrowUp!, down: ARROWS.ArrowDown! };
@@ -159,7 +166,17 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
     if (!store || !layout) return;
     void pasteOnMap(store, session, point ?? viewCentre(layout.viewport)).then((ids) => ids.length > 0 && selection.getState().select(ids));
   };
-  const toggleView = (key: PaneSwitch) => latest.current.store?.updatePreferences((p) => togglePane(p, key));
+  const toggleView = (key: PaneSwitch) => {
+    const preferences = latest.current.store?.layout?.preferences;
+    if (!askForRoom(preferences?.view, preferences?.fullWidth, key)) latest.current.store?.updatePreferences((p) => togglePane(p, key));
+  };
+  const expand = (pane: 'canvas' | 'reader') => latest.current.store?.updatePreferences((p) => toggleFullWidth(p, pane));
+  const leaveFullWidth = (): boolean => {
+    const store = latest.current.store;
+    if (!store?.layout?.preferences?.fullWidth) return false;
+    store.updatePreferences((p) => ({ ...p, fullWidth: null }));
+    return true;
+  };
 
   useCommandContribution('storyMap', (ctx) => {
     const { store, plan } = latest.current;
@@ -258,6 +275,21 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         run: () => void fitContentToFull(),
       },
       { id: 'storyMap.fitAreas', title: ctx.t('storyMap.commands.fitAreas'), section: 'storyMap', keys: ['Shift+F'], isAvailable: () => !!store?.layout, run: fit },
+      ...FULL_WIDTH.map(({ id, pane, shortcut }) => ({
+        id,
+        title: ctx.t(`storyMap.commands.${id.slice('storyMap.'.length)}`),
+        section: 'storyMap' as const,
+        keys: [shortcutLabel(ctx.t, shortcut)],
+        isAvailable: () => !!store?.layout,
+        run: () => expand(pane),
+      })),
+      {
+        id: 'storyMap.restoreLayout',
+        title: ctx.t('storyMap.commands.restoreLayout'),
+        section: 'storyMap',
+        isAvailable: () => true,
+        run: () => void leaveFullWidth(),
+      },
       ...PANE_TOGGLES.map(({ id, pane, title, shortcut }) => ({
         id: `storyMap.toggle.${id}`,
         title: ctx.t(title),
@@ -265,6 +297,13 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         keys: [shortcutLabel(ctx.t, shortcut)],
         isAvailable: () => true,
         run: () => toggleView(pane),
+      })),
+      ...SCROLL_MODES.map((mode) => ({
+        id: `storyMap.scrollMode.${mode}`,
+        title: ctx.t('storyMap.commands.scrollMode', { mode: ctx.t(`storyMap.canvas.scrollModes.${mode}`) }),
+        section: 'storyMap' as const,
+        isAvailable: () => !!store?.layout && (store.layout.preferences?.view.scrollMode ?? 'auto') !== mode,
+        run: () => latest.current.store?.updatePreferences((p) => ({ ...p, view: { ...p.view, scrollMode: mode } })),
       })),
       ...MARQUEE_MODES.map((mode) => ({
         id: `storyMap.marqueeMode.${mode}`,
@@ -322,7 +361,12 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
       if (pending && event.key !== 'Alt' && event.key !== 'Shift') cancel();
       if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
       const store = latest.current.store;
-      if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
+      const full = FULL_WIDTH.find((f) => matchesShortcut(event, f.shortcut));
+      // Escape closes an open menu first (the menu takes it), then leaves full width.
+      if (event.key === 'Escape') {
+        if (event.defaultPrevented || document.querySelector('[role="menu"]') || !leaveFullWidth()) return;
+      } else if (full) expand(full.pane);
+      else if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
       else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);
       else if (matchesShortcut(event, 'storyMapFitAreas')) fit();
       else if (matchesShortcut(event, 'storyMapAddSelectionToSet')) latest.current.onAddToSet();

@@ -51,6 +51,7 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
   const shown = useMemo(() => new Set(nodes.map((n) => n.id)), [nodes]);
   const cache = useRef(new Map<MapEdge, { selected: boolean; path: MapEdgeData['path']; edge: Edge<MapEdgeData> }>());
   const pathEdges = useMemo(() => edgeMarks(marks, all), [marks, all]);
+  const lastEdges = useRef<Edge<MapEdgeData>[]>([]);
 
   const edges = useMemo(() => {
     const selected = new Set(selectedIds);
@@ -77,6 +78,10 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
       out.push(edge);
     }
     cache.current = next;
+    // The same edges as before keep their array: the canvas's handed nodes follow it.
+    const last = lastEdges.current;
+    if (last.length === out.length && last.every((edge, i) => edge === out[i])) return last;
+    lastEdges.current = out;
     return out;
   }, [all, grid, view, shown, selectedIds, pathEdges]);
 

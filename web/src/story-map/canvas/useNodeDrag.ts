@@ -14,6 +14,8 @@ export interface NodeDragOptions {
   onLayout(next: StoryMapLayout, recordUndo: boolean): void;
   onDuplicate(ids: string[], offset: { x: number; y: number }): void;
   onHint(hint: string | null): void;
+  /** A drag started (true) or ended either way (false). */
+  onActive?(active: boolean): void;
   hints: { drag: string; duplicate: string };
 }
 
@@ -34,6 +36,7 @@ export function useNodeDrag(options: NodeDragOptions) {
     starts.current = new Map(dragged.map((n) => [n.id, { ...n.position }]));
     cancelled.current = false;
     duplicating.current = event.altKey;
+    latest.current.onActive?.(true);
     setGhosts(dragged.filter((n) => layout.nodes[n.id]).map((n) => ({ id: n.id, ...absoluteRect(layout.nodes, n.id) })));
     latest.current.onHint(event.altKey ? latest.current.hints.duplicate : latest.current.hints.drag);
   }, []);
@@ -48,6 +51,7 @@ export function useNodeDrag(options: NodeDragOptions) {
     const o = latest.current;
     setGhosts(null);
     o.onHint(null);
+    o.onActive?.(false);
     if (cancelled.current) {
       cancelled.current = false;
       o.restore();
@@ -80,6 +84,7 @@ export function useNodeDrag(options: NodeDragOptions) {
       event.stopPropagation();
       cancelled.current = true;
       setGhosts(null);
+      latest.current.onActive?.(false);
       latest.current.onHint(null);
       latest.current.restore();
       // React Flow's drag ends on the pointer's release; a release now ends it where it is,

@@ -1,7 +1,8 @@
 // The map's view preferences and the rules that bring any stored value into their ranges.
 import { isRecord } from './ids';
 
-export type ScrollMode = 'auto' | 'pan' | 'zoom';
+export const SCROLL_MODES = ['auto', 'pan', 'zoom'] as const;
+export type ScrollMode = (typeof SCROLL_MODES)[number];
 
 export interface MapViewSwitches {
   canvas: boolean;

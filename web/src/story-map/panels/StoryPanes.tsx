@@ -1,6 +1,7 @@
 // The story panels beside the canvas: Story Health, the Inspector, the Library and the Cues
-// list, each at its stored width, their changes run as story commands on the map.
-import { useLayoutEffect, useMemo, useRef, useState } from 'react';
+// list, each at the width the map's panel layout gives it, their changes run as story commands on
+// the map.
+import { useMemo } from 'react';
 import { useStore } from 'zustand';
 import type { Board } from '../../document';
 import type { DocumentSession } from '../../document-state';
@@ -10,9 +11,9 @@ import type { NarrativeAnalysis } from '../../story';
 import { selectedCardsOf, type SelectionAnalysis } from '../canvas/useSelectionAnalysis';
 import type { MapSelectionStore } from '../canvas/selectionStore';
 import type { StoryMapLayout } from '../model/types';
+import type { MapViewSwitches } from '../model/preferences';
 import type { StoryMapStore } from '../store/storyMapStore';
 import { PANEL_SPECS, readPanelWidth, type MapPanel } from '../story-tools/panelLayout';
-import { usePanelLayout } from './usePanelLayout';
 import { shownBoardIds } from '../canvas/boardVisibility';
 import { runOnMap } from '../story-tools/storyToolCommands';
 import { isIncludedBoard } from '../commands';
@@ -41,9 +42,11 @@ export interface StoryPanesProps {
   onEditSource?(id: string): void;
   /** A cue chosen in the Cues panel, after its card was selected. */
   onCueChosen(cue: CueEntry): void;
+  /** The panes shown (full width taken into account). */
+  view: MapViewSwitches | undefined;
+  /** Panel → width of the panels the window has room for. */
+  placed: ReadonlyMap<MapPanel, number>;
 }
-
-const STORY_PANELS: MapPanel[] = ['outline', 'inspector', 'library', 'cues'];
 
 function storedWidth(panel: MapPanel): number {
   try {
@@ -53,30 +56,11 @@ function storedWidth(panel: MapPanel): number {
   }
 }
 
-export function StoryPanes({ store, session, layout, boards, selection, analysis, selectionAnalysis, healthOpen, onHealthOpen, onEditProse, onEditSource, onCueChosen }: StoryPanesProps) {
+export function StoryPanes({ store, session, layout, boards, selection, analysis, selectionAnalysis, healthOpen, onHealthOpen, onEditProse, onEditSource, onCueChosen, view, placed }: StoryPanesProps) {
   const ids = useStore(selection, (s) => s.ids);
   const readOnly = useStore(session.store, (s) => s.readOnly || s.fileConflict !== null);
   const settings = useStore(session.store, (s) => s.settings);
   const activeBoard = useStore(session.store, (s) => s.activeBoard);
-  const view = layout.preferences?.view;
-  // The reader and Sets panes keep their own sizing; the story panels share what they leave.
-  const probe = useRef<HTMLSpanElement>(null);
-  const [room, setRoom] = useState(() => window.innerWidth);
-  useLayoutEffect(() => {
-    const main = probe.current?.parentElement;
-    if (!main) return;
-    const measure = () => {
-      let width = main.clientWidth;
-      for (const el of main.querySelectorAll<HTMLElement>(':scope > .story-map-reader-pane, :scope > .story-map-sets-pane')) width -= el.offsetWidth;
-      setRoom(width);
-    };
-    measure();
-    if (typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(measure);
-    observer.observe(main);
-    return () => observer.disconnect();
-  }, [view?.reader, view?.selections]);
-  const placed = usePanelLayout(view, useMemo(() => ({ width: room, panels: STORY_PANELS }), [room]));
   const selectedCards = useMemo(() => selectedCardsOf(ids, boards), [ids, boards]);
   // What the map draws: with "Only show active board" that board alone.
   const shownActive = view?.activeBoardOnly ? (boards[activeBoard]?.id ?? null) : null;
@@ -98,7 +82,6 @@ export function StoryPanes({ store, session, layout, boards, selection, analysis
   );
   return (
     <>
-      <span ref={probe} hidden />
       {view?.outline && placed.has('outline')
         ? pane('outline', <MapOutline session={session} store={store} boards={boards} selection={selection} visibleBoardIds={visibleBoardList} onClose={() => hide('outline')} />)
         : null}

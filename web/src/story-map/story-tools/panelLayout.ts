@@ -129,3 +129,18 @@ export function togglePane<P extends { fullWidth: null | 'canvas' | 'reader'; vi
   if (pane === 'reader' && !view.reader && !view.canvas) view.canvas = true;
   return { ...preferences, view };
 }
+
+export type FullWidth = null | 'canvas' | 'reader';
+
+/** The panes shown: in full width only that pane, else the view as switched. */
+export function shownView<V extends Record<PaneSwitch, boolean>>(view: V, fullWidth: FullWidth): V {
+  if (fullWidth === null) return view;
+  const out = { ...view };
+  for (const pane of ['outline', 'inspector', 'library', 'reader', 'selections', 'cues', 'canvas'] as const) out[pane] = pane === fullWidth;
+  return out;
+}
+
+/** Full width for `pane`, or back to the previous layout when it already has it. */
+export function toggleFullWidth<P extends { fullWidth: FullWidth }>(preferences: P, pane: 'canvas' | 'reader'): P {
+  return { ...preferences, fullWidth: preferences.fullWidth === pane ? null : pane };
+}

@@ -1,0 +1,103 @@
+import { act, fireEvent, render } from '@testing-library/react';
+import { ReactFlowProvider, useReactFlow, type ReactFlowInstance } from '@xyflow/react';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
+import { idOf, layoutOf, parsed, TWO_COLUMNS } from '../arrange/testDocument';
+import type { ScrollMode } from '../model/preferences';
+import { documentWalk, type WalkEntry } from '../model/walk';
+import { createMapEdges } from './edgeStore';
+import { MapCanvas } from './MapCanvas';
+import { createMapSelection } from './selectionStore';
+
+beforeAll(() => {
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  } as unknown as typeof ResizeObserver;
+});
+
+const doc = parsed(TWO_COLUMNS);
+const id = (text: string) => idOf(doc.boards, text);
+
+function renderCanvas(scrollMode: ScrollMode = 'auto') {
+  const layout = { ...layoutOf(doc), viewport: { x: 0, y: 0, zoom: 0.5 } };
+  const walk = new Map<string, WalkEntry>(documentWalk(doc.boards).map((e) => [e.id, e]));
+  const selection = createMapSelection();
+  const onViewport = vi.fn();
+  let flow: ReactFlowInstance | null = null;
+  function Grab() {
+    flow = useReactFlow();
+    return null;
+  }
+  const noop = () => {};
+  const view = render(
+    <ReactFlowProvider>
+      <Grab />
+      <MapCanvas
+        layout={layout}
+        walk={walk}
+        storyTypes={new Map()}
+        selection={selection}
+        activeBoardId={null}
+        grid={false}
+        snap={false}
+        minimap={false}
+        readOnly={false}
+        onLayout={noop}
+        onViewport={onViewport}
+        onOpenEditor={noop}
+        onHint={noop}
+        hints={{ drag: '', duplicate: '', resize: '' }}
+        onDuplicate={noop}
+        display={{}}
+        edges={createMapEdges()}
+        choiceOptions={new Map()}
+        handleSize={16}
+        marqueeMode="directional"
+        scrollMode={scrollMode}
+      />
+    </ReactFlowProvider>,
+  );
+  const node = (text: string) => view.container.querySelector(`.react-flow__node[data-id="${id(text)}"]`)!;
+  const surface = view.container.querySelector('.react-flow')!;
+  return { selection, node, surface, viewport: () => flow!.getViewport(), onViewport };
+}
+
+const gestureEnd = () => act(() => new Promise((resolve) => setTimeout(resolve, 250)));
+
+describe('clicks on map nodes', () => {
+  it.each([
+    ['a click replaces the selection', ['Opening', 'Return'], 'Meeting', {}, ['Meeting']],
+    ['Shift adds to it', ['Opening'], 'Meeting', { shiftKey: true }, ['Opening', 'Meeting']],
+    ['Shift on a selected card keeps it', ['Opening', 'Meeting'], 'Meeting', { shiftKey: true }, ['Opening', 'Meeting']],
+    ['Ctrl removes from it', ['Opening', 'Meeting'], 'Opening', { ctrlKey: true }, ['Meeting']],
+    ['Ctrl on a card of a selected column leaves the column’s other cards', ['Act One'], 'Storm', { ctrlKey: true }, ['Opening', 'Meeting']],
+  ] as const)('%s', (_name, before, clicked, keys, after) => {
+    const { selection, node } = renderCanvas();
+    act(() => selection.getState().select(before.map(id)));
+    fireEvent.click(node(clicked), keys);
+    expect(selection.getState().ids).toEqual(after.map(id));
+    // React Flow draws what the map selected.
+    const drawn = [...document.querySelectorAll('.react-flow__node.selected')].map((n) => n.getAttribute('data-id'));
+    expect(drawn.sort()).toEqual(after.map(id).sort());
+  });
+});
+
+describe('the wheel on the canvas', () => {
+  it.each([
+    ['Ctrl-wheel zooms about the pointer', 'auto', { deltaY: -100, ctrlKey: true }, 'zoom'],
+    ['a pixel wheel without a known device pans', 'auto', { deltaY: 30 }, 'pan'],
+    ['"Always zoom" zooms', 'zoom', { deltaY: -100 }, 'zoom'],
+    ['"Always pan" pans a notch', 'pan', { deltaY: 120, deltaMode: 0 }, 'pan'],
+  ] as const)('%s', async (_name, mode, wheel, expected) => {
+    const { surface, viewport, onViewport } = renderCanvas(mode);
+    fireEvent.wheel(surface.querySelector('.react-flow__pane')!, { clientX: 0, clientY: 0, ...wheel });
+    await gestureEnd();
+    const now = viewport();
+    if (expected === 'zoom') expect(now.zoom).toBeGreaterThan(0.5);
+    else expect(now).toEqual({ x: 0, y: -wheel.deltaY, zoom: 0.5 });
+    // The gesture's end is reported once, with where it ended.
+    expect(onViewport).toHaveBeenCalledTimes(1);
+    expect(onViewport).toHaveBeenLastCalledWith(now);
+  });
+});
