@@ -3,7 +3,7 @@ import { useCommandContribution } from '../../command-palette/contributions';
 import { analyse } from '../../story-map/commands/work';
 import { showToast } from '../../workspace/toasts';
 import { askSubjects, subjectRefusal, subjectRequest, type MapReading } from '../story/mapAskSubjects';
-import { withMapLayout, type MapLayoutSource } from '../story/mapLayoutHooks';
+import { storyRequestOnMap, withMapLayout, type MapLayoutSource } from '../story/mapLayoutHooks';
 import { mapDraftRequest, mapStoryRequest, storyIntentsFor } from '../story/mapStoryRequest';
 import { mapAskRequest, mapEditRequest, mapRewriteRequest, mapScope, mapScopeLabel } from './mapRequests';
 import type { AiRequest } from './requests';
@@ -50,7 +50,10 @@ export function useMapAiCommands(selectedIds: () => readonly string[], previewin
           entry(`storyMap.ai.${intent}`, ctx.t(`ai.mapMenu.actions.${intent}`), () => {
             const made = mapStoryRequest(ctx.state.boards, selected, scope, intent, label, analysis.health.issues);
             if ('refusal' in made) void showToast(ctx.t(made.refusal));
-            else store.open(held({ ...made.request, instruction: ctx.t(`ai.structural.${intent}Hint`) }), { baseline: ctx.state });
+            else {
+              const request = { ...made.request, instruction: ctx.t(`ai.structural.${intent}Hint`) };
+              store.open(map ? storyRequestOnMap(request, map, (again) => store.open(again)) : request, { baseline: ctx.state });
+            }
           }),
         ),
       ];

@@ -176,6 +176,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   }, [registerLeave]);
 
   const storyPointActions = useStoryToolCommands({ store, session, selection });
+  // An AI story proposal handed back for the review of pending moves: reopened once they are applied.
+  const afterReview = useRef<(() => void) | null>(null);
   const analysisRef = useRef(analysis);
   analysisRef.current = analysis;
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
@@ -185,6 +187,10 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     select: (ids) => selection.getState().select(ids),
     reveal: revealOnMap,
     reading: () => mapReading(reader.getState().shown, analysisRef.current),
+    reviewStructure: (then) => {
+      afterReview.current = then;
+      setReview('review');
+    },
   });
   const pointActions = useMapCommands({
     store,
@@ -311,14 +317,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             error={plan.error}
             health={analysis.analysis?.health ?? null}
             leaving={review === 'leaving'}
-            onCancel={() => setReview(null)}
+            onCancel={() => {
+              afterReview.current = null;
+              setReview(null);
+            }}
             onApply={() => {
               const done = apply();
               const wasLeaving = review === 'leaving';
+              const reopen = afterReview.current;
+              afterReview.current = null;
               setReview(null);
               if (done && wasLeaving) leave();
+              else if (done) reopen?.();
             }}
             onKeepAndLeave={() => {
+              afterReview.current = null;
               setReview(null);
               leave();
             }}
