@@ -12,6 +12,7 @@ import { MARQUEE_MODES } from './interaction';
 import type { TypographySurface } from './TypographyDialog';
 import { BoardsMenu } from './BoardsMenu';
 import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
+import { useAiWorkspaceEntry } from '../../ai/workspace/MapAiToolbar';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -29,6 +30,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
   const { t } = useTranslation();
   const state = useStoryMapState(store);
   const view = layout.preferences?.view;
+  const aiWorkspace = useAiWorkspaceEntry();
   const toggle = (key: keyof Omit<MapViewSwitches, 'scrollMode'>, label: string): ToolbarMenuEntry => ({
     id: key,
     label,
@@ -53,6 +55,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           pane('reader', t('storyMap.reader.title')),
           pane('selections', t('storyMap.sets.title')),
           pane('cues', t('storyPanels.cues.title')),
+          ...(aiWorkspace ? (['separator', aiWorkspace] as const) : []),
         ]}
       />
       <ToolbarMenu

@@ -28,6 +28,7 @@ import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
+import { MapAiMenu, useAiDockTarget } from '../../ai/workspace/MapAiToolbar';
 import { createReaderTrail } from '../reader/readerTrail';
 import { mapReading } from './mapReading';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
@@ -85,6 +86,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
+  const aiDock = useAiDockTarget();
   const layout = state?.layout ?? null;
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
@@ -213,11 +215,11 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   return (
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <StoryPathContext.Provider value={pathStore}>
-      <div className="story-map-view" data-story-map-view="">
+      <div className="story-map-view" data-story-map-view="" ref={aiDock}>
         <StoryMapStatus store={store} />
         <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
           settings={settings}
-          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} />}
+          extra={<><DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} /><MapAiMenu session={session} /></>}
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
