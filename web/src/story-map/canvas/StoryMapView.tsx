@@ -182,6 +182,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const afterReview = useRef<(() => void) | null>(null);
   const analysisRef = useRef(analysis);
   analysisRef.current = analysis;
+  const selectionAnalysisRef = useRef(selectionAnalysis);
+  selectionAnalysisRef.current = selectionAnalysis;
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
     layout: () => store?.layout ?? null,
     boards: () => session.getState().boards,
@@ -189,6 +191,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     select: (ids) => selection.getState().select(ids),
     reveal: revealOnMap,
     reading: () => mapReading(reader.getState().shown, analysisRef.current),
+    selectionAnalysis: () => selectionAnalysisRef.current,
     reviewStructure: (then) => {
       afterReview.current = then;
       setReview('review');
