@@ -1,6 +1,6 @@
 // What a request sent and what came back: the model, the budget, the messages word for word and
 // the token counts. Keys never appear here: they stay in the keyring and are not in the messages.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { OutputBudgetControl } from '../budget/OutputBudgetControl';
 import { estimateCost, type CostMode } from '../budget/cost';
@@ -20,7 +20,7 @@ export interface RequestDetailsProps {
   onToggle: (open: boolean) => void;
 }
 
-export function RequestDetails({ generation, snapshot, sent, connection, costMode, open, onToggle }: RequestDetailsProps) {
+function RequestDetailsView({ generation, snapshot, sent, connection, costMode, open, onToggle }: RequestDetailsProps) {
   const { t, i18n } = useTranslation();
   const [storageError, setStorageError] = useState(false);
   const [showMessages, setShowMessages] = useState(false);
@@ -63,3 +63,6 @@ export function RequestDetails({ generation, snapshot, sent, connection, costMod
     </details>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const RequestDetails = memo(RequestDetailsView);

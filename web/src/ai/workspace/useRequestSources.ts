@@ -5,7 +5,7 @@
 // instruction a moment later (a deferred value) and their texts are kept per document state and
 // scope: only the few sources that read the instruction are built again while typing. Running
 // resolves them from the instruction as it is at that moment.
-import { useCallback, useDeferredValue, useMemo, useState } from 'react';
+import { useCallback, useDeferredValue, useMemo, useRef, useState } from 'react';
 import type { DocumentSettings } from '../../document';
 import { previewSnapshot, type RequestSnapshot } from '../budget/snapshot';
 import type { AiConnection } from '../connections/store';
@@ -86,23 +86,19 @@ export function useRequestSources(
     },
     [shown, shownKey, included, operation, index, settings, texts, choice],
   );
-  const edit = (change: (next: Set<string>) => void) =>
-    setChoice((current) => {
-      const next = new Set(current ?? defaults.map((s) => s.id));
-      change(next);
-      return next;
-    });
-  return {
-    defaults,
-    optional,
-    selected,
-    included,
-    warnings,
-    preview,
-    scope: shown,
-    includedFor,
-    toggle: (id) => edit((next) => (next.has(id) ? next.delete(id) : next.add(id))),
-    add: (ids) => edit((next) => ids.forEach((id) => next.add(id))),
-    resetChoice: () => setChoice(null),
-  };
+  const defaultsRef = useRef(defaults);
+  defaultsRef.current = defaults;
+  const edit = useCallback(
+    (change: (next: Set<string>) => void) =>
+      setChoice((current) => {
+        const next = new Set(current ?? defaultsRef.current.map((s) => s.id));
+        change(next);
+        return next;
+      }),
+    [],
+  );
+  const toggle = useCallback((id: string) => edit((next) => (next.has(id) ? next.delete(id) : next.add(id))), [edit]);
+  const add = useCallback((ids: readonly string[]) => edit((next) => ids.forEach((id) => next.add(id))), [edit]);
+  const resetChoice = useCallback(() => setChoice(null), []);
+  return { defaults, optional, selected, included, warnings, preview, scope: shown, includedFor, toggle, add, resetChoice };
 }
