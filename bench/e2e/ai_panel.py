@@ -69,7 +69,7 @@ WATCH_STREAM = """
         // Channel messages that queued up while the page was busy come as one array.
         for (const m of Array.isArray(parsed) ? parsed : [parsed]) {
             if (m.kind === 'channel' && m.payload && m.payload.type === 'delta') s.channel.push(performance.now());
-            if (m.kind === 'channel' && m.payload && m.payload.type !== 'delta' && m.payload.type !== 'usage') s.done = true;
+            if (m.kind === 'channel' && m.payload && (m.payload.type === 'done' || m.payload.type === 'error')) s.done = true;
         }
         return receive(message);
     };
@@ -164,8 +164,8 @@ def paced_rates(app):
     app.wait_for(CHOOSE_CONNECTION, 30, REQUEST, "paced")
     s = watched_stream(app)
     channel = s["channel"]
-    if len(channel) < 2:
-        raise SystemExit("the paced generation sent no deltas to the page")
+    if len(channel) < 2 or channel[-1] <= channel[0]:
+        raise SystemExit("the paced generation did not reach the page as a stream")
     received = (len(channel) - 1) / ((channel[-1] - channel[0]) / 1000)
     # What the preview showed from the first delta until the stream ended.
     shown = [(at, words) for at, words in s["shown"] if at >= channel[0]]
