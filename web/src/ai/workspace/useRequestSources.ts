@@ -58,6 +58,16 @@ export function resolveSources(operation: AiOperation, scope: AiScope, index: St
   };
 }
 
+const shownAs = (s: ContextSource) => JSON.stringify([s.id, s.label, s.kind, s.required, s.role ?? null, s.ui ?? null]);
+
+/** The earlier list while every source in it shows the same. */
+function useSameShown(list: ContextSource[]): ContextSource[] {
+  const kept = useRef<{ key: string; list: ContextSource[] } | null>(null);
+  const key = list.map(shownAs).join('\n');
+  if (kept.current?.key !== key) kept.current = { key, list };
+  return kept.current.list;
+}
+
 export function useRequestSources(
   operation: AiOperation,
   scope: AiScope,
@@ -70,9 +80,12 @@ export function useRequestSources(
   const shownKey = useMemo(() => scopeWithoutInstruction(shown), [shown]);
   // eslint-disable-next-line react-hooks/exhaustive-deps
   const texts = useMemo(() => ({}), [operation, index, settings, shownKey]);
-  const { defaults, optional } = useMemo(() => resolveSources(operation, shown, index, settings, texts), [operation, shown, index, settings, texts]);
+  const resolved = useMemo(() => resolveSources(operation, shown, index, settings, texts), [operation, shown, index, settings, texts]);
+  // The chips and the prompts read only what a source shows: the same lists while that stays.
+  const defaults = useSameShown(resolved.defaults);
+  const optional = useSameShown(resolved.optional);
   const selected = useMemo(() => choice ?? new Set(defaults.map((s) => s.id)), [choice, defaults]);
-  const included = useMemo(() => includedSources(defaults, optional, selected), [defaults, optional, selected]);
+  const included = useMemo(() => includedSources(resolved.defaults, resolved.optional, selected), [resolved, selected]);
   const warnings = useMemo(() => contextWarnings(shown.instruction, [...defaults, ...optional], selected), [shown.instruction, defaults, optional, selected]);
   const preview = useMemo(
     () => previewSnapshot(included, connection, (built) => operation.buildMessages(built, shown, settings)),
