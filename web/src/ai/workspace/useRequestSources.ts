@@ -3,7 +3,7 @@
 //
 // A key in the instruction field must show at once, so the sources are resolved from the
 // instruction a moment later (a deferred value) and their texts are kept per document state and
-// scope: only the few sources that read the instruction are built again while typing. Running
+// scope: only the few short sources made from the instruction are built again while typing. Running
 // resolves them from the instruction as it is at that moment.
 import { useCallback, useDeferredValue, useMemo, useRef, useState } from 'react';
 import type { DocumentSettings } from '../../document';
@@ -51,7 +51,8 @@ interface Resolved {
 
 /** The operation's sources for the scope, their texts kept in `texts` (one object per document state and scope). */
 export function resolveSources(operation: AiOperation, scope: AiScope, index: StoryContextIndex, settings: DocumentSettings, texts: object): Resolved {
-  const keep = (s: ContextSource) => memoised(texts, s, READS_INSTRUCTION.has(s.kind) ? scope.instruction : '');
+  // Texts made from the instruction are short and change with every key: they are not kept.
+  const keep = (s: ContextSource) => (READS_INSTRUCTION.has(s.kind) ? s : memoised(texts, s));
   return {
     defaults: operation.resolveDefaults(scope, index, settings).map(keep),
     optional: operation.resolveOptional(scope, index, settings).map(keep),
