@@ -164,6 +164,20 @@ class AiAssist(WorkspaceTestCase):
         self.app.wait_for_element(f"{PANEL}:not([hidden]) {SHOWN_REQUEST[len(PANEL) + 1:]}")
         scope = self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} select').selectedOptions[0].textContent")
         self.assertEqual(scope, "Selected cards · 1 card · current")
+        # The map's toolbar: the panels menu switches AI Assist, the AI menu opens the same request.
+        self.toolbar_menu_item("Panels", "AI Assist")
+        self.app.wait_for(f"return !!document.querySelector('{PANEL}[hidden]')", 10)
+        self.toolbar_menu_item("AI", "AI: Ask about the selection")
+        self.app.wait_for_element(f"{PANEL}:not([hidden]) {SHOWN_REQUEST[len(PANEL) + 1:]}")
+        scope = self.app.execute(f"return document.querySelector('{SHOWN_REQUEST} select').selectedOptions[0].textContent")
+        self.assertEqual(scope, "Selected cards · 1 card · current")
+
+    def toolbar_menu_item(self, menu, item):
+        trigger = self.app.wait_for("""
+            return [...document.querySelectorAll('[data-story-map-view] .tm-toolbar-menu-trigger')].find((b) => b.textContent.trim() === arguments[0]) || null;
+        """, 20, menu)
+        self.app.click(trigger[ELEMENT])
+        self.click_text(item, "[role='menuitem'], [role='menuitemcheckbox']")
 
     def test_rewrite_from_a_prompt_saved_in_the_document(self):
         path = self.open_board("Prompts.md")

@@ -5,6 +5,9 @@ Measures, in one window:
     the page counts the deltas arriving on the generation's channel (the bare channel rate, the
     baseline) and the deltas the panel's progress preview shows, both per second from the click
     on Ask to the last one seen;
+  - the same against a paced stream (a pause between deltas, as a model writes): deltas shown
+    per second in the preview while it streams, against deltas received per second on the
+    channel in the same run;
   - typing into the instruction field of a request with the all-cards source of a document of
     `words` words selected, from each key's event to the frame after its character is in the
     field, against typing into a card editor of the same document (the baseline);
@@ -33,12 +36,25 @@ REQUEST = f"{PANEL} .ai-request:not([hidden])"
 CONNECTIONS_KEY = "tessmarch.ai.connections.v1"
 WORDS_PER_CARD = 100
 
-# The page's own connection list, as the settings would store it.
+# The page's own connection list, as the settings would store it: one connection at full speed,
+# one paced.
 SET_CONNECTION = """
-    localStorage.setItem(arguments[0], JSON.stringify({connections: [{id: 'bench', label: 'Bench',
-        kind: 'openai_compatible_local', baseUrl: arguments[1], model: 'bench', models: ['bench'],
-        hasKey: false, outputBudgetMode: 'auto'}], defaultId: 'bench'}));
+    const connection = (id, baseUrl) => ({id, label: id, kind: 'openai_compatible_local', baseUrl,
+        model: 'bench', models: ['bench'], hasKey: false, outputBudgetMode: 'auto'});
+    localStorage.setItem(arguments[0], JSON.stringify({connections: [connection('bench', arguments[1]),
+        connection('paced', arguments[2])], defaultId: 'bench'}));
     return true;
+"""
+
+# Chooses a connection in the shown request's connection picker.
+CHOOSE_CONNECTION = """
+    const [scope, id] = arguments;
+    const select = [...document.querySelectorAll(scope + ' select')].find((s) => [...s.options].some((o) => o.value === id));
+    if (!select) return false;
+    const set = Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set;
+    set.call(select, id);
+    select.dispatchEvent(new Event('change', {bubbles: true}));
+    return select.value === id;
 """
 
 # Deltas on any channel, and what the progress preview shows, each with its time; the watch
@@ -53,7 +69,7 @@ WATCH_STREAM = """
         // Channel messages that queued up while the page was busy come as one array.
         for (const m of Array.isArray(parsed) ? parsed : [parsed]) {
             if (m.kind === 'channel' && m.payload && m.payload.type === 'delta') s.channel.push(performance.now());
-            if (m.kind === 'channel' && m.payload && m.payload.type !== 'delta' && m.payload.type !== 'usage') s.done = true;
+            if (m.kind === 'channel' && m.payload && (m.payload.type === 'done' || m.payload.type === 'error')) s.done = true;
         }
         return receive(message);
     };
@@ -136,13 +152,34 @@ def type_instruction(app, keys):
     return {"median": statistics.median(latencies), "p95": percentile(latencies, 0.95)}
 
 
-def stream_rates(app):
-    app.execute(f"const f = document.querySelector('{REQUEST} textarea.ai-instruction'); f.focus(); return true;")
-    app.type_text("Go on")
+def watched_stream(app):
     app.execute(WATCH_STREAM, "Ask")
     app.wait_for(CLICK_IN, 30, REQUEST, "Ask")
     app.wait_for("return window.__benchStream.done", 600)
-    s = app.execute("return window.__benchStream")
+    return app.execute("return window.__benchStream")
+
+
+def paced_rates(app):
+    """Deltas shown per second by the preview while a paced stream arrives, and received per second."""
+    app.wait_for(CHOOSE_CONNECTION, 30, REQUEST, "paced")
+    s = watched_stream(app)
+    channel = s["channel"]
+    if len(channel) < 2 or channel[-1] <= channel[0]:
+        raise SystemExit("the paced generation did not reach the page as a stream")
+    received = (len(channel) - 1) / ((channel[-1] - channel[0]) / 1000)
+    # What the preview showed from the first delta until the stream ended.
+    shown = [(at, words) for at, words in s["shown"] if at >= channel[0]]
+    if len(shown) < 2:
+        return {"received": received, "shown": 0.0, "updates": len(shown), "shown words": shown[-1][1] if shown else 0, "deltas": len(channel)}
+    (first_at, first_words), (last_at, last_words) = shown[0], shown[-1]
+    rate = (last_words - first_words) / ((last_at - first_at) / 1000) if last_at > first_at else 0.0
+    return {"received": received, "shown": rate, "updates": len(shown), "shown words": last_words, "deltas": len(channel)}
+
+
+def stream_rates(app):
+    app.execute(f"const f = document.querySelector('{REQUEST} textarea.ai-instruction'); f.focus(); return true;")
+    app.type_text("Go on")
+    s = watched_stream(app)
     if not s["channel"] or s["clicked"] is None:
         raise SystemExit("the generation sent no deltas to the page")
     channel_rate = len(s["channel"]) / ((s["channel"][-1] - s["clicked"]) / 1000)
@@ -158,10 +195,13 @@ def main():
     parser.add_argument("--deltas", type=int, help="deltas streamed into the preview (5000, smoke 200)")
     parser.add_argument("--words", type=int, help="words of the typed-into document (200000, smoke 2000)")
     parser.add_argument("--keys", type=int, help="keys typed per field (40, smoke 5)")
+    parser.add_argument("--paced", type=int, help="deltas of the paced stream (1000, smoke 200)")
+    parser.add_argument("--gap", type=int, default=5, help="milliseconds between the paced stream's deltas (5)")
     args = parser.parse_args()
     deltas = args.deltas or (200 if args.smoke else 5000)
     words = args.words or (2000 if args.smoke else 200_000)
     keys = args.keys or (5 if args.smoke else 40)
+    paced = args.paced or (200 if args.smoke else 1000)
     if "TESSMARCH_BIN" not in os.environ:
         os.environ["TESSMARCH_BIN"] = os.path.join(ROOT, "build", "src", "tessmarch")
 
@@ -175,7 +215,7 @@ def main():
         app = harness.launch()
         try:
             app.wait_for(SHOWN, 60)
-            app.execute(SET_CONNECTION, CONNECTIONS_KEY, fake.base_url(f"bench-{deltas}"))
+            app.execute(SET_CONNECTION, CONNECTIONS_KEY, fake.base_url(f"bench-{deltas}"), fake.base_url(f"bench-{paced}-{args.gap}"))
             # Opens the file and waits until the board is drawn and the page idle.
             measure_open(app)
             editor = measure_typing(app, keys)
@@ -186,6 +226,7 @@ def main():
             # The stream runs with the all-cards source deselected, so the request stays small.
             app.execute(f"const c = document.querySelector('{REQUEST} button.ai-chip[data-source=\"board_content\"]'); if (c) c.click(); return true;")
             rates = stream_rates(app)
+            pacing = paced_rates(app)
         finally:
             app.delete()
             harness.wait_for_program_end()
@@ -193,10 +234,12 @@ def main():
         harness.stop()
         fake.stop()
 
-    print(f"ai_panel ({deltas} deltas at full speed; {words} words, {keys} keys):")
+    print(f"ai_panel ({deltas} deltas at full speed, {paced} paced {args.gap} ms apart; {words} words, {keys} keys):")
     rows = [
         ("BareChannelDeltasPerSecond", rates["channel"], None, "/s"),
         ("PreviewDeltasPerSecond", rates["shown"], rates["shown"] / rates["channel"], "/s"),
+        ("PacedChannelDeltasPerSecond", pacing["received"], None, "/s"),
+        ("PacedPreviewDeltasPerSecond", pacing["shown"], pacing["shown"] / pacing["received"], "/s"),
         ("CardEditorTypingMedian", editor["median"], None, "ms"),
         ("InstructionAllCardsTypingMedian", instruction["median"], instruction["median"] / max(editor["median"], 1e-3), "ms"),
         ("CardEditorTypingP95", editor["p95"], None, "ms"),
@@ -206,6 +249,7 @@ def main():
         suffix = "  (baseline)" if ratio is None else f"  ratio {ratio:8.2f}"
         print(f"  {label:<40} {value:12.2f} {unit:<3}{suffix}")
     print(f"  {'preview updates (deltas shown last)':<40} {rates['updates']:7d} ({rates['shown words']} of {rates['deltas']})")
+    print(f"  {'paced preview updates (deltas shown last)':<40} {pacing['updates']:7d} ({pacing['shown words']} of {pacing['deltas']})")
 
 
 if __name__ == "__main__":

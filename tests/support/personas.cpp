@@ -113,12 +113,17 @@ Persona by_name(std::string_view name) {
     return p;
   }
   if (name.starts_with("bench-")) {
-    const auto n = std::stoul(std::string(name.substr(6)));
+    const auto rest = std::string(name.substr(6));
+    const auto dash = rest.find('-');
+    const auto n = std::stoul(rest.substr(0, dash));
+    const auto gap = dash == std::string::npos ? 0 : std::stoul(rest.substr(dash + 1));
     std::vector<std::string> events;
     events.reserve(n + 1);
     for (std::size_t i = 0; i < n; ++i) events.push_back(openai_text("word "));
     events.push_back("data: [DONE]\n\n");
-    return streaming(std::move(events));
+    auto p = streaming(std::move(events));
+    p.between_pieces = std::chrono::milliseconds(gap);
+    return p;
   }
   return streaming(openai_transcript());
 }

@@ -66,6 +66,7 @@ Persona for_request(std::string_view method, std::string_view target);
 // Personas the standalone fake serves by the first segment of the request path:
 // "openai", "anthropic", "slow" (a delta every 100 ms for a minute),
 // "hang" (two deltas, then silence), "bench-<n>" (n deltas at once, then [DONE]),
+// "bench-<n>-<gap ms>" (the same with a pause between deltas),
 // "stamped-<n>-<gap ms>" (n deltas whose text is the time of their write, "@<µs>").
 Persona by_name(std::string_view name);
 

@@ -16,11 +16,13 @@ export interface ToolbarMenuProps {
   label: string;
   icon?: ReactNode;
   entries: readonly (ToolbarMenuEntry | 'separator')[];
+  /** Told when the menu opens or closes, for entries made at the moment of opening. */
+  onOpenChange?: (open: boolean) => void;
 }
 
-export function ToolbarMenu({ label, icon, entries }: ToolbarMenuProps) {
+export function ToolbarMenu({ label, icon, entries, onOpenChange }: ToolbarMenuProps) {
   return (
-    <DropdownMenu.Root modal={false}>
+    <DropdownMenu.Root modal={false} {...(onOpenChange ? { onOpenChange } : {})}>
       <DropdownMenu.Trigger asChild>
         <button type="button" className="tm-button tm-toolbar-menu-trigger" aria-label={label} title={label}>
           {icon}

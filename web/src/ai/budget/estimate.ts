@@ -5,7 +5,10 @@ import type { ChatMessage } from '../../bridge';
 export const PER_MESSAGE_TOKENS = 8;
 export const PER_REQUEST_TOKENS = 3;
 
-export function estimateTokens(text: string): number {
+/** Characters of a text by how many a token holds: [Latin-like, Greek-like, other]. Counts add up over joined texts. */
+export type TokenCounts = readonly [number, number, number];
+
+export function tokenCounts(text: string): TokenCounts {
   let a = 0;
   let b = 0;
   let c = 0;
@@ -15,7 +18,13 @@ export function estimateTokens(text: string): number {
     else if (u < 0x600 || (u >= 0x1f00 && u <= 0x1fff)) b++;
     else if (u < 0xdc00 || u > 0xdfff) c++;
   }
-  return Math.ceil(a / 2.5 + b / 1.5 + c);
+  return [a, b, c];
+}
+
+export const tokensOfCounts = ([a, b, c]: TokenCounts): number => Math.ceil(a / 2.5 + b / 1.5 + c);
+
+export function estimateTokens(text: string): number {
+  return tokensOfCounts(tokenCounts(text));
 }
 
 export function estimateMessages(messages: readonly Pick<ChatMessage, 'content'>[]): number {

@@ -5,6 +5,7 @@ import { isLocalKind } from '../connections/providers';
 import type { AiConnection, OutputBudgetMode } from '../connections/store';
 import type { ContextSource, SourceUi } from '../context/source';
 import { estimateMessages, estimateTokens } from './estimate';
+import { measureMessages } from './measureMessages';
 
 export const DEFAULT_CONTEXT = 8192;
 export const DEFAULT_MANUAL_OUTPUT = 2048;
@@ -52,19 +53,18 @@ function freezeAll<T>(items: T[]): readonly T[] {
 
 function buildSnapshot(
   sources: readonly ContextSource[],
-  connection: SnapshotConnection | null,
+  connection: SnapshotConnection,
   buildMessages: BuildMessages,
-  limits: ModelLimits | undefined,
+  limits: ModelLimits,
 ): RequestSnapshot {
-  const preview = limits === undefined;
   const contextTokens = connection?.contextTokens ?? DEFAULT_CONTEXT;
   const built = sources.map((source) => ({ source, text: source.build() }));
   const required = built.filter((b) => b.source.required);
   const optional = built.filter((b) => !b.source.required);
   const mode: OutputBudgetMode = connection?.outputBudgetMode === 'manual' ? 'manual' : 'auto';
   const requiredTokens = estimateMessages(buildMessages(required));
-  const reported = limits?.maxOutputTokens ?? null;
-  const cap = !connection || isLocalKind(connection.kind) ? AUTO_OUTPUT_CAP : (reported ?? AUTO_OUTPUT_CAP);
+  const reported = limits.maxOutputTokens ?? null;
+  const cap = isLocalKind(connection.kind) ? AUTO_OUTPUT_CAP : (reported ?? AUTO_OUTPUT_CAP);
   const requested =
     mode === 'auto'
       ? Math.min(cap, Math.max(SMALLEST_AUTO_OUTPUT, contextTokens - requiredTokens - SAFETY_MARGIN))
@@ -78,10 +78,6 @@ function buildSnapshot(
   const omitted: string[] = [];
   const partial: string[] = [];
   for (const item of optional) {
-    if (preview) {
-      included.push(item);
-      continue;
-    }
     const cost = estimateTokens(item.text) + PER_SOURCE_TOKENS;
     if (used + cost <= inputBudget) {
       included.push(item);
@@ -108,13 +104,13 @@ function buildSnapshot(
     maxTokens,
     inputTokens,
     contextTokens,
-    preview,
+    preview: false,
     omitted: freezeAll(omitted),
     partial: freezeAll(partial),
-    ...(limits ? { limits } : {}),
+    limits,
     model: connection?.model ?? null,
     outputBudgetMode: mode,
-    tooLarge: !preview && inputTokens > inputBudget,
+    tooLarge: inputTokens > inputBudget,
     charCount: messages.reduce((n, m) => n + m.content.length, 0),
     storyChars: sent.filter((b) => !NOT_STORY.has(b.source.kind)).reduce((n, b) => n + b.text.length, 0),
     sourceIds: freezeAll(sent.map((b) => b.source.id)),
@@ -123,12 +119,47 @@ function buildSnapshot(
   return Object.freeze(snapshot);
 }
 
+/**
+ * What would be sent, every optional source included: sized without writing the messages, which
+ * are written when read (the preview follows each key of the instruction).
+ */
 export function previewSnapshot(
   sources: readonly ContextSource[],
   connection: SnapshotConnection | null,
   buildMessages: BuildMessages,
 ): RequestSnapshot {
-  return buildSnapshot(sources, connection, buildMessages, undefined);
+  const contextTokens = connection?.contextTokens ?? DEFAULT_CONTEXT;
+  const built = sources.map((source) => ({ source, text: source.build() }));
+  const required = built.filter((b) => b.source.required);
+  const sent = [...required, ...built.filter((b) => !b.source.required)];
+  const mode: OutputBudgetMode = connection?.outputBudgetMode === 'manual' ? 'manual' : 'auto';
+  const requiredTokens = measureMessages(required, buildMessages).tokens;
+  const requested =
+    mode === 'auto'
+      ? Math.min(AUTO_OUTPUT_CAP, Math.max(SMALLEST_AUTO_OUTPUT, contextTokens - requiredTokens - SAFETY_MARGIN))
+      : (connection?.maxOutputTokens ?? DEFAULT_MANUAL_OUTPUT);
+  const sizes = measureMessages(sent, buildMessages);
+  let messages: readonly Readonly<ChatMessage>[] | null = null;
+  const organization = sent.find((b) => b.source.kind === 'organization');
+  const snapshot = {
+    get messages() {
+      return (messages ??= freezeAll(sizes.messages()));
+    },
+    maxTokens: Math.min(requested, Math.floor(contextTokens / 2)),
+    inputTokens: sizes.tokens,
+    contextTokens,
+    preview: true,
+    omitted: freezeAll([]),
+    partial: freezeAll([]),
+    model: connection?.model ?? null,
+    outputBudgetMode: mode,
+    tooLarge: false,
+    charCount: sizes.chars,
+    storyChars: sent.filter((b) => !NOT_STORY.has(b.source.kind)).reduce((n, b) => n + b.text.length, 0),
+    sourceIds: freezeAll(sent.map((b) => b.source.id)),
+    ...(organization?.source.ui?.values ? { organizationUi: Object.freeze({ ...organization.source.ui.values }) } : {}),
+  } satisfies RequestSnapshot;
+  return Object.freeze(snapshot);
 }
 
 export function sendSnapshot(

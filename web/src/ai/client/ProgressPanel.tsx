@@ -1,6 +1,6 @@
 // What a request panel shows of its generation: the phase, the times, the counts and the text so
 // far, following new text while the reader stays near the bottom.
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { GenerationState } from './useGeneration';
 import '../ai.css';
@@ -10,7 +10,7 @@ const FOLLOW_PX = 40;
 
 const seconds = (ms: number) => Math.max(0, Math.floor(ms / 1000));
 
-export function ProgressPanel({ state, details = false }: { state: GenerationState; details?: boolean }) {
+function ProgressPanelView({ state, details = false }: { state: GenerationState; details?: boolean }) {
   const { t } = useTranslation();
   const [clock, setClock] = useState(() => performance.now());
   const preview = useRef<HTMLPreElement>(null);
@@ -91,3 +91,6 @@ export function ProgressPanel({ state, details = false }: { state: GenerationSta
     </div>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const ProgressPanel = memo(ProgressPanelView);

@@ -1,7 +1,7 @@
 // The generation runner the request panels share: it checks limits, asks for cost confirmation,
 // streams, and keeps the progress for display. A later run, a reset or unmounting supersedes
 // every earlier run, whose late events then change nothing.
-import { createContext, useCallback, useContext, useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import type { ChatMessage } from '../../bridge';
 import { aiError, normalizeAiError, type AiError } from './errors';
 import { createGenerationLock, type GenerationLock } from './generationLock';
@@ -190,5 +190,6 @@ export function useGeneration(owner: string) {
     [lock, owner, supersede],
   );
 
-  return { ...state, run, cancel, reset, blocked };
+  // One object while nothing changed, so what shows the generation need not draw again.
+  return useMemo(() => ({ ...state, run, cancel, reset, blocked }), [state, run, cancel, reset, blocked]);
 }

@@ -1,6 +1,6 @@
 // The context section of a request panel: one chip per source with its mark, the warnings with
 // their add buttons, the estimate and a view of the exact messages.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { RequestSnapshot } from '../budget/snapshot';
 import type { ContextSource } from './source';
@@ -26,7 +26,7 @@ export interface ContextChipsProps {
 
 const THIN_STORY_CHARS = 200;
 
-export function ContextChips(props: ContextChipsProps) {
+function ContextChipsView(props: ContextChipsProps) {
   const { t, i18n } = useTranslation();
   const [showAll, setShowAll] = useState(false);
   const [showPayload, setShowPayload] = useState(false);
@@ -107,3 +107,6 @@ export function ContextChips(props: ContextChipsProps) {
     </section>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const ContextChips = memo(ContextChipsView);

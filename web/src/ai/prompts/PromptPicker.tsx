@@ -1,5 +1,5 @@
 // The prompt a request starts from: none, one of the writer's own, or a built-in starter.
-import { useId } from 'react';
+import { memo, useId } from 'react';
 import { useTranslation } from 'react-i18next';
 import { openSettings } from '../../settings/SettingsHost';
 import type { AiOutputMode } from '../../document/aiSettings';
@@ -14,7 +14,7 @@ export interface PromptPickerProps {
   onChange: (key: string | null) => void;
 }
 
-export function PromptPicker({ mode, options, value, disabled, onChange }: PromptPickerProps) {
+function PromptPickerView({ mode, options, value, disabled, onChange }: PromptPickerProps) {
   const { t } = useTranslation();
   const id = useId();
   const modeLabel = t(`ai.modes.${mode}.switch`);
@@ -42,3 +42,6 @@ export function PromptPicker({ mode, options, value, disabled, onChange }: Promp
     </div>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const PromptPicker = memo(PromptPickerView);

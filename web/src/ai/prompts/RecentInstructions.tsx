@@ -1,3 +1,4 @@
+import { memo } from 'react';
 // The instructions recently sent from requests of this kind, to send again.
 import { useTranslation } from 'react-i18next';
 import { useRecent, recentStore, type RecentInstruction, type RecentStore } from './recentStore';
@@ -15,7 +16,7 @@ export interface RecentInstructionsProps {
 const firstLine = (text: string) => text.split('\n').find((l) => l.trim() !== '')?.trim() ?? text.trim();
 const fileName = (path: string) => path.split(/[\\/]/).pop() ?? path;
 
-export function RecentInstructions({ family, documentPath, promptLabel, onChoose, store = recentStore }: RecentInstructionsProps) {
+function RecentInstructionsView({ family, documentPath, promptLabel, onChoose, store = recentStore }: RecentInstructionsProps) {
   const { t, i18n } = useTranslation();
   const entries = useRecent(store).filter((e) => e.family === family);
   const here = entries.filter((e) => e.documentPath === documentPath);
@@ -56,3 +57,6 @@ export function RecentInstructions({ family, documentPath, promptLabel, onChoose
     </details>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const RecentInstructions = memo(RecentInstructionsView);

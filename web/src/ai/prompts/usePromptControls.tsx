@@ -1,6 +1,6 @@
 // The prompt side of a request panel: the chosen prompt and the instruction it makes, the picker,
 // saving as a prompt, and the recent instructions.
-import { useMemo, useState, type ReactNode } from 'react';
+import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useCommandContribution } from '../../command-palette/contributions';
 import type { DocumentHandle } from '../../bridge';
@@ -149,8 +149,14 @@ export function usePromptControls(input: PromptControlsInput): PromptControls {
   );
 
   const remember = input.remember ?? rememberInStore;
+  // Steady callbacks, so the picker and the recent list are not drawn again at each key.
+  const latest = useRef({ choose, restore, options });
+  latest.current = { choose, restore, options };
+  const onPick = useCallback((key: string | null) => latest.current.choose(key), []);
+  const onRestore = useCallback((entry: RecentInstruction) => latest.current.restore(entry), []);
+  const promptLabel = useCallback((id: string) => [...latest.current.options.mine, ...latest.current.options.builtins].find((o) => o.id === id)?.label ?? null, []);
   return {
-    picker: <PromptPicker mode={mode} options={options} value={choice.key} disabled={input.busy} onChange={(key) => choose(key)} />,
+    picker: <PromptPicker mode={mode} options={options} value={choice.key} disabled={input.busy} onChange={onPick} />,
     notes: (
       <>
         {choice.chosen && (
@@ -173,8 +179,8 @@ export function usePromptControls(input: PromptControlsInput): PromptControls {
       <RecentInstructions
         family={mode}
         documentPath={pathOf(input.documentHandle)}
-        promptLabel={(id) => [...options.mine, ...options.builtins].find((o) => o.id === id)?.label ?? null}
-        onChoose={restore}
+        promptLabel={promptLabel}
+        onChoose={onRestore}
       />
     ),
     rememberSent: () => {

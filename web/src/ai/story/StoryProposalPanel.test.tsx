@@ -117,6 +117,32 @@ describe('the story proposal panel', () => {
     expect(onStoryApplied).toHaveBeenCalledWith(expect.objectContaining({ selectedId: created.id }));
   });
 
+  it('hands a proposal waiting for moves on the map back to the map, and starts again from it', async () => {
+    const proposal = JSON.stringify({ scenes: [{ key: 's1', text: 'The conductor waves.', type: 'scene' }], connections: [{ from: 'anchor', to: 's1' }] });
+    answer.text = proposal;
+    const onReviewStructure = vi.fn();
+    // A layout that does not hold the anchor yet: its place still waits for a move.
+    const h = mount(stateFrom(STORY), { storyLayout: { nodes: {}, identity: {} } as never, onReviewStructure });
+    await generate();
+    expect(screen.getByText(/still has unapplied moves/)).toBeTruthy();
+    fireEvent.click(screen.getByLabelText('I reviewed this change'));
+    expect(applyButton().disabled).toBe(true);
+    fireEvent.click(screen.getByRole('button', { name: 'Review on the map' }));
+    expect(onReviewStructure).toHaveBeenCalledWith({ source: proposal, instruction: 'Continue this scene with one or two short scenes.' });
+    expect(h.hide).toHaveBeenCalled();
+    expect(applied(h.spy)).toHaveLength(0);
+  });
+
+  it('opens with the proposal the map handed back, ready for review', () => {
+    const proposal = JSON.stringify({ scenes: [{ key: 's1', text: 'Steam.' }], connections: [{ from: 'anchor', to: 's1' }] });
+    mount(stateFrom(STORY), { storySource: proposal, instruction: 'Make it short.' });
+    expect((screen.getByLabelText('Proposal (you can edit it)') as HTMLTextAreaElement).value).toBe(proposal);
+    expect((screen.getByLabelText('What should happen?') as HTMLTextAreaElement).value).toBe('Make it short.');
+    expect(screen.queryByRole('button', { name: 'Review on the map' })).toBeNull();
+    fireEvent.click(screen.getByLabelText('I reviewed this change'));
+    expect(applyButton().disabled).toBe(false);
+  });
+
   it('offers and remembers the instructions of its own story intent only', async () => {
     const entry = (id: string, family: string, text: string) => ({ id, text, family, documentPath: null, usedAt: 1 });
     localStorage.setItem(RECENT_KEY, JSON.stringify({ version: 1, entries: [entry('a', 'story.bridge', 'Meet at the bridge'), entry('b', 'story.continue', 'Let it rain'), entry('c', 'edit', 'Tag every card')] }));

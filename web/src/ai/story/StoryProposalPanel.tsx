@@ -57,7 +57,7 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
   const [prefilled] = useState(() => request.instruction ?? t(`ai.structural.${task.intent}Hint`));
   const [instruction, setInstruction] = useState(owner.draft?.instruction ?? prefilled);
   const family = `story.${task.intent}`;
-  const [source, setSource] = useState('');
+  const [source, setSource] = useState(request.storySource ?? '');
   const [reviewed, setReviewed] = useState(false);
   const [applyError, setApplyError] = useState<string | null>(null);
   const [sent, setSent] = useState<RequestSnapshot | null>(null);
@@ -107,7 +107,7 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     if (!connection) return;
     setApplyError(null);
     const text = await generation.run(
-      () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
+      () => prepareRequest(connection, sources.includedFor(scope), (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
       async (prepared) => {
         const confirmed = await confirmCost(estimateCost(prepared.snapshot, 'storyMap'), costThreshold(connection));
@@ -136,6 +136,11 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
     request.onStoryApplied?.(change);
     request.onApplied?.(change);
     props.notify(t('ai.structural.applied'));
+    props.onHide();
+  };
+
+  const reviewOnMap = () => {
+    request.onReviewStructure?.({ source, instruction });
     props.onHide();
   };
 
@@ -213,7 +218,14 @@ export function StoryProposalPanel(props: StoryProposalPanelProps) {
           />
           {computed && 'error' in computed && <p role="alert" className="ai-review-error">{computed.error}</p>}
           {change && <StoryChangeReview change={change} />}
-          {change && change.pending.length > 0 && <p role="status">{t('ai.structural.pending')}</p>}
+          {change && change.pending.length > 0 && (
+            <p role="status">
+              {t('ai.structural.pending')}{' '}
+              {request.onReviewStructure && (
+                <button type="button" className="tm-button" onClick={reviewOnMap}>{t('ai.structural.reviewStructure')}</button>
+              )}
+            </p>
+          )}
           {change && (
             <label className="ai-inline">
               <input type="checkbox" checked={reviewed} onChange={(e) => setReviewed(e.target.checked)} />

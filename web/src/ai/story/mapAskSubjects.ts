@@ -58,12 +58,21 @@ function routeOf(analysis: NarrativeAnalysis, selectedIds: readonly string[]): s
   return analysis.graph.nodes.find((n) => n.cardId === selectedIds[0] && n.layer === 'story')?.route ?? null;
 }
 
-/** The subjects offered, in menu order; the linear view's subjects only when its reading is given. */
-export function askSubjects(analysis: NarrativeAnalysis, selectedIds: readonly string[], scope: MapScope, reading?: MapReading | null): AskSubject[] {
+/**
+ * The subjects offered, in menu order; the linear view's subjects only when its reading is given.
+ * Story Health findings come from `health` (the selection's own analysis when there is one).
+ */
+export function askSubjects(
+  analysis: NarrativeAnalysis,
+  selectedIds: readonly string[],
+  scope: MapScope,
+  reading?: MapReading | null,
+  health: NarrativeAnalysis = analysis,
+): AskSubject[] {
   const subjects: AskSubject[] = ['selection'];
   if (walked(reading)) subjects.push('path');
   if (ordered(reading)) subjects.push('reader');
-  if (relevantIssues(analysis.health.issues, selectedIds, scope.cardIds).length > 0) subjects.push('health');
+  if (relevantIssues(health.health.issues, selectedIds, scope.cardIds).length > 0) subjects.push('health');
   if (selectedIds.length === 2) subjects.push('relationship');
   if (routeOf(analysis, selectedIds) !== null) subjects.push('route');
   return subjects;

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { idOf, layoutOf, parsed, placeAt, TWO_COLUMNS } from '../../story-map/arrange/testDocument';
 import type { StoryMapLayout } from '../../story-map/model/types';
 import type { AiRequest } from '../workspace/requests';
-import { sameArrangement, storyPendingIds, withMapLayout, type MapLayoutSource } from './mapLayoutHooks';
+import { sameArrangement, storyPendingIds, storyRequestOnMap, withMapLayout, type MapLayoutSource } from './mapLayoutHooks';
 
 const doc = parsed(TWO_COLUMNS);
 const made = layoutOf(doc);
@@ -51,6 +51,27 @@ describe('the layout a map request was made with', () => {
     expect(map.select).toHaveBeenCalledWith(['new-scene']);
     expect(map.followBoards).toHaveBeenCalledWith(doc.boards);
     expect(applied).toHaveBeenCalledWith('done');
+  });
+
+  it('hands a story proposal back to the map for its review, then opens it again from the new layout', () => {
+    const layout = { current: movedOut(made) as StoryMapLayout | null };
+    const reviewed: (() => void)[] = [];
+    const map = { ...source(layout), reviewStructure: vi.fn((then: () => void) => void reviewed.push(then)) };
+    const open = vi.fn<(request: AiRequest) => void>();
+    const story: AiRequest = { ...request, mode: 'edit', instruction: 'Continue.', storyTask: { intent: 'continue', anchorId: opening, cardIds: [opening], parentId: opening } };
+    const first = storyRequestOnMap(story, map, open);
+    expect(first.canApply!()).toBe(true);
+
+    first.onReviewStructure!({ source: '{"scenes":[]}', instruction: 'Continue, briefly.' });
+    expect(open).not.toHaveBeenCalled();
+    // The review applied the moves: the map is arranged anew.
+    layout.current = made;
+    reviewed[0]!();
+    const again = open.mock.calls[0]![0];
+    expect(again).toMatchObject({ storySource: '{"scenes":[]}', instruction: 'Continue, briefly.', storyLayout: made, storyTask: story.storyTask });
+    expect(again.canApply!()).toBe(true);
+    expect(first.canApply!()).toBe(false);
+    expect(again.onReviewStructure).toBeTypeOf('function');
   });
 
   it('holds back new scenes whose place still waits for a move', () => {

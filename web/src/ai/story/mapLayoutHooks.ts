@@ -40,6 +40,8 @@ export interface MapLayoutSource {
   /** Restores the layout against these boards, placing cards it does not know yet. */
   followBoards(boards: readonly Board[]): void;
   select(ids: readonly string[]): void;
+  /** Opens the map's review of its pending moves; `then` runs once they were applied. */
+  reviewStructure?(then: () => void): void;
 }
 
 /** The request bound to the layout it was made with. */
@@ -62,5 +64,21 @@ export function withMapLayout(request: AiRequest, map: MapLayoutSource): AiReque
       if (change.selectedId) map.select([change.selectedId]);
       request.onStoryApplied?.(change);
     },
+  };
+}
+
+/**
+ * A story request of the map: bound to the layout it was made with, and, while moves are pending,
+ * handed back to the map for their review, which opens it again (from the new layout) with the
+ * proposal and instruction the writer had.
+ */
+export function storyRequestOnMap(request: AiRequest, map: MapLayoutSource, open: (request: AiRequest) => void): AiRequest {
+  const held = withMapLayout(request, map);
+  const review = map.reviewStructure;
+  if (!review) return held;
+  return {
+    ...held,
+    onReviewStructure: ({ source, instruction }) =>
+      review.call(map, () => open(storyRequestOnMap({ ...request, instruction, storySource: source }, map, open))),
   };
 }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { analyzeNarrative } from '../../story';
 import { mapScope } from '../workspace/mapRequests';
+import { healthAnalysisOf } from '../workspace/useMapAiCommands';
 import { allCards, cardStarting, STORY, stateFrom } from '../testing/documents';
 import { askSubjects, subjectRequest } from './mapAskSubjects';
 import { mapStoryRequest, storyIntentsFor } from './mapStoryRequest';
@@ -25,6 +26,20 @@ describe('what the map offers for a selection', () => {
     const scope = mapScope(boards, selected);
     expect(askSubjects(analysis, selected, scope)).toEqual(asks);
     expect(storyIntentsFor(selected, scope.cardIds, analysis.health.issues)).toEqual(edits);
+  });
+
+  it.each([
+    { name: 'made for exactly the selected card', madeFor: () => [reference], own: true },
+    { name: 'made for other cards', madeFor: () => [start], own: false },
+  ])('asks about Story Health with the selection\'s own analysis when it was $name', ({ madeFor, own }) => {
+    const finding = { code: 'test_finding', severity: 'warning' as const, message: 'Seen only with the selection.', cardId: reference, source: 'story-graph' as const };
+    const selection = { analysis: { ...analysis, health: { ...analysis.health, issues: [finding] } }, selectedCardIds: new Set(madeFor()) };
+    const health = healthAnalysisOf(analysis, [reference], boards, selection);
+    const scope = mapScope(boards, [reference]);
+    expect(askSubjects(analysis, [reference], scope, null, health).includes('health')).toBe(own);
+    if (!own) return;
+    const base = { mode: 'answer' as const, scopeKind: 'cards' as const, boardIndex: 0, columnIndex: 0, itemIndex: 0 };
+    expect(subjectRequest(base, 'health', health, [reference], scope, (k) => k).contextText).toContain('Seen only with the selection.');
   });
 
   it('takes the second of two selected cards as the bridge target, and refuses a bridge from one card', () => {

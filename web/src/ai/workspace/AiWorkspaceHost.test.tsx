@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { ChatMessage } from '../../bridge';
 import { createHarness, openIn, type Harness } from '../../test/documentHarness';
 import { STORAGE_KEY } from '../connections/store';
+import { StoryContextIndex } from '../context/storyIndex';
 import { AiWorkspaceHost } from './AiWorkspaceHost';
 import { AiWorkspaceProvider } from './AiWorkspaceProvider';
 import { openAsk, openRewrite } from './entryPoints';
@@ -136,6 +138,30 @@ describe('the AI panel', () => {
     expect(screen.getByText('The keeper half wakes')).toBeTruthy();
     expect(h.fake.callsTo('ai_cancel').length).toBe(1);
     expect(cards()[0]!.text).toBe('The keeper wakes');
+  });
+
+  it('builds the document\'s texts once while the instruction is typed, and sends what was typed', async () => {
+    const [first] = cards();
+    act(() => openAsk(store, { boardIndex: 0, columnIndex: 0, itemIndex: 0, scopeKind: 'project', cardId: first!.id, cardIds: [] }));
+    fireEvent.click(screen.getByRole('button', { name: 'Add context' }));
+    fireEvent.click(document.querySelector('button.ai-chip[data-source="board_content"]')!);
+    const chars = () => Number(/([\d,]+) characters of context/.exec(document.querySelector('.ai-context')!.textContent!)![1]!.replace(/,/g, ''));
+    const before = chars();
+    const wholeText = vi.spyOn(StoryContextIndex.prototype, 'boardContent');
+    const cardRecord = vi.spyOn(StoryContextIndex.prototype, 'cardContext');
+    for (const typed of ['W', 'Wh', 'Who', 'Who wakes?']) fireEvent.change(screen.getByRole('textbox'), { target: { value: typed } });
+    expect(wholeText).not.toHaveBeenCalled();
+    expect(cardRecord).not.toHaveBeenCalled();
+    // The preview still follows the instruction.
+    expect(chars()).toBe(before + 'Who wakes?'.length);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Ask' }));
+    await act(() => h.settle());
+    await act(() => h.fake.waitForCall('ai_generate'));
+    const sent = (h.fake.callsTo('ai_generate').at(-1) as { request: { messages: ChatMessage[] } }).request.messages;
+    expect(sent.at(-1)!.content).toContain('Question:\nWho wakes?');
+    expect(sent.at(-1)!.content).toContain(first!.text);
+    vi.restoreAllMocks();
   });
 
   it('updates the selection of the shown request, carrying its instruction, and keeps the earlier one', async () => {

@@ -25,33 +25,40 @@ export interface AiWorkspaceHostProps {
   dockTarget?: HTMLElement | null;
 }
 
-function useAvailableWidth(target: HTMLElement | null | undefined): number {
-  const [width, setWidth] = useState(() => target?.clientWidth ?? window.innerWidth);
+/**
+ * The width the panel shares with the element it docks beside: that element's width and the
+ * panel's own (so resizing the panel leaves it unchanged), else the window's.
+ */
+function useAvailableWidth(target: HTMLElement | null | undefined, panel: { current: HTMLElement | null }): number {
+  const shared = () => (target ? target.clientWidth + (panel.current && !panel.current.hidden ? panel.current.offsetWidth : 0) : window.innerWidth);
+  const [width, setWidth] = useState(shared);
   useLayoutEffect(() => {
-    const measure = () => setWidth(target?.clientWidth ?? window.innerWidth);
+    const measure = () => setWidth(shared());
     measure();
     if (target && typeof ResizeObserver !== 'undefined') {
       const observer = new ResizeObserver(measure);
       observer.observe(target);
+      if (panel.current) observer.observe(panel.current);
       return () => observer.disconnect();
     }
     window.addEventListener('resize', measure);
     return () => window.removeEventListener('resize', measure);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [target]);
   return width;
 }
 
 export function AiWorkspaceHost({ store, session, dockTarget }: AiWorkspaceHostProps) {
   const { t } = useTranslation();
-  const { visible, active, tabs, sectionsVersion, sectionsOpen } = useStore(store);
+  const { visible, active, tabs, sectionsVersion, sectionsOpen, dockTarget: suppliedDock } = useStore(store);
   const live = useStore(session.store);
   const liveRef = useRef(live);
   liveRef.current = live;
-  const available = useAvailableWidth(dockTarget);
+  const panel = useRef<HTMLElement>(null);
+  const available = useAvailableWidth(dockTarget ?? suppliedDock, panel);
   const [chosen, setChosen] = useState(() => storedWidth());
   const width = effectiveWidth(chosen, available);
   const returnFocus = useRef<HTMLElement | null>(null);
-  const panel = useRef<HTMLElement>(null);
   const tabRefs = useRef<Partial<Record<AiMode, HTMLButtonElement | null>>>({});
   const onDraft = useCallback((id: string, draft: RequestDraft) => void store.drafts.set(id, draft), [store]);
   const lock = useContext(GenerationLockContext);

@@ -1,6 +1,6 @@
 // What a request sent and what came back: the model, the budget, the messages word for word and
 // the token counts. Keys never appear here: they stay in the keyring and are not in the messages.
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { OutputBudgetControl } from '../budget/OutputBudgetControl';
 import { estimateCost, type CostMode } from '../budget/cost';
@@ -20,9 +20,10 @@ export interface RequestDetailsProps {
   onToggle: (open: boolean) => void;
 }
 
-export function RequestDetails({ generation, snapshot, sent, connection, costMode, open, onToggle }: RequestDetailsProps) {
+function RequestDetailsView({ generation, snapshot, sent, connection, costMode, open, onToggle }: RequestDetailsProps) {
   const { t, i18n } = useTranslation();
   const [storageError, setStorageError] = useState(false);
+  const [showMessages, setShowMessages] = useState(false);
   const n = (v: number | null | undefined) => (typeof v === 'number' ? v.toLocaleString(i18n.language) : '—');
   const done = generation.completion;
   const finished = !generation.busy && done !== null;
@@ -45,9 +46,10 @@ export function RequestDetails({ generation, snapshot, sent, connection, costMod
       </summary>
       {sent && snapshot.model && <p>{t('ai.workspace.responseFrom', { model: snapshot.model })}</p>}
       {sent && <p>{t('ai.workspace.sentBudget', { input: n(snapshot.inputTokens), output: n(snapshot.maxTokens) })}</p>}
-      <details className="ai-sent-request">
+      <details className="ai-sent-request" open={showMessages} onToggle={(e) => setShowMessages(e.currentTarget.open)}>
         <summary>{t('ai.workspace.sentRequest')}</summary>
-        {snapshot.messages.map((message, i) => (
+        {/* The whole document can be in these messages: written out only while they are shown. */}
+        {showMessages && snapshot.messages.map((message, i) => (
           <section key={i} className="ai-sent-message" data-role={message.role}>
             <h4>{message.role}</h4>
             <pre>{message.content}</pre>
@@ -61,3 +63,6 @@ export function RequestDetails({ generation, snapshot, sent, connection, costMod
     </details>
   );
 }
+
+/** Drawn again only when its props change: the request panel draws again at every key of the instruction. */
+export const RequestDetails = memo(RequestDetailsView);

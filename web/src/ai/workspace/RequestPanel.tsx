@@ -84,9 +84,10 @@ export function RequestPanel(props: RequestPanelProps) {
   );
   const sources = useRequestSources(operation, scope, index, settings, picker.connection);
   const offered = useMemo(() => [...sources.defaults, ...sources.optional], [sources.defaults, sources.optional]);
+  const shownScope = sources.scope;
   const situation = useMemo(
-    () => starterSituation({ mode: request.mode, scopeKind: scope.kind, boards: baseline.boards, boardIndex: request.boardIndex, columnIndex: request.columnIndex, scopeCardIds: scope.cardIds, hasSelection: !!scope.selection, settings, offered }),
-    [request.mode, request.boardIndex, request.columnIndex, scope.kind, scope.cardIds, scope.selection, baseline.boards, settings, offered],
+    () => starterSituation({ mode: request.mode, scopeKind: shownScope.kind, boards: baseline.boards, boardIndex: request.boardIndex, columnIndex: request.columnIndex, scopeCardIds: shownScope.cardIds, hasSelection: !!shownScope.selection, settings, offered }),
+    [request.mode, request.boardIndex, request.columnIndex, shownScope.kind, shownScope.cardIds, shownScope.selection, baseline.boards, settings, offered],
   );
   const target = useMemo(() => applyTargetOf(request, choice, place), [request, choice, place]);
 
@@ -136,14 +137,14 @@ export function RequestPanel(props: RequestPanelProps) {
     if (isBatchModelOf(connection)) {
       const handle = live.documentHandle;
       await batch.submit({
-        connection, sources: sources.included, buildMessages: (built) => operation.buildMessages(built, scope, settings), temperature: settings.ai.temperature,
+        connection, sources: sources.includedFor(scope), buildMessages: (built) => operation.buildMessages(built, scope, settings), temperature: settings.ai.temperature,
         costMode: COST_MODES[request.mode]!, confirmCost, request, instruction: prompt.instruction.trim(), boards: baseline.boards, settings,
         documentPath: handle ? (handle.kind === 'path' ? handle.path : handle.lastKnownPath) : null,
       });
       return;
     }
     const text = await generation.run(
-      () => prepareRequest(connection, sources.included, (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
+      () => prepareRequest(connection, sources.includedFor(scope), (built) => operation.buildMessages(built, scope, settings), settings.ai.temperature),
       (prepared) => setSent(prepared.snapshot),
       async (prepared) => {
         const confirmed = await confirmCost(estimateCost(prepared.snapshot, COST_MODES[request.mode]!), costThreshold(connection));

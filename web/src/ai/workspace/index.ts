@@ -4,3 +4,4 @@ export { AiWorkspaceHost } from './AiWorkspaceHost';
 export { useWorkspaceStore, type WorkspaceStore } from './workspaceStore';
 export { openAiRequest, openAsk, openDraftCards, openEdit, openRewrite } from './entryPoints';
 export type { AiRequest, AiMode } from './requests';
+export { MapAiMenu, useAiDockTarget, useAiWorkspaceEntry } from './MapAiToolbar';

@@ -32,6 +32,10 @@ export interface AiRequest {
   storyLayout?: StoryMapLayout | null;
   /** The story map receives an applied story change, to place and select the new scenes. */
   onStoryApplied?: (change: StoryChange<unknown>) => void;
+  /** A proposal the story panel starts with (one handed back after a review on the map). */
+  storySource?: string | null;
+  /** With moves still pending on the map: the map takes the proposal back to review them first. */
+  onReviewStructure?: (handBack: { source: string; instruction: string }) => void;
   /** The finished batch job this request reviews, its result remapped to the document. */
   batch?: { jobId: string; resultText: string; changedTitles: string[]; rewriteRows?: RewriteRow[] } | null;
   /** Editor hand-off: receives the accepted text. */

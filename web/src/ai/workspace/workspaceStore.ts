@@ -10,6 +10,8 @@ export interface WorkspaceState {
   /** Bumped on "collapse all" / "expand all"; the shown request follows `sectionsOpen`. */
   sectionsVersion: number;
   sectionsOpen: boolean;
+  /** The element the panel docks beside instead of the window (the story map while it is shown). */
+  dockTarget: HTMLElement | null;
 }
 
 export interface WorkspaceStore extends StoreApi<WorkspaceState> {
@@ -22,6 +24,7 @@ export interface WorkspaceStore extends StoreApi<WorkspaceState> {
   open(request: AiRequest, options?: OpenOptions): void;
   showHistory(mode: AiMode, ownerId: string): void;
   setSections(open: boolean): void;
+  setDockTarget(target: HTMLElement | null): void;
   /** Another document: every request is dropped and Ask becomes the active tab. */
   reset(): void;
 }
@@ -32,7 +35,7 @@ export interface WorkspaceHooks {
 }
 
 export function createWorkspaceStore(hooks: WorkspaceHooks = {}): WorkspaceStore {
-  const store = createStore<WorkspaceState>(() => ({ visible: false, active: 'answer', tabs: emptyTabs(), sectionsVersion: 0, sectionsOpen: true }));
+  const store = createStore<WorkspaceState>(() => ({ visible: false, active: 'answer', tabs: emptyTabs(), sectionsVersion: 0, sectionsOpen: true, dockTarget: null }));
   const show = () => {
     if (store.getState().visible) return true;
     if (hooks.mayShow && !hooks.mayShow()) return false;
@@ -52,6 +55,7 @@ export function createWorkspaceStore(hooks: WorkspaceHooks = {}): WorkspaceStore
     },
     showHistory: (mode: AiMode, ownerId: string) => store.setState((s) => ({ tabs: showFromHistory(s.tabs, mode, ownerId) })),
     setSections: (open: boolean) => store.setState((s) => ({ sectionsOpen: open, sectionsVersion: s.sectionsVersion + 1 })),
+    setDockTarget: (target: HTMLElement | null) => store.setState({ dockTarget: target }),
     reset() {
       this.drafts.clear();
       store.setState({ tabs: emptyTabs(), active: 'answer' });

@@ -13,6 +13,7 @@ import type { TypographySurface } from './TypographyDialog';
 import { BoardsMenu } from './BoardsMenu';
 import { togglePane, type PaneSwitch } from '../story-tools/panelLayout';
 import { askForRoom } from '../panels/panelRoom';
+import { useAiWorkspaceEntry } from '../../ai/workspace/MapAiToolbar';
 
 export interface MapToolbarProps {
   store: StoryMapStore;
@@ -30,6 +31,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
   const { t } = useTranslation();
   const state = useStoryMapState(store);
   const view = layout.preferences?.view;
+  const aiWorkspace = useAiWorkspaceEntry();
   const toggle = (key: keyof Omit<MapViewSwitches, 'scrollMode'>, label: string): ToolbarMenuEntry => ({
     id: key,
     label,
@@ -56,6 +58,7 @@ export function MapToolbar({ store, layout, boards, pending, onDiscard, onTypogr
           pane('reader', t('storyMap.reader.title')),
           pane('selections', t('storyMap.sets.title')),
           pane('cues', t('storyPanels.cues.title')),
+          ...(aiWorkspace ? (['separator', aiWorkspace] as const) : []),
         ]}
       />
       <ToolbarMenu

@@ -28,6 +28,7 @@ import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
 import { MapSidePanes } from './MapSidePanes';
 import { useMapAiCommands } from '../../ai/workspace/useMapAiCommands';
+import { MapAiMenu, useAiDockTarget } from '../../ai/workspace/MapAiToolbar';
 import { createReaderTrail } from '../reader/readerTrail';
 import { mapReading } from './mapReading';
 import { createMapEdges, MapEdgeStoreContext } from './edgeStore';
@@ -87,6 +88,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [healthOpen, setHealthOpen] = useState(false);
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
+  const aiDock = useAiDockTarget();
   // A moved view changes only the layout's viewport, which the canvas keeps itself.
   const layout = useSteadyLayout(state?.layout ?? null);
 
@@ -179,8 +181,12 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   }, [registerLeave]);
 
   const storyPointActions = useStoryToolCommands({ store, session, selection });
+  // An AI story proposal handed back for the review of pending moves: reopened once they are applied.
+  const afterReview = useRef<(() => void) | null>(null);
   const analysisRef = useRef(analysis);
   analysisRef.current = analysis;
+  const selectionAnalysisRef = useRef(selectionAnalysis);
+  selectionAnalysisRef.current = selectionAnalysis;
   useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
     layout: () => store?.layout ?? null,
     boards: () => session.getState().boards,
@@ -188,6 +194,11 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     select: (ids) => selection.getState().select(ids),
     reveal: revealOnMap,
     reading: () => mapReading(reader.getState().shown, analysisRef.current),
+    selectionAnalysis: () => selectionAnalysisRef.current,
+    reviewStructure: (then) => {
+      afterReview.current = then;
+      setReview('review');
+    },
   });
   const pointActions = useMapCommands({
     store,
@@ -210,11 +221,11 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   return (
     <MapEdgeStoreContext.Provider value={edgeStore}>
       <StoryPathContext.Provider value={pathStore}>
-      <div className="story-map-view" data-story-map-view="">
+      <div className="story-map-view" data-story-map-view="" ref={aiDock}>
         <StoryMapStatus store={store} />
         <MapToolbar store={store} layout={layout} boards={boards} pending={pendingCount > 0 || layout.orderDirty.length > 0} onDiscard={discard} onTypography={setTypography}
           settings={settings}
-          extra={<DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} />}
+          extra={<><DocumentMenu session={session} layout={layout} selection={selection} onEdit={(id) => (readOnly ? undefined : setEditing(id))} editing={editing !== null} /><MapAiMenu session={session} /></>}
         />
         <div className="story-map-main">
           {view?.canvas !== false ? (
@@ -317,14 +328,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
             error={plan.error}
             health={analysis.analysis?.health ?? null}
             leaving={review === 'leaving'}
-            onCancel={() => setReview(null)}
+            onCancel={() => {
+              afterReview.current = null;
+              setReview(null);
+            }}
             onApply={() => {
               const done = apply();
               const wasLeaving = review === 'leaving';
+              const reopen = afterReview.current;
+              afterReview.current = null;
               setReview(null);
               if (done && wasLeaving) leave();
+              else if (done) reopen?.();
             }}
             onKeepAndLeave={() => {
+              afterReview.current = null;
               setReview(null);
               leave();
             }}
