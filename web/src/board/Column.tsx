@@ -1,7 +1,7 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
 import { cssColour, tintColour } from '../theme';
-import { memo, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { filterTagSet, visibleItemIndices } from '../filter';
@@ -99,10 +99,13 @@ export const Column = memo(function Column(props: ColumnProps) {
   const display = useColumnDisplay(column.id);
   const { mode: countMode, scope: countScope } = displayedColumnCounts(state.settings.countStats, board, column, display);
   const countOptions = useCountOptions(state);
+  // The total reads every card of the column: it follows the first frame and each change, rather
+  // than holding them up (on a long column it took longer than drawing the cards in view).
+  const countedColumn = useDeferredValue<typeof column | null>(column, null);
   const countText = useMemo(() => {
-    if (countMode === 'off' || !showsColumnTotal(countScope)) return '';
-    return formatCounts(countColumn(board, column, countOptions), countMode, { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') });
-  }, [countMode, countScope, board, column, countOptions, t]);
+    if (countedColumn === null || countMode === 'off' || !showsColumnTotal(countScope)) return '';
+    return formatCounts(countColumn(board, countedColumn, countOptions), countMode, { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') });
+  }, [countMode, countScope, board, countedColumn, countOptions, t]);
 
   const widthPresetName = typeof widthSetting === 'number' ? presetForWidth(widthSetting) : widthSetting;
   const collapsedCards = state.collapsedColumns[column.id] === true || state.collapsedBoards[board.id] === true;
