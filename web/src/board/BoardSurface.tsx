@@ -20,6 +20,8 @@ import { useBoardKeyboard } from './useBoardKeyboard';
 import { useNativeBoardEvents } from './useNativeBoardEvents';
 import './board.css';
 
+export { warmBoardCode } from './warmUp';
+
 export type MainView = 'board' | 'storyMap';
 
 export interface BoardSurfaceProps {

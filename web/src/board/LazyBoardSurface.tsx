@@ -1,5 +1,5 @@
 // The board surface loaded on first use: the welcome screen starts without the board's card
-// rendering and editing code, and fetches it once the page is idle, so a document chosen then
+// rendering and editing code and fetches it after its first frame, so a document chosen then
 // does not wait for it.
 import { lazy, Suspense, useEffect, useState } from 'react';
 import type { BoardSurfaceProps } from './BoardSurface';
@@ -12,6 +12,14 @@ let loaded: typeof import('./BoardSurface') | null = null;
 export function preloadBoardSurface(): Promise<unknown> {
   loading ??= import('./BoardSurface').then((m) => {
     timingMark('tessmarch:board-code');
+    // The first board then runs compiled code; the page is waiting for a file meanwhile.
+    setTimeout(() => {
+      try {
+        m.warmBoardCode();
+      } catch {
+        // Warming is an optimisation only.
+      }
+    }, 0);
     return (loaded = m);
   }).catch((error: unknown) => {
     loading = null;
@@ -22,21 +30,22 @@ export function preloadBoardSurface(): Promise<unknown> {
 
 const Surface = lazy(() => preloadBoardSurface().then(() => loading!).then((m) => ({ default: m.BoardSurface })));
 
-/** Loads the board's code (and `also`) after the page has drawn and gone idle. */
+/** Loads the board's code (and `also`) once the page has drawn its first frame. */
 export function usePreloadBoardSurface(also?: () => Promise<unknown>): void {
   useEffect(() => {
-    const idle = (globalThis as { requestIdleCallback?: (run: () => void, options?: { timeout: number }) => number }).requestIdleCallback;
-    const start = () => {
-      void preloadBoardSurface().catch(() => undefined);
-      void also?.().catch(() => undefined);
+    // After the first frame rather than when the page goes idle: a writer choosing a file at once
+    // should find the code ready, and the page has nothing else to do while the dialog is open.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => {
+        void preloadBoardSurface().catch(() => undefined);
+        void also?.().catch(() => undefined);
+      }, 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      if (timer !== undefined) clearTimeout(timer);
     };
-    if (idle) {
-      const id = idle(start, { timeout: 1000 });
-      const cancel = (globalThis as { cancelIdleCallback?: (id: number) => void }).cancelIdleCallback;
-      return () => cancel?.(id);
-    }
-    const timer = setTimeout(start, 200);
-    return () => clearTimeout(timer);
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 }

@@ -20,8 +20,11 @@ import type { LoadedSession } from './types';
 
 export type OpenedFile =
   | { kind: 'session'; session: LoadedSession }
-  /** `forceReadOnly`: the file is not a Markdown document, so no open marker may go into it. */
-  | { kind: 'document'; handle: DocumentHandle; content: string; revision: FileRevision; forceReadOnly: boolean };
+  /**
+   * `forceReadOnly`: the file is not a Markdown document, so no open marker may go into it.
+   * `remembered`: settles once the file is in the recent list; the document need not wait for it.
+   */
+  | { kind: 'document'; handle: DocumentHandle; content: string; revision: FileRevision; forceReadOnly: boolean; remembered: Promise<unknown> };
 
 const remember = (handle: DocumentHandle): Promise<unknown> => rememberRecentDocument(handle).catch(() => undefined);
 
@@ -39,8 +42,8 @@ export async function openKnownFile(handle: DocumentHandle): Promise<OpenedFile>
     return { kind: 'session', session };
   }
   const snapshot = await readDocumentSnapshot(handle);
-  await remember(handle);
-  return { kind: 'document', handle, content: snapshot.content, revision: snapshot.revision, forceReadOnly: !isMarkdownPath(path) };
+  const remembered = remember(handle);
+  return { kind: 'document', handle, content: snapshot.content, revision: snapshot.revision, forceReadOnly: !isMarkdownPath(path), remembered };
 }
 
 export async function chooseDocumentOrSession(): Promise<OpenedFile | null> {

@@ -32,6 +32,17 @@ export function timed<T>(total: string, work: () => T): T {
   }
 }
 
+/** Runs `work` with nothing recorded: work done ahead of time is no part of what it measures. */
+export function untimed<T>(work: () => T): T {
+  if (!timingEnabled()) return work();
+  page[FLAG] = false;
+  try {
+    return work();
+  } finally {
+    page[FLAG] = true;
+  }
+}
+
 /** Marks `committed` now, then the frame that follows and the moment after it was painted. */
 export function markFrameAfter(committed: string, frame: string, painted: string): void {
   if (!timingEnabled()) return;

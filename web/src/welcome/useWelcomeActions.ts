@@ -66,15 +66,16 @@ export function useWelcomeActions(
   );
 
   // A session restores its windows; a document loads here, read-only when it is no Markdown file.
+  // `alongside` runs beside the document's load, which does not wait for it.
   const openChosen = useCallback(
-    async (opened: OpenedFile, beforeDocument?: () => Promise<void>) => {
+    async (opened: OpenedFile, alongside?: (remembered: Promise<unknown>) => Promise<void>) => {
       if (opened.kind === 'session') {
         if (openSessionInWindow) await openSessionInWindow(opened.session, { readOnly: readOnlyMode });
         else if (await loadSessionIntoWindows(session, opened.session, { forceReadOnly: readOnlyMode, notify: (text) => void showToast(text) }))
           await reloadRecent().catch(() => undefined);
         return;
       }
-      await beforeDocument?.();
+      void alongside?.(opened.remembered);
       await load(opened.handle, { content: opened.content, revision: opened.revision }, readOnlyMode || opened.forceReadOnly);
     },
     [load, openSessionInWindow, readOnlyMode, reloadRecent, session],
@@ -110,7 +111,7 @@ export function useWelcomeActions(
           const opened = await chooseDocumentOrSession();
           timingMark('tessmarch:file-read');
           if (!opened) return;
-          await openChosen(opened, () => reloadRecent().catch(() => undefined));
+          await openChosen(opened, (remembered) => remembered.then(reloadRecent).catch(() => undefined));
         } catch (error) {
           showToast(translate('header.toasts.openFileFailed', { message: errorMessage(error) }));
         }

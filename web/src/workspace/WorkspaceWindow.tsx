@@ -1,6 +1,6 @@
 // The main window or a document window: the welcome screen without a document, the workspace
 // with one.
-import { startTransition, useEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { useAiModelCommand } from '../ai/connections';
 import { StoryMapProvider } from '../story-map';
@@ -48,14 +48,12 @@ export function WorkspaceWindow({
 }: WorkspaceWindowProps) {
   const session = useDocumentSession();
   const hasDocument = useStore(session.store, (s) => s.documentHandle !== null);
-  // The workspace is first drawn as a transition: React then builds its many parts in slices with
-  // the page answering between them, where one long task would hold the page while a document opens.
-  // The welcome screen stays until the workspace stands; closing the document takes it away at once.
+  // The workspace is drawn in one pass of its own, after the one that takes the document in: its
+  // effects then wait for the first frame. Drawn as a transition, it was thrown away and started
+  // again by any change to the document's state meanwhile (the open marker's write, the recent
+  // list). Closing the document takes it away at once.
   const [workspaceMounted, setWorkspaceMounted] = useState(hasDocument);
-  useEffect(() => {
-    if (!hasDocument) setWorkspaceMounted(false);
-    else if (!workspaceMounted) startTransition(() => setWorkspaceMounted(true));
-  }, [hasDocument, workspaceMounted]);
+  useEffect(() => setWorkspaceMounted(hasDocument), [hasDocument]);
   const showWorkspace = hasDocument && workspaceMounted;
   useAiModelCommand(hasDocument);
   const label = currentWindowLabel();
