@@ -67,7 +67,8 @@ TEST_F(OneShot, TheTotalTimeOutCoversTheBody) {
   p.pieces = {"partial"};
   p.ending = Ending::kHang;
   fake_.serve(p);
-  auto reply = client(std::chrono::milliseconds(200)).send(get());
+  // Long enough for the head to arrive on a loaded machine; the body never ends.
+  auto reply = client(std::chrono::seconds(1)).send(get());
   ASSERT_TRUE(std::holds_alternative<Failure>(reply));
   EXPECT_EQ(std::get<Failure>(reply).limit, TimeLimit::kTotal);
   EXPECT_EQ(std::get<Failure>(reply).phase, Phase::kReadingBody);

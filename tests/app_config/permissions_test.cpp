@@ -137,7 +137,7 @@ std::set<std::string> declared_facilities(const std::string& source) {
 }
 
 std::set<std::string> interface_facility_operations() {
-  auto bridge = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "web/src/bridge";
+  auto bridge = std::filesystem::path(TESSMARCH_SOURCE_DIR) / "web/src/bridge";
   std::set<std::string> names;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(bridge, ec)) {

@@ -12,8 +12,7 @@ namespace tessmarch::asset_access {
 namespace {
 
 TEST(SanitizeDisplayName, AgreesWithTheInterfaceOnEveryCase) {
-  const auto table = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-                     "web/src/card-content/fixtures/displayNames.json";
+  const auto table = std::filesystem::path(TESSMARCH_SOURCE_DIR) / "web/src/card-content/fixtures/displayNames.json";
   std::ifstream in(table);
   ASSERT_TRUE(in) << table;
   const auto cases = nlohmann::json::parse(in);
