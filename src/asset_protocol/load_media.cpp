@@ -30,7 +30,9 @@ using Bytes = shell::UriBody;
 constexpr char kShrankWhileRead[] = "the file became shorter while it was read";
 
 // Reads until `limit` bytes or the end of the file. The buffer starts one byte
-// past `expected`, so a file of the expected size ends without regrowing.
+// past `expected`, so a file of the expected size ends without regrowing, and a
+// read that stops short there is taken as the end without asking once more: only
+// a file that grew since its size was read fills the extra byte.
 files::IoResult<Bytes> read_up_to(files::FileSystem& fs, int fd, std::uint64_t limit, std::uint64_t expected) {
   Bytes bytes(static_cast<std::size_t>(std::min(limit, expected + 1)));
   std::size_t got = 0;
@@ -44,6 +46,7 @@ files::IoResult<Bytes> read_up_to(files::FileSystem& fs, int fd, std::uint64_t l
     if (!n) return n.error();
     if (*n == 0) break;
     got += *n;
+    if (got == expected && *n < free.size()) break;
   }
   bytes.resize(got);
   return bytes;

@@ -62,7 +62,11 @@ struct NextRead {
 };
 thread_local NextRead* t_next_read = nullptr;
 
-void read_and_answer(AssetProtocol& protocol, const shell::AccessScope& scope, MediaCall& call) {
+// The gate permit is given back as soon as the file work is done, before the
+// reply: the next request in line is then known to run on this thread, or the
+// thread is free for the request its reply brings.
+void read_and_answer(AssetProtocol& protocol, runtime::ThreadPool& pool, const shell::AccessScope& scope,
+                     MediaCall& call, runtime::FairSemaphore::Permit permit) {
   {
     // Answered at its deadline already: no file work for nobody.
     std::lock_guard lock(call.mutex);
@@ -77,8 +81,10 @@ void read_and_answer(AssetProtocol& protocol, const shell::AccessScope& scope, M
   } catch (...) {
     failure = fmt::format(fmt::runtime(document_io::kReadFailed), "unknown failure");
   }
+  permit.release();
   if (!call.claim()) return;  // the deadline passed while reading; the reply is dropped
   protocol.deadlines().cancel(call.deadline);
+  if (!t_next_read->call) pool.announce_idle();
   if (reply) {
     call.deliver(std::move(*reply));
   } else {
@@ -91,16 +97,13 @@ void start_read(const std::shared_ptr<AssetProtocol>& protocol, runtime::Runtime
 
 // The blocking job: the permit it was started with belongs to it until the read
 // ends, whatever became of the request meanwhile.
-void run_reads(const std::shared_ptr<AssetProtocol>& protocol, const shell::AccessScope& scope, Call call,
-               runtime::FairSemaphore::Permit permit) {
+void run_reads(const std::shared_ptr<AssetProtocol>& protocol, runtime::ThreadPool& pool,
+               const shell::AccessScope& scope, Call call, runtime::FairSemaphore::Permit permit) {
   for (;;) {
     NextRead next;
     t_next_read = &next;
-    {
-      auto held = std::move(permit);
-      read_and_answer(*protocol, scope, *call);
-      call.reset();
-    }
+    read_and_answer(*protocol, pool, scope, *call, std::move(permit));
+    call.reset();
     t_next_read = nullptr;
     if (!next.call) return;
     call = std::move(next.call);
@@ -117,8 +120,9 @@ void start_read(const std::shared_ptr<AssetProtocol>& protocol, runtime::Runtime
   }
   // The pool takes copyable work; the permit travels behind a shared pointer.
   auto held = std::make_shared<runtime::FairSemaphore::Permit>(std::move(permit));
-  rt.blocking().post([protocol, &scope, call = std::move(call), held]() mutable {
-    run_reads(protocol, scope, std::move(call), std::move(*held));
+  auto& pool = rt.blocking();
+  pool.post([protocol, &pool, &scope, call = std::move(call), held]() mutable {
+    run_reads(protocol, pool, scope, std::move(call), std::move(*held));
   });
 }
 

@@ -71,6 +71,14 @@ TEST_P(ThreadPoolTest, ThreadsLeftIdleByABurstLeaveWhileSteadyWorkContinues) {
   EXPECT_LE(pool.thread_count(), 2u);
 }
 
+TEST_P(ThreadPoolTest, ACallerWaitingForEachJobInTurnIsServedByOneThread) {
+  // The next job comes as soon as the caller has the answer, often before the
+  // thread that gave it is back at the queue: it must not take another thread.
+  ThreadPool pool(options(0, 64));
+  for (int i = 0; i < 2000; ++i) ASSERT_EQ(pool.spawn([i] { return i; }).get(), i);
+  EXPECT_EQ(pool.thread_count(), 1u);
+}
+
 TEST_P(ThreadPoolTest, ManyPostersAndJobsAllRun) {
   ThreadPool pool(options(0, 4, 50ms));
   std::atomic<int> done{0};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 namespace tessmarch::runtime {
 
@@ -17,6 +18,11 @@ inline void cpu_relax() {
   asm volatile("yield");
 #endif
 }
+
+// The pool whose worker this thread is, and whether its running job announced
+// its end.
+thread_local ThreadPool* t_pool = nullptr;
+thread_local bool t_announced = false;
 
 }  // namespace
 
@@ -43,7 +49,7 @@ void ThreadPool::post(std::function<void()> job) {
   queued_.store(jobs_.size(), std::memory_order_release);
   reap_finished_locked();
   // A thread that is looking for work takes it without being woken.
-  if (spinning_ >= jobs_.size()) return;
+  if (spinning_ + finishing_ >= jobs_.size()) return;
   if (!sleepers_.empty()) {
     auto next = std::move(sleepers_.back());
     sleepers_.pop_back();
@@ -58,6 +64,13 @@ void ThreadPool::post(std::function<void()> job) {
     ++live_;
     threads_.emplace_back([this] { worker_loop(); });
   }
+}
+
+void ThreadPool::announce_idle() {
+  if (t_pool != this || t_announced) return;
+  std::lock_guard lock(mutex_);
+  ++finishing_;
+  t_announced = true;
 }
 
 std::size_t ThreadPool::thread_count() const {
@@ -90,6 +103,7 @@ void ThreadPool::worker_loop() {
     auto name = options_.name.substr(0, 15);
     pthread_setname_np(pthread_self(), name.c_str());
   }
+  t_pool = this;
   std::unique_lock lock(mutex_);
   bool just_worked = false;
   for (;;) {
@@ -101,6 +115,7 @@ void ThreadPool::worker_loop() {
       job();
       job = nullptr;  // free what the job owned before taking the lock again
       lock.lock();
+      if (std::exchange(t_announced, false)) --finishing_;
       just_worked = true;
       continue;
     }

@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -45,11 +47,48 @@ class ThreadPool {
   template <class Fn>
   auto spawn(Fn&& fn) -> std::future<std::invoke_result_t<Fn>> {
     using R = std::invoke_result_t<Fn>;
-    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<Fn>(fn));
-    auto future = task->get_future();
-    post([task] { (*task)(); });
+    struct Spawned {
+      std::optional<std::decay_t<Fn>> fn;
+      std::promise<R> answer;
+    };
+    auto spawned = std::make_shared<Spawned>();
+    spawned->fn.emplace(std::forward<Fn>(fn));
+    auto future = spawned->answer.get_future();
+    post([this, spawned] {
+      using Value = std::conditional_t<std::is_void_v<R>, bool, R>;
+      std::optional<Value> value;
+      std::exception_ptr failed;
+      try {
+        if constexpr (std::is_void_v<R>) {
+          (*spawned->fn)();
+          value.emplace(true);
+        } else {
+          value.emplace((*spawned->fn)());
+        }
+      } catch (...) {
+        failed = std::current_exception();
+      }
+      // What the job owns is freed before its caller learns the answer, and this
+      // thread counts as looking for work from then on: the caller's next job,
+      // posted as soon as it wakes, is left for it instead of waking another.
+      spawned->fn.reset();
+      announce_idle();
+      if (failed) {
+        spawned->answer.set_exception(failed);
+      } else if constexpr (std::is_void_v<R>) {
+        spawned->answer.set_value();
+      } else {
+        spawned->answer.set_value(std::move(*value));
+      }
+    });
     return future;
   }
+
+  // Called by a job of this pool when all that is left of it is to answer its
+  // caller, nothing slow: its thread counts as free from here on, so the job the
+  // caller posts as soon as it has the answer is left for it, not handed to
+  // another thread that must be woken or made. Elsewhere it does nothing.
+  void announce_idle();
 
   std::size_t thread_count() const;
 
@@ -74,6 +113,8 @@ class ThreadPool {
   // Shared with whoever wakes the thread, who notifies after letting go of the lock.
   std::vector<std::shared_ptr<Sleeper>> sleepers_;
   std::size_t spinning_ = 0;
+  // Threads whose job announced it is about to end (announce_idle).
+  std::size_t finishing_ = 0;
   std::list<std::thread> threads_;
   std::list<std::thread> finished_;
   std::size_t live_ = 0;
