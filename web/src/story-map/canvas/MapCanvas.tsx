@@ -123,15 +123,27 @@ export function MapCanvas(props: MapCanvasProps) {
   const checkCull = useRef(() => {});
   useEffect(() => {
     if (!rects || !settled) return;
-    checkCull.current = () => {
-      if (frozen.current) return;
+    const currentView = () => {
       const s = flowStore.getState();
-      const view = { x: s.transform[0], y: s.transform[1], zoom: s.transform[2], width: s.width || window.innerWidth, height: s.height || window.innerHeight };
+      return { x: s.transform[0], y: s.transform[1], zoom: s.transform[2], width: s.width || window.innerWidth, height: s.height || window.innerHeight };
+    };
+    // The handed set is made anew in a task of its own, after the frame that left the window:
+    // a pan or zoom frame then only moves the view, and a gesture that leaves the window several
+    // times in a row makes the set once, for where it went.
+    let pending: ReturnType<typeof setTimeout> | null = null;
+    const recull = () => {
+      pending = null;
+      if (frozen.current) return;
+      const view = currentView();
       if (windowServes(cullRef.current, view)) return;
       cullRef.current = cullWindow(view);
       setCullAt(cullRef.current);
     };
-    checkCull.current();
+    checkCull.current = () => {
+      if (frozen.current || pending !== null || windowServes(cullRef.current, currentView())) return;
+      pending = setTimeout(recull, 0);
+    };
+    recull();
     let last = flowStore.getState().transform;
     let size = flowStore.getState().width;
     const unsubscribe = flowStore.subscribe((s) => {
@@ -142,6 +154,7 @@ export function MapCanvas(props: MapCanvasProps) {
     });
     return () => {
       unsubscribe();
+      if (pending !== null) clearTimeout(pending);
       checkCull.current = () => {};
     };
   }, [flowStore, rects, settled]);
@@ -150,8 +163,32 @@ export function MapCanvas(props: MapCanvasProps) {
     if (!on) checkCull.current();
   }, []);
 
-  const onNodesChange = useCallback((changes: NodeChange<Node<MapNodeData>>[]) => {
+  // A drag reports every pointer move; the moves that come within one frame are drawn together,
+  // so a slow frame is not followed by one update of all the nodes per move that waited for it.
+  const dragMoves = useRef<NodeChange<Node<MapNodeData>>[]>([]);
+  const dragFrame = useRef<number | null>(null);
+  const flushDragMoves = useCallback(() => {
+    if (dragFrame.current !== null) cancelAnimationFrame(dragFrame.current);
+    dragFrame.current = null;
+    const changes = dragMoves.current;
+    if (changes.length === 0) return;
+    dragMoves.current = [];
     setNodes((current) => applyNodeChanges(changes, current));
+  }, []);
+  const onNodesChange = useCallback(
+    (changes: NodeChange<Node<MapNodeData>>[]) => {
+      if (changes.every((c) => c.type === 'position' && c.dragging)) {
+        dragMoves.current.push(...changes);
+        dragFrame.current ??= requestAnimationFrame(flushDragMoves);
+        return;
+      }
+      flushDragMoves();
+      setNodes((current) => applyNodeChanges(changes, current));
+    },
+    [flushDragMoves],
+  );
+  useEffect(() => () => {
+    if (dragFrame.current !== null) cancelAnimationFrame(dragFrame.current);
   }, []);
 
   const onSelectionChange = useCallback(
@@ -196,7 +233,11 @@ export function MapCanvas(props: MapCanvasProps) {
   const drag = useNodeDrag({
     layout: () => latest.current.layout,
     zoom: () => zoomRef.current,
-    restore: () => setNodes(culledRef.current),
+    restore: () => {
+      dragMoves.current = [];
+      flushDragMoves();
+      setNodes(culledRef.current);
+    },
     onActive: freeze,
     onLayout: (next, undo) => latest.current.onLayout(next, undo),
     onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),

@@ -28,6 +28,7 @@ import { useMapExportCommands } from './exportCommands';
 import { usePanelLayout } from '../panels/usePanelLayout';
 import { shownView } from '../story-tools/panelLayout';
 import { publishShownPanels } from '../panels/panelRoom';
+import { useRememberedWidth } from '../panels/useRememberedWidth';
 
 export interface MapSidePanesProps {
   store: StoryMapStore;
@@ -89,6 +90,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
     return () => observer.disconnect();
   }, []);
   const placed = usePanelLayout(view, useMemo(() => ({ width: mainWidth }), [mainWidth]));
+  const readerRef = useRememberedWidth<HTMLElement>('reader', placed.get('reader'));
   useEffect(() => publishShownPanels(placed.keys()), [placed]);
   const cardIds = useMemo(() => new Set(boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id)))), [boards]);
   const selectedCards = ids.filter((id) => cardIds.has(id));
@@ -225,6 +227,7 @@ export function MapSidePanes({ store, session, layout, boards, selection, analys
       ) : null}
       {view?.reader !== false && placed.has('reader') ? (
         <aside
+          ref={readerRef}
           className="story-map-side story-map-reader-pane"
           data-reader-scroll=""
           style={{
