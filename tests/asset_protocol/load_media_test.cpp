@@ -60,6 +60,8 @@ class MediaTree {
     dir_.write("assets/doc/page.html", "<script>alert(1)</script>");
     dir_.write("assets/doc/data.xyz", "plain words");
     dir_.write("assets/doc/Grüße.png", pattern_bytes(300));
+    // Known only by its signature, which takes its first 8 bytes.
+    dir_.write("assets/doc/signed.data", pattern_bytes(1000));
     dir_.write("outside/secret.png", pattern_bytes(200));
     fsys::create_directories(dir_.path("assets/doc/folder"));
     sparse_file(dir_.path("assets/doc/limit.bin"), kLimit);
@@ -122,6 +124,10 @@ constexpr ReplyCase kReplyCases[] = {
     {"SuffixRange", "GET", "assets/doc/a.png", "bytes=-100", 206, "image/png", "bytes 900-999/1000", kNone, 900, 100},
     {"SuffixLongerThanTheFile", "GET", "assets/doc/a.png", "bytes=-5000", 206, "image/png", "bytes 0-999/1000", kNone, 0, 1000},
     {"LastBytePastTheEndIsClipped", "GET", "assets/doc/a.png", "bytes=990-2000", 206, "image/png", "bytes 990-999/1000", kNone, 990, 10},
+    {"RangeOverTheStartNamesTheTypeFromItsBytes", "GET", "assets/doc/signed.data", "bytes=0-", 206, "image/png", "bytes 0-999/1000", kNone, 0, 1000},
+    {"RangeShorterThanTheSignatureStillGetsTheType", "GET", "assets/doc/signed.data", "bytes=0-3", 206, "image/png", "bytes 0-3/1000", kNone, 0, 4},
+    {"RangeAfterTheStartStillGetsTheType", "GET", "assets/doc/signed.data", "bytes=500-599", 206, "image/png", "bytes 500-599/1000", kNone, 500, 100},
+    {"HeadGetsTheTypeFromTheStart", "HEAD", "assets/doc/signed.data", nullptr, 200, "image/png", kNone, "1000", -1, 0},
     {"TwoRangesAreMultipart", "GET", "assets/doc/a.png", "bytes=0-99,200-299", 206, kMultipart, kNone, kNone, -2, 0},
     {"EightRangesAreServed", "GET", "assets/doc/a.png", "bytes=0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14", 206, kMultipart, kNone, kNone, -2, 0},
     {"NineRangesAreRefused", "GET", "assets/doc/a.png", "bytes=0-0,2-2,4-4,6-6,8-8,10-10,12-12,14-14,16-16", 416, nullptr, "bytes */1000", kNone, -1, 0},
@@ -221,6 +227,62 @@ TEST(MultipartReply, HoldsEachRangeWithItsOwnHeadLinesInHeaderOrder) {
   EXPECT_EQ(header(reply, "content-length"), kNone);
 }
 
+TEST(MultipartReply, ARangeOverTheStartAfterAnotherKeepsTheHeaderOrder) {
+  auto reply = serve("GET", asset_url(tree().path("assets/doc/signed.data")), "bytes=900-909,0-");
+  ASSERT_EQ(reply.status, 206);
+  const auto type = header(reply, "content-type");
+  const auto boundary = type.substr(type.find("boundary=") + 9);
+  const auto file = pattern_bytes(1000);
+  const std::string expected = "--" + boundary + "\r\nContent-Type: image/png\r\nContent-Range: bytes 900-909/1000\r\n\r\n" +
+                               file.substr(900, 10) + "\r\n--" + boundary +
+                               "\r\nContent-Type: image/png\r\nContent-Range: bytes 0-999/1000\r\n\r\n" + file +
+                               "\r\n--" + boundary + "--\r\n";
+  EXPECT_TRUE(text_of(reply.body) == expected);
+}
+
+// Each file read the reply costs: a range holding the whole start is not read again
+// to name the type.
+struct ReadCountCase {
+  const char* name;
+  const char* method;
+  const char* range;
+  std::size_t reads;
+};
+
+constexpr ReadCountCase kReadCountCases[] = {
+    {"WholeFile", "GET", nullptr, 1},
+    {"Head", "HEAD", nullptr, 1},
+    {"RangeOverTheStart", "GET", "bytes=0-", 1},
+    {"RangeOverPartOfTheStart", "GET", "bytes=0-99", 2},
+    {"RangeAfterTheStart", "GET", "bytes=100-199", 2},
+    {"RangesOneOverTheStart", "GET", "bytes=900-909,0-", 2},
+    {"RangesNoneOverTheStart", "GET", "bytes=900-909,100-199", 3},
+    {"UnsatisfiableRange", "GET", "bytes=5000-", 0},
+};
+
+class MediaFileReads : public ::testing::TestWithParam<ReadCountCase> {};
+
+TEST_P(MediaFileReads, AreCounted) {
+  const auto& c = GetParam();
+  files::FaultInjectingFileSystem fs;
+  shell::UriRequest request;
+  request.method = c.method;
+  request.uri = asset_url(tree().path("assets/doc/signed.data"));
+  if (c.range) request.headers["range"] = c.range;
+
+  auto reply = load_media_response(request, kOrigin, tree().scope(), fs);
+
+  ASSERT_LT(reply.status, 500);
+  auto calls = fs.calls();
+  auto reads = std::count_if(calls.begin(), calls.end(), [](const auto& call) {
+    return call.op == files::FileOp::kRead || call.op == files::FileOp::kReadAt;
+  });
+  EXPECT_EQ(static_cast<std::size_t>(reads), c.reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MediaFileReads, ::testing::ValuesIn(kReadCountCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(MediaScope, AFolderGrantedThroughALinkServesThroughTheSameLink) {
   testing_support::TempDir dir;
   dir.write("real/assets/a.png", pattern_bytes(64));
@@ -289,17 +351,24 @@ TEST(MediaScope, ALinkDeepBelowTheGrantedFolderPointingOutIsRefused) {
 struct FailureCase {
   const char* name;
   const char* file;
+  const char* range;  // nullptr: no header
   files::FileOp op;
   int error;
+  int nth;
   int status;
 };
 
 constexpr FailureCase kFailureCases[] = {
-    {"StatPermissionDenied", "assets/doc/a.png", files::FileOp::kStat, EACCES, 403},
-    {"OpenNotFound", "assets/doc/a.png", files::FileOp::kOpen, ENOENT, 404},
-    {"ReadFails", "assets/doc/a.png", files::FileOp::kRead, EIO, 500},
+    {"StatPermissionDenied", "assets/doc/a.png", nullptr, files::FileOp::kStat, EACCES, 1, 403},
+    {"OpenNotFound", "assets/doc/a.png", nullptr, files::FileOp::kOpen, ENOENT, 1, 404},
+    {"SizeOfTheOpenFileFails", "assets/doc/a.png", "bytes=0-", files::FileOp::kStatFd, EIO, 1, 500},
+    {"ReadFails", "assets/doc/a.png", nullptr, files::FileOp::kReadAt, EIO, 1, 500},
+    {"RangeOverTheStartFails", "assets/doc/a.png", "bytes=0-", files::FileOp::kReadAt, EIO, 1, 500},
+    {"ReadOfTheStartBeforeARangeFails", "assets/doc/a.png", "bytes=100-199", files::FileOp::kReadAt, EIO, 1, 500},
+    {"RangeAfterTheStartFails", "assets/doc/a.png", "bytes=100-199", files::FileOp::kReadAt, EIO, 2, 500},
+    {"SecondOfTwoRangesFails", "assets/doc/a.png", "bytes=0-,100-199", files::FileOp::kReadAt, EIO, 2, 500},
     // Only a path with a link below its granted folder is resolved.
-    {"ResolvingALinkFails", "assets/doc/inner-link.png", files::FileOp::kCanonical, ELOOP, 500},
+    {"ResolvingALinkFails", "assets/doc/inner-link.png", nullptr, files::FileOp::kCanonical, ELOOP, 1, 500},
 };
 
 class MediaFileSystemFailures : public ::testing::TestWithParam<FailureCase> {};
@@ -308,10 +377,11 @@ TEST_P(MediaFileSystemFailures, AreAnsweredByKindAndLogged) {
   const auto& c = GetParam();
   testing::LogCapture log(kLogTarget);
   files::FaultInjectingFileSystem fs;
-  fs.fail(c.op, c.error);
+  fs.fail(c.op, c.error, c.nth);
   const auto path = tree().path(c.file);
   shell::UriRequest request;
   request.uri = asset_url(path);
+  if (c.range) request.headers["range"] = c.range;
 
   auto reply = load_media_response(request, kOrigin, tree().scope(), fs);
 
@@ -342,6 +412,48 @@ TEST(MediaFileSystemFailures, AFileDeletedAfterTheScopeCheckIsNotFound) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"warning Could not load media " + path.string() + ": " +
                                                   files::io_error(ENOENT).message});
 }
+
+// A file cut short after its size was read: whether the range or the start before it
+// is read first, the reply is an error, never a range short of what it announces.
+struct ShrinkCase {
+  const char* name;
+  const char* range;
+  std::uint64_t cut_to;
+};
+
+constexpr ShrinkCase kShrinkCases[] = {
+    {"RangeOverTheStart", "bytes=0-", 500},
+    {"RangeAfterTheStart", "bytes=100-199", 150},
+    {"RangesOneOverTheStart", "bytes=900-909,0-", 950},
+};
+
+class MediaFileShrinking : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(MediaFileShrinking, WhileReadIsAnError) {
+  const auto& c = GetParam();
+  testing::LogCapture log(kLogTarget);
+  testing_support::TempDir dir;
+  const auto path = dir.write("assets/a.png", pattern_bytes(1000));
+  shell::AccessScope scope;
+  ASSERT_TRUE(scope.allow_tree(dir.path("assets")));
+  files::FaultInjectingFileSystem fs;
+  fs.on_call([&](const files::FaultInjectingFileSystem::Call& call) {
+    if (call.op == files::FileOp::kReadAt && fsys::file_size(path) == 1000) fsys::resize_file(path, c.cut_to);
+  });
+  shell::UriRequest request;
+  request.uri = asset_url(path.string());
+  request.headers["range"] = c.range;
+
+  auto reply = load_media_response(request, kOrigin, scope, fs);
+
+  EXPECT_EQ(reply.status, 500);
+  EXPECT_TRUE(reply.body.empty());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"warning Could not load media " + path.string() +
+                                                  ": the file became shorter while it was read"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MediaFileShrinking, ::testing::ValuesIn(kShrinkCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace tessmarch::asset_protocol

@@ -174,6 +174,41 @@ TEST(RealFileSystem, StatOfADescriptorNamesWhatWasOpened) {
   EXPECT_EQ(st->size, 5u);
 }
 
+TEST(RealFileSystem, ReadAtReadsFromTheOffsetAndLeavesThePositionAlone) {
+  TempDir dir;
+  auto file = dir.write("digits", "0123456789");
+  auto& fs = real_file_system();
+  auto fd = fs.open(file, {});
+  ASSERT_TRUE(fd);
+  FdGuard guard(fs, *fd);
+  std::string buffer(4, '\0');
+  ASSERT_EQ(*fs.read_at(*fd, buffer, 3), 4u);
+  EXPECT_EQ(buffer, "3456");
+  ASSERT_EQ(*fs.read_at(*fd, buffer, 8), 2u);
+  EXPECT_EQ(buffer.substr(0, 2), "89");
+  EXPECT_EQ(*fs.read_at(*fd, buffer, 10), 0u);
+  ASSERT_EQ(*fs.read(*fd, buffer), 4u);
+  EXPECT_EQ(buffer, "0123");
+}
+
+TEST(FaultInjectingFileSystem, FailsPositionalReadsByTheirOwnName) {
+  TempDir dir;
+  auto file = dir.write("a", "abc");
+  FaultInjectingFileSystem fake;
+  fake.fail(FileOp::kReadAt, EIO);
+  auto fd = fake.open(file, {});
+  ASSERT_TRUE(fd);
+  FdGuard guard(fake, *fd);
+  std::string buffer(3, '\0');
+  EXPECT_TRUE(fake.read(*fd, buffer));
+  EXPECT_EQ(fake.read_at(*fd, buffer, 0).error().code, EIO);
+  ASSERT_TRUE(fake.read_at(*fd, buffer, 1));
+  auto calls = fake.calls();
+  EXPECT_EQ(calls.back().op, FileOp::kReadAt);
+  EXPECT_EQ(calls.back().path, file);
+  EXPECT_EQ(op_name(FileOp::kReadAt), "read_at");
+}
+
 TEST(FaultInjectingFileSystem, ReordersListingsAndFailsDescriptorStats) {
   TempDir dir;
   dir.write("a", "");

@@ -277,6 +277,9 @@ class CaseInsensitiveNames final : public files::FileSystem {
   files::IoResult<files::FileStat> stat_fd(int fd) override { return inner_.stat_fd(fd); }
   files::IoResult<int> open(const fs::path& p, const files::OpenMode& m) override { return inner_.open(p, m); }
   files::IoResult<std::size_t> read(int fd, std::span<char> b) override { return inner_.read(fd, b); }
+  files::IoResult<std::size_t> read_at(int fd, std::span<char> b, std::uint64_t at) override {
+    return inner_.read_at(fd, b, at);
+  }
   files::IoResult<std::size_t> write(int fd, std::span<const char> d) override { return inner_.write(fd, d); }
   files::IoResult<void> sync(int fd) override { return inner_.sync(fd); }
   files::IoResult<void> set_mode(int fd, std::uint32_t m) override { return inner_.set_mode(fd, m); }

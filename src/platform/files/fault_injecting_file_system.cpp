@@ -92,6 +92,11 @@ IoResult<std::size_t> FaultInjectingFileSystem::read(int fd, std::span<char> buf
   return inner_->read(fd, buffer);
 }
 
+IoResult<std::size_t> FaultInjectingFileSystem::read_at(int fd, std::span<char> buffer, std::uint64_t offset) {
+  if (int e = enter(FileOp::kReadAt, path_of(fd))) return io_error(e);
+  return inner_->read_at(fd, buffer, offset);
+}
+
 IoResult<std::size_t> FaultInjectingFileSystem::write(int fd, std::span<const char> data) {
   if (int e = enter(FileOp::kWrite, path_of(fd))) return io_error(e);
   {

@@ -40,6 +40,7 @@ class FaultInjectingFileSystem final : public FileSystem {
   IoResult<FileStat> stat_fd(int fd) override;
   IoResult<int> open(const std::filesystem::path& path, const OpenMode& mode) override;
   IoResult<std::size_t> read(int fd, std::span<char> buffer) override;
+  IoResult<std::size_t> read_at(int fd, std::span<char> buffer, std::uint64_t offset) override;
   IoResult<std::size_t> write(int fd, std::span<const char> data) override;
   IoResult<void> sync(int fd) override;
   IoResult<void> set_mode(int fd, std::uint32_t mode) override;

@@ -25,6 +25,7 @@ std::string_view op_name(FileOp op) {
     case FileOp::kLink: return "link";
     case FileOp::kRenameNoReplace: return "rename_no_replace";
     case FileOp::kStatFd: return "stat_fd";
+    case FileOp::kReadAt: return "read_at";
   }
   return "unknown";
 }

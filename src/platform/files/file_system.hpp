@@ -96,6 +96,7 @@ enum class FileOp {
   kLink,
   kRenameNoReplace,
   kStatFd,
+  kReadAt,
 };
 std::string_view op_name(FileOp op);
 
@@ -120,6 +121,9 @@ class FileSystem {
   virtual IoResult<int> open(const std::filesystem::path& path, const OpenMode& mode) = 0;
   // Reads up to `buffer.size()` bytes; 0 at the end. Interrupted calls are retried.
   virtual IoResult<std::size_t> read(int fd, std::span<char> buffer) = 0;
+  // Reads up to `buffer.size()` bytes from `offset` and leaves the file position
+  // where it was; 0 at or past the end. Interrupted calls are retried.
+  virtual IoResult<std::size_t> read_at(int fd, std::span<char> buffer, std::uint64_t offset) = 0;
   // Writes some of `data`; answers how much. Interrupted calls are retried.
   virtual IoResult<std::size_t> write(int fd, std::span<const char> data) = 0;
   // Flushes the file's data and metadata to the device.

@@ -79,6 +79,14 @@ class PosixFileSystem final : public FileSystem {
     }
   }
 
+  IoResult<std::size_t> read_at(int fd, std::span<char> buffer, std::uint64_t offset) override {
+    for (;;) {
+      auto n = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset));
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) return last_error();
+    }
+  }
+
   IoResult<std::size_t> write(int fd, std::span<const char> data) override {
     for (;;) {
       auto n = ::write(fd, data.data(), data.size());
