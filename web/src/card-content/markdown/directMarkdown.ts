@@ -6,85 +6,14 @@
 // would. Anything it does not know (link references, unknown syntax) answers null, and the caller
 // renders that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
-import type { Nodes, Parent, Root } from 'mdast';
+import type { Nodes, Parent } from 'mdast';
 import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
-import { fromMarkdown, type Extension as FromMarkdownExtension } from 'mdast-util-from-markdown';
-import { gfmAutolinkLiteralFromMarkdown } from 'mdast-util-gfm-autolink-literal';
-import { gfmFootnoteFromMarkdown } from 'mdast-util-gfm-footnote';
-import { gfmStrikethroughFromMarkdown } from 'mdast-util-gfm-strikethrough';
-import { gfmTableFromMarkdown } from 'mdast-util-gfm-table';
-import { gfmTaskListItemFromMarkdown } from 'mdast-util-gfm-task-list-item';
-import { mathFromMarkdown } from 'mdast-util-math';
-import { gfmAutolinkLiteral } from 'micromark-extension-gfm-autolink-literal';
-import { gfmFootnote } from 'micromark-extension-gfm-footnote';
-import { gfmStrikethrough } from 'micromark-extension-gfm-strikethrough';
-import { gfmTable } from 'micromark-extension-gfm-table';
-import { gfmTaskListItem } from 'micromark-extension-gfm-task-list-item';
-import { math } from 'micromark-extension-math';
-import { combineExtensions } from 'micromark-util-combine-extensions';
-import type { Extension } from 'micromark-util-types';
 import { filterUrl } from '../urlFilter';
 import { footnoteCall, footnoteSection, footnoteState, type FootnoteState, type FootnoteTools } from './directFootnotes';
 import { mathElement, type MathSlot } from './directMath';
 import { normalizeUri } from './normalizeUri';
+import { parseCardMarkdown } from './cardParser';
 import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
-import { cardSyntaxExtensions, cardSyntaxTransform } from './remarkCardSyntax';
-
-// Each GFM extension, with what a text needs to hold for it to match anything: an extension
-// that cannot match costs the parse a look at every line or character all the same. They stay
-// in the order the GFM preset gives them, so shared starting characters are tried alike.
-interface Feature {
-  syntax: () => Extension;
-  fromMarkdown: () => FromMarkdownExtension;
-  mayMatch: (text: string) => boolean;
-}
-
-// A table needs a delimiter row: hyphens, colons, pipes and blanks only, behind any quote or
-// list markers.
-const DELIMITER_ROW = /^[ \t>*+\-.)0-9|:]*-[ \t>*+\-.)0-9|:\r]*$/m;
-
-const FEATURES: readonly Feature[] = [
-  { syntax: gfmAutolinkLiteral, fromMarkdown: gfmAutolinkLiteralFromMarkdown, mayMatch: (t) => /www\.|https?:\/\/|@/i.test(t) },
-  { syntax: gfmFootnote, fromMarkdown: gfmFootnoteFromMarkdown, mayMatch: (t) => t.includes('[^') },
-  { syntax: () => gfmStrikethrough({ singleTilde: false }), fromMarkdown: gfmStrikethroughFromMarkdown, mayMatch: (t) => t.includes('~~') },
-  { syntax: gfmTable, fromMarkdown: gfmTableFromMarkdown, mayMatch: (t) => t.includes('|') && DELIMITER_ROW.test(t) },
-  { syntax: gfmTaskListItem, fromMarkdown: gfmTaskListItemFromMarkdown, mayMatch: (t) => /\[[\s xX]\]/.test(t) },
-  { syntax: () => math(), fromMarkdown: mathFromMarkdown, mayMatch: (t) => t.includes('$') },
-];
-
-interface ParseOptions {
-  extensions: Extension[];
-  mdastExtensions: FromMarkdownExtension[];
-}
-
-// Made once per set of features a text needs; the extensions are combined up front so that
-// a parse does not combine them again.
-const parsers = new Map<number, ParseOptions>();
-
-function parseOptionsFor(source: string): ParseOptions {
-  let key = 0;
-  FEATURES.forEach((feature, i) => {
-    if (feature.mayMatch(source)) key |= 1 << i;
-  });
-  let options = parsers.get(key);
-  if (!options) {
-    const used = FEATURES.filter((_, i) => key & (1 << i));
-    const card = cardSyntaxExtensions();
-    options = {
-      extensions: [combineExtensions([...used.map((f) => f.syntax()), ...card.micromark])],
-      mdastExtensions: [...used.map((f) => f.fromMarkdown()), ...card.fromMarkdown],
-    };
-    parsers.set(key, options);
-  }
-  return options;
-}
-
-/** The card text's syntax tree, as the card pipeline's parser and its tree steps make it. */
-export function parseCardMarkdown(source: string): Root {
-  const tree = fromMarkdown(source, parseOptionsFor(source));
-  cardSyntaxTransform(tree, source);
-  return tree;
-}
 
 export { normalizeUri };
 
