@@ -60,8 +60,11 @@ function holdsAddressStart(node: Nodes): boolean {
   return 'children' in node && node.children.some(holdsAddressStart);
 }
 
-// The tree handlers of both kinds.
-const AUTOLINK_TREE: Feature = { fromMarkdown: () => autolinkHandlers, mayMatch: (t) => MAY_HOLD_EMAIL(t) || MAY_HOLD_WEB_ADDRESS(t) };
+// The tree handlers of both kinds; a character reference may spell an address in the tree's text.
+const AUTOLINK_TREE: Feature = {
+  fromMarkdown: () => autolinkHandlers,
+  mayMatch: (t) => MAY_HOLD_EMAIL(t) || MAY_HOLD_WEB_ADDRESS(t) || t.includes('&'),
+};
 
 const FEATURES: readonly Feature[] = [
   AUTOLINK_TREE,

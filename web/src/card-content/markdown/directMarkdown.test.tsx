@@ -28,6 +28,7 @@ const TEXTS = [
   'A [site](https://example.org/a) and <https://b.org>, then HTTP://bare.org/x).',
   'Write to mara@example.org, or to [her](mailto:m@x.org) at first.light@x.co.uk.',
   '[mail@example.org](https://x.org) then (www.x.org) and _https://y.org_',
+  'Spelled a&#64;b.org and www&#46;x.org, or &amp; alone',
   '- [ ] \n- [x]\n  - nested\n\n> - quoted list\n>   text',
   '`a\nb` **bold *inner* _x_** __u__ `` ` ``',
   '<!-- comment -->\n\ntext <br> after\n\n&amp; &copy; &#35;',
