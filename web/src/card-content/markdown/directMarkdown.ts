@@ -322,11 +322,15 @@ const PLAIN_PROPS = new Set(['id', 'href', 'title', 'src', 'alt', 'type', 'check
 // Elements in which white space between children is no text of their own.
 const TABLE_ELEMENTS = new Set(['table', 'tbody', 'thead', 'tfoot', 'tr']);
 
-function reactProps(properties: Properties, key: string | undefined): Record<string, unknown> {
+// The attributes that take a URL, by element; every one passes the URL filter on its way out.
+const URL_PROPERTY: Readonly<Record<string, string>> = { a: 'href', img: 'src' };
+
+function reactProps(tagName: string, properties: Properties, key: string | undefined): Record<string, unknown> {
   const props: Record<string, unknown> = {};
   if (key !== undefined) props.key = key;
+  const urlProperty = URL_PROPERTY[tagName];
   for (const name in properties) {
-    const value = properties[name];
+    const value = name === urlProperty ? filterUrl(String(properties[name] ?? '')) : properties[name];
     if (value === null || value === undefined || (typeof value === 'number' && Number.isNaN(value))) continue;
     // A cell's alignment becomes its style, as in the general conversion.
     if (name === 'align') props.style = { textAlign: String(value) };
@@ -339,47 +343,35 @@ function reactProps(properties: Properties, key: string | undefined): Record<str
   return props;
 }
 
+// Raw HTML is never drawn: its nodes are passed over here like any other kind this does not know.
 function reactChildren(children: readonly RootContent[], components: DirectComponents, inTable = false): ReactNode[] {
   const out: ReactNode[] = [];
-  const counts = new Map<string, number>();
+  let counts: Record<string, number> | null = null;
+  const keyFor = (name: string) => {
+    counts ??= {};
+    const count = counts[name] ?? 0;
+    counts[name] = count + 1;
+    return `${name}-${count}`;
+  };
   for (const child of children) {
     if (child.type === 'text') {
       if (!inTable || child.value.trim() !== '') out.push(child.value);
-    }
-    else if (child.type === 'element') {
-      const count = counts.get(child.tagName) ?? 0;
-      counts.set(child.tagName, count + 1);
-      out.push(reactElement(child, components, `${child.tagName}-${count}`));
+    } else if (child.type === 'element') {
+      out.push(reactElement(child, components, keyFor(child.tagName)));
     } else if ((child as HastChild).type === 'cardMath') {
-      const count = counts.get('math') ?? 0;
-      counts.set('math', count + 1);
-      out.push(mathElement(child as unknown as MathSlot, `math-${count}`));
+      out.push(mathElement(child as unknown as MathSlot, keyFor('math')));
     }
   }
   return out;
 }
 
 function reactElement(node: Element, components: DirectComponents, key: string | undefined): ReactNode {
-  const props = reactProps(node.properties, key);
+  const props = reactProps(node.tagName, node.properties, key);
   const children = reactChildren(node.children, components, TABLE_ELEMENTS.has(node.tagName));
   const type = components[node.tagName] ?? node.tagName;
   if (children.length > 1) props.children = children;
   else if (children.length === 1) props.children = children[0];
   return createElement(type as string, props);
-}
-
-function withoutRaw(parent: HastRoot | Element): void {
-  parent.children = parent.children.filter((c) => (c as HastChild).type !== 'raw') as typeof parent.children;
-  for (const child of parent.children) if (child.type === 'element') withoutRaw(child);
-}
-
-function filterUrls(parent: HastRoot | Element): void {
-  for (const child of parent.children) {
-    if (child.type !== 'element') continue;
-    if (child.tagName === 'a' && 'href' in child.properties) child.properties.href = filterUrl(String(child.properties.href ?? ''));
-    if (child.tagName === 'img' && 'src' in child.properties) child.properties.src = filterUrl(String(child.properties.src ?? ''));
-    filterUrls(child);
-  }
 }
 
 /**
@@ -403,8 +395,6 @@ export function renderDirectMarkdown(
     if (section) body.push(text('\n'), section);
     const root: HastRoot = { type: 'root', children: body as RootContent[] };
     cardElementsTransform(root, options);
-    withoutRaw(root);
-    filterUrls(root);
     return createElement(Fragment, null, ...reactChildren(root.children, components));
   } catch (error) {
     if (error instanceof Unsupported) return null;
