@@ -13,7 +13,7 @@ import { InlineValue } from './InlineValue';
 import { MarkdownImage } from './MarkdownImage';
 import { ASSET_MARKER_TAG, INLINE_VALUE_TAG } from './markdown/cardMarkdownNodes';
 import { renderDirectMarkdown, type DirectComponents } from './markdown/directMarkdown';
-import { cardMarkdownOptions } from './markdown/pipeline';
+import { cardMarkdownOptions, footnoteIdPrefix, type PipelineOptions } from './markdown/pipeline';
 import { cachedRender } from './markdown/renderedCache';
 import type { CardElementOptions } from './markdown/rehypeCardElements';
 import type { CueRendering } from './types';
@@ -52,10 +52,11 @@ const COMPONENTS = {
  * once, so the parse is done (and timed) in one place. Without source offsets the same text always
  * draws the same and is kept; footnote ids are made for one card, so a text with footnotes is not.
  */
-function cardBody(text: string, elements: CardElementOptions, pipeline: Omit<MarkdownOptions, 'children'>): React.ReactNode {
+function cardBody(text: string, elements: CardElementOptions, pipeline: PipelineOptions): React.ReactNode {
+  // The general pipeline is set up only for the texts the direct path leaves to it.
   const draw = () =>
-    renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents, pipeline.remarkRehypeOptions?.clobberPrefix ?? undefined) ??
-    Markdown({ ...pipeline, components: COMPONENTS, children: text });
+    renderDirectMarkdown(text, elements, COMPONENTS as DirectComponents, footnoteIdPrefix(pipeline.renderId)) ??
+    Markdown({ ...cardMarkdownOptions(pipeline), components: COMPONENTS, children: text });
   if (elements.sourceOffset || text.includes('[^')) return draw();
   return cachedRender(`${elements.compact ? 'c' : 'n'}:${text}`, draw) ?? draw();
 }
@@ -95,12 +96,14 @@ export function MarkdownBody({ text, offset = 0, mapOffset, embeds, foldScope = 
     const sourceOffset = options.trackSource
       ? (at: number, isEnd: boolean) => base + (mapOffset ? mapOffset(offset + at, isEnd) : offset + at)
       : undefined;
-    const pipeline = cardMarkdownOptions({ compact: options.compact, renderId, sourceOffset });
+    const pipeline: PipelineOptions = { compact: options.compact, renderId, sourceOffset };
     const elements = { compact: options.compact ?? false, sourceOffset };
-    if (!cues) return { pipeline, elements, direct: true };
+    if (!cues) return { direct: true, pipeline, elements } as const;
+    const general = cardMarkdownOptions(pipeline);
     const onFoldKeys = (keys: string[]) => void (foldKeys.current = keys);
     const cuePlugin: Pluggable = [remarkStoryCues, { cues, onFoldKeys }];
-    return { pipeline: { ...pipeline, remarkPlugins: [...(pipeline.remarkPlugins ?? []), cuePlugin] }, elements, direct: false };
+    const withCues: Omit<MarkdownOptions, 'children'> = { ...general, remarkPlugins: [...(general.remarkPlugins ?? []), cuePlugin] };
+    return { direct: false, pipeline: withCues } as const;
   }, [options.compact, options.trackSource, options.sourceOffset, renderId, offset, mapOffset, cues]);
   // Folds the card no longer has are forgotten once it has rendered.
   useEffect(() => {

@@ -33,7 +33,10 @@ export interface PreparedText {
 
 const BLOCK_ID = /[ \t]*(?<![^\s])\^mkb-[A-Za-z0-9-]+(?=\s|$)/g;
 
+const UNCHANGED = (offset: number) => offset;
+
 export function removeBlockIds(text: string): PreparedText {
+  if (!text.includes('^mkb-')) return { text, toSource: UNCHANGED };
   const removed: Array<{ at: number; length: number }> = [];
   let kept = 0;
   let last = 0;

@@ -24,6 +24,11 @@ const TEXTS = [
   'line one  \nline two\\\n   three\n\n***\n\n```js extra\nlet a = 1;\n```\n\n    indented',
   '[bad](javascript:alert(1)) [file](file:///etc/passwd) [anchor](#plan) [web](https://x.org/a b) ![pic](https://x.org/é.png "T")',
   'www.example.com and mail@example.org and https://a.org/x.',
+  // Only one kind of address, or addresses only where no text is (a link's target).
+  'A [site](https://example.org/a) and <https://b.org>, then HTTP://bare.org/x).',
+  'Write to mara@example.org, or to [her](mailto:m@x.org) at first.light@x.co.uk.',
+  '[mail@example.org](https://x.org) then (www.x.org) and _https://y.org_',
+  'Spelled a&#64;b.org and www&#46;x.org, or &amp; alone',
   '- [ ] \n- [x]\n  - nested\n\n> - quoted list\n>   text',
   '`a\nb` **bold *inner* _x_** __u__ `` ` ``',
   '<!-- comment -->\n\ntext <br> after\n\n&amp; &copy; &#35;',

@@ -6,85 +6,14 @@
 // would. Anything it does not know (link references, unknown syntax) answers null, and the caller
 // renders that card the general way.
 import type { Element, ElementContent, Properties, Root as HastRoot, RootContent, Text as HastText } from 'hast';
-import type { Nodes, Parent, Root } from 'mdast';
+import type { Nodes, Parent } from 'mdast';
 import { createElement, Fragment, type ComponentType, type ReactNode } from 'react';
-import { fromMarkdown, type Extension as FromMarkdownExtension } from 'mdast-util-from-markdown';
-import { gfmAutolinkLiteralFromMarkdown } from 'mdast-util-gfm-autolink-literal';
-import { gfmFootnoteFromMarkdown } from 'mdast-util-gfm-footnote';
-import { gfmStrikethroughFromMarkdown } from 'mdast-util-gfm-strikethrough';
-import { gfmTableFromMarkdown } from 'mdast-util-gfm-table';
-import { gfmTaskListItemFromMarkdown } from 'mdast-util-gfm-task-list-item';
-import { mathFromMarkdown } from 'mdast-util-math';
-import { gfmAutolinkLiteral } from 'micromark-extension-gfm-autolink-literal';
-import { gfmFootnote } from 'micromark-extension-gfm-footnote';
-import { gfmStrikethrough } from 'micromark-extension-gfm-strikethrough';
-import { gfmTable } from 'micromark-extension-gfm-table';
-import { gfmTaskListItem } from 'micromark-extension-gfm-task-list-item';
-import { math } from 'micromark-extension-math';
-import { combineExtensions } from 'micromark-util-combine-extensions';
-import type { Extension } from 'micromark-util-types';
 import { filterUrl } from '../urlFilter';
 import { footnoteCall, footnoteSection, footnoteState, type FootnoteState, type FootnoteTools } from './directFootnotes';
 import { mathElement, type MathSlot } from './directMath';
 import { normalizeUri } from './normalizeUri';
+import { parseCardMarkdown } from './cardParser';
 import { cardElementsTransform, type CardElementOptions } from './rehypeCardElements';
-import { cardSyntaxExtensions, cardSyntaxTransform } from './remarkCardSyntax';
-
-// Each GFM extension, with what a text needs to hold for it to match anything: an extension
-// that cannot match costs the parse a look at every line or character all the same. They stay
-// in the order the GFM preset gives them, so shared starting characters are tried alike.
-interface Feature {
-  syntax: () => Extension;
-  fromMarkdown: () => FromMarkdownExtension;
-  mayMatch: (text: string) => boolean;
-}
-
-// A table needs a delimiter row: hyphens, colons, pipes and blanks only, behind any quote or
-// list markers.
-const DELIMITER_ROW = /^[ \t>*+\-.)0-9|:]*-[ \t>*+\-.)0-9|:\r]*$/m;
-
-const FEATURES: readonly Feature[] = [
-  { syntax: gfmAutolinkLiteral, fromMarkdown: gfmAutolinkLiteralFromMarkdown, mayMatch: (t) => /www\.|https?:\/\/|@/i.test(t) },
-  { syntax: gfmFootnote, fromMarkdown: gfmFootnoteFromMarkdown, mayMatch: (t) => t.includes('[^') },
-  { syntax: () => gfmStrikethrough({ singleTilde: false }), fromMarkdown: gfmStrikethroughFromMarkdown, mayMatch: (t) => t.includes('~~') },
-  { syntax: gfmTable, fromMarkdown: gfmTableFromMarkdown, mayMatch: (t) => t.includes('|') && DELIMITER_ROW.test(t) },
-  { syntax: gfmTaskListItem, fromMarkdown: gfmTaskListItemFromMarkdown, mayMatch: (t) => /\[[\s xX]\]/.test(t) },
-  { syntax: () => math(), fromMarkdown: mathFromMarkdown, mayMatch: (t) => t.includes('$') },
-];
-
-interface ParseOptions {
-  extensions: Extension[];
-  mdastExtensions: FromMarkdownExtension[];
-}
-
-// Made once per set of features a text needs; the extensions are combined up front so that
-// a parse does not combine them again.
-const parsers = new Map<number, ParseOptions>();
-
-function parseOptionsFor(source: string): ParseOptions {
-  let key = 0;
-  FEATURES.forEach((feature, i) => {
-    if (feature.mayMatch(source)) key |= 1 << i;
-  });
-  let options = parsers.get(key);
-  if (!options) {
-    const used = FEATURES.filter((_, i) => key & (1 << i));
-    const card = cardSyntaxExtensions();
-    options = {
-      extensions: [combineExtensions([...used.map((f) => f.syntax()), ...card.micromark])],
-      mdastExtensions: [...used.map((f) => f.fromMarkdown()), ...card.fromMarkdown],
-    };
-    parsers.set(key, options);
-  }
-  return options;
-}
-
-/** The card text's syntax tree, as the card pipeline's parser and its tree steps make it. */
-export function parseCardMarkdown(source: string): Root {
-  const tree = fromMarkdown(source, parseOptionsFor(source));
-  cardSyntaxTransform(tree, source);
-  return tree;
-}
 
 export { normalizeUri };
 
@@ -393,11 +322,15 @@ const PLAIN_PROPS = new Set(['id', 'href', 'title', 'src', 'alt', 'type', 'check
 // Elements in which white space between children is no text of their own.
 const TABLE_ELEMENTS = new Set(['table', 'tbody', 'thead', 'tfoot', 'tr']);
 
-function reactProps(properties: Properties, key: string | undefined): Record<string, unknown> {
+// The attributes that take a URL, by element; every one passes the URL filter on its way out.
+const URL_PROPERTY: Readonly<Record<string, string>> = { a: 'href', img: 'src' };
+
+function reactProps(tagName: string, properties: Properties, key: string | undefined): Record<string, unknown> {
   const props: Record<string, unknown> = {};
   if (key !== undefined) props.key = key;
+  const urlProperty = URL_PROPERTY[tagName];
   for (const name in properties) {
-    const value = properties[name];
+    const value = name === urlProperty ? filterUrl(String(properties[name] ?? '')) : properties[name];
     if (value === null || value === undefined || (typeof value === 'number' && Number.isNaN(value))) continue;
     // A cell's alignment becomes its style, as in the general conversion.
     if (name === 'align') props.style = { textAlign: String(value) };
@@ -410,47 +343,35 @@ function reactProps(properties: Properties, key: string | undefined): Record<str
   return props;
 }
 
+// Raw HTML is never drawn: its nodes are passed over here like any other kind this does not know.
 function reactChildren(children: readonly RootContent[], components: DirectComponents, inTable = false): ReactNode[] {
   const out: ReactNode[] = [];
-  const counts = new Map<string, number>();
+  let counts: Record<string, number> | null = null;
+  const keyFor = (name: string) => {
+    counts ??= {};
+    const count = counts[name] ?? 0;
+    counts[name] = count + 1;
+    return `${name}-${count}`;
+  };
   for (const child of children) {
     if (child.type === 'text') {
       if (!inTable || child.value.trim() !== '') out.push(child.value);
-    }
-    else if (child.type === 'element') {
-      const count = counts.get(child.tagName) ?? 0;
-      counts.set(child.tagName, count + 1);
-      out.push(reactElement(child, components, `${child.tagName}-${count}`));
+    } else if (child.type === 'element') {
+      out.push(reactElement(child, components, keyFor(child.tagName)));
     } else if ((child as HastChild).type === 'cardMath') {
-      const count = counts.get('math') ?? 0;
-      counts.set('math', count + 1);
-      out.push(mathElement(child as unknown as MathSlot, `math-${count}`));
+      out.push(mathElement(child as unknown as MathSlot, keyFor('math')));
     }
   }
   return out;
 }
 
 function reactElement(node: Element, components: DirectComponents, key: string | undefined): ReactNode {
-  const props = reactProps(node.properties, key);
+  const props = reactProps(node.tagName, node.properties, key);
   const children = reactChildren(node.children, components, TABLE_ELEMENTS.has(node.tagName));
   const type = components[node.tagName] ?? node.tagName;
   if (children.length > 1) props.children = children;
   else if (children.length === 1) props.children = children[0];
   return createElement(type as string, props);
-}
-
-function withoutRaw(parent: HastRoot | Element): void {
-  parent.children = parent.children.filter((c) => (c as HastChild).type !== 'raw') as typeof parent.children;
-  for (const child of parent.children) if (child.type === 'element') withoutRaw(child);
-}
-
-function filterUrls(parent: HastRoot | Element): void {
-  for (const child of parent.children) {
-    if (child.type !== 'element') continue;
-    if (child.tagName === 'a' && 'href' in child.properties) child.properties.href = filterUrl(String(child.properties.href ?? ''));
-    if (child.tagName === 'img' && 'src' in child.properties) child.properties.src = filterUrl(String(child.properties.src ?? ''));
-    filterUrls(child);
-  }
 }
 
 /**
@@ -474,8 +395,6 @@ export function renderDirectMarkdown(
     if (section) body.push(text('\n'), section);
     const root: HastRoot = { type: 'root', children: body as RootContent[] };
     cardElementsTransform(root, options);
-    withoutRaw(root);
-    filterUrls(root);
     return createElement(Fragment, null, ...reactChildren(root.children, components));
   } catch (error) {
     if (error instanceof Unsupported) return null;

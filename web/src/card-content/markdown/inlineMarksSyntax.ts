@@ -39,10 +39,9 @@ const MARKS: readonly MarkSpec[] = [
 ];
 
 const temporary = (name: MarkName) => `${name}SequenceTemporary` as const;
-const isTemporary = (type: string): MarkName | null => {
-  for (const mark of MARKS) if (type === temporary(mark.name)) return mark.name;
-  return null;
-};
+// Asked of every event of a paragraph with marks, so the names are made once.
+const TEMPORARY = new Map<string, MarkName>(MARKS.map((mark) => [temporary(mark.name), mark.name]));
+const isTemporary = (type: string): MarkName | null => TEMPORARY.get(type) ?? null;
 
 const tokenizeMark: Tokenizer = function (this: TokenizeContext, effects, ok, nok) {
   const previous = this.previous;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalisedHtml, renderCard } from '../testing';
+import { fakeServices, normalisedHtml, renderCard } from '../testing';
 
 describe('the card Markdown pipeline', () => {
   it.each([
@@ -26,6 +26,17 @@ describe('the card Markdown pipeline', () => {
     { name: 'braces that name no reference are text', md: '{{ not a target }}', html: '<p>{{ not a target }}</p>' },
   ])('$name', ({ md, html }) => {
     expect(normalisedHtml(renderCard(md).root)).toBe(html);
+  });
+
+  it.each([
+    { status: 'found', html: '<span class="kanban-inline-value">Mara</span>' },
+    { status: 'loading', html: '<span class="kanban-inline-value-raw" title="Loading cross-file source…">{{ #^mk-a.name }}</span>' },
+    { status: 'empty', html: '<span class="kanban-inline-value-empty">{{ #^mk-a.name }}</span>' },
+    { status: 'missing', html: '<span class="kanban-inline-value-raw">{{ #^mk-a.name }}</span>' },
+  ] as const)('draws an inline value that is $status', ({ status, html }) => {
+    const resolveInlineValue = () => (status === 'found' ? { status, value: 'Mara' } : { status });
+    const { root } = renderCard('Hi {{ #^mk-a.name }}', {}, fakeServices({ resolveInlineValue }));
+    expect(normalisedHtml(root)).toBe(`<p>Hi ${html}</p>`);
   });
 
   it('prefixes footnote ids per render', () => {

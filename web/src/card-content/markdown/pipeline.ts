@@ -31,10 +31,13 @@ export const REMARK_PLUGINS: PluggableList = [
   remarkCardSyntax,
 ];
 
+/** What the ids of one render's footnotes start with. */
+export const footnoteIdPrefix = (renderId: string) => `mk-md-${renderId}-`;
+
 export function cardMarkdownOptions(options: PipelineOptions): Omit<MarkdownOptions, 'children'> {
   return {
     remarkPlugins: REMARK_PLUGINS,
-    remarkRehypeOptions: { clobberPrefix: `mk-md-${options.renderId}-` },
+    remarkRehypeOptions: { clobberPrefix: footnoteIdPrefix(options.renderId) },
     rehypePlugins: [
       [rehypeKatex, KATEX_OPTIONS],
       rehypeCardElements({ compact: options.compact ?? false, sourceOffset: options.sourceOffset }),
