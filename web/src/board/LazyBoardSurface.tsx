@@ -13,13 +13,7 @@ export function preloadBoardSurface(): Promise<unknown> {
   loading ??= import('./BoardSurface').then((m) => {
     timingMark('tessmarch:board-code');
     // The first board then runs compiled code; the page is waiting for a file meanwhile.
-    setTimeout(() => {
-      try {
-        m.warmBoardCode();
-      } catch {
-        // Warming is an optimisation only.
-      }
-    }, 0);
+    m.warmBoardCode();
     return (loaded = m);
   }).catch((error: unknown) => {
     loading = null;
