@@ -8,6 +8,7 @@ import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
 import { BoardSurface } from './BoardSurface';
 import { CardRendererProvider, ItemCardView, type CardRenderer } from './cardView';
+import { INPUT_QUIET_MS } from './useInputQuiet';
 
 const DOC = `---
 file_open: false
@@ -158,12 +159,20 @@ describe('a board of 5,000 cards', () => {
     expect(columnNames()).toContain('Chapter 10');
   });
 
-  it('draws the columns in view first and the ones beside them after that frame', async () => {
+  const wait = (ms: number) =>
+    act(async () => {
+      await h.advance(ms);
+    });
+
+  it('draws the columns in view first and the ones beside them once the writer pauses', async () => {
     show();
     const first = columnNames();
-    await act(async () => {
-      await h.advance(50);
-    });
+    await wait(INPUT_QUIET_MS / 2);
+    // A key while they wait holds them back: the writer's keys come first.
+    fireEvent.keyDown(window, { key: 'a' });
+    await wait(INPUT_QUIET_MS / 2 + 50);
+    expect(columnNames()).toEqual(first);
+    await wait(INPUT_QUIET_MS);
     const after = columnNames();
     expect(after.slice(0, first.length)).toEqual(first);
     expect(after.length).toBeGreaterThan(first.length);
