@@ -4,7 +4,8 @@
 // been drawn of it so far.
 import { startTransition, useEffect, useState } from 'react';
 
-export const INPUT_QUIET_MS = 300;
+// Long enough to span the moment between a click on a card and the keys that follow it.
+export const INPUT_QUIET_MS = 1000;
 
 const INPUT_EVENTS = ['keydown', 'pointerdown'] as const;
 
