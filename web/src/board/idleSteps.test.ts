@@ -61,4 +61,14 @@ describe('work in idle steps', () => {
     expect(done).toEqual([]);
     expect(idle.waiting()).toBe(0);
   });
+
+  it('skips what is left once stopped', () => {
+    const done: string[] = [];
+    const idle = periods();
+    const stop = runInIdleSteps([() => void done.push('first'), () => void done.push('second')], idle.schedule);
+    idle.give(1);
+    stop();
+    while (idle.waiting() > 0) idle.give(5);
+    expect(done).toEqual(['first']);
+  });
 });

@@ -21,12 +21,13 @@ export type IdleStep = (then: (...steps: IdleStep[]) => void) => void;
 
 /**
  * Runs the steps in order, one or more per idle period while it lasts. A step that throws ends
- * the work: what is left is skipped.
+ * the work: what is left is skipped. Answers a function that skips what is left.
  */
-export function runInIdleSteps(first: readonly IdleStep[], schedule: IdleScheduler = pageScheduler()): void {
+export function runInIdleSteps(first: readonly IdleStep[], schedule: IdleScheduler = pageScheduler()): () => void {
   const queue = [...first];
   const then = (...steps: IdleStep[]) => void queue.unshift(...steps);
   const period = (deadline: IdleDeadlineLike) => {
+    if (queue.length === 0) return;
     try {
       do queue.shift()!(then);
       while (queue.length > 0 && deadline.timeRemaining() > 0);
@@ -36,4 +37,5 @@ export function runInIdleSteps(first: readonly IdleStep[], schedule: IdleSchedul
     if (queue.length > 0) schedule(period);
   };
   if (queue.length > 0) schedule(period);
+  return () => void queue.splice(0);
 }

@@ -16,6 +16,7 @@ const SAMPLE_CARDS = [
 const SAMPLE_DOCUMENT = ['---', 'auto_save: false', '---', '', '# Sample', '', '## Ideas', '', ...Array.from({ length: 40 }, (_, i) => SAMPLE_CARDS[i % SAMPLE_CARDS.length]!), '', '## Archive', ''].join('\n');
 
 let warmed = false;
+let stop: (() => void) | null = null;
 
 function drawOnce(text: string): void {
   const root = createRoot(document.createElement('div'));
@@ -33,11 +34,18 @@ export function warmBoardCode(): void {
   const testing = (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT === true;
   if (warmed || testing || typeof document === 'undefined') return;
   warmed = true;
-  runInIdleSteps([
+  stop = runInIdleSteps([
     (then) => {
       const read = untimed(() => readBoardDocument(SAMPLE_DOCUMENT));
       const cards = read.document.boards[0]?.columns[0]?.items.slice(0, SAMPLE_CARDS.length) ?? [];
       then(...cards.map((card) => () => untimed(() => drawOnce(card.text))));
     },
   ]);
+}
+
+/** A board is being drawn: it compiles the same code itself, and what is left would only hold
+ * up its first frame. */
+export function stopWarmingBoardCode(): void {
+  warmed = true;
+  stop?.();
 }
