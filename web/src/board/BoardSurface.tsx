@@ -20,7 +20,7 @@ import { useBoardKeyboard } from './useBoardKeyboard';
 import { useNativeBoardEvents } from './useNativeBoardEvents';
 import './board.css';
 
-export { warmBoardCode } from './warmUp';
+export { stopWarmingBoardCode, warmBoardCode } from './warmUp';
 
 export type MainView = 'board' | 'storyMap';
 

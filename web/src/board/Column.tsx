@@ -1,7 +1,7 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
 import { cssColour, tintColour } from '../theme';
-import { memo, startTransition, useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
 import { filterTagSet, visibleItemIndices } from '../filter';
@@ -41,6 +41,7 @@ import { idsInColumn, readSelection } from './model/selection';
 import { ResizeHandles } from './ResizeHandles';
 import { SortableColumnFrame } from './SortableColumnFrame';
 import { useColumnCommands } from './useColumnCommands';
+import { useInputQuiet } from './useInputQuiet';
 import { useColumnMedia } from './useColumnMedia';
 import { useSmoothWheel } from './useSmoothWheel';
 // The column also shows outside the board (the composition window), which must not lose its look.
@@ -64,22 +65,6 @@ type OpenMenu = { page: MenuPage; anchor: MenuAnchor } | null;
 
 /** Drawn again only when what it is given changes: during a drag, only the columns whose drop
  * indicator changes. */
-/** False until the column's first frame has been painted. */
-function useFirstFramePainted(): boolean {
-  const [painted, setPainted] = useState(false);
-  useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => startTransition(() => setPainted(true)), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      if (timer !== undefined) clearTimeout(timer);
-    };
-  }, []);
-  return painted;
-}
-
 export const Column = memo(function Column(props: ColumnProps) {
   const { t } = useTranslation();
   const { state, dispatch, boardIndex, columnIndex } = props;
@@ -115,10 +100,11 @@ export const Column = memo(function Column(props: ColumnProps) {
   const display = useColumnDisplay(column.id);
   const { mode: countMode, scope: countScope } = displayedColumnCounts(state.settings.countStats, board, column, display);
   const countOptions = useCountOptions(state);
-  // The total reads every card of the column: it follows the first frame and each change, rather
-  // than holding them up (on a long column it took longer than drawing the cards in view).
-  const painted = useFirstFramePainted();
-  const countedColumn = useDeferredValue(painted ? column : null);
+  // The total reads every card of the column: it follows the first frame, once the writer pauses,
+  // and each change, rather than holding them up (on a long column it took longer than drawing
+  // the cards in view).
+  const quiet = useInputQuiet();
+  const countedColumn = useDeferredValue(quiet ? column : null);
   const countText = useMemo(() => {
     if (countedColumn === null || countMode === 'off' || !showsColumnTotal(countScope)) return '';
     return formatCounts(countColumn(board, countedColumn, countOptions), countMode, { words: t('countStats.wordsAbbrev'), chars: t('countStats.charsAbbrev') });

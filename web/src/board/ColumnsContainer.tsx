@@ -2,7 +2,7 @@
 // slot, the archive column last, the confirmations columns ask for and panning.
 import { DndContext, DragOverlay, MeasuringStrategy } from '@dnd-kit/core';
 import { horizontalListSortingStrategy, SortableContext } from '@dnd-kit/sortable';
-import { startTransition, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { DocumentSession, DocumentWindowState } from '../document-state';
 import { visibleItemIndices } from '../filter';
 import { AddColumnSlot } from './AddColumnSlot';
@@ -20,6 +20,7 @@ import { columnDragId } from './model/dropTargets';
 import { readSelection, selectedCount } from './model/selection';
 import { useBoardSensors } from './sensors';
 import { boardCollision, useBoardDrag } from './useBoardDrag';
+import { useInputQuiet } from './useInputQuiet';
 import { usePanning } from './usePanning';
 import { markFrameAfter } from '../timing/userTiming';
 
@@ -91,21 +92,10 @@ function useAreaView(area: React.RefObject<HTMLElement | null>, deps: unknown[])
 /**
  * How far beyond the visible width columns are drawn. The first frame of a board holds only the
  * columns in view, so opening waits for no card that cannot be seen; the columns either side
- * follow after that frame as a transition, which the page answers between.
+ * follow once the writer pauses, as a transition, which the page answers between.
  */
 function useDrawnMargin(): number {
-  const [margin, setMargin] = useState(0);
-  useEffect(() => {
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => startTransition(() => setMargin(COLUMN_WINDOW_OVERSCAN_PX)), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      if (timer !== undefined) clearTimeout(timer);
-    };
-  }, []);
-  return margin;
+  return useInputQuiet() ? COLUMN_WINDOW_OVERSCAN_PX : 0;
 }
 
 export function ColumnsContainer({ state, session, dispatch, notify }: ColumnsContainerProps) {

@@ -7,19 +7,16 @@ import { timingMark } from '../timing/userTiming';
 
 let loading: Promise<typeof import('./BoardSurface')> | null = null;
 let loaded: typeof import('./BoardSurface') | null = null;
+// Set once a board is drawn: the warm-up has nothing left to do then.
+let drawing = false;
 
 /** Starts loading the board's code (once); opening a document then finds it ready. */
 export function preloadBoardSurface(): Promise<unknown> {
   loading ??= import('./BoardSurface').then((m) => {
     timingMark('tessmarch:board-code');
     // The first board then runs compiled code; the page is waiting for a file meanwhile.
-    setTimeout(() => {
-      try {
-        m.warmBoardCode();
-      } catch {
-        // Warming is an optimisation only.
-      }
-    }, 0);
+    if (drawing) m.stopWarmingBoardCode();
+    else m.warmBoardCode();
     return (loaded = m);
   }).catch((error: unknown) => {
     loading = null;
@@ -53,7 +50,11 @@ export function usePreloadBoardSurface(also?: () => Promise<unknown>): void {
 export function BoardSurface(props: BoardSurfaceProps) {
   // Code already here is drawn at once: a lazy component suspends on its first draw even then,
   // and the page waits a while before it shows what follows a fallback. Chosen once per mount.
-  const [ready] = useState(() => loaded);
+  const [ready] = useState(() => {
+    drawing = true;
+    loaded?.stopWarmingBoardCode();
+    return loaded;
+  });
   return (
     <Suspense fallback={null}>
       {ready ? <ready.BoardSurface {...props} /> : <Surface {...props} />}

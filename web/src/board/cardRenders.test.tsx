@@ -1,11 +1,14 @@
 // Which cards a change draws again: only the cards it concerns, whatever the size of the board.
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
-import { Profiler } from 'react';
+import { Profiler, type ReactNode } from 'react';
+import { useStore } from 'zustand';
+import { CardServicesProvider } from '../cards';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { AppProvider } from '../document-state';
 import { createHarness, openIn, type Harness } from '../test/documentHarness';
 import { BoardSurface } from './BoardSurface';
 import { CardRendererProvider, ItemCardView, type CardRenderer } from './cardView';
+import { INPUT_QUIET_MS } from './useInputQuiet';
 
 const DOC = `---
 file_open: false
@@ -44,12 +47,22 @@ const countingRenderer: CardRenderer = (props) => (
   </Profiler>
 );
 
+// The window around the board draws again on every change of the document's state, and hands
+// the cards their services on each draw.
+const cardServices = { runAiAction: () => undefined };
+function WholeWindow({ children }: { children: ReactNode }) {
+  useStore(h.session.store);
+  return <CardServicesProvider services={cardServices}>{children}</CardServicesProvider>;
+}
+
 function show() {
   render(
     <AppProvider session={h.session}>
-      <CardRendererProvider value={countingRenderer}>
-        <BoardSurface />
-      </CardRendererProvider>
+      <WholeWindow>
+        <CardRendererProvider value={countingRenderer}>
+          <BoardSurface />
+        </CardRendererProvider>
+      </WholeWindow>
     </AppProvider>,
   );
 }
@@ -75,6 +88,12 @@ describe('drawing cards again', () => {
       prepare: () => void act(() => h.session.dispatch({ type: 'SET_FOCUS', columnIndex: 0, itemIndex: 0 })),
       change: () => act(() => h.session.dispatch({ type: 'SET_FOCUS', columnIndex: 1, itemIndex: 1 })),
       expected: ['alpha', 'epsilon'],
+    },
+    {
+      name: 'a save of the file draws no card',
+      prepare: () => undefined,
+      change: () => act(() => h.session.dispatch({ type: 'MARK_SAVED', revision: { mtimeMs: 1, size: 1, hash: 'saved' } })),
+      expected: [],
     },
     {
       name: 'a held modifier key draws no card that shows no preview',
@@ -140,12 +159,20 @@ describe('a board of 5,000 cards', () => {
     expect(columnNames()).toContain('Chapter 10');
   });
 
-  it('draws the columns in view first and the ones beside them after that frame', async () => {
+  const wait = (ms: number) =>
+    act(async () => {
+      await h.advance(ms);
+    });
+
+  it('draws the columns in view first and the ones beside them once the writer pauses', async () => {
     show();
     const first = columnNames();
-    await act(async () => {
-      await h.advance(50);
-    });
+    await wait(INPUT_QUIET_MS / 2);
+    // A key while they wait holds them back: the writer's keys come first.
+    fireEvent.keyDown(window, { key: 'a' });
+    await wait(INPUT_QUIET_MS / 2 + 50);
+    expect(columnNames()).toEqual(first);
+    await wait(INPUT_QUIET_MS);
     const after = columnNames();
     expect(after.slice(0, first.length)).toEqual(first);
     expect(after.length).toBeGreaterThan(first.length);

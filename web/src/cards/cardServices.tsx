@@ -1,6 +1,6 @@
 // What cards need from the window around them: clipboards, media files, links to other
 // documents and the AI workspace. Each field may be missing; the card then offers less.
-import { createContext, useContext, type ReactNode } from 'react';
+import { createContext, useContext, useMemo, type ReactNode } from 'react';
 import {
   invoke,
   openFileDialog,
@@ -141,7 +141,10 @@ const CardServicesContext = createContext<CardServices>(defaultCardServices);
 
 export function CardServicesProvider({ services, children }: { services: Partial<CardServices>; children: ReactNode }) {
   const parent = useContext(CardServicesContext);
-  return <CardServicesContext.Provider value={{ ...parent, ...services }}>{children}</CardServicesContext.Provider>;
+  // The same value while neither side changes: every card reads it, so a fresh one on each draw
+  // of the window around them drew every card again.
+  const value = useMemo(() => ({ ...parent, ...services }), [parent, services]);
+  return <CardServicesContext.Provider value={value}>{children}</CardServicesContext.Provider>;
 }
 
 export function useCardServices(): CardServices {
