@@ -1,5 +1,5 @@
 // The window's services for card content, with defaults that work before a window provides them.
-import { createContext, useContext, useSyncExternalStore, type ReactNode } from 'react';
+import { createContext, useContext, useMemo, useSyncExternalStore, type ReactNode } from 'react';
 import { audioClient } from '../audio/audioClient';
 import { errorMessage, invoke, type DocumentHandle } from '../bridge';
 import { assetUrlOfPath } from '../asset-access/assetUrl';
@@ -53,7 +53,10 @@ const ServicesContext = createContext<CardContentServices>(defaultCardContentSer
 
 export function CardContentServicesProvider(props: { services: Partial<CardContentServices>; children: ReactNode }) {
   const parent = useContext(ServicesContext);
-  return <ServicesContext.Provider value={{ ...parent, ...props.services }}>{props.children}</ServicesContext.Provider>;
+  // Every card reads it: a fresh value on each draw of the window would draw every card again.
+  const { services } = props;
+  const value = useMemo(() => ({ ...parent, ...services }), [parent, services]);
+  return <ServicesContext.Provider value={value}>{props.children}</ServicesContext.Provider>;
 }
 
 export function useCardContentServices(): CardContentServices {
