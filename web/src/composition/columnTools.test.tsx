@@ -1,5 +1,6 @@
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
+import { INPUT_QUIET_MS } from '../board/useInputQuiet';
 import CompositionApp from '../entries/CompositionApp';
 import { CLOSE_REQUESTED_EVENT } from '../exit-flow/ExitFlowHost';
 import { createHarness, HANDLE, PATH, type Harness } from '../test/documentHarness';
@@ -62,6 +63,8 @@ describe('column tools of the Zen display', () => {
     expect(cardCounts()).toEqual([]);
     await openTool('Word count');
     fireEvent.click(screen.getByRole('menuitemradio', { name: 'Words' }));
+    // The column's total waits for the writer's first pause.
+    await act(() => h.advance(INPUT_QUIET_MS));
     expect(columnCount()).toBe('w 7 · ');
     expect(cardCounts()).toEqual(['w 5', 'w 2']);
     await openTool('Word count');
