@@ -138,8 +138,12 @@ class AiSettings(WorkspaceTestCase):
             written += [os.path.join(base, f) for f in files]
         written.append(harness.log_path)
         for name in written:
-            with open(name, "rb") as f:
-                self.assertFalse(KEY.encode() in f.read(), f"the key appears in {os.path.relpath(name, harness.home)}")
+            try:
+                with open(name, "rb") as f:
+                    content = f.read()
+            except FileNotFoundError:
+                continue  # the web process may still be removing its storage's scratch files
+            self.assertFalse(KEY.encode() in content, f"the key appears in {os.path.relpath(name, harness.home)}")
 
 
 if __name__ == "__main__":
