@@ -9,7 +9,19 @@ export function activeElement(): Element | null {
   return typeof document === 'undefined' ? null : document.activeElement;
 }
 
-const DIALOG_OR_MENU = '[role="dialog"], [role="alertdialog"], [role="menu"], [data-menu-backdrop]';
+const DIALOG = '[role="dialog"], [role="alertdialog"]';
+const MENU = '[role="menu"], [data-menu-backdrop]';
+const DIALOG_OR_MENU = `${DIALOG}, ${MENU}`;
+
+/** A dialog or alert dialog is open somewhere in the page. */
+export function dialogShown(): boolean {
+  return typeof document !== 'undefined' && document.querySelector(DIALOG) !== null;
+}
+
+/** A menu is open somewhere in the page. */
+export function menuShown(): boolean {
+  return typeof document !== 'undefined' && document.querySelector(MENU) !== null;
+}
 
 /** The nearest dialog, alert dialog or menu around the element, if any. */
 export function dialogOrMenuAround(element: Element | null | undefined): Element | null {

@@ -2,7 +2,7 @@ export { invoke } from './invoke';
 export type { CallName } from './invoke';
 export { listen, emit, emitTo, emitLocal } from './events';
 export { createChannel, Channel } from './channel';
-export { setTransport } from './transport';
+export { inDesktopShell, setTransport } from './transport';
 export type { Transport, OutgoingMessage } from './transport';
 export { errorMessage } from './errors';
 export type { BridgeError } from './errors';

@@ -18,9 +18,16 @@ interface WebkitWindow {
   webkit?: { messageHandlers?: { ipc?: WebkitIpcHandler } };
 }
 
+const webkitHandler = () => (typeof window === 'undefined' ? undefined : (window as unknown as WebkitWindow).webkit?.messageHandlers?.ipc);
+
+/** The page runs inside the desktop program, with its backend to talk to. */
+export function inDesktopShell(): boolean {
+  return webkitHandler() !== undefined;
+}
+
 const webkitTransport: Transport = {
   post(message) {
-    const handler = (window as unknown as WebkitWindow).webkit?.messageHandlers?.ipc;
+    const handler = webkitHandler();
     if (!handler) return Promise.reject('The application backend is not available');
     return handler.postMessage(message);
   },

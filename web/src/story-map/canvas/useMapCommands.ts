@@ -4,6 +4,7 @@ import { useEffect, useRef } from 'react';
 import { STORY_MAP_REDO_EVENT, STORY_MAP_UNDO_EVENT } from '../../board/useNativeBoardEvents';
 import { useCommandContribution } from '../../command-palette';
 import type { DocumentSession } from '../../document-state';
+import { dialogShown, menuShown } from '../../board/boardContext';
 import { matchesShortcut, shortcutLabel } from '../../shortcuts';
 import { contentFit, fitAreas, FIT_ERRORS, type MapPlan } from '../arrange';
 import { descendantsOf, mapChildren } from '../arrange/geometry';
@@ -359,12 +360,12 @@ export function useMapCommands(options: MapCommandOptions): MapPointActions {
         return;
       }
       if (pending && event.key !== 'Alt' && event.key !== 'Shift') cancel();
-      if (event.isComposing || inTextEntry(event.target) || document.querySelector('[role="dialog"],[role="alertdialog"]')) return;
+      if (event.isComposing || inTextEntry(event.target) || dialogShown()) return;
       const store = latest.current.store;
       const full = FULL_WIDTH.find((f) => matchesShortcut(event, f.shortcut));
       // Escape closes an open menu first (the menu takes it), then leaves full width.
       if (event.key === 'Escape') {
-        if (event.defaultPrevented || document.querySelector('[role="menu"]') || !leaveFullWidth()) return;
+        if (event.defaultPrevented || menuShown() || !leaveFullWidth()) return;
       } else if (full) expand(full.pane);
       else if (matchesShortcut(event, 'storyMapUndoLayout')) store?.undo();
       else if (matchesShortcut(event, 'storyMapRedoLayout')) store?.undo(true);

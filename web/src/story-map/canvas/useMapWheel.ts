@@ -2,6 +2,7 @@
 // device and scroll mode) rather than React Flow's zoom on scroll.
 import { useReactFlow, type Viewport } from '@xyflow/react';
 import { useEffect, useRef, type RefObject } from 'react';
+import { inDesktopShell } from '../../bridge';
 import type { ScrollMode } from '../model/preferences';
 import { isApplePlatform } from '../../shortcuts';
 import { askScrollSource, wheelEventTime, WheelController } from '../wheel';
@@ -11,8 +12,6 @@ export interface MapWheelOptions {
   /** The end of a wheel or pinch gesture that moved the view. */
   onEnd(viewport: Viewport): void;
 }
-
-const inDesktopShell = () => !!(window as unknown as { webkit?: { messageHandlers?: { ipc?: unknown } } }).webkit?.messageHandlers?.ipc;
 
 /** Attaches the controller to `surface`; the answer is true while one of its gestures moves the view. */
 export function useMapWheel(surface: RefObject<HTMLElement | null>, options: MapWheelOptions): RefObject<boolean> {
