@@ -204,7 +204,10 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             "return (document.querySelector('.story-map-review-button') || {}).textContent?.includes('(1)') || false"))
 
         # Into the other column: one change to review; Apply, then the Save menu item.
-        self.app.drag(self.node("Opening"), self.node("Act Two", "frame"), target_offset=(0, 40))
+        # Into the column's lower part, in proportion: the fitted zoom depends on the room the
+        # canvas had when it opened, and a fixed offset can fall below a small frame.
+        act_two = self.node("Act Two", "frame")
+        self.app.drag(self.node("Opening"), act_two, target_offset=(0, int(self.app.settled_rect(act_two)["height"] * 0.35)))
         self.click_text("Review (1)", ".story-map-review-button")
         self.wait_for_text("1 change")
         self.wait_for_text("“Opening”: Act One → Act Two")
