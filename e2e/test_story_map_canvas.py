@@ -186,9 +186,9 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
         self.assertEqual(focused, "Opening")
 
     def test_arranging_applying_sets_reading_exporting_and_reopening(self):
-        self.open_document()
         # This walk needs the canvas's room from the first fit.
         self.keep_side_panels_closed()
+        self.open_document()
         self.open_map()
         self.wait_on_disk("the first side file", lambda: os.path.exists(self.side))
         markdown = read_file(self.path)

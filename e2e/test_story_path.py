@@ -93,8 +93,8 @@ class StoryPathOnTheMap(StoryMapSteps, WorkspaceTestCase):
         return seen["last"]
 
     def test_the_story_path_is_drawn_on_the_cards_and_a_clicked_option_takes_its_route(self):
-        self.open_story_document("Tale.md", "Opening")
         self.keep_side_panels_closed()
+        self.open_story_document("Tale.md", "Opening")
         self.show_story_map()
         connections = self.app.wait_for(f"const ids = (() => {{ {DRAWN_EDGES} }})(); return ids.length === 4 ? ids : null", 60)
 

@@ -36,7 +36,8 @@ class StoryMapSteps:
 
     def keep_side_panels_closed(self):
         """The inspector and the library stand beside a new map; this device's defaults leave them
-        off, so the canvas has its room from the first fit."""
+        off, so the canvas has its room from the first fit. Called before the document opens: the
+        map reads the defaults as soon as its side file is loaded, which may be before it is shown."""
         self.app.execute("localStorage.setItem('tessmarch.storyMap.preferences', JSON.stringify({inspector: false, library: false}))")
         self.addCleanup(lambda: self.app.execute("localStorage.removeItem('tessmarch.storyMap.preferences')"))
 
