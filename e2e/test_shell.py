@@ -180,7 +180,9 @@ class Windows(AppTestCase):
                          [(0, 0, 1920, 1200, 1)])
         self.assertEqual(self.app.invoke("window.current_monitor")["ok"], monitors[0])
         for operation, args in (("window.set_focus", {}), ("window.show", {}), ("window.unminimize", {}),
-                                ("window.set_always_on_top", {"alwaysOnTop": True})):
+                                ("window.set_always_on_top", {"alwaysOnTop": True}),
+                                ("window.set_composited", {"composited": True}),
+                                ("window.set_composited", {"composited": False})):
             with self.subTest(operation):
                 self.assertOk(self.app.invoke(operation, args), None)
         self.assertRefused(self.app.invoke("window.set_title", {"label": "doc-missing", "title": "x"}),

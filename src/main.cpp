@@ -4,8 +4,10 @@
 #include "app/startup.hpp"
 #include "embedded_files/interface_files.hpp"
 #include "platform/gtk/gtk_shell.hpp"
+#include "platform/gtk/render_nodes.hpp"
 
 int main(int argc, char** argv) {
+  tessmarch::gtk::prepare_processor_drawing();
   tessmarch::gtk::GtkShellOptions options;
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--automation") options.automation = true;

@@ -38,10 +38,11 @@ void scroll_boxes_on_page_thread(WebKitSettings* settings) {
 // Without a graphics device to draw with (a virtual machine, a remote or headless display), the
 // graphics library is emulated on the processor, and compositing the page through it made every
 // frame of a board take several times its budget: typing and dragging lagged even on small boards.
-// The page is drawn on the processor directly there.
+// The page is drawn on the processor directly there, until it asks for composited drawing
+// (`window.set_composited`): a page that moves its whole view each frame repaints all of it
+// when drawn directly.
 void draw_on_processor_without_render_node(WebKitSettings* settings) {
-  static const bool offers = offers_render_node();
-  if (!offers) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  if (draws_on_processor()) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 WebKitSettings* page_settings(bool automation) {

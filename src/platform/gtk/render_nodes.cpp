@@ -1,5 +1,6 @@
 #include "platform/gtk/render_nodes.hpp"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <string_view>
@@ -19,6 +20,18 @@ bool offers_render_node(const std::filesystem::path& folder) {
       return true;
   }
   return false;
+}
+
+bool draws_on_processor() {
+  static const bool on_processor = !offers_render_node();
+  return on_processor;
+}
+
+void prepare_processor_drawing() {
+  // The emulated graphics library rasterises slowly but composites finished tiles fast: a
+  // composited page without a device has its tiles rasterised on the processor. A value the
+  // user set is kept.
+  if (draws_on_processor()) ::setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
 }
 
 }  // namespace tessmarch::gtk

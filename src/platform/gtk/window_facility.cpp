@@ -8,6 +8,7 @@
 #include "platform/gtk/facilities.hpp"
 #include "platform/gtk/gtk_app.hpp"
 #include "platform/gtk/monitors.hpp"
+#include "platform/gtk/render_nodes.hpp"
 
 namespace tessmarch::gtk {
 
@@ -67,6 +68,20 @@ Result<json> set_always_on_top(GtkApp& app, const FacilityCaller& caller, const 
   auto on_top = args.flag("alwaysOnTop");
   if (!on_top) return on_top.error();
   gtk_window_set_keep_above(gtk_of(*window), *on_top);
+  return json(nullptr);
+}
+
+// Composited drawing moves a whole view without painting it again; drawn directly, a key shows a
+// frame sooner. With a graphics device the page is always composited.
+Result<json> set_composited(GtkApp& app, const FacilityCaller& caller, const FacilityArgs& args) {
+  auto window = target(app, caller, args);
+  if (!window) return window.error();
+  auto composited = args.flag("composited");
+  if (!composited) return composited.error();
+  if (draws_on_processor())
+    webkit_settings_set_hardware_acceleration_policy(
+        webkit_web_view_get_settings((*window)->webview),
+        *composited ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return json(nullptr);
 }
 
@@ -233,6 +248,7 @@ const std::map<std::string, FacilityOperation, std::less<>>& window_operations()
       {"window.outer_position", outer_position},
       {"window.scale_factor", scale_factor},
       {"window.set_always_on_top", set_always_on_top},
+      {"window.set_composited", set_composited},
       {"window.set_focus", on_target<focus>},
       {"window.set_position", set_position},
       {"window.set_size", set_size},

@@ -60,6 +60,9 @@ export interface Facilities {
   'window.unminimize': { args: Target; result: Done };
   'window.set_focus': { args: Target; result: Done };
   'window.set_always_on_top': { args: Target & { alwaysOnTop: boolean }; result: Done };
+  // Composited drawing moves a whole view without painting it again; a page drawn directly shows
+  // a key a frame sooner. Where the machine has a graphics device the page is always composited.
+  'window.set_composited': { args: Target & { composited: boolean }; result: Done };
   'window.set_position': { args: Target & LogicalPosition; result: Done };
   // The viewport's size, or with `outer` the outer frame's as `window.geometry` reports it.
   'window.set_size': { args: Target & { width: number; height: number; outer?: boolean }; result: Done };

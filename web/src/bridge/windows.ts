@@ -33,6 +33,8 @@ export const unminimizeWindow = (label?: string) => invoke('window.unminimize', 
 export const focusWindow = (label?: string) => invoke('window.set_focus', { label });
 export const setWindowAlwaysOnTop = (alwaysOnTop: boolean, label?: string) =>
   invoke('window.set_always_on_top', { label, alwaysOnTop });
+export const setWindowComposited = (composited: boolean, label?: string) =>
+  invoke('window.set_composited', { label, composited });
 export const setWindowPosition = (position: LogicalPosition, label?: string) =>
   invoke('window.set_position', { label, ...position });
 export const setWindowSize = (width: number, height: number, label?: string) =>

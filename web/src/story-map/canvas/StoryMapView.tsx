@@ -48,6 +48,7 @@ import { createStoryPath, StoryPathContext } from '../reader/storyPathStore';
 import { useSteadyLayout } from './steadyLayout';
 import { shownView } from '../story-tools/panelLayout';
 import './canvas.css';
+import { useComposited } from './useComposited';
 
 export interface StoryMapViewProps {
   store: StoryMapStore | null;
@@ -89,6 +90,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [typography, setTypography] = useState<TypographySurface | null>(null);
   const [deleting, setDeleting] = useState<{ count: number; confirm(): void } | null>(null);
   const aiDock = useAiDockTarget();
+  useComposited();
   // A moved view changes only the layout's viewport, which the canvas keeps itself.
   const layout = useSteadyLayout(state?.layout ?? null);
 
