@@ -40,7 +40,7 @@ import type { MarqueeMode } from './interaction';
 import { EDGE_TYPES } from './MapEdgeView';
 import { drawnPortSize, hitSizes } from './ports';
 import { clickedSelection, clickModifier } from './selectionModifiers';
-import { absoluteRects, CULL_FROM, cullNodes, cullWindow, windowServes, type CullWindow } from './culling';
+import { absoluteRects, CULL_FROM, cullNodes, cullWindow, windowFit, type CullWindow } from './culling';
 import { useMapWheel } from './useMapWheel';
 import type { ScrollMode } from '../model/preferences';
 import { isApplePlatform } from '../../shortcuts';
@@ -48,6 +48,8 @@ import { isApplePlatform } from '../../shortcuts';
 export const BOARDS_ONLY_ZOOM = 0.005;
 export const BOARDS_ONLY_FROM = 2000;
 export const MINIMAP_DRAWN_FROM = 1000;
+/** How long the view rests before a handed set made for a farther view is made smaller. */
+const SHRINK_AFTER_MS = 300;
 
 // React Flow copies each of these props into its store whenever it is a new object, and every
 // store change runs the selectors of every drawn node: made once, a drag frame changes the store
@@ -129,19 +131,29 @@ export function MapCanvas(props: MapCanvasProps) {
     };
     // The handed set is made anew in a task of its own, after the frame that left the window:
     // a pan or zoom frame then only moves the view, and a gesture that leaves the window several
-    // times in a row makes the set once, for where it went.
+    // times in a row makes the set once, for where it went. A window only too large (the view
+    // zoomed in) is made smaller once the view has rested: dropping most of the nodes mid-gesture
+    // held one frame for a quarter second.
     let pending: ReturnType<typeof setTimeout> | null = null;
+    let shrink: ReturnType<typeof setTimeout> | null = null;
     const recull = () => {
       pending = null;
       if (frozen.current) return;
       const view = currentView();
-      if (windowServes(cullRef.current, view)) return;
+      if (windowFit(cullRef.current, view) === 'serves') return;
+      if (shrink !== null) clearTimeout(shrink);
+      shrink = null;
       cullRef.current = cullWindow(view);
       setCullAt(cullRef.current);
     };
     checkCull.current = () => {
-      if (frozen.current || pending !== null || windowServes(cullRef.current, currentView())) return;
-      pending = setTimeout(recull, 0);
+      if (frozen.current || pending !== null) return;
+      const fit = windowFit(cullRef.current, currentView());
+      if (fit === 'uncovered') pending = setTimeout(recull, 0);
+      else if (fit === 'oversized') {
+        if (shrink !== null) clearTimeout(shrink);
+        shrink = setTimeout(recull, SHRINK_AFTER_MS);
+      }
     };
     recull();
     let last = flowStore.getState().transform;
@@ -155,6 +167,7 @@ export function MapCanvas(props: MapCanvasProps) {
     return () => {
       unsubscribe();
       if (pending !== null) clearTimeout(pending);
+      if (shrink !== null) clearTimeout(shrink);
       checkCull.current = () => {};
     };
   }, [flowStore, rects, settled]);

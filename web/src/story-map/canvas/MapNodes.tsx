@@ -10,6 +10,7 @@ import { clipPathOf, cornerRadius, shapeOf } from './shapes';
 import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
 import { MapPorts } from './MapPorts';
 import { NodeBody } from './NodeBody';
+import { useBodyTurn } from './bodyTurns';
 import { SignpostIcon } from '../../icons';
 
 export const COMPACT_ZOOM = 0.22;
@@ -58,7 +59,6 @@ export function FrameNode({ id, data, selected, width, height }: NodeProps<Node<
 
 const DrawnCard = memo(function DrawnCard({ id, data, selected, width, height }: DrawnProps) {
   const { t } = useTranslation();
-  const compact = useStore(compactSelector);
   const actions = useNodeActions();
   const w = width ?? data.node.width;
   const h = height ?? data.node.height;
@@ -68,9 +68,6 @@ const DrawnCard = memo(function DrawnCard({ id, data, selected, width, height }:
   const [revealed, setRevealed] = useState(false);
   const item = data.item;
   const blur = item ? blurState(item, !!selected, revealed) : { title: false, body: 'none' as const };
-  const meta = item ? metadataLine(item, actions.display) : null;
-  const body = excerpt(item?.text ?? '');
-  const parts = blur.body === 'answer' ? questionAndAnswer(body) : null;
   return (
     <>
       <div
@@ -94,43 +91,66 @@ const DrawnCard = memo(function DrawnCard({ id, data, selected, width, height }:
             )}
           </div>
         ) : null}
-        {compact || data.node.collapsed ? null : (
-          <div className="story-map-card-body">
-            {meta ? (
-              <div className="story-map-card-meta">
-                {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
-                {meta.due ? <span>{meta.due}</span> : null}
-                {meta.tags.map((tag) => (
-                  <span key={tag} className="story-map-card-tag">
-                    #{tag}
-                  </span>
-                ))}
-              </div>
-            ) : null}
-            {parts ? (
-              <>
-                <div>{parts.question}</div>
-                <div data-blurred="true">{parts.answer}</div>
-                {selected && parts.answer ? (
-                  <button type="button" className="tm-button nodrag" onClick={() => setRevealed(true)}>
-                    {t('storyMap.canvas.revealAnswer')}
-                  </button>
-                ) : null}
-              </>
-            ) : (
-              item ? <NodeBody item={item} text={body} overrides={actions.display} blurred={blur.body === 'all'} /> : null
-            )}
-            {revealed && item?.blur === 'leitner' && selected ? (
-              <button type="button" className="tm-button nodrag" onClick={() => setRevealed(false)}>
-                {t('storyMap.canvas.hideAnswer')}
-              </button>
-            ) : null}
-          </div>
-        )}
+        <CardBodySlot item={item} collapsed={!!data.node.collapsed} selected={!!selected} blur={blur.body} revealed={revealed} onRevealed={setRevealed} />
       </div>
       {data.pathBadge || data.possibleNext ? <PathMarks steps={data.pathSteps} badge={data.pathBadge} next={data.possibleNext} /> : null}
       <MapPorts width={w} height={h} collapsed={!!data.node.collapsed} storyType={data.storyType} options={data.options} connectable={actions.connectable} />
     </>
+  );
+});
+
+interface CardBodySlotProps {
+  item: MapNodeData['item'];
+  collapsed: boolean;
+  selected: boolean;
+  blur: ReturnType<typeof blurState>['body'];
+  revealed: boolean;
+  onRevealed(revealed: boolean): void;
+}
+
+// The body follows the zoom by itself, so crossing the compact threshold draws only the bodies
+// again, each in its turn, not every card in view at once.
+const CardBodySlot = memo(function CardBodySlot({ item, collapsed, selected, blur, revealed, onRevealed }: CardBodySlotProps) {
+  const { t } = useTranslation();
+  const compact = useStore(compactSelector);
+  const shown = useBodyTurn(!compact && !collapsed);
+  const actions = useNodeActions();
+  if (!shown) return null;
+  const meta = item ? metadataLine(item, actions.display) : null;
+  const body = excerpt(item?.text ?? '');
+  const parts = blur === 'answer' ? questionAndAnswer(body) : null;
+  return (
+    <div className="story-map-card-body">
+      {meta ? (
+        <div className="story-map-card-meta">
+          {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
+          {meta.due ? <span>{meta.due}</span> : null}
+          {meta.tags.map((tag) => (
+            <span key={tag} className="story-map-card-tag">
+              #{tag}
+            </span>
+          ))}
+        </div>
+      ) : null}
+      {parts ? (
+        <>
+          <div>{parts.question}</div>
+          <div data-blurred="true">{parts.answer}</div>
+          {selected && parts.answer ? (
+            <button type="button" className="tm-button nodrag" onClick={() => onRevealed(true)}>
+              {t('storyMap.canvas.revealAnswer')}
+            </button>
+          ) : null}
+        </>
+      ) : (
+        item ? <NodeBody item={item} text={body} overrides={actions.display} blurred={blur === 'all'} /> : null
+      )}
+      {revealed && item?.blur === 'leitner' && selected ? (
+        <button type="button" className="tm-button nodrag" onClick={() => onRevealed(false)}>
+          {t('storyMap.canvas.hideAnswer')}
+        </button>
+      ) : null}
+    </div>
   );
 });
 

@@ -1,14 +1,16 @@
 // The strip below the canvas: the hint of the running interaction, Story Health, Review and the
 // save state of the layout.
 import { useTranslation } from 'react-i18next';
+import { useStore } from 'zustand';
 import type { StoryHealthReport } from '../../story/playDocument';
 import type { StoryMapState } from '../store/storyMapStore';
 import { AnalysisStatus } from './AnalysisStatus';
+import type { MapHintStore } from './hintStore';
 
 export interface MapStatusBarProps {
   state: StoryMapState;
   readOnly: boolean;
-  hint: string | null;
+  hint: MapHintStore;
   health: StoryHealthReport | null;
   analysisAnswers: number;
   analysisError: string | null;
@@ -24,6 +26,7 @@ export interface MapStatusBarProps {
 export function MapStatusBar(props: MapStatusBarProps) {
   const { t } = useTranslation();
   const { state } = props;
+  const hint = useStore(props.hint, (s) => s.text);
   const save = props.readOnly
     ? { mark: '◈', text: t('storyMap.canvas.readOnly') }
     : state.storageIssue === 'folderAccess'
@@ -33,7 +36,7 @@ export function MapStatusBar(props: MapStatusBarProps) {
         : { mark: '…', text: t('storyMap.unsaved') };
   return (
     <div className="story-map-status-bar" role="status" data-story-map-saved={state.saved ? 'true' : 'false'}>
-      <span className="story-map-hint">{props.hint ?? t('storyMap.canvas.idleHint')}</span>
+      <span className="story-map-hint">{hint ?? t('storyMap.canvas.idleHint')}</span>
       <button
         type="button"
         className="story-map-health"

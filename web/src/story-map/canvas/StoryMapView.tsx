@@ -49,6 +49,7 @@ import { useSteadyLayout } from './steadyLayout';
 import { shownView } from '../story-tools/panelLayout';
 import './canvas.css';
 import { useComposited } from './useComposited';
+import { createMapHint } from './hintStore';
 
 export interface StoryMapViewProps {
   store: StoryMapStore | null;
@@ -83,7 +84,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [pathStore] = useState(createStoryPath);
   const [reader] = useState(createReaderTrail);
   const [review, setReview] = useState<Review>(null);
-  const [hint, setHint] = useState<string | null>(null);
+  const [hint] = useState(createMapHint);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
   const [healthOpen, setHealthOpen] = useState(false);
@@ -248,7 +249,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   onLayout={update}
                   onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
                   onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
-                  onHint={setHint}
+                  onHint={hint.getState().show}
                   hints={{ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }}
                 onDuplicate={(ids, offset) => void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies))}
                   display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}

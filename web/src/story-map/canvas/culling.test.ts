@@ -1,6 +1,6 @@
 import type { Node } from '@xyflow/react';
 import { describe, expect, it } from 'vitest';
-import { absoluteRects, cullNodes, cullWindow, windowServes } from './culling';
+import { absoluteRects, cullNodes, cullWindow, windowFit } from './culling';
 
 // A board with two columns far apart, a card in each, and a lone card further out.
 const nodes: Node[] = [
@@ -37,13 +37,14 @@ describe('the nodes handed to React Flow', () => {
 describe('when the handed nodes are looked up again', () => {
   const made = cullWindow(view);
   it.each([
-    ['a short pan stays inside the margin', { ...view, x: -400 }, true],
-    ['a pan past the margin', { ...view, x: -600 }, false],
-    ['zooming out shows more than the window', { ...view, zoom: 0.5 }, false],
-    ['zooming in a little', { ...view, zoom: 1.5, x: -250, y: -150 }, true],
-    ['zooming in more than twice', { ...view, zoom: 2.5, x: -750, y: -450 }, false],
-  ])('%s', (_name, next, serves) => {
-    expect(windowServes(made, next)).toBe(serves);
+    ['a short pan stays inside the margin', { ...view, x: -400 }, 'serves'],
+    ['a pan past the margin', { ...view, x: -600 }, 'uncovered'],
+    ['zooming out shows more than the window', { ...view, zoom: 0.5 }, 'uncovered'],
+    ['zooming in a little', { ...view, zoom: 1.5, x: -250, y: -150 }, 'serves'],
+    ['zooming in more than twice', { ...view, zoom: 2.5, x: -750, y: -450 }, 'oversized'],
+    ['zooming in more than twice far out of the window', { ...view, zoom: 2.5, x: -25000, y: -450 }, 'uncovered'],
+  ])('%s', (_name, next, fit) => {
+    expect(windowFit(made, next)).toBe(fit);
   });
-  it('there is none before the first', () => expect(windowServes(null, view)).toBe(false));
+  it('there is none before the first', () => expect(windowFit(null, view)).toBe('uncovered'));
 });

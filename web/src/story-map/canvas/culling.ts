@@ -36,12 +36,16 @@ export function cullWindow(view: ViewState, margin = CULL_MARGIN): CullWindow {
   return { x: r.x - r.width * margin, y: r.y - r.height * margin, width: r.width * (1 + 2 * margin), height: r.height * (1 + 2 * margin), zoom: view.zoom };
 }
 
-/** Whether the window made earlier still serves this view: it covers it and is not far too large. */
-export function windowServes(window: CullWindow | null, view: ViewState): boolean {
-  if (!window) return false;
-  if (view.zoom > window.zoom * ZOOM_IN_FACTOR) return false;
+/**
+ * How the window made earlier fits this view: it serves it, it covers it but is far too large
+ * (the view zoomed in), or it leaves part of the view uncovered.
+ */
+export function windowFit(window: CullWindow | null, view: ViewState): 'serves' | 'oversized' | 'uncovered' {
+  if (!window) return 'uncovered';
   const r = viewRect(view);
-  return r.x >= window.x && r.y >= window.y && r.x + r.width <= window.x + window.width && r.y + r.height <= window.y + window.height;
+  const covers = r.x >= window.x && r.y >= window.y && r.x + r.width <= window.x + window.width && r.y + r.height <= window.y + window.height;
+  if (!covers) return 'uncovered';
+  return view.zoom > window.zoom * ZOOM_IN_FACTOR ? 'oversized' : 'serves';
 }
 
 /** Absolute rectangles of canvas nodes listed parents first (positions of children are relative). */
