@@ -5,10 +5,11 @@ The map opens on the whole board, seen from so far that only its columns are dra
 turn brings the first two chapters close enough to point at, where Shift-clicks select 50 cards
 (10 in a smoke run). The page records the interval of every animation frame during each
 interaction: the drag of the selected cards and the pan across empty canvas from the first move
-to the release, the wheel while its notches (one a frame) come. p50 and p95 are printed with
-their ratio to the page's idle requestAnimationFrame interval measured in the same run (the goal
-is p95 at or below 16.7 ms). The dragged cards' moves are discarded and the map left before the
-window closes, so that the program ends.
+to the release, the wheel while its notches (one a frame) come. After the drag and after the pan
+the page settles before the next gesture starts, and how long the release's work took is printed
+too. p50 and p95 are printed with their ratio to the page's idle requestAnimationFrame interval
+measured in the same run (the goal is p95 at or below 16.7 ms). The dragged cards' moves are
+discarded and the map left before the window closes, so that the program ends.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/story_map_canvas.py [--smoke] [--cards N]
@@ -87,6 +88,23 @@ WHEEL = """
         requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
+"""
+
+# From the call (just after a gesture's release) until two frames in a row come within QUIET_MS
+# of each other: the work the release started is done, and the next gesture is measured alone.
+SETTLE = """
+    const done = arguments[0];
+    const quietMs = 20;
+    const start = performance.now();
+    let last = start;
+    let quiet = 0;
+    const tick = (now) => {
+        quiet = now - last <= quietMs ? quiet + 1 : 0;
+        last = now;
+        if (quiet >= 2) done(now - start);
+        else requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
 """
 
 PANE_RECT = "const r = document.querySelector('.react-flow__pane').getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height};"
@@ -225,9 +243,11 @@ def run(cards, moves, dragged):
             drag = measured_gesture(app, [(sx, sy)] + [(sx + i * 4, sy + i * 2) for i in range(1, moves + 1)])
             if app.execute(TRANSFORM, dragged_id) == before:
                 raise SystemExit("the selected cards were not dragged")
+            drop = app.execute_async(SETTLE)
             # Across empty canvas left of the board.
             start = (pane["x"] + 40, pane["y"] + pane["h"] / 2)
             pan = measured_gesture(app, [start] + [(start[0] + i * 4, start[1] - i * 2) for i in range(1, moves + 1)])
+            pan_end = app.execute_async(SETTLE)
             zoom = intervals(app.execute_async(WHEEL, moves))
             leave_map(app)
         finally:
@@ -235,19 +255,21 @@ def run(cards, moves, dragged):
             harness.wait_for_program_end(120)
     finally:
         harness.stop()
-    return idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag}
+    return idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag}, {"the drop": drop, "the pan's end": pan_end}
 
 
 def main():
     cards = cards_from_arguments(__doc__.splitlines()[0])
     smoke = "--smoke" in sys.argv
     moves = 20 if smoke else 60
-    idle, selected, runs = run(cards, moves, 10 if smoke else 50)
+    idle, selected, runs, settles = run(cards, moves, 10 if smoke else 50)
     print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
     print(f"  {'idle requestAnimationFrame interval':<40} {idle:8.1f} ms  (baseline)")
     for label, frames in runs.items():
         p50, p95 = percentile(frames, 0.5), percentile(frames, 0.95)
         print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}   ({len(frames)} frames)")
+    for label, ms in settles.items():
+        print(f"  {'settled after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
 
 
 if __name__ == "__main__":

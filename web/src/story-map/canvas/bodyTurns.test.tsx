@@ -1,4 +1,4 @@
-import { act, render } from '@testing-library/react';
+import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BODIES_PER_FRAME, useBodyTurn } from './bodyTurns';
 
@@ -21,18 +21,26 @@ describe('card bodies wanted together', () => {
   beforeEach(() => {
     frames = [];
     vi.stubGlobal('requestAnimationFrame', (callback: FrameRequestCallback) => frames.push(callback));
+    vi.stubGlobal('cancelAnimationFrame', (id: number) => {
+      frames[id - 1] = () => {};
+    });
   });
-  afterEach(() => vi.unstubAllGlobals());
-  const nextFrame = () =>
+  afterEach(() => {
+    cleanup();
+    vi.unstubAllGlobals();
+  });
+  let clock = 0;
+  const nextFrame = (interval = 16) =>
     act(() => {
+      clock += interval;
       const due = frames;
       frames = [];
-      due.forEach((callback) => callback(0));
+      due.forEach((callback) => callback(clock));
     });
   const drawn = (container: HTMLElement) => container.querySelectorAll('[data-body]').length;
 
   it('are drawn a few per frame, in the order they asked, until all are', () => {
-    const count = BODIES_PER_FRAME * 2 + 3;
+    const count = BODIES_PER_FRAME * 3;
     const { container } = render(<Cards count={count} wanted />);
     expect(drawn(container)).toBe(0);
     nextFrame();
@@ -42,6 +50,17 @@ describe('card bodies wanted together', () => {
     nextFrame();
     expect(drawn(container)).toBe(count);
     expect(frames).toHaveLength(0);
+  });
+
+  it('come fewer per frame after a slow frame and more while frames keep their time', () => {
+    const { container } = render(<Cards count={100} wanted />);
+    nextFrame();
+    const first = drawn(container);
+    nextFrame(60);
+    const afterSlow = drawn(container) - first;
+    expect(afterSlow).toBeLessThan(first);
+    nextFrame(16);
+    expect(drawn(container) - first - afterSlow).toBeGreaterThan(afterSlow);
   });
 
   it('go at once when no longer wanted and wait their turn again when wanted again', () => {
