@@ -14,8 +14,8 @@ of a page that never stops answering for a second.
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/hostile_open.py [--smoke]
 The program is build/src/tessmarch unless TESSMARCH_BIN names another build. A document that
-does not become interactive within the deadline, or whose page passes the memory cap, is reported
-as such and the run goes on.
+does not become interactive within the deadline, whose page passes the memory cap or records no
+parse of it, is reported as such and the run goes on.
 """
 
 import argparse
@@ -125,8 +125,12 @@ def measure(harness, app, program, path):
         if opened:
             break
         time.sleep(0.2)
+    try:
+        parse = app.wait_for(PARSE_DURATION, 60, PARSE_MEASURE)
+    except AssertionError:
+        return {"failed": "drawn, but the page recorded no parse of the document"}
     return {
-        "parse": app.wait_for(PARSE_DURATION, 60, PARSE_MEASURE),
+        "parse": parse,
         "interactive": opened["interactive"] - opened["clicked"],
         "stall": app.execute("return window.__benchStall"),
         "peak_kb": memory_kb(web_processes(program), "VmHWM"),
