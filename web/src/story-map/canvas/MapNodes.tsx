@@ -10,6 +10,7 @@ import { clipPathOf, cornerRadius, shapeOf } from './shapes';
 import { blurState, metadataLine, questionAndAnswer } from './cardDisplay';
 import { MapPorts } from './MapPorts';
 import { NodeBody } from './NodeBody';
+import { MetadataLineView } from './MetadataLineView';
 import { useBodyTurn } from './bodyTurns';
 import { SignpostIcon } from '../../icons';
 
@@ -121,17 +122,7 @@ const CardBodySlot = memo(function CardBodySlot({ item, collapsed, selected, blu
   const parts = blur === 'answer' ? questionAndAnswer(body) : null;
   return (
     <div className="story-map-card-body">
-      {meta ? (
-        <div className="story-map-card-meta">
-          {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
-          {meta.due ? <span>{meta.due}</span> : null}
-          {meta.tags.map((tag) => (
-            <span key={tag} className="story-map-card-tag">
-              #{tag}
-            </span>
-          ))}
-        </div>
-      ) : null}
+      {meta ? <MetadataLineView meta={meta} /> : null}
       {parts ? (
         <>
           <div>{parts.question}</div>

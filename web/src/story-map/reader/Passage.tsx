@@ -10,6 +10,7 @@ import { CardContent } from '../../card-content/CardContent';
 import type { CueRendering } from '../../card-content/types';
 import type { RevealAnchor } from '../../reveal/anchors';
 import { blurState, metadataLine, questionAndAnswer } from '../canvas/cardDisplay';
+import { MetadataLineView } from '../canvas/MetadataLineView';
 import { caretHitAt, shownOffsetInSource, sourceOffsetOfHit } from './caretMapping';
 import type { PassageDisplay } from './passageOptions';
 import { fieldOffsetTop, keptScrollTop, lineAnchor, readerScroller, renderedAnchorTop } from './scrollKeeping';
@@ -107,17 +108,7 @@ export function Passage(props: PassageProps) {
   return (
     <li className="story-map-passage" data-passage={props.card.id} onClick={(e) => clickSelectsCard(e) && props.onSelect(e)} onDoubleClick={onDoubleClick}>
       {props.header ? <h3 className="story-map-passage-header">{props.header}</h3> : null}
-      {meta && !props.editing ? (
-        <div className="story-map-card-meta">
-          {meta.importance ? <span className="story-map-card-importance">{meta.importance}</span> : null}
-          {meta.due ? <span>{meta.due}</span> : null}
-          {meta.tags.map((tag) => (
-            <span key={tag} className="story-map-card-tag">
-              #{tag}
-            </span>
-          ))}
-        </div>
-      ) : null}
+      {meta && !props.editing ? <MetadataLineView meta={meta} /> : null}
       {props.editing ? (
         <textarea
           ref={field}
