@@ -1,6 +1,6 @@
 // One column of the board: header and tools, the card list, the add-card editors, the context
 // and tool menus, keyboard handling and resizing.
-import { cssColour, tintColour } from '../theme';
+import { cssColour, tintColour, tintStyle } from '../theme';
 import { memo, useDeferredValue, useEffect, useMemo, useRef, useState, type CSSProperties, type KeyboardEvent, type MouseEvent } from 'react';
 import { useTranslation } from 'react-i18next';
 import type { DocumentWindowState } from '../document-state';
@@ -255,7 +255,7 @@ export const Column = memo(function Column(props: ColumnProps) {
   };
 
   const tint = tintColour(column.tint, state.settings.tintingColours);
-  const style: CSSProperties = { width, minWidth: width, ...(tint ? { ['--board-column-tint' as string]: cssColour(tint) } : {}) };
+  const style: CSSProperties = { width, minWidth: width, ...(tint ? tintStyle('--board-column-tint', cssColour(tint)) : {}) };
   const addButton = (end: 'top' | 'bottom') =>
     editor === end ? (
       <AddCardEditor

@@ -1,6 +1,6 @@
 // One card or group head as it stands in a column: its face, focus and keys, its menus, its
 // editor, pastes and drops, and internal links.
-import { cssColour, tintColour } from '../theme';
+import { cssColour, tintColour, tintStyle } from '../theme';
 import { fontStyle } from '../theme/fonts';
 import { cueRendering } from '../story-cues/rendering';
 import type { BoardTypography } from '../document/typography';
@@ -329,7 +329,7 @@ function ItemCardFrame(props: ItemCardProps) {
         aria-label={t('itemCard.cardPosition', { position: props.visiblePosition })}
         tabIndex={0}
         className={className + blurClass}
-        style={{ ...(tint ? { ['--item-card-tint' as string]: tint } : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...fontOf(view.typography, isEditing, syntax), ...props.reading?.typographyStyle }}
+        style={{ ...(tint ? tintStyle('--item-card-tint', tint) : {}), ['--item-card-blur' as string]: settings.cardBlur.blur, ...fontOf(view.typography, isEditing, syntax), ...props.reading?.typographyStyle }}
         data-card-root=""
         data-card-id={item.id}
         data-selected={props.isSelected ? 'true' : undefined}

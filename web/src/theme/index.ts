@@ -4,5 +4,5 @@ export { boardColours, completeThemeSet, type BoardColours, type CompletedSet } 
 export { importanceBadgeText, readableTextColor } from './readable';
 export { colourWarning, type ColourWarning } from './warnings';
 export { cuePalette, cuePaletteStyle } from './cues';
-export { tintColour } from './tints';
+export { tintColour, tintStyle } from './tints';
 export { boardVariables, setVariables, storyMapVariables, STORY_MAP_DEFAULTS } from './variables';
