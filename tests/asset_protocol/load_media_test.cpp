@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "asset_protocol/media_response.hpp"
 #include "fixtures.hpp"
@@ -213,16 +215,21 @@ TEST_P(MediaReplies, AnswerAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(Cases, MediaReplies, ::testing::ValuesIn(kReplyCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The multipart body a reply of `parts` (Content-Range, bytes) is expected to have.
+std::string multipart_body(const shell::UriResponse& reply, std::initializer_list<std::pair<std::string, std::string>> parts) {
+  const auto type = header(reply, "content-type");
+  const auto boundary = type.substr(type.find("boundary=") + 9);
+  std::string body;
+  for (const auto& [range, bytes] : parts)
+    body += "--" + boundary + "\r\nContent-Type: image/png\r\nContent-Range: " + range + "\r\n\r\n" + bytes + "\r\n";
+  return body + "--" + boundary + "--\r\n";
+}
+
 TEST(MultipartReply, HoldsEachRangeWithItsOwnHeadLinesInHeaderOrder) {
   auto reply = serve("GET", asset_url(tree().path("assets/doc/a.png")), "bytes=200-299, 0-99");
   ASSERT_EQ(reply.status, 206);
-  const auto type = header(reply, "content-type");
-  const auto boundary = type.substr(type.find("boundary=") + 9);
   const auto file = pattern_bytes(1000);
-  const std::string expected = "--" + boundary + "\r\nContent-Type: image/png\r\nContent-Range: bytes 200-299/1000\r\n\r\n" +
-                               file.substr(200, 100) + "\r\n--" + boundary +
-                               "\r\nContent-Type: image/png\r\nContent-Range: bytes 0-99/1000\r\n\r\n" +
-                               file.substr(0, 100) + "\r\n--" + boundary + "--\r\n";
+  const auto expected = multipart_body(reply, {{"bytes 200-299/1000", file.substr(200, 100)}, {"bytes 0-99/1000", file.substr(0, 100)}});
   EXPECT_TRUE(text_of(reply.body) == expected);
   EXPECT_EQ(header(reply, "content-length"), kNone);
 }
@@ -230,13 +237,8 @@ TEST(MultipartReply, HoldsEachRangeWithItsOwnHeadLinesInHeaderOrder) {
 TEST(MultipartReply, ARangeOverTheStartAfterAnotherKeepsTheHeaderOrder) {
   auto reply = serve("GET", asset_url(tree().path("assets/doc/signed.data")), "bytes=900-909,0-");
   ASSERT_EQ(reply.status, 206);
-  const auto type = header(reply, "content-type");
-  const auto boundary = type.substr(type.find("boundary=") + 9);
   const auto file = pattern_bytes(1000);
-  const std::string expected = "--" + boundary + "\r\nContent-Type: image/png\r\nContent-Range: bytes 900-909/1000\r\n\r\n" +
-                               file.substr(900, 10) + "\r\n--" + boundary +
-                               "\r\nContent-Type: image/png\r\nContent-Range: bytes 0-999/1000\r\n\r\n" + file +
-                               "\r\n--" + boundary + "--\r\n";
+  const auto expected = multipart_body(reply, {{"bytes 900-909/1000", file.substr(900, 10)}, {"bytes 0-999/1000", file}});
   EXPECT_TRUE(text_of(reply.body) == expected);
 }
 
