@@ -42,7 +42,7 @@ START = """
         request: {model: 'story-model', messages: [{role: 'user', content: 'Hello'}]},
         onEvent: {channel},
     }}).then(
-        (value) => { window.__aiReplies[requestId] = {ok: value === undefined ? null : value}; },
+        (text) => { window.__aiReplies[requestId] = {ok: typeof text === 'string' ? JSON.parse(text) : null}; },
         (e) => { window.__aiReplies[requestId] = {error: e instanceof Error ? e.message : String(e)}; });
     return true;
 """

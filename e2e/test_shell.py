@@ -71,6 +71,27 @@ class Bridge(AppTestCase):
         self.assertOk(self.app.invoke("get_play_code_expanded"), False)
         self.assertOk(self.app.invoke("claim_session_exit_prompt", {"owner": "main"}), True)
 
+    def test_records_reach_the_page_in_their_member_order(self):
+        path = os.path.join(harness.home, "order.md")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("# Saga\n")
+        # The driver's own answer does not keep member order, so the page lists the names. Each
+        # reply is its own chance for the order to come out shuffled.
+        names = self.app.execute_async("""
+            const [path, done] = arguments;
+            const read = () => window.webkit.messageHandlers.ipc.postMessage(
+                {cmd: 'read_file_snapshot_with_scope', args: {handle: {kind: 'path', path}}});
+            (async () => {
+                const seen = [];
+                for (let i = 0; i < 6; i++) {
+                    const reply = JSON.parse(await read());
+                    seen.push([Object.keys(reply), Object.keys(reply.revision)]);
+                }
+                return seen;
+            })().then(done, (e) => done(String(e)));
+        """, path)
+        self.assertEqual(names, [[["content", "revision"], ["mtimeMs", "size", "hash"]]] * 6)
+
     def test_refusals_arrive_as_their_text(self):
         self.assertRefused(self.app.invoke("no_such_command"), "Command no_such_command not found")
         self.assertRefused(self.app.invoke("claim_session_exit_prompt"),

@@ -261,7 +261,7 @@ class Session:
         return self.execute_async("""
             const [cmd, args, done] = arguments;
             window.webkit.messageHandlers.ipc.postMessage({cmd, args}).then(
-                (value) => done({ok: value === undefined ? null : value}),
+                (text) => done({ok: typeof text === 'string' ? JSON.parse(text) : null}),
                 (e) => done({error: e instanceof Error ? e.message : String(e)}));
         """, cmd, args if args is not None else {})
 

@@ -48,13 +48,12 @@ void GtkApp::finish_reply(std::uint64_t id, shell::InvokeReply answer) {
   auto [reply, context] = it->second;
   pending_replies_.erase(it);
   if (answer.ok) {
+    // The answer crosses to the page as its JSON text: a value handed to WebKit reaches the
+    // page with its members in no fixed order, and records keep theirs.
     auto text = to_page_json(answer.value);
-    if (auto* value = jsc_value_new_from_json(context, text.c_str())) {
-      webkit_script_message_reply_return_value(reply, value);
-      g_object_unref(value);
-    } else {
-      webkit_script_message_reply_return_error_message(reply, "the reply could not be read as JSON");
-    }
+    auto* value = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
   } else {
     webkit_script_message_reply_return_error_message(reply, rejection_text(answer.value).c_str());
   }

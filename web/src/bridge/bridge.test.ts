@@ -36,6 +36,26 @@ describe('invoke', () => {
     await expect(invoke('quit_app', {})).rejects.toBe('The application backend is not available');
   });
 
+  it('reads the desktop backend reply from its JSON text, records in their member order', async () => {
+    fake.restore();
+    const posted: unknown[] = [];
+    const ipc = {
+      postMessage: (message: unknown) => {
+        posted.push(message);
+        return Promise.resolve('{"content":"# Saga","revision":{"mtimeMs":5,"size":7,"hash":"ab"}}');
+      },
+    };
+    Object.assign(window, { webkit: { messageHandlers: { ipc } } });
+    try {
+      const snapshot = await invoke('read_file_snapshot_with_scope', { handle: { kind: 'path', path: '/s.md' } });
+      expect(posted).toEqual([{ cmd: 'read_file_snapshot_with_scope', args: { handle: { kind: 'path', path: '/s.md' } } }]);
+      expect(snapshot).toEqual({ content: '# Saga', revision: { mtimeMs: 5, size: 7, hash: 'ab' } });
+      expect(Object.keys(snapshot.revision)).toEqual(['mtimeMs', 'size', 'hash']);
+    } finally {
+      delete (window as { webkit?: unknown }).webkit;
+    }
+  });
+
   it('sends emit and emitTo as facility calls', async () => {
     fake.answer('event.emit', () => null);
     fake.answer('event.emit_to', () => null);

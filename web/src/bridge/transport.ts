@@ -25,11 +25,17 @@ export function inDesktopShell(): boolean {
   return webkitHandler() !== undefined;
 }
 
+// The backend answers with the reply's JSON text, which keeps the members of its records in
+// their order; an answer that is no text is taken as it came.
+export function readReply(reply: unknown): unknown {
+  return typeof reply === 'string' ? (JSON.parse(reply) as unknown) : reply;
+}
+
 const webkitTransport: Transport = {
   post(message) {
     const handler = webkitHandler();
     if (!handler) return Promise.reject('The application backend is not available');
-    return handler.postMessage(message);
+    return handler.postMessage(message).then(readReply);
   },
 };
 
