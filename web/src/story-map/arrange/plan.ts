@@ -49,12 +49,18 @@ function freeBoardName(boards: readonly Board[]): string {
 class Working {
   actions: MapAction[] = [];
   descriptions: string[] = [];
+  // Where each column and item stands in `doc`, made again after an action changes it: the plan
+  // looks up every card of the map, and most of them stay where they are.
+  private columns: Map<string, { b: number; c: number }> | null = null;
+  private items: Map<string, { b: number; c: number; i: number }> | null = null;
   constructor(public doc: BoardDocument) {}
 
   run(action: Exclude<MapAction, { type: 'UPDATE_SETTINGS' }>, description?: string): void {
     const result = applyDocumentAction(this.doc, action);
     if (!result.applied) throw new Refused(PLAN_ERRORS.column);
     this.doc = result.document;
+    this.columns = null;
+    this.items = null;
     this.actions.push(action);
     if (description && !this.descriptions.includes(description)) this.descriptions.push(description);
   }
@@ -62,21 +68,26 @@ class Working {
     return this.doc.boards.findIndex((b) => b.id === id);
   }
   column(id: string): { b: number; c: number } | null {
-    for (let b = 0; b < this.doc.boards.length; b++) {
-      const c = this.doc.boards[b]!.columns.findIndex((col) => col.id === id);
-      if (c >= 0) return { b, c };
-    }
-    return null;
+    if (!this.columns) this.index();
+    return this.columns!.get(id) ?? null;
   }
   item(id: string): { b: number; c: number; i: number; card: Card } | null {
-    for (let b = 0; b < this.doc.boards.length; b++) {
-      const board = this.doc.boards[b]!;
-      for (let c = 0; c < board.columns.length; c++) {
-        const i = board.columns[c]!.items.findIndex((item) => item.id === id);
-        if (i >= 0) return { b, c, i, card: board.columns[c]!.items[i]! };
-      }
-    }
-    return null;
+    if (!this.items) this.index();
+    const at = this.items!.get(id);
+    return at ? { ...at, card: this.doc.boards[at.b]!.columns[at.c]!.items[at.i]! } : null;
+  }
+  /** The first place of each id, as a search in document order finds it. */
+  private index(): void {
+    this.columns = new Map();
+    this.items = new Map();
+    this.doc.boards.forEach((board, b) =>
+      board.columns.forEach((column, c) => {
+        if (!this.columns!.has(column.id)) this.columns!.set(column.id, { b, c });
+        column.items.forEach((item, i) => {
+          if (!this.items!.has(item.id)) this.items!.set(item.id, { b, c, i });
+        });
+      }),
+    );
   }
 }
 

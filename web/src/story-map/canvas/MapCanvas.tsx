@@ -16,7 +16,7 @@ import {
 } from '@xyflow/react';
 import type { CSSProperties } from 'react';
 import '@xyflow/react/dist/style.css';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useStore } from 'zustand';
 import { resizeFrame } from '../arrange';
 import { absoluteRect } from '../arrange/geometry';
@@ -91,7 +91,14 @@ export interface MapCanvasProps {
   revealRef?: React.MutableRefObject<((id: string) => void) | null>;
 }
 
-export function MapCanvas(props: MapCanvasProps) {
+// The opening view is read once: a map view drawn again for something beside the canvas (an
+// analysis, a pane, a saved viewport) leaves the canvas alone.
+function sameCanvasProps(a: MapCanvasProps, b: MapCanvasProps): boolean {
+  for (const key of Object.keys({ ...a, ...b }) as (keyof MapCanvasProps)[]) if (key !== 'initialViewport' && a[key] !== b[key]) return false;
+  return true;
+}
+
+export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   const { layout, walk, storyTypes, selection } = props;
   const selectedIds = useStore(selection, (s) => s.ids);
   const selected = useMemo(() => new Set(selectedIds), [selectedIds]);
@@ -438,4 +445,4 @@ export function MapCanvas(props: MapCanvasProps) {
       </ReactFlow>
     </NodeActionsContext.Provider>
   );
-}
+}, sameCanvasProps);

@@ -46,6 +46,7 @@ import { useMapSelectionCommands } from './selectionCommands';
 import { ConfirmDialog } from '../../ui';
 import { createStoryPath, StoryPathContext } from '../reader/storyPathStore';
 import { useSteadyLayout } from './steadyLayout';
+import { sameEntries, useSteady } from './steadyValues';
 import { shownView } from '../story-tools/panelLayout';
 import './canvas.css';
 import { useComposited } from './useComposited';
@@ -99,13 +100,23 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
   const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection);
-  const storyTypes = useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]);
-  const choiceOptions = useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]);
+  const storyTypes = useSteady(useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]), sameEntries);
+  const choiceOptions = useSteady(useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]), sameEntries);
   useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);
   const walk = useMemo(() => new Map<string, WalkEntry>(documentWalk(boards).map((e) => [e.id, e])), [boards]);
   const preferences = layout?.preferences;
 
-  const update = (next: StoryMapLayout, recordUndo: boolean) => store?.update(next, recordUndo);
+  const update = useCallback((next: StoryMapLayout, recordUndo: boolean) => store?.update(next, recordUndo), [store]);
+  // The canvas is drawn again only when what it is handed changes: its callbacks stay the same.
+  const onCanvasViewport = useCallback((v: Viewport) => store?.updateViewport({ x: v.x, y: v.y, zoom: v.zoom }), [store]);
+  const onOpenEditor = useCallback((id: string) => (readOnly ? undefined : setEditing(id)), [readOnly]);
+  const onDuplicate = useCallback(
+    (ids: string[], offset: { x: number; y: number }) => {
+      if (store) void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies));
+    },
+    [store, session, selection],
+  );
+  const canvasHints = useMemo(() => ({ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }), [t]);
 
   // Find and replace and reveals elsewhere in the window show cards here while the map is open.
   const revealRef = useRef<((id: string) => void) | null>(null);
@@ -247,11 +258,11 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                   minimap={view?.minimap ?? false}
                   readOnly={readOnly}
                   onLayout={update}
-                  onViewport={(v: Viewport) => store.updateViewport({ x: v.x, y: v.y, zoom: v.zoom })}
-                  onOpenEditor={(id) => (readOnly ? undefined : setEditing(id))}
+                  onViewport={onCanvasViewport}
+                  onOpenEditor={onOpenEditor}
                   onHint={hint.getState().show}
-                  hints={{ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }}
-                onDuplicate={(ids, offset) => void duplicateOnMap(store, session, ids, offset).then((copies) => copies.length > 0 && selection.getState().select(copies))}
+                  hints={canvasHints}
+                  onDuplicate={onDuplicate}
                   display={preferences?.nodeDisplay ?? EMPTY_DISPLAY}
                   edges={edgeStore}
                   choiceOptions={choiceOptions}

@@ -4,6 +4,7 @@
 import { createContext, useContext } from 'react';
 import { createStore } from 'zustand/vanilla';
 import type { MapEdge } from './edges';
+import { sameEdges } from './steadyValues';
 
 export interface PortEnd {
   card: string;
@@ -62,6 +63,8 @@ export function createMapEdges() {
     selected: [],
     handlers: null,
     setStoryEdges: (storyEdges) => {
+      // A fresh analysis with the same connections changes nothing that is drawn.
+      if (sameEdges(storyEdges, get().storyEdges)) return;
       const known = new Set([...storyEdges, ...get().extraEdges].map((e) => e.id));
       const selected = get().selected.filter((id) => known.has(id));
       set(sameIds(selected, get().selected) ? { storyEdges } : { storyEdges, selected });

@@ -8,7 +8,7 @@ import type { NarrativeAnalysis } from '../../story';
 import type { StoryCommand } from '../commands';
 import { BulkProperties } from './BulkProperties';
 import { InspectorCard } from './InspectorCard';
-import { inspectCard, type InspectedCard } from './inspectorModel';
+import { cardInspector, type InspectedCard } from './inspectorModel';
 import { PanelHeader } from './PanelHeader';
 import { useSectionState } from './sectionState';
 import { analysisForCards, type SelectionAnalysis } from '../canvas/useSelectionAnalysis';
@@ -42,7 +42,10 @@ export function InspectorPanel(props: InspectorPanelProps) {
   const subject = follow ? props.selectedCards : kept;
   const analysis = analysisForCards(props.selectionAnalysis, props.analysis, subject);
   const cards = useMemo(
-    () => subject.map((id) => inspectCard(id, props.boards, analysis)).filter((c): c is InspectedCard => c !== null),
+    () => {
+      const inspect = cardInspector(props.boards, analysis);
+      return subject.map(inspect).filter((c): c is InspectedCard => c !== null);
+    },
     [subject, props.boards, analysis],
   );
   return (

@@ -52,43 +52,71 @@ export function titleOfCard(card: Card | undefined): string {
   return (card && cardTitle(card)) || '(untitled)';
 }
 
-export function inspectCard(id: string, boards: readonly Board[], analysis: NarrativeAnalysis | null): InspectedCard | null {
+type StoryNode = NarrativeAnalysis['doc']['nodes'][number];
+
+function groupBy<T>(items: readonly T[], key: (item: T) => string): Map<string, T[]> {
+  const out = new Map<string, T[]>();
+  for (const item of items) {
+    const k = key(item);
+    const list = out.get(k);
+    if (list) list.push(item);
+    else out.set(k, [item]);
+  }
+  return out;
+}
+
+/**
+ * Inspects cards of one document state: the places, nodes, connections and findings are looked
+ * up once, so a selection of many cards costs one pass over the document, not one per card.
+ */
+export function cardInspector(boards: readonly Board[], analysis: NarrativeAnalysis | null): (id: string) => InspectedCard | null {
   const places = placesOf(boards);
-  const place = places.get(id);
-  if (!place) return null;
   const nodes = analysis?.doc.nodes ?? [];
-  const node = nodes.find((n) => n.source.cardId === id);
+  const nodeOfCard = new Map<string, StoryNode>();
+  for (const n of nodes) if (!nodeOfCard.has(n.source.cardId)) nodeOfCard.set(n.source.cardId, n);
   const cardOfNode = new Map(nodes.map((n) => [n.id, n.source.cardId]));
-  const linked = (edge: StoryEdge, other: string): LinkedCard => ({ edge, cardId: other, title: titleOfCard(places.get(other)?.card) });
   const edges = analysis?.edges ?? [];
-  const typeTag = place.card.tags.find((tag) => tag.startsWith('type/'))?.slice(5);
-  return {
-    id,
-    title: titleOfCard(place.card),
-    type: typeTag === 'standard' ? 'standard' : (node?.type ?? typeTag ?? (place.card.tags.includes('story') ? 'scene' : 'standard')),
-    start: node?.storyStart === true || place.card.tags.includes('story/start') || typeTag === 'start',
-    play: place.card.play === undefined ? 'inherit' : place.card.play ? 'included' : 'excluded',
-    previous: edges.filter((e) => e.target === id && e.source !== id).map((e) => linked(e, e.source)),
-    next: edges.filter((e) => e.source === id).map((e) => linked(e, e.target)),
-    choices:
-      node?.type === 'choice'
-        ? node.choices
-            .filter((c) => c.id !== undefined)
-            .map((c) => {
-              const target = cardOfNode.get(c.target) ?? null;
-              return { key: c.id!, text: c.text, targetCardId: target, targetTitle: target ? titleOfCard(places.get(target)?.card) : c.target };
-            })
-        : [],
-    issues: (analysis?.health.issues ?? []).filter((issue) => issue.cardId === id),
-    storyId: node?.id ?? null,
-    tags: place.card.tags,
-    route: place.card.tags.flatMap((tag) => {
-      const parsed = parseStructuralTag(tag);
-      return parsed?.kind === 'route' ? [parsed.value] : [];
-    })[0] ?? '',
-    item: place.card,
-    board: place.board,
+  const into = groupBy(edges.filter((e) => e.source !== e.target), (e) => e.target);
+  const from = groupBy(edges, (e) => e.source);
+  const issues = groupBy(analysis?.health.issues ?? [], (issue) => issue.cardId ?? '');
+  const linked = (edge: StoryEdge, other: string): LinkedCard => ({ edge, cardId: other, title: titleOfCard(places.get(other)?.card) });
+  return (id) => {
+    const place = places.get(id);
+    if (!place) return null;
+    const node = nodeOfCard.get(id);
+    const typeTag = place.card.tags.find((tag) => tag.startsWith('type/'))?.slice(5);
+    return {
+      id,
+      title: titleOfCard(place.card),
+      type: typeTag === 'standard' ? 'standard' : (node?.type ?? typeTag ?? (place.card.tags.includes('story') ? 'scene' : 'standard')),
+      start: node?.storyStart === true || place.card.tags.includes('story/start') || typeTag === 'start',
+      play: place.card.play === undefined ? 'inherit' : place.card.play ? 'included' : 'excluded',
+      previous: (into.get(id) ?? []).map((e) => linked(e, e.source)),
+      next: (from.get(id) ?? []).map((e) => linked(e, e.target)),
+      choices:
+        node?.type === 'choice'
+          ? node.choices
+              .filter((c) => c.id !== undefined)
+              .map((c) => {
+                const target = cardOfNode.get(c.target) ?? null;
+                return { key: c.id!, text: c.text, targetCardId: target, targetTitle: target ? titleOfCard(places.get(target)?.card) : c.target };
+              })
+          : [],
+      issues: issues.get(id) ?? [],
+      storyId: node?.id ?? null,
+      tags: place.card.tags,
+      route: place.card.tags.flatMap((tag) => {
+        const parsed = parseStructuralTag(tag);
+        return parsed?.kind === 'route' ? [parsed.value] : [];
+      })[0] ?? '',
+      item: place.card,
+      board: place.board,
+    };
   };
+}
+
+export function inspectCard(id: string, boards: readonly Board[], analysis: NarrativeAnalysis | null): InspectedCard | null {
+  return cardInspector(boards, analysis)(id);
 }
 
 export interface DestinationMatch {

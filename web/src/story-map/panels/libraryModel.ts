@@ -146,8 +146,19 @@ export function boardAssetDeclarations(doc: PlayDocument | null, board: Board | 
   return tags;
 }
 
-/** Audio the pickers offer: what the story plays and every audio file embedded in a card. */
-export function audioFiles(boards: readonly Board[], doc: PlayDocument | null): string[] {
+let lastAudio: { boards: readonly Board[]; doc: PlayDocument | null; files: readonly string[] } | null = null;
+
+/** Audio the pickers offer: what the story plays and every audio file embedded in a card. Kept
+ *  for the last document state asked about: every inspector and bulk editor drawn for a
+ *  selection asks, and each answer reads the text of every card. */
+export function audioFiles(boards: readonly Board[], doc: PlayDocument | null): readonly string[] {
+  if (lastAudio && lastAudio.boards === boards && lastAudio.doc === doc) return lastAudio.files;
+  const files = collectAudioFiles(boards, doc);
+  lastAudio = { boards, doc, files };
+  return files;
+}
+
+function collectAudioFiles(boards: readonly Board[], doc: PlayDocument | null): string[] {
   const out = new Set(Object.values(doc?.assets.audio ?? {}).map((a) => a.file));
   for (const board of boards) for (const column of board.columns) for (const card of column.items) {
     for (const match of card.text.matchAll(EMBED)) if (isSupportedAudioFile(match[1]!.trim())) out.add(match[1]!.trim());

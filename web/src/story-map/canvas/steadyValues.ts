@@ -1,0 +1,24 @@
+// Values made again from a fresh analysis that often says what the last one said (a drop, an edit
+// elsewhere): kept as the same object while their content is the same, so the canvas does not
+// make its five thousand nodes again for an analysis that changed nothing it draws.
+import { useRef } from 'react';
+import type { MapEdge } from './edges';
+
+export function sameEntries<K, V>(a: ReadonlyMap<K, V>, b: ReadonlyMap<K, V>): boolean {
+  if (a.size !== b.size) return false;
+  for (const [key, value] of a) if (b.get(key) !== value || (value === undefined && !b.has(key))) return false;
+  return true;
+}
+
+const EDGE_FIELDS = ['id', 'source', 'target', 'sourcePort', 'targetPort', 'label', 'automaticLabel', 'customCaption', 'kind', 'removable', 'hue'] as const satisfies readonly (keyof MapEdge)[];
+
+export function sameEdges(a: readonly MapEdge[], b: readonly MapEdge[]): boolean {
+  return a.length === b.length && a.every((edge, i) => EDGE_FIELDS.every((field) => edge[field] === b[i]![field]));
+}
+
+/** `value`, or the last one given while `same` finds the two alike. */
+export function useSteady<T>(value: T, same: (a: T, b: T) => boolean): T {
+  const last = useRef(value);
+  if (value !== last.current && !same(value, last.current)) last.current = value;
+  return last.current;
+}
