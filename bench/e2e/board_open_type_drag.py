@@ -10,6 +10,9 @@ Measures, per document and in one window:
     the first render of the board, the Markdown of the cards it drew, layout and paint of that
     first frame, and the effects that ran until the page was idle; and how many cards and
     columns stood on the page in the first frame and when it answered,
+  - file chosen to interactive: the same end, from the dialog's answer. The click comes as soon
+    as the window shows, while the page still runs its start-up work; a writer choosing a file in
+    the dialog takes longer than that work, and the reply waits behind it here alone,
   - typing latency in a card editor: from each key's event to the frame after the character is
     in the field, median and 95th percentile over the keys, the first of which arrives together
     with the Enter that opens the editor; keys come 40 ms apart, as from a fast typist,
@@ -83,6 +86,7 @@ OPEN_MARKS = """
         parse: parse ? parse.duration : null,
         parseStart: parse ? parse.startTime : null,
         load: at('tessmarch:load-file'),
+        chosen: at('tessmarch:file-chosen'),
         fileRead: at('tessmarch:file-read'),
         boardCode: at('tessmarch:board-code'),
         headerCode: at('tessmarch:header-code'),
@@ -186,6 +190,10 @@ def measure_open(app):
     }
     if marks["load"] is not None and marks["parseStart"] is not None:
         result["before render"] = marks["parseStart"] - clicked
+    if marks["chosen"] is not None:
+        result["dialog"] = marks["chosen"] - clicked
+        # The issue's clock: from the file being chosen, the dialog's answer.
+        result["chosen to interactive"] = opened["interactive"] - marks["chosen"]
     if marks["fileRead"] is not None:
         result["file read"] = marks["fileRead"] - clicked
     # Marked only when the code was still on its way when the file was chosen.
@@ -319,7 +327,9 @@ def run(cards, keys, moves):
 ROWS = [
     ("open to board drawn", "drawn"),
     ("open to interactive", "interactive"),
+    ("file chosen to interactive", "chosen to interactive"),
     ("  before render (dialog, read, chunks)", "before render"),
+    ("    of which the dialog", "dialog"),
     ("    of which the dialog and the file read", "file read"),
     ("    the board's code arrived at", "board code"),
     ("    the header's code arrived at", "header code"),

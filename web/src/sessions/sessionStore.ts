@@ -5,6 +5,7 @@ import { openFileDialog, saveFileDialog } from '../bridge/dialogs';
 import { fileUrlToPath, handlePath, pathHandle } from '../document-handle';
 import { readDocumentSnapshot } from '../document-state';
 import { translate } from '../i18n';
+import { timingMark } from '../timing/userTiming';
 import { rememberRecentDocument } from '../recent-documents';
 import type { InternalWorkspace } from '../workspace/surfaceState';
 import {
@@ -55,6 +56,7 @@ export async function chooseDocumentOrSession(): Promise<OpenedFile | null> {
     ],
   });
   if (chosen === null) return null;
+  timingMark('tessmarch:file-chosen');
   return openKnownFile(pathHandle(fileUrlToPath(chosen)));
 }
 
