@@ -27,7 +27,7 @@ export function inDesktopShell(): boolean {
 
 // The backend answers with the reply's JSON text, which keeps the members of its records in
 // their order; an answer that is no text is taken as it came.
-export function readReply(reply: unknown): unknown {
+function readReply(reply: unknown): unknown {
   return typeof reply === 'string' ? (JSON.parse(reply) as unknown) : reply;
 }
 

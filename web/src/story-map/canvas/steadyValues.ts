@@ -10,10 +10,14 @@ export function sameEntries<K, V>(a: ReadonlyMap<K, V>, b: ReadonlyMap<K, V>): b
   return true;
 }
 
-const EDGE_FIELDS = ['id', 'source', 'target', 'sourcePort', 'targetPort', 'label', 'automaticLabel', 'customCaption', 'kind', 'removable', 'hue'] as const satisfies readonly (keyof MapEdge)[];
+// Edges are plain records: alike when they hold the same members with the same values.
+function sameMembers(a: object, b: object): boolean {
+  const keys = Object.keys(a) as (keyof typeof a)[];
+  return keys.length === Object.keys(b).length && keys.every((key) => Object.hasOwn(b, key) && a[key] === b[key]);
+}
 
 export function sameEdges(a: readonly MapEdge[], b: readonly MapEdge[]): boolean {
-  return a.length === b.length && a.every((edge, i) => EDGE_FIELDS.every((field) => edge[field] === b[i]![field]));
+  return a.length === b.length && a.every((edge, i) => sameMembers(edge, b[i]!));
 }
 
 /** `value`, or the last one given while `same` finds the two alike. */

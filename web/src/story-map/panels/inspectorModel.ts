@@ -115,10 +115,6 @@ export function cardInspector(boards: readonly Board[], analysis: NarrativeAnaly
   };
 }
 
-export function inspectCard(id: string, boards: readonly Board[], analysis: NarrativeAnalysis | null): InspectedCard | null {
-  return cardInspector(boards, analysis)(id);
-}
-
 export interface DestinationMatch {
   id: string;
   title: string;
