@@ -1,5 +1,5 @@
 import { act, fireEvent, render } from '@testing-library/react';
-import { ReactFlowProvider, useReactFlow, type ReactFlowInstance } from '@xyflow/react';
+import { ReactFlowProvider, useReactFlow, type ReactFlowInstance, type Viewport } from '@xyflow/react';
 import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { idOf, layoutOf, parsed, TWO_COLUMNS } from '../arrange/testDocument';
 import type { ScrollMode } from '../model/preferences';
@@ -60,7 +60,7 @@ function renderCanvas(scrollMode: ScrollMode = 'auto') {
   );
   const node = (text: string) => view.container.querySelector(`.react-flow__node[data-id="${id(text)}"]`)!;
   const surface = view.container.querySelector('.react-flow')!;
-  return { selection, node, surface, viewport: () => flow!.getViewport(), onViewport };
+  return { selection, node, surface, viewport: () => flow!.getViewport(), setViewport: (v: Viewport) => flow!.setViewport(v), onViewport };
 }
 
 const gestureEnd = () => act(() => new Promise((resolve) => setTimeout(resolve, 250)));
@@ -99,5 +99,33 @@ describe('the wheel on the canvas', () => {
     // The gesture's end is reported once, with where it ended.
     expect(onViewport).toHaveBeenCalledTimes(1);
     expect(onViewport).toHaveBeenLastCalledWith(now);
+  });
+});
+
+describe('a drag that pans the view', () => {
+  it('reports the view once, where it ended, when the drag ends', async () => {
+    const { node, viewport, setViewport, onViewport } = renderCanvas();
+    const card = node('Meeting');
+    // The drag library reads the event's window, which this test environment's events leave out.
+    const mouse = (target: EventTarget, type: string, x: number, y: number) => {
+      const event = new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: 1 });
+      Object.defineProperty(event, 'view', { value: window });
+      act(() => void target.dispatchEvent(event));
+    };
+    mouse(card, 'mousedown', 100, 100);
+    mouse(window, 'mousemove', 130, 120);
+    // Held at the pane's edge, the drag moves the view on every frame.
+    for (const x of [-20, -40, -60]) {
+      await act(async () => {
+        await setViewport({ x, y: 0, zoom: 0.5 });
+      });
+      await gestureEnd();
+    }
+    expect(onViewport).not.toHaveBeenCalled();
+    mouse(window, 'mouseup', 130, 120);
+    await gestureEnd();
+    expect(onViewport).toHaveBeenCalledTimes(1);
+    expect(onViewport).toHaveBeenLastCalledWith(viewport());
+    expect(viewport()).toEqual({ x: -60, y: 0, zoom: 0.5 });
   });
 });

@@ -28,7 +28,7 @@ import { canvasNodes, NodeDataCache, visibleIds, type MapNodeData } from './mapN
 import { nodeMarks, pathMarks } from './pathMarks';
 import { createStoryPath, useStoryPathStore } from '../reader/storyPathStore';
 import { DrawnMinimap } from './DrawnMinimap';
-import { NODE_TYPES } from './MapNodes';
+import { COMPACT_ZOOM, NODE_TYPES } from './MapNodes';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
 import type { MapEdgeStore } from './edgeStore';
@@ -178,9 +178,17 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
       checkCull.current = () => {};
     };
   }, [flowStore, rects, settled]);
+  // A drag or resize held at the pane's edge pans the view on every frame, and each pan ends a
+  // move: the view it ends at is reported once, when the gesture ends.
+  const heldView = useRef<Viewport | null>(null);
+  const reportView = useRef<(viewport: Viewport) => void>(() => {});
   const freeze = useCallback((on: boolean) => {
     frozen.current = on;
-    if (!on) checkCull.current();
+    if (on) return;
+    const held = heldView.current;
+    heldView.current = null;
+    if (held) reportView.current(held);
+    checkCull.current();
   }, []);
 
   // A drag reports every pointer move; the moves that come within one frame are drawn together,
@@ -366,8 +374,11 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   const wheeling = useMapWheel(surface, { scrollMode: () => latest.current.scrollMode ?? 'auto', onEnd: viewEnded });
   // React Flow reports every view the wheel controller sets as a move's end; the controller
   // reports its gesture's end itself.
+  reportView.current = viewEnded;
   const onMoveEnd = useCallback((_e: unknown, viewport: Viewport) => {
-    if (!wheeling.current) viewEnded(viewport);
+    if (wheeling.current) return;
+    if (frozen.current) heldView.current = viewport;
+    else viewEnded(viewport);
   }, [viewEnded, wheeling]);
 
   const hits = hitSizes(zoom, false);
@@ -381,7 +392,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     <NodeActionsContext.Provider value={actions}>
       <ReactFlow
         ref={surface}
-        className="story-map-canvas"
+        className={zoom < COMPACT_ZOOM ? 'story-map-canvas story-map-canvas-compact' : 'story-map-canvas'}
         style={sizes}
         nodes={nodes}
         edges={connections.edges}
