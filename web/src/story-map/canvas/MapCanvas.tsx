@@ -193,16 +193,21 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
 
   // A drag reports every pointer move; the moves that come within one frame are drawn together,
   // so a slow frame is not followed by one update of all the nodes per move that waited for it.
+  // Its frames go to React Flow's store alone: drawing the canvas again for each would run every
+  // hook of the canvas and hand the nodes over a second time. The nodes are handed back as state
+  // when the drag ends.
   const dragMoves = useRef<NodeChange<Node<MapNodeData>>[]>([]);
   const dragFrame = useRef<number | null>(null);
+  const dragged = useRef<Node<MapNodeData>[] | null>(null);
   const flushDragMoves = useCallback(() => {
     if (dragFrame.current !== null) cancelAnimationFrame(dragFrame.current);
     dragFrame.current = null;
     const changes = dragMoves.current;
     if (changes.length === 0) return;
     dragMoves.current = [];
-    setNodes((current) => applyNodeChanges(changes, current));
-  }, []);
+    dragged.current = applyNodeChanges(changes, dragged.current ?? handedRef.current);
+    flowStore.getState().setNodes(dragged.current);
+  }, [flowStore]);
   const onNodesChange = useCallback(
     (changes: NodeChange<Node<MapNodeData>>[]) => {
       if (changes.every((c) => c.type === 'position' && c.dragging)) {
@@ -211,10 +216,22 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
         return;
       }
       flushDragMoves();
-      setNodes((current) => applyNodeChanges(changes, current));
+      const moved = dragged.current;
+      dragged.current = null;
+      setNodes((current) => applyNodeChanges(changes, moved ?? current));
     },
     [flushDragMoves],
   );
+  // Puts back the nodes as the layout draws them, in React Flow's store too: a drag's frames may
+  // have left it holding nodes the canvas's state never had.
+  const handBack = useCallback(() => {
+    dragMoves.current = [];
+    flushDragMoves();
+    const moved = dragged.current;
+    dragged.current = null;
+    setNodes(culledRef.current);
+    if (moved) flowStore.getState().setNodes(culledRef.current);
+  }, [flushDragMoves, flowStore]);
   useEffect(() => () => {
     if (dragFrame.current !== null) cancelAnimationFrame(dragFrame.current);
   }, []);
@@ -254,18 +271,20 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     return cullNodes({ nodes: built, rects, window: cullAt, keep, edges: connections.edges });
   }, [built, rects, settled, cullAt, selectedIds, editingId, connections.edges]);
   const [nodes, setNodes] = useState<Node<MapNodeData>[]>(culled);
-  useEffect(() => setNodes(culled), [culled]);
+  const handedRef = useRef(nodes);
+  handedRef.current = nodes;
+  useEffect(() => {
+    // A drag goes on from the nodes handed now.
+    dragged.current = null;
+    setNodes(culled);
+  }, [culled]);
   const culledRef = useRef(culled);
   culledRef.current = culled;
 
   const drag = useNodeDrag({
     layout: () => latest.current.layout,
     zoom: () => zoomRef.current,
-    restore: () => {
-      dragMoves.current = [];
-      flushDragMoves();
-      setNodes(culledRef.current);
-    },
+    restore: handBack,
     onActive: freeze,
     onLayout: (next, undo) => latest.current.onLayout(next, undo),
     onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
@@ -313,7 +332,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     pane: () => document.querySelector<HTMLElement>('.story-map-canvas-pane'),
     getViewport: () => flow.getViewport(),
     setViewport: (v) => void flow.setViewport(v),
-    restore: () => setNodes(culledRef.current),
+    restore: handBack,
     onHint: (hint) => latest.current.onHint(hint),
     hint: props.hints.resize,
   });
@@ -330,7 +349,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
       resizeEnd: (id, box) => {
         freeze(false);
         if (!resize.end()) {
-          setNodes(culledRef.current);
+          handBack();
           return;
         }
         // A resize that panned the view leaves it where it panned to.
@@ -357,7 +376,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow, freeze],
+    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow, freeze, handBack],
   );
 
   const reported = useRef<Viewport | null>(opening);
