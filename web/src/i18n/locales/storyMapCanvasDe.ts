@@ -50,6 +50,7 @@ export const storyMapCanvasDe = {
     savedWithLayout: 'Position und Zoom werden mit dem Layout gespeichert.',
     idleHint: 'Alt/Option + Pfeile: hinzufügen · + Umschalt: duplizieren · Pfeile kombinieren für Diagonalen, loslassen zum Anlegen · N: in der Mitte hinzufügen',
     dragHint: 'Nahe den Umrissen ablegen, um zurückzukehren · Escape bricht das Ziehen ab',
+    previousPosition: 'Vorherige Position',
     duplicateHint: 'Loslassen zum Duplizieren · Escape bricht ab',
     resizeHint: 'Kante oder Ecke ziehen, um die Größe zu ändern · Am Rand halten, um zu verschieben · Escape bricht ab',
     health: 'Story Health: {{errors}} Fehler · {{warnings}} Warnungen',

@@ -50,6 +50,7 @@ export const storyMapCanvasEn = {
     savedWithLayout: 'Position and zoom are saved with the layout.',
     idleHint: 'Alt/Option + arrows: add · + Shift: duplicate · Combine arrows for diagonals, release to create · N: add at center',
     dragHint: 'Drop near the ghosts to return · Escape cancels the drag',
+    previousPosition: 'Previous position',
     duplicateHint: 'Release to duplicate · Escape to cancel',
     resizeHint: 'Drag an edge or corner to resize · Hold near the canvas edge to pan · Escape cancels',
     health: 'Story Health: {{errors}} errors · {{warnings}} warnings',

@@ -47,7 +47,7 @@ function renderCanvas(scrollMode: ScrollMode = 'auto') {
         onViewport={onViewport}
         onOpenEditor={noop}
         onHint={noop}
-        hints={{ drag: '', duplicate: '', resize: '' }}
+        hints={{ drag: '', duplicate: '', resize: '', ghost: 'Previous position' }}
         onDuplicate={noop}
         display={{}}
         edges={createMapEdges()}
@@ -103,9 +103,9 @@ describe('the wheel on the canvas', () => {
 });
 
 describe('a drag that pans the view', () => {
-  it('reports the view once, where it ended, when the drag ends', async () => {
-    const { node, viewport, setViewport, onViewport } = renderCanvas();
-    const card = node('Meeting');
+  function startDrag() {
+    const canvas = renderCanvas();
+    const card = canvas.node('Meeting');
     // The drag library reads the event's window, which this test environment's events leave out.
     const mouse = (target: EventTarget, type: string, x: number, y: number) => {
       const event = new MouseEvent(type, { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 0, buttons: 1 });
@@ -115,17 +115,33 @@ describe('a drag that pans the view', () => {
     mouse(card, 'mousedown', 100, 100);
     mouse(window, 'mousemove', 130, 120);
     // Held at the pane's edge, the drag moves the view on every frame.
-    for (const x of [-20, -40, -60]) {
+    const panTo = async (x: number) => {
       await act(async () => {
-        await setViewport({ x, y: 0, zoom: 0.5 });
+        await canvas.setViewport({ x, y: 0, zoom: 0.5 });
       });
       await gestureEnd();
-    }
+    };
+    return { ...canvas, release: () => mouse(window, 'mouseup', 130, 120), panTo };
+  }
+
+  it('reports the view once, where it ended, when the drag ends', async () => {
+    const { viewport, onViewport, panTo, release } = startDrag();
+    expect(document.querySelectorAll('[role="img"][aria-label="Previous position"]')).toHaveLength(1);
+    for (const x of [-20, -40, -60]) await panTo(x);
     expect(onViewport).not.toHaveBeenCalled();
-    mouse(window, 'mouseup', 130, 120);
+    release();
     await gestureEnd();
     expect(onViewport).toHaveBeenCalledTimes(1);
     expect(onViewport).toHaveBeenLastCalledWith(viewport());
     expect(viewport()).toEqual({ x: -60, y: 0, zoom: 0.5 });
+  });
+
+  it('goes back to where it started when Escape cancels the drag', async () => {
+    const { viewport, onViewport, panTo } = startDrag();
+    for (const x of [-20, -40]) await panTo(x);
+    act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    await gestureEnd();
+    expect(viewport()).toEqual({ x: 0, y: 0, zoom: 0.5 });
+    expect(onViewport).not.toHaveBeenCalled();
   });
 });

@@ -73,7 +73,8 @@ export interface MapCanvasProps {
   onViewport(viewport: Viewport): void;
   onOpenEditor(id: string): void;
   onHint(hint: string | null): void;
-  hints: { drag: string; duplicate: string; resize: string };
+  /** Status texts during gestures, and the label of a dragged node's ghost. */
+  hints: { drag: string; duplicate: string; resize: string; ghost?: string };
   onDuplicate(ids: string[], offset: { x: number; y: number }): void;
   display: CardDisplayOverrides;
   edges: MapEdgeStore;
@@ -182,12 +183,12 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   // move: the view it ends at is reported once, when the gesture ends.
   const heldView = useRef<Viewport | null>(null);
   const reportView = useRef<(viewport: Viewport) => void>(() => {});
-  const freeze = useCallback((on: boolean) => {
+  const freeze = useCallback((on: boolean, cancelled = false) => {
     frozen.current = on;
     if (on) return;
     const held = heldView.current;
     heldView.current = null;
-    if (held) reportView.current(held);
+    if (held && !cancelled) reportView.current(held);
     checkCull.current();
   }, []);
 
@@ -281,11 +282,14 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   const culledRef = useRef(culled);
   culledRef.current = culled;
 
+  const flow = useReactFlow();
   const drag = useNodeDrag({
     layout: () => latest.current.layout,
     zoom: () => zoomRef.current,
     restore: handBack,
     onActive: freeze,
+    getViewport: () => flow.getViewport(),
+    setViewport: (v) => void flow.setViewport(v),
     onLayout: (next, undo) => latest.current.onLayout(next, undo),
     onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
     onHint: (hint) => latest.current.onHint(hint),
@@ -304,7 +308,6 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [props.minimap, drawnMinimap, layout.nodes, props.activeBoardId],
   );
-  const flow = useReactFlow();
   const revealRef = props.revealRef;
   useEffect(() => {
     if (!revealRef) return;
@@ -462,7 +465,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
         {drag.ghosts ? (
           <ViewportPortal>
             {drag.ghosts.map((g) => (
-              <div key={g.id} className="story-map-ghost" data-map-ghost={g.id} style={{ transform: `translate(${g.x}px, ${g.y}px)`, width: g.width, height: g.height }} />
+              <div key={g.id} className="story-map-ghost" data-map-ghost={g.id} role="img" aria-label={props.hints.ghost} style={{ transform: `translate(${g.x}px, ${g.y}px)`, width: g.width, height: g.height }} />
             ))}
           </ViewportPortal>
         ) : null}

@@ -116,7 +116,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     },
     [store, session, selection],
   );
-  const canvasHints = useMemo(() => ({ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint') }), [t]);
+  const canvasHints = useMemo(() => ({ drag: t('storyMap.canvas.dragHint'), duplicate: t('storyMap.canvas.duplicateHint'), resize: t('storyMap.canvas.resizeHint'), ghost: t('storyMap.canvas.previousPosition') }), [t]);
 
   // Find and replace and reveals elsewhere in the window show cards here while the map is open.
   const revealRef = useRef<((id: string) => void) | null>(null);

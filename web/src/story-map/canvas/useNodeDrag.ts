@@ -1,6 +1,6 @@
 // Dragging nodes on the canvas: ghosts where the dragged nodes started (dropping near them puts
 // everything back), Escape cancels, and holding Alt/Option duplicates instead of moving.
-import type { Node } from '@xyflow/react';
+import type { Node, Viewport } from '@xyflow/react';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { isReturn, moveNodes } from '../arrange';
 import { absoluteRect, copyNodes, type Rect } from '../arrange/geometry';
@@ -14,8 +14,10 @@ export interface NodeDragOptions {
   onLayout(next: StoryMapLayout, recordUndo: boolean): void;
   onDuplicate(ids: string[], offset: { x: number; y: number }): void;
   onHint(hint: string | null): void;
-  /** A drag started (true) or ended either way (false). */
-  onActive?(active: boolean): void;
+  /** A drag started (true) or ended (false), `cancelled` by Escape. */
+  onActive?(active: boolean, cancelled?: boolean): void;
+  getViewport(): Viewport;
+  setViewport(viewport: Viewport): void;
   hints: { drag: string; duplicate: string };
 }
 
@@ -29,6 +31,7 @@ export function useNodeDrag(options: NodeDragOptions) {
   const starts = useRef(new Map<string, { x: number; y: number }>());
   const cancelled = useRef(false);
   const duplicating = useRef(false);
+  const startView = useRef<Viewport | null>(null);
   const [ghosts, setGhosts] = useState<Ghost[] | null>(null);
 
   const onNodeDragStart = useCallback((event: MouseEvent | TouchEvent, _node: Node, dragged: Node[]) => {
@@ -36,6 +39,7 @@ export function useNodeDrag(options: NodeDragOptions) {
     starts.current = new Map(dragged.map((n) => [n.id, { ...n.position }]));
     cancelled.current = false;
     duplicating.current = event.altKey;
+    startView.current = latest.current.getViewport();
     latest.current.onActive?.(true);
     setGhosts(dragged.filter((n) => layout.nodes[n.id]).map((n) => ({ id: n.id, ...absoluteRect(layout.nodes, n.id) })));
     latest.current.onHint(event.altKey ? latest.current.hints.duplicate : latest.current.hints.drag);
@@ -84,9 +88,11 @@ export function useNodeDrag(options: NodeDragOptions) {
       event.stopPropagation();
       cancelled.current = true;
       setGhosts(null);
-      latest.current.onActive?.(false);
+      latest.current.onActive?.(false, true);
       latest.current.onHint(null);
       latest.current.restore();
+      // A drag held at the pane's edge panned the view: it goes back too.
+      if (startView.current) latest.current.setViewport(startView.current);
       // React Flow's drag ends on the pointer's release; a release now ends it where it is,
       // and the stop handler above ignores it.
       window.dispatchEvent(new MouseEvent('mouseup', { bubbles: true, button: 0 }));
