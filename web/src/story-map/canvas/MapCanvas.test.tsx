@@ -145,3 +145,17 @@ describe('a drag that pans the view', () => {
     expect(onViewport).not.toHaveBeenCalled();
   });
 });
+
+describe('the canvas far out', () => {
+  it.each([
+    [0.5, { compact: false, far: false }],
+    [0.2, { compact: true, far: false }],
+    [0.1, { compact: true, far: true }],
+  ])('at zoom %s marks the bands its styles draw', async (zoom, expected) => {
+    const { surface, setViewport } = renderCanvas();
+    await act(async () => {
+      await setViewport({ x: 0, y: 0, zoom });
+    });
+    expect({ compact: surface.hasAttribute('data-compact'), far: surface.hasAttribute('data-far') }).toEqual(expected);
+  });
+});

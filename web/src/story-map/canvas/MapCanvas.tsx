@@ -28,7 +28,8 @@ import { canvasNodes, NodeDataCache, visibleIds, type MapNodeData } from './mapN
 import { nodeMarks, pathMarks } from './pathMarks';
 import { createStoryPath, useStoryPathStore } from '../reader/storyPathStore';
 import { DrawnMinimap } from './DrawnMinimap';
-import { COMPACT_ZOOM, NODE_TYPES } from './MapNodes';
+import { NODE_TYPES } from './MapNodes';
+import { zoomBands } from './zoomBands';
 import { NodeActionsContext, type NodeActions } from './nodeActions';
 import type { MapSelectionStore } from './selectionStore';
 import type { MapEdgeStore } from './edgeStore';
@@ -393,6 +394,17 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     latest.current.onViewport(viewport);
   }, [connections.onViewport]);
   const surface = useRef<HTMLDivElement>(null);
+  // What the canvas's styles draw differently far out follows the zoom as it changes, set on the
+  // canvas itself: no node is drawn again for it.
+  useEffect(() => {
+    const mark = (zoom: number) => {
+      const element = surface.current;
+      if (!element) return;
+      for (const [band, on] of zoomBands(zoom)) element.toggleAttribute(band, on);
+    };
+    mark(flowStore.getState().transform[2]);
+    return flowStore.subscribe((s) => mark(s.transform[2]));
+  }, [flowStore]);
   const wheeling = useMapWheel(surface, { scrollMode: () => latest.current.scrollMode ?? 'auto', onEnd: viewEnded });
   // React Flow reports every view the wheel controller sets as a move's end; the controller
   // reports its gesture's end itself.
@@ -414,7 +426,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     <NodeActionsContext.Provider value={actions}>
       <ReactFlow
         ref={surface}
-        className={zoom < COMPACT_ZOOM ? 'story-map-canvas story-map-canvas-compact' : 'story-map-canvas'}
+        className="story-map-canvas"
         style={sizes}
         nodes={nodes}
         edges={connections.edges}

@@ -170,6 +170,8 @@ export function canvasNodes(
       selected: selected.has(id),
       zIndex: DEPTH[node.kind],
     };
+    // Far out the drawn title gives way to a bar; the card keeps its name for assistive technology.
+    if (node.kind === 'card') out.ariaLabel = out.data.title;
     if (parentId) out.parentId = parentId;
     return cache.canvasNode(out);
   });
