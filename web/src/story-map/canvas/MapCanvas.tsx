@@ -284,13 +284,14 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   culledRef.current = culled;
 
   const flow = useReactFlow();
+  // The view, as the drag and the resize move it back and forth.
+  const view = useMemo(() => ({ getViewport: () => flow.getViewport(), setViewport: (v: Viewport) => void flow.setViewport(v) }), [flow]);
   const drag = useNodeDrag({
     layout: () => latest.current.layout,
     zoom: () => zoomRef.current,
     restore: handBack,
     onActive: freeze,
-    getViewport: () => flow.getViewport(),
-    setViewport: (v) => void flow.setViewport(v),
+    ...view,
     onLayout: (next, undo) => latest.current.onLayout(next, undo),
     onDuplicate: (ids, offset) => latest.current.onDuplicate(ids, offset),
     onHint: (hint) => latest.current.onHint(hint),
@@ -334,8 +335,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
   );
   const resize = useFrameResize({
     pane: () => document.querySelector<HTMLElement>('.story-map-canvas-pane'),
-    getViewport: () => flow.getViewport(),
-    setViewport: (v) => void flow.setViewport(v),
+    ...view,
     restore: handBack,
     onHint: (hint) => latest.current.onHint(hint),
     hint: props.hints.resize,
@@ -356,10 +356,6 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
           handBack();
           return;
         }
-        // A resize that panned the view leaves it where it panned to.
-        const view = flow.getViewport();
-        const was = latest.current.layout.viewport;
-        if (!was || view.x !== was.x || view.y !== was.y || view.zoom !== was.zoom) latest.current.onViewport(view);
         const { layout: current, onLayout } = latest.current;
         const node = current.nodes[id];
         if (!node) return;
@@ -380,7 +376,7 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
       },
       openEditor: (id) => latest.current.onOpenEditor(id),
     }),
-    [props.snap, props.display, connections.connectable, resize.start, resize.end, flow, freeze, handBack],
+    [props.snap, props.display, connections.connectable, resize.start, resize.end, freeze, handBack],
   );
 
   const reported = useRef<Viewport | null>(opening);
