@@ -94,8 +94,11 @@ export function useNodeDrag(options: NodeDragOptions) {
       // A drag held at the pane's edge panned the view: it goes back too.
       if (startView.current) latest.current.setViewport(startView.current);
       // React Flow's drag ends on the pointer's release; a release now ends it where it is,
-      // and the stop handler above ignores it.
-      window.dispatchEvent(new MouseEvent('mouseup', { bubbles: true, button: 0 }));
+      // and the stop handler above ignores it. The drag code reads its window from the
+      // event, which a made event lacks.
+      const release = new MouseEvent('mouseup', { bubbles: true, button: 0 });
+      Object.defineProperty(release, 'view', { value: window });
+      window.dispatchEvent(release);
     };
     window.addEventListener('keydown', onKey, true);
     return () => window.removeEventListener('keydown', onKey, true);
