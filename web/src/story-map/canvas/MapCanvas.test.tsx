@@ -5,6 +5,7 @@ import { idOf, layoutOf, parsed, TWO_COLUMNS } from '../arrange/testDocument';
 import type { ScrollMode } from '../model/preferences';
 import { documentWalk, type WalkEntry } from '../model/walk';
 import { createMapEdges } from './edgeStore';
+import { createGestureGate, type GestureGate } from './gestureGate';
 import { MapCanvas } from './MapCanvas';
 import { createMapSelection } from './selectionStore';
 
@@ -19,7 +20,7 @@ beforeAll(() => {
 const doc = parsed(TWO_COLUMNS);
 const id = (text: string) => idOf(doc.boards, text);
 
-function renderCanvas(scrollMode: ScrollMode = 'auto') {
+function renderCanvas(scrollMode: ScrollMode = 'auto', gestures: GestureGate = createGestureGate()) {
   const layout = { ...layoutOf(doc), viewport: { x: 0, y: 0, zoom: 0.5 } };
   const walk = new Map<string, WalkEntry>(documentWalk(doc.boards).map((e) => [e.id, e]));
   const selection = createMapSelection();
@@ -55,6 +56,7 @@ function renderCanvas(scrollMode: ScrollMode = 'auto') {
         handleSize={16}
         marqueeMode="directional"
         scrollMode={scrollMode}
+        gestures={gestures}
       />
     </ReactFlowProvider>,
   );
@@ -99,6 +101,24 @@ describe('the wheel on the canvas', () => {
     // The gesture's end is reported once, with where it ended.
     expect(onViewport).toHaveBeenCalledTimes(1);
     expect(onViewport).toHaveBeenLastCalledWith(now);
+  });
+});
+
+describe('gestures on the canvas', () => {
+  it('hold what waits for them from a pointer’s press to its release anywhere, and through a wheel gesture', async () => {
+    const gestures = createGestureGate();
+    const { surface } = renderCanvas('auto', gestures);
+    const pane = surface.querySelector('.react-flow__pane')!;
+    fireEvent.pointerDown(pane);
+    expect(gestures.busy()).toBe(true);
+    fireEvent.pointerUp(document.body);
+    expect(gestures.busy()).toBe(false);
+    fireEvent.wheel(pane, { clientX: 0, clientY: 0, deltaY: -100, ctrlKey: true });
+    // The controller moves the view in the next frame.
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(gestures.busy()).toBe(true);
+    await gestureEnd();
+    expect(gestures.busy()).toBe(false);
   });
 });
 

@@ -43,6 +43,7 @@ import { drawnPortSize, hitSizes } from './ports';
 import { clickedSelection, clickModifier } from './selectionModifiers';
 import { absoluteRects, CULL_FROM, cullNodes, cullWindow, windowFit, type CullWindow } from './culling';
 import { useMapWheel } from './useMapWheel';
+import type { GestureGate } from './gestureGate';
 import type { ScrollMode } from '../model/preferences';
 import { isApplePlatform } from '../../shortcuts';
 
@@ -91,6 +92,8 @@ export interface MapCanvasProps {
   initialViewport?: Viewport | null;
   /** Receives the canvas's way of bringing a card into view. */
   revealRef?: React.MutableRefObject<((id: string) => void) | null>;
+  /** Told when a pointer or wheel gesture on the canvas begins and ends. */
+  gestures?: GestureGate;
 }
 
 // The opening view is read once: a map view drawn again for something beside the canvas (an
@@ -401,7 +404,33 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
     mark(flowStore.getState().transform[2]);
     return flowStore.subscribe((s) => mark(s.transform[2]));
   }, [flowStore]);
-  const wheeling = useMapWheel(surface, { scrollMode: () => latest.current.scrollMode ?? 'auto', onEnd: viewEnded });
+  const gestures = props.gestures;
+  const wheeling = useMapWheel(surface, {
+    scrollMode: () => latest.current.scrollMode ?? 'auto',
+    onStart: () => gestures?.begin('wheel'),
+    onEnd: (viewport) => {
+      gestures?.end('wheel');
+      viewEnded(viewport);
+    },
+  });
+  // A pointer held on the canvas drags, pans, resizes or selects until it is let go anywhere.
+  useEffect(() => {
+    const element = surface.current;
+    if (!gestures || !element) return;
+    const begin = () => gestures.begin('pointer');
+    const end = () => gestures.end('pointer');
+    element.addEventListener('pointerdown', begin, true);
+    window.addEventListener('pointerup', end, true);
+    window.addEventListener('pointercancel', end, true);
+    window.addEventListener('blur', end);
+    return () => {
+      element.removeEventListener('pointerdown', begin, true);
+      window.removeEventListener('pointerup', end, true);
+      window.removeEventListener('pointercancel', end, true);
+      window.removeEventListener('blur', end);
+      end();
+    };
+  }, [gestures]);
   // React Flow reports every view the wheel controller sets as a move's end; the controller
   // reports its gesture's end itself.
   reportView.current = viewEnded;

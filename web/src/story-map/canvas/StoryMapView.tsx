@@ -23,6 +23,7 @@ import { ReviewDialog } from './ReviewDialog';
 import { AddToSetPicker } from './AddToSetPicker';
 import { createMapSelection } from './selectionStore';
 import { storyTypesOf, useStoryAnalysis } from './useStoryAnalysis';
+import { createGestureGate } from './gestureGate';
 import { useSelectionAnalysis } from './useSelectionAnalysis';
 import { useMapCommands } from './useMapCommands';
 import { useStoryToolCommands } from '../story-tools/storyToolCommands';
@@ -86,6 +87,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [reader] = useState(createReaderTrail);
   const [review, setReview] = useState<Review>(null);
   const [hint] = useState(createMapHint);
+  const [gestures] = useState(() => createGestureGate());
+  useEffect(() => () => gestures.dispose(), [gestures]);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
   const [healthOpen, setHealthOpen] = useState(false);
@@ -98,8 +101,8 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
 
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
-  const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout);
-  const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection);
+  const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout, { gate: gestures });
+  const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, undefined, gestures);
   const storyTypes = useSteady(useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]), sameEntries);
   const choiceOptions = useSteady(useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]), sameEntries);
   useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);
@@ -272,6 +275,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
                 scrollMode={view?.scrollMode ?? 'auto'}
                 initialViewport={store.layout?.viewport ?? null}
                 editing={editing}
+                gestures={gestures}
                 />
                 </NodeDisplayProvider>
                 <AutoFitBoards layout={layout} enabled={!!view?.autoFitBoard} activeBoardId={view?.activeBoardOnly ? activeBoardId : null} onFitted={(v) => store.updateViewport(v)} />

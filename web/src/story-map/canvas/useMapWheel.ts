@@ -9,6 +9,8 @@ import { askScrollSource, wheelEventTime, WheelController } from '../wheel';
 
 export interface MapWheelOptions {
   scrollMode(): ScrollMode;
+  /** The first move of a wheel or pinch gesture. */
+  onStart?(): void;
   /** The end of a wheel or pinch gesture that moved the view. */
   onEnd(viewport: Viewport): void;
 }
@@ -27,6 +29,7 @@ export function useMapWheel(surface: RefObject<HTMLElement | null>, options: Map
       surface: element,
       getViewport: () => flow.getViewport(),
       setViewport: (viewport) => {
+        if (!moving.current) latest.current.onStart?.();
         moving.current = true;
         void flow.setViewport(viewport);
       },

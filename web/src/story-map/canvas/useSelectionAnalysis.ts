@@ -6,6 +6,7 @@ import type { Board, DocumentSettings } from '../../document';
 import type { WorkerFactory } from '../../story/narrativeClient';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import type { MapSelectionStore } from './selectionStore';
+import type { GestureGate } from './gestureGate';
 import { useStoryAnalysis, type StoryAnalysis } from './useStoryAnalysis';
 
 /** The selected ids that are cards of the boards, in selection order. */
@@ -21,12 +22,13 @@ export function useSelectionAnalysis(
   enabled: boolean,
   selection: MapSelectionStore,
   createWorker?: WorkerFactory,
+  gate?: GestureGate,
 ): StoryAnalysis {
   const ids = useStore(selection, (s) => s.ids);
   // Keyed by the members alone, so reordering the selection does not analyse again.
   const key = useMemo(() => [...new Set(selectedCardsOf(ids, boards))].sort().join('\n'), [ids, boards]);
   const selectedCardIds = useMemo(() => (key ? new Set(key.split('\n')) : undefined), [key]);
-  return useStoryAnalysis(boards, activeBoard, settings, enabled && !!selectedCardIds, createWorker ? { createWorker, selectedCardIds } : { selectedCardIds });
+  return useStoryAnalysis(boards, activeBoard, settings, enabled && !!selectedCardIds, { selectedCardIds, gate, ...(createWorker ? { createWorker } : {}) });
 }
 
 /** What the selection's views need of its analysis. */

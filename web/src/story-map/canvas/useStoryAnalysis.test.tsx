@@ -6,6 +6,7 @@ import { board, card, column } from '../../story/testBoards';
 import { cachedNarrativeAnalysis, clearNarrativeAnalysisCache } from '../commands/analysisCache';
 import { fakeNarrativeWorkers } from '../testing/fakeNarrativeWorker';
 import { AnalysisStatus } from './AnalysisStatus';
+import { createGestureGate } from './gestureGate';
 import { ANALYSIS_QUIET_MS, useStoryAnalysis, type StoryAnalysisOptions } from './useStoryAnalysis';
 
 const settings = createDefaultDocumentSettings();
@@ -136,5 +137,27 @@ describe('the map’s story analysis', () => {
     await settle(() => workers[0]!.answer());
     expect(shownNodes()).not.toBe('none');
     expect(cachedNarrativeAnalysis({ boards, activeBoard: 0, settings }, 'map')).toBeNull();
+  });
+  it('starts no worker and shows no answer while a gesture on the map runs', async () => {
+    const { factory, workers } = fakeNarrativeWorkers();
+    const gate = createGestureGate();
+    const options = { createWorker: factory, gate };
+    const view = render(<Harness boards={tale('Gate')} options={options} />);
+    gate.begin('pointer');
+    await quiet();
+    expect(workers).toHaveLength(0);
+    gate.end('pointer');
+    await quiet(0);
+    expect(workers).toHaveLength(1);
+
+    view.rerender(<Harness boards={tale('Gate', 'Hall')} options={options} />);
+    await quiet();
+    gate.begin('wheel');
+    await settle(() => workers[1]!.answer());
+    expect(shownNodes()).toBe('none');
+    gate.end('wheel');
+    await quiet(0);
+    expect(shownNodes()).toBe('k0, k1');
+    expect(checking()).toBe(false);
   });
 });

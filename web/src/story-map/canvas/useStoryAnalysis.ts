@@ -6,6 +6,7 @@ import type { AnalysisOptions } from '../../story/narrative';
 import { createNarrativeWorker, NarrativeWorkerRunner, type WorkerFactory } from '../../story/narrativeClient';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import { cacheNarrativeAnalysis } from '../commands/analysisCache';
+import type { GestureGate } from './gestureGate';
 
 /** Edits come in bursts; a worker starts only once the input has been still this long. */
 export const ANALYSIS_QUIET_MS = 150;
@@ -32,7 +33,11 @@ export interface StoryAnalysisOptions {
   /** The selection's own analysis; its answers describe part of the document only. */
   selectedCardIds?: ReadonlySet<string>;
   translation?: AnalysisOptions['translation'];
+  /** Holds the start of a run and the uptake of its answer while a gesture on the map runs. */
+  gate?: Pick<GestureGate, 'afterGestures' | 'cancel'>;
 }
+
+const runNow = { afterGestures: (_key: object, run: () => void) => run(), cancel: () => {} };
 
 export function useStoryAnalysis(
   boards: readonly Board[],
@@ -41,7 +46,8 @@ export function useStoryAnalysis(
   enabled: boolean,
   options: StoryAnalysisOptions = {},
 ): StoryAnalysis {
-  const { createWorker = createNarrativeWorker, selectedCardIds, translation } = options;
+  const { createWorker = createNarrativeWorker, selectedCardIds, translation, gate = runNow } = options;
+  const [keys] = useState(() => ({ start: {}, answer: {} }));
   const runner = useRef<NarrativeWorkerRunner | null>(null);
   const [state, setState] = useState<StoryAnalysisState>({ analysis: null, error: null, answers: 0 });
   const [attempt, setAttempt] = useState(0);
@@ -63,7 +69,7 @@ export function useStoryAnalysis(
     }
     const input = ++latest.current;
     setState((s) => (s.pending ? s : { ...s, pending: true }));
-    const timer = setTimeout(() => {
+    const start = () => {
       runner.current ??= new NarrativeWorkerRunner(createWorker);
       const analysisSettings = {
         playMode: settings.playMode,
@@ -81,12 +87,16 @@ export function useStoryAnalysis(
         if ('value' in outcome) {
           // A whole-document answer: story commands may use it instead of analysing again.
           if (!selectedCardIds && !translation) cacheNarrativeAnalysis(boards, activeBoard, settings, outcome.value);
-          setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending, selectedCardIds }));
-        } else setState((s) => ({ ...s, error: outcome.error, pending }));
+          gate.afterGestures(keys.answer, () => setState((s) => ({ analysis: outcome.value, error: null, answers: s.answers + 1, pending, selectedCardIds })));
+        } else gate.afterGestures(keys.answer, () => setState((s) => ({ ...s, error: outcome.error, pending })));
       });
-    }, ANALYSIS_QUIET_MS);
-    return () => clearTimeout(timer);
-  }, [boards, activeBoard, settings, enabled, createWorker, selectedCardIds, translation, attempt]);
+    };
+    const timer = setTimeout(() => gate.afterGestures(keys.start, start), ANALYSIS_QUIET_MS);
+    return () => {
+      clearTimeout(timer);
+      gate.cancel(keys.start);
+    };
+  }, [boards, activeBoard, settings, enabled, createWorker, selectedCardIds, translation, attempt, gate, keys]);
   const retry = useCallback(() => setAttempt((n) => n + 1), []);
   return { ...state, retry };
 }

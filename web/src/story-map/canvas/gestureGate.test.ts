@@ -1,0 +1,79 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createGestureGate, HOLD_MAX_MS } from './gestureGate';
+
+beforeEach(() => {
+  vi.useFakeTimers();
+});
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('work held while a gesture on the map runs', () => {
+  it('runs at once when no gesture runs', () => {
+    const gate = createGestureGate();
+    const run = vi.fn();
+    gate.afterGestures({}, run);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
+  it('waits for every gesture to end, then runs in a task after the last end', () => {
+    const gate = createGestureGate();
+    const run = vi.fn();
+    gate.begin('pointer');
+    gate.begin('wheel');
+    gate.afterGestures({}, run);
+    gate.end('pointer');
+    vi.advanceTimersByTime(10);
+    expect(run).not.toHaveBeenCalled();
+    gate.end('wheel');
+    expect(run).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(0);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
+  it('keeps the newest run of a key, and drops a cancelled one', () => {
+    const gate = createGestureGate();
+    const [older, newer, other] = [vi.fn(), vi.fn(), vi.fn()];
+    const key = {};
+    const otherKey = {};
+    gate.begin('pointer');
+    gate.afterGestures(key, older);
+    gate.afterGestures(key, newer);
+    gate.afterGestures(otherKey, other);
+    gate.cancel(otherKey);
+    gate.end('pointer');
+    vi.runAllTimers();
+    expect(older).not.toHaveBeenCalled();
+    expect(newer).toHaveBeenCalledTimes(1);
+    expect(other).not.toHaveBeenCalled();
+  });
+
+  it('holds a run for the gesture that begins before the last one’s release runs', () => {
+    const gate = createGestureGate();
+    const run = vi.fn();
+    gate.begin('pointer');
+    gate.afterGestures({}, run);
+    gate.end('pointer');
+    gate.begin('wheel');
+    vi.advanceTimersByTime(0);
+    expect(run).not.toHaveBeenCalled();
+    gate.end('wheel');
+    vi.advanceTimersByTime(0);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
+  it('holds nothing longer than its limit when a gesture’s end is never seen', () => {
+    const gate = createGestureGate();
+    const run = vi.fn();
+    gate.begin('pointer');
+    gate.afterGestures({}, run);
+    vi.advanceTimersByTime(HOLD_MAX_MS - 1);
+    expect(run).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(run).toHaveBeenCalledTimes(1);
+    // Nothing runs twice when the end comes after all.
+    gate.end('pointer');
+    vi.runAllTimers();
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+});
