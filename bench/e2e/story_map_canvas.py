@@ -5,11 +5,12 @@ The map opens on the whole board, seen from so far that only its columns are dra
 turn brings the first two chapters close enough to point at, where Shift-clicks select 50 cards
 (10 in a smoke run). The page records the interval of every animation frame during each
 interaction: the drag of the selected cards and the pan across empty canvas from the first move
-to the release, the wheel while its notches (one a frame) come. After the drag and after the pan
-the page settles before the next gesture starts, and how long the release's work took is printed
-too. p50 and p95 are printed with their ratio to the page's idle requestAnimationFrame interval
-measured in the same run (the goal is p95 at or below 16.7 ms). The dragged cards' moves are
-discarded and the map left before the window closes, so that the program ends.
+to the release, and the wheel over a card amid those drawn while its notches (one a frame) come.
+After the drag and after the pan the page settles before the next gesture starts, and how long
+the release's work took is printed too. p50 and p95 are printed with their ratio to the page's
+idle requestAnimationFrame interval measured in the same run (the goal is p95 at or below
+16.7 ms), and the idle interval's own p95 beside it. The dragged cards' moves are discarded and
+the map left before the window closes, so that the program ends.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/story_map_canvas.py [--smoke] [--cards N]
@@ -67,24 +68,23 @@ IDLE = """
     const tick = (now) => {
         if (last !== null) times.push(now - last);
         last = now;
-        if (times.length < 120) requestAnimationFrame(tick);
-        else { times.sort((a, b) => a - b); done(times[Math.floor(times.length / 2)]); }
+        if (times.length < 140) requestAnimationFrame(tick);
+        else done(times);
     };
     requestAnimationFrame(tick);
 """
 
-# One Ctrl-wheel step per frame over the middle of the canvas (a zoom whatever the device), in and
-# then out again, as a wheel turned steadily; answers the frame timestamps at which the notches were sent.
+# One Ctrl-wheel step per frame over the given point (a zoom whatever the device), in and then out
+# again, as a wheel turned steadily; answers the frame timestamps at which the notches were sent.
 WHEEL = """
-    const [count, done] = arguments;
+    const [count, x, y, done] = arguments;
     const pane = document.querySelector('.react-flow__pane');
-    const r = pane.getBoundingClientRect();
     const stamps = [];
     const step = (stamp) => {
         stamps.push(stamp);
         if (stamps.length > count) { done(stamps); return; }
-        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: stamps.length <= count / 2 ? -40 : 40, clientX: r.x + r.width / 2,
-            clientY: r.y + r.height / 2, ctrlKey: true, bubbles: true, cancelable: true}));
+        pane.dispatchEvent(new WheelEvent('wheel', {deltaY: stamps.length <= count / 2 ? -40 : 40, clientX: x,
+            clientY: y, ctrlKey: true, bubbles: true, cancelable: true}));
         requestAnimationFrame(step);
     };
     requestAnimationFrame(step);
@@ -106,6 +106,23 @@ SETTLE = """
     };
     requestAnimationFrame(tick);
 """
+
+# A point of the canvas itself, with no card or frame under it, that leaves room for a pan of
+# `moves` steps of (4, -2) px inside the canvas; null when the canvas shows none.
+EMPTY_POINT = """
+    const [moves] = arguments;
+    const pane = document.querySelector('.react-flow__pane');
+    const r = pane.getBoundingClientRect();
+    const middle = r.y + r.height / 2;
+    for (let dy = 0; dy < r.height / 2; dy += 10)
+        for (const y of [middle - dy, middle + dy]) {
+            if (y - moves * 2 < r.y + 10 || y > r.bottom - 10) continue;
+            for (let x = r.x + 20; x + moves * 4 < r.right - 10; x += 10)
+                if (document.elementFromPoint(x, y) === pane) return [x, y];
+        }
+    return null;
+"""
+VIEWPORT = "return document.querySelector('.react-flow__viewport').style.transform"
 
 PANE_RECT = "const r = document.querySelector('.react-flow__pane').getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width, h: r.height};"
 
@@ -229,7 +246,8 @@ def run(cards, moves, dragged):
             app.click(app.find("body"))
             app.press("ctrl+shift+m")
             app.wait_for("return document.querySelectorAll('.react-flow__node').length > 0", 600)
-            idle = app.execute_async(IDLE)
+            # The first frames still carry the opening of the map.
+            idle = app.execute_async(IDLE)[20:]
             pane = app.execute(PANE_RECT)
             # Close enough to the first chapter to see and point at two columns of 25 cards.
             app.wait_for(TO_FIRST_CHAPTER, 60, 0.09)
@@ -244,11 +262,19 @@ def run(cards, moves, dragged):
             if app.execute(TRANSFORM, dragged_id) == before:
                 raise SystemExit("the selected cards were not dragged")
             drop = app.execute_async(SETTLE)
-            # Across empty canvas left of the board.
-            start = (pane["x"] + 40, pane["y"] + pane["h"] / 2)
+            # Across empty canvas: a press on a card or frame would drag it instead.
+            start = app.execute(EMPTY_POINT, moves)
+            if start is None:
+                raise SystemExit("the canvas shows no empty place to pan from")
+            view = app.execute(VIEWPORT)
             pan = measured_gesture(app, [start] + [(start[0] + i * 4, start[1] - i * 2) for i in range(1, moves + 1)])
+            if app.execute(VIEWPORT) == view:
+                raise SystemExit("the canvas was not panned")
             pan_end = app.execute_async(SETTLE)
-            zoom = intervals(app.execute_async(WHEEL, moves))
+            # About a card in the middle of those drawn, so that the wheel zooms into the cards.
+            cards_drawn = app.execute(CARD_POINTS)
+            at = cards_drawn[len(cards_drawn) // 2] if cards_drawn else (pane["x"] + pane["w"] / 2, pane["y"] + pane["h"] / 2)
+            zoom = intervals(app.execute_async(WHEEL, moves, at[0], at[1]))
             leave_map(app)
         finally:
             app.delete()
@@ -264,7 +290,11 @@ def main():
     moves = 20 if smoke else 60
     idle, selected, runs, settles = run(cards, moves, 10 if smoke else 50)
     print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
+    idle_p95 = percentile(idle, 0.95)
+    idle = percentile(idle, 0.5)
     print(f"  {'idle requestAnimationFrame interval':<40} {idle:8.1f} ms  (baseline)")
+    # The idle page's own spread: a gesture's p95 cannot come below it.
+    print(f"  {'idle interval p95':<40} {idle_p95:8.1f} ms  ratio {idle_p95 / idle:6.2f}")
     for label, frames in runs.items():
         p50, p95 = percentile(frames, 0.5), percentile(frames, 0.95)
         print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}   ({len(frames)} frames)")
