@@ -125,6 +125,19 @@ describe('the plan', () => {
     expect(planChanges(discarded, doc).descriptions).toEqual([]);
   });
 
+  it('a card dropped into a group that moves to another column in the same plan goes where the group went', () => {
+    const doc = parsed('# Novel\n\n## Act One\n\n* Opening\n* # Council ::group\n\n    * Vote\n\n## Act Two\n\n* Return\n');
+    const ids = (text: string) => idOf(doc.boards, text);
+    const layout = layoutOf(doc);
+    const [group, opening] = [ids('# Council'), ids('Opening')];
+    const nodes = { ...layout.nodes, [group]: { ...layout.nodes[group]!, parentId: ids('Act Two') }, [opening]: { ...layout.nodes[opening]!, parentId: group } };
+    const plan = planChanges({ ...layout, nodes }, doc);
+    expect(plan.error).toBeNull();
+    const [actOne, actTwo] = plan.boards[0]!.columns;
+    expect(actOne!.items.map((i) => i.text)).toEqual([]);
+    expect(actTwo!.items.filter((i) => i.groupId === group).map((i) => i.text).sort()).toEqual(['Opening', 'Vote']);
+  });
+
   it('a plan made before an outside edit is refused and recomputed', () => {
     const { doc, layout, ids } = setup();
     const card = ids('Opening');

@@ -56,11 +56,15 @@ class Working {
   constructor(public doc: BoardDocument) {}
 
   run(action: Exclude<MapAction, { type: 'UPDATE_SETTINGS' }>, description?: string): void {
+    const before = this.doc;
     const result = applyDocumentAction(this.doc, action);
     if (!result.applied) throw new Refused(PLAN_ERRORS.column);
     this.doc = result.document;
-    this.columns = null;
-    this.items = null;
+    if (action.type === 'MOVE_ITEM' && this.items) this.indexMoved(before, [action.fromBoard, action.fromColumn], [action.toBoard, action.toColumn]);
+    else {
+      this.columns = null;
+      this.items = null;
+    }
     this.actions.push(action);
     if (description && !this.descriptions.includes(description)) this.descriptions.push(description);
   }
@@ -75,6 +79,27 @@ class Working {
     if (!this.items) this.index();
     const at = this.items!.get(id);
     return at ? { ...at, card: this.doc.boards[at.b]!.columns[at.c]!.items[at.i]! } : null;
+  }
+  /**
+   * After an item moved between (or within) two columns only those columns' items stand
+   * elsewhere: their places are looked up again there, not in the whole document. A plan of fifty
+   * moves on a large document made its whole index fifty times.
+   */
+  private indexMoved(before: BoardDocument, ...touched: [number, number][]): void {
+    const items = this.items!;
+    const inTouched = (at: { b: number; c: number }) => touched.some(([b, c]) => at.b === b && at.c === c);
+    for (const [b, c] of touched)
+      for (const item of before.boards[b]!.columns[c]!.items) {
+        const at = items.get(item.id);
+        if (at && inTouched(at)) items.delete(item.id);
+      }
+    // An id found again keeps its first place in document order.
+    const earlier = (a: { b: number; c: number; i: number }, b: number, c: number, i: number) => a.b < b || (a.b === b && (a.c < c || (a.c === c && a.i < i)));
+    for (const [b, c] of touched)
+      this.doc.boards[b]!.columns[c]!.items.forEach((item, i) => {
+        const at = items.get(item.id);
+        if (!at || !earlier(at, b, c, i)) items.set(item.id, { b, c, i });
+      });
   }
   /** The first place of each id, as a search in document order finds it. */
   private index(): void {
@@ -197,26 +222,36 @@ function buildPlan(layout: StoryMapLayout, w: Working): void {
   for (const key of arranged) receiving.add(key);
   const mapOrder = (container: string, kids: string[]) =>
     receiving.has(container) ? containerReadingOrder(layout, container, kids) : documentOrder(identity, kids);
+  // Each container's drawn children, listed once: looking them up per column went through every
+  // node of the map for every column.
+  const drawnIn = new Map<string | null, string[]>();
+  for (const id of ids) {
+    const parent = nodes[id]!.parentId;
+    const kids = drawnIn.get(parent);
+    if (kids) kids.push(id);
+    else drawnIn.set(parent, [id]);
+  }
+  const childrenOf = (parent: string | null) => drawnIn.get(parent) ?? [];
   for (const columnId of ofKind('column')) {
     if (!receiving.has(columnId)) {
-      const groups = ids.filter((id) => nodes[id]!.kind === 'group' && nodes[id]!.parentId === columnId);
+      const groups = childrenOf(columnId).filter((id) => nodes[id]!.kind === 'group');
       if (!groups.some((g) => receiving.has(g))) continue;
     }
-    const top = ids.filter((id) => nodes[id]!.parentId === columnId && nodes[id]!.kind !== 'column');
+    const top = childrenOf(columnId).filter((id) => nodes[id]!.kind !== 'column');
     const target: string[] = [];
     for (const id of mapOrder(columnId, top)) {
       target.push(id);
-      if (nodes[id]!.kind === 'group') target.push(...mapOrder(id, ids.filter((m) => nodes[m]!.parentId === id)));
+      if (nodes[id]!.kind === 'group') target.push(...mapOrder(id, childrenOf(id)));
     }
     reorderColumn(w, columnId, target);
   }
   for (const boardId of ofKind('board')) {
     if (!arranged.has(boardId)) continue;
-    const kids = ids.filter((id) => nodes[id]!.parentId === boardId && nodes[id]!.kind === 'column');
+    const kids = childrenOf(boardId).filter((id) => nodes[id]!.kind === 'column');
     reorderColumns(w, boardId, containerReadingOrder(layout, boardId, kids));
   }
   if (arranged.has(ROOT)) {
-    const boards = ids.filter((id) => nodes[id]!.parentId === null && nodes[id]!.kind === 'board' && id !== fallbackBoard);
+    const boards = childrenOf(null).filter((id) => nodes[id]!.kind === 'board' && id !== fallbackBoard);
     reorderBoards(w, containerReadingOrder(layout, ROOT, boards));
   }
 }
