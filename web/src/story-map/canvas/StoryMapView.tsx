@@ -89,6 +89,24 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const [hint] = useState(createMapHint);
   const [gestures] = useState(() => createGestureGate());
   useEffect(() => () => gestures.dispose(), [gestures]);
+  useEffect(() => {
+    if (!store) return;
+    const key = {};
+    let waiting: (() => void) | null = null;
+    store.deferSavesWith((write) => {
+      waiting = write;
+      gestures.afterGestures(key, () => {
+        waiting = null;
+        write();
+      });
+    });
+    // A write the map still holds back is not dropped with the map.
+    return () => {
+      store.deferSavesWith(null);
+      gestures.cancel(key);
+      waiting?.();
+    };
+  }, [store, gestures]);
   const [editing, setEditing] = useState<string | null>(null);
   const [picking, setPicking] = useState(false);
   const [healthOpen, setHealthOpen] = useState(false);

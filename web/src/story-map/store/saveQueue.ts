@@ -23,6 +23,9 @@ export interface MapSaveQueueOptions {
   dropRecovery(): Promise<void>;
   signature(text: string): string;
   onStatus(status: SaveStatus): void;
+  /** Runs a debounced write, perhaps later: encoding the map mid-gesture held a frame of it.
+   *  Flushes never wait. */
+  whenIdle?(write: () => void): void;
 }
 
 function messageOf(error: unknown): string {
@@ -95,7 +98,9 @@ export class MapSaveQueue {
     this.cancelTimer();
     this.timer = setTimeout(() => {
       this.timer = null;
-      this.flush().catch(() => undefined);
+      const write = () => void this.flush().catch(() => undefined);
+      if (this.o.whenIdle) this.o.whenIdle(write);
+      else write();
     }, SAVE_DEBOUNCE_MS);
   }
 

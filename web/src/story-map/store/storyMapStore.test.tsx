@@ -139,6 +139,32 @@ describe('saving the map', () => {
     expect(await readMapRecovery(KEY)).toBeNull();
   });
 
+  it('puts a due write off while the canvas holds it, and a flush does not wait', async () => {
+    const store = await loaded();
+    await settleSaves();
+    const before = disk.writes.length;
+    const held: (() => void)[] = [];
+    store.deferSavesWith((write) => held.push(write));
+    store.update(moved(store.layout!, 5), true);
+    await settleSaves();
+    expect(disk.writes.length).toBe(before);
+    expect(held).toHaveLength(1);
+    expect(store.getState().saved).toBe(false);
+    held.shift()!();
+    await until(() => disk.writes.length === before + 1);
+
+    store.update(moved(store.layout!, 9), true);
+    await settleSaves();
+    expect(held).toHaveLength(1);
+    await store.flush();
+    expect(disk.writes.length).toBe(before + 2);
+    expect(store.getState().saved).toBe(true);
+    // The held write finds nothing left to do.
+    held.shift()!();
+    await settleSaves();
+    expect(disk.writes.length).toBe(before + 2);
+  });
+
   it('writes nothing for a viewport-only change but remembers it on the device', async () => {
     const store = await loaded();
     await settleSaves();

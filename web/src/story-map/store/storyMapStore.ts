@@ -132,6 +132,7 @@ export class StoryMapStore {
   };
   private listeners = new Set<() => void>();
   private queue: MapSaveQueue | null = null;
+  private deferWrites: ((write: () => void) => void) | null = null;
   private client: LayoutWorkerClient;
   private replacementClient: LayoutWorkerClient | null = null;
   private readonly reconciler = new BoardReconciler();
@@ -331,6 +332,12 @@ export class StoryMapStore {
     }
   }
 
+  /** Lets the canvas put debounced writes off while a gesture runs (null: write when due); it
+   *  holds them for seconds at most. Flushes never wait. */
+  deferSavesWith(defer: ((write: () => void) => void) | null): void {
+    this.deferWrites = defer;
+  }
+
   private makeQueue(expected: string | null, paused: boolean): MapSaveQueue {
     const queue = new MapSaveQueue({
       expected,
@@ -340,6 +347,7 @@ export class StoryMapStore {
       dropRecovery: () => this.recoveryAccess.delete(this.recoveryKey),
       signature,
       onStatus: (status) => this.onSaveStatus(queue, status),
+      whenIdle: (write) => (this.deferWrites ? this.deferWrites(write) : write()),
     });
     registerQueue(this.documentKey, queue);
     return queue;
