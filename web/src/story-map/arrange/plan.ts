@@ -31,8 +31,21 @@ export interface MapPlan {
 
 class Refused extends Error {}
 
-function cardIds(boards: readonly Board[]): string[] {
-  return boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id))).sort();
+/** Whether both documents hold the same card ids, each as many times. */
+function sameCardIds(before: readonly Board[], after: readonly Board[]): boolean {
+  const counts = new Map<string, number>();
+  let left = 0;
+  for (const b of before) for (const c of b.columns) for (const i of c.items) {
+    counts.set(i.id, (counts.get(i.id) ?? 0) + 1);
+    left++;
+  }
+  for (const b of after) for (const c of b.columns) for (const i of c.items) {
+    const n = counts.get(i.id);
+    if (!n) return false;
+    counts.set(i.id, n - 1);
+    left--;
+  }
+  return left === 0;
 }
 
 function firstLine(card: Card): string {
@@ -135,16 +148,20 @@ export function planChanges(layout: StoryMapLayout, document: BoardDocument): Ma
     if (!(error instanceof Refused)) throw error;
     return { ...empty, error: error.message };
   }
-  const before = cardIds(document.boards);
-  const after = cardIds(w.doc.boards);
-  if (before.length !== after.length || before.some((id, i) => id !== after[i])) return { ...empty, error: PLAN_ERRORS.identities };
+  if (!sameCardIds(document.boards, w.doc.boards)) return { ...empty, error: PLAN_ERRORS.identities };
   return { actions: w.actions, descriptions: w.descriptions, boards: w.doc.boards, settings: w.doc.settings, error: null };
 }
 
 function buildPlan(layout: StoryMapLayout, w: Working): void {
   const { nodes, identity } = layout;
   const ids = Object.keys(nodes).filter((id) => own(identity, id));
-  const ofKind = (kind: string) => documentOrder(identity, ids.filter((id) => nodes[id]!.kind === kind));
+  // Each kind in document order, sorted once: the plan asks for cards in that order twice.
+  const byKind = new Map<string, string[]>();
+  const ofKind = (kind: string): string[] => {
+    let sorted = byKind.get(kind);
+    if (!sorted) byKind.set(kind, (sorted = documentOrder(identity, ids.filter((id) => nodes[id]!.kind === kind))));
+    return sorted;
+  };
   const fallbackBoard = layout.fallbackBoardId;
   const fallbackColumn = layout.fallbackColumnId;
   const archive = new Set(document(w).boards.flatMap((b) => b.columns.filter((c) => c.isArchive).map((c) => c.id)));

@@ -91,20 +91,21 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   useEffect(() => () => gestures.dispose(), [gestures]);
   useEffect(() => {
     if (!store) return;
-    const key = {};
-    let waiting: (() => void) | null = null;
+    const waiting = new Set<() => void>();
     store.deferSavesWith((write) => {
-      waiting = write;
-      gestures.afterGestures(key, () => {
-        waiting = null;
+      const key = {};
+      const go = () => {
+        waiting.delete(go);
+        gestures.cancel(key);
         write();
-      });
+      };
+      waiting.add(go);
+      gestures.afterGestures(key, go);
     });
-    // A write the map still holds back is not dropped with the map.
+    // Writes the map still holds back are not dropped with the map.
     return () => {
       store.deferSavesWith(null);
-      gestures.cancel(key);
-      waiting?.();
+      for (const go of [...waiting]) go();
     };
   }, [store, gestures]);
   const [editing, setEditing] = useState<string | null>(null);
@@ -120,7 +121,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout, { gate: gestures });
-  const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, undefined, gestures);
+  const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, { gate: gestures });
   const storyTypes = useSteady(useMemo(() => storyTypesOf(analysis.analysis), [analysis.analysis]), sameEntries);
   const choiceOptions = useSteady(useMemo(() => choiceOptionsOf(analysis.analysis), [analysis.analysis]), sameEntries);
   useEffect(() => edgeStore.getState().setStoryEdges(mapEdgesOf(analysis.analysis)), [edgeStore, analysis.analysis]);

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createGestureGate, HOLD_MAX_MS } from './gestureGate';
+import { createGestureGate, HOLD_MAX_MS, QUIET_MS } from './gestureGate';
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -16,19 +16,25 @@ describe('work held while a gesture on the map runs', () => {
     expect(run).toHaveBeenCalledTimes(1);
   });
 
-  it('waits for every gesture to end, then runs in a task after the last end', () => {
+  it('waits for every gesture to end, then for the canvas to rest', () => {
     const gate = createGestureGate();
     const run = vi.fn();
     gate.begin('pointer');
     gate.begin('wheel');
     gate.afterGestures({}, run);
     gate.end('pointer');
-    vi.advanceTimersByTime(10);
+    vi.advanceTimersByTime(QUIET_MS);
     expect(run).not.toHaveBeenCalled();
     gate.end('wheel');
+    vi.advanceTimersByTime(QUIET_MS - 1);
     expect(run).not.toHaveBeenCalled();
-    vi.advanceTimersByTime(0);
+    // Work asked for while it rests waits for the same release.
+    const later = vi.fn();
+    gate.afterGestures({}, later);
+    expect(later).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
     expect(run).toHaveBeenCalledTimes(1);
+    expect(later).toHaveBeenCalledTimes(1);
   });
 
   it('keeps the newest run of a key, and drops a cancelled one', () => {
@@ -48,17 +54,18 @@ describe('work held while a gesture on the map runs', () => {
     expect(other).not.toHaveBeenCalled();
   });
 
-  it('holds a run for the gesture that begins before the last one’s release runs', () => {
+  it('holds a run through a gesture that begins while the canvas rests after the last one', () => {
     const gate = createGestureGate();
     const run = vi.fn();
     gate.begin('pointer');
     gate.afterGestures({}, run);
     gate.end('pointer');
+    vi.advanceTimersByTime(QUIET_MS / 2);
     gate.begin('wheel');
-    vi.advanceTimersByTime(0);
+    vi.advanceTimersByTime(QUIET_MS);
     expect(run).not.toHaveBeenCalled();
     gate.end('wheel');
-    vi.advanceTimersByTime(0);
+    vi.advanceTimersByTime(QUIET_MS);
     expect(run).toHaveBeenCalledTimes(1);
   });
 

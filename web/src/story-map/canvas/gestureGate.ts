@@ -1,9 +1,12 @@
 // Work the map can put off (starting an analysis, which copies the whole document to a worker, and
-// taking in its answer) waits while a gesture on the canvas runs: done mid-drag or mid-pan, it
-// held one frame for a tenth of a second. It waits at most HOLD_MAX_MS, so a gesture whose end
-// went unseen holds nothing for long.
+// taking in its answer; saving the map) waits while a gesture on the canvas runs: done mid-drag or
+// mid-pan, it held one frame for a tenth of a second. It runs once the canvas has rested for
+// QUIET_MS, so a pan followed at once by a zoom holds it through both: released between them, it
+// slowed the zoom's frames. It waits at most HOLD_MAX_MS, so a gesture whose end went unseen holds
+// nothing for long.
 
 export const HOLD_MAX_MS = 3000;
+export const QUIET_MS = 400;
 
 export type GestureSource = 'pointer' | 'wheel';
 
@@ -11,15 +14,15 @@ export interface GestureGate {
   begin(source: GestureSource): void;
   end(source: GestureSource): void;
   busy(): boolean;
-  /** Runs `run` now when no gesture runs, else after the gestures end; a later call with the
-   *  same key replaces one still waiting. */
+  /** Runs `run` now when the canvas rests, else once it has rested QUIET_MS after the gestures;
+   *  a later call with the same key replaces one still waiting. */
   afterGestures(key: object, run: () => void): void;
   /** Drops what waits for `key`. */
   cancel(key: object): void;
   dispose(): void;
 }
 
-export function createGestureGate(holdMaxMs = HOLD_MAX_MS): GestureGate {
+export function createGestureGate(holdMaxMs = HOLD_MAX_MS, quietMs = QUIET_MS): GestureGate {
   const active = new Set<GestureSource>();
   const waiting = new Map<object, () => void>();
   let release: ReturnType<typeof setTimeout> | null = null;
@@ -46,8 +49,7 @@ export function createGestureGate(holdMaxMs = HOLD_MAX_MS): GestureGate {
     },
     end(source) {
       if (!active.delete(source) || active.size > 0 || waiting.size === 0) return;
-      // In a task of its own, after the frame that ends the gesture.
-      release ??= setTimeout(runWaiting, 0);
+      release ??= setTimeout(runWaiting, quietMs);
     },
     busy: () => active.size > 0,
     afterGestures(key, run) {

@@ -15,7 +15,7 @@ const boards: Board[] = [
 ];
 
 function Harness({ selection, createWorker }: { selection: MapSelectionStore; createWorker: () => Worker }) {
-  const analysis = useSelectionAnalysis(boards, 0, settings, true, selection, createWorker);
+  const analysis = useSelectionAnalysis(boards, 0, settings, true, selection, { createWorker });
   return (
     <output data-testid="made-for">
       {analysis.analysis ? `${[...(analysis.selectedCardIds ?? [])].join(',')}: ${analysis.analysis.doc.nodes.map((n) => n.source.cardId).join(',')}` : 'none'}

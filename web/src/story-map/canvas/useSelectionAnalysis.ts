@@ -3,11 +3,9 @@
 import { useMemo } from 'react';
 import { useStore } from 'zustand';
 import type { Board, DocumentSettings } from '../../document';
-import type { WorkerFactory } from '../../story/narrativeClient';
 import type { NarrativeAnalysis } from '../../story/playDocument';
 import type { MapSelectionStore } from './selectionStore';
-import type { GestureGate } from './gestureGate';
-import { useStoryAnalysis, type StoryAnalysis } from './useStoryAnalysis';
+import { useStoryAnalysis, type StoryAnalysis, type StoryAnalysisOptions } from './useStoryAnalysis';
 
 /** The selected ids that are cards of the boards, in selection order. */
 export function selectedCardsOf(ids: readonly string[], boards: readonly Board[]): string[] {
@@ -21,14 +19,13 @@ export function useSelectionAnalysis(
   settings: DocumentSettings,
   enabled: boolean,
   selection: MapSelectionStore,
-  createWorker?: WorkerFactory,
-  gate?: GestureGate,
+  options: Pick<StoryAnalysisOptions, 'createWorker' | 'gate'> = {},
 ): StoryAnalysis {
   const ids = useStore(selection, (s) => s.ids);
   // Keyed by the members alone, so reordering the selection does not analyse again.
   const key = useMemo(() => [...new Set(selectedCardsOf(ids, boards))].sort().join('\n'), [ids, boards]);
   const selectedCardIds = useMemo(() => (key ? new Set(key.split('\n')) : undefined), [key]);
-  return useStoryAnalysis(boards, activeBoard, settings, enabled && !!selectedCardIds, { selectedCardIds, gate, ...(createWorker ? { createWorker } : {}) });
+  return useStoryAnalysis(boards, activeBoard, settings, enabled && !!selectedCardIds, { ...options, selectedCardIds });
 }
 
 /** What the selection's views need of its analysis. */

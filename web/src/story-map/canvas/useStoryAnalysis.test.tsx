@@ -6,7 +6,7 @@ import { board, card, column } from '../../story/testBoards';
 import { cachedNarrativeAnalysis, clearNarrativeAnalysisCache } from '../commands/analysisCache';
 import { fakeNarrativeWorkers } from '../testing/fakeNarrativeWorker';
 import { AnalysisStatus } from './AnalysisStatus';
-import { createGestureGate } from './gestureGate';
+import { createGestureGate, QUIET_MS } from './gestureGate';
 import { ANALYSIS_QUIET_MS, useStoryAnalysis, type StoryAnalysisOptions } from './useStoryAnalysis';
 
 const settings = createDefaultDocumentSettings();
@@ -147,7 +147,7 @@ describe('the map’s story analysis', () => {
     await quiet();
     expect(workers).toHaveLength(0);
     gate.end('pointer');
-    await quiet(0);
+    await quiet(QUIET_MS);
     expect(workers).toHaveLength(1);
 
     view.rerender(<Harness boards={tale('Gate', 'Hall')} options={options} />);
@@ -156,7 +156,7 @@ describe('the map’s story analysis', () => {
     await settle(() => workers[1]!.answer());
     expect(shownNodes()).toBe('none');
     gate.end('wheel');
-    await quiet(0);
+    await quiet(QUIET_MS);
     expect(shownNodes()).toBe('k0, k1');
     expect(checking()).toBe(false);
   });

@@ -23,8 +23,8 @@ export interface MapSaveQueueOptions {
   dropRecovery(): Promise<void>;
   signature(text: string): string;
   onStatus(status: SaveStatus): void;
-  /** Runs a debounced write, perhaps later: encoding the map mid-gesture held a frame of it.
-   *  Flushes never wait. */
+  /** Calls `write` now or once no gesture holds writes back: encoding and storing the map
+   *  mid-gesture held frames of it. */
   whenIdle?(write: () => void): void;
 }
 
@@ -43,6 +43,10 @@ export class MapSaveQueue {
   private generation = 0;
   private timer: ReturnType<typeof setTimeout> | null = null;
   private drain: Promise<void> | null = null;
+  /** Let writes held back for a gesture go at once. */
+  private readonly held = new Set<() => void>();
+  /** A flush asked for the drain running: it waits for no gesture. */
+  private urgent = false;
 
   constructor(private readonly o: MapSaveQueueOptions) {
     this.expected = o.expected;
@@ -76,13 +80,24 @@ export class MapSaveQueue {
     this.restartTimer();
   }
 
-  /** Drains now; rejects with the failure of the write. */
+  /** Drains now, whatever gesture runs; rejects with the failure of the write. */
   flush(): Promise<void> {
     this.cancelTimer();
+    this.urgent = true;
+    for (const go of [...this.held]) go();
     if (this.drain) return this.drain;
-    if (this.pending === null) return Promise.resolve();
+    if (this.pending === null) {
+      this.urgent = false;
+      return Promise.resolve();
+    }
+    return this.startDrain();
+  }
+
+  private startDrain(): Promise<void> {
     const drain = this.run().finally(() => {
-      if (this.drain === drain) this.drain = null;
+      if (this.drain !== drain) return;
+      this.drain = null;
+      this.urgent = false;
     });
     this.drain = drain;
     return drain;
@@ -98,10 +113,24 @@ export class MapSaveQueue {
     this.cancelTimer();
     this.timer = setTimeout(() => {
       this.timer = null;
-      const write = () => void this.flush().catch(() => undefined);
-      if (this.o.whenIdle) this.o.whenIdle(write);
-      else write();
+      void this.idle().then(() => {
+        if (!this.drain && this.pending !== null) this.startDrain().catch(() => undefined);
+      });
     }, SAVE_DEBOUNCE_MS);
+  }
+
+  /** Resolves when no gesture holds writes back, or a flush wants them now. */
+  private idle(): Promise<void> {
+    const whenIdle = this.o.whenIdle;
+    if (!whenIdle || this.urgent) return Promise.resolve();
+    return new Promise((resolve) => {
+      const go = () => {
+        this.held.delete(go);
+        resolve();
+      };
+      this.held.add(go);
+      whenIdle(go);
+    });
   }
 
   private copyOf(content: string): MapRecoveryCopy {
@@ -114,6 +143,8 @@ export class MapSaveQueue {
         const generation = this.generation;
         const taken = this.pending;
         const content = typeof taken === 'function' ? await taken() : taken;
+        // The text came from the encoder while the writer may have begun the next gesture.
+        if (typeof taken === 'function') await this.idle();
         if (this.generation !== generation) continue;
         // From here on the text itself waits, not the function that made it.
         this.pending = content;

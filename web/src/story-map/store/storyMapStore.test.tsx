@@ -139,7 +139,7 @@ describe('saving the map', () => {
     expect(await readMapRecovery(KEY)).toBeNull();
   });
 
-  it('puts a due write off while the canvas holds it, and a flush does not wait', async () => {
+  it('holds a due write back while the canvas asks, before encoding and before writing, and a flush does not wait', async () => {
     const store = await loaded();
     await settleSaves();
     const before = disk.writes.length;
@@ -147,8 +147,11 @@ describe('saving the map', () => {
     store.deferSavesWith((write) => held.push(write));
     store.update(moved(store.layout!, 5), true);
     await settleSaves();
-    expect(disk.writes.length).toBe(before);
     expect(held).toHaveLength(1);
+    // Let go once: the map is encoded, and the write waits again.
+    held.shift()!();
+    await until(() => held.length === 1);
+    expect(disk.writes.length).toBe(before);
     expect(store.getState().saved).toBe(false);
     held.shift()!();
     await until(() => disk.writes.length === before + 1);
@@ -159,10 +162,36 @@ describe('saving the map', () => {
     await store.flush();
     expect(disk.writes.length).toBe(before + 2);
     expect(store.getState().saved).toBe(true);
-    // The held write finds nothing left to do.
-    held.shift()!();
+    // What was held back finds nothing left to do.
+    for (const write of held.splice(0)) write();
     await settleSaves();
     expect(disk.writes.length).toBe(before + 2);
+    expect(held).toHaveLength(0);
+  });
+
+  it('writes the newest map when a debounce comes due while the last write waits for a gesture', async () => {
+    const store = await loaded();
+    await settleSaves();
+    const held: (() => void)[] = [];
+    store.deferSavesWith((write) => held.push(write));
+    store.update(moved(store.layout!, 5), true);
+    await settleSaves();
+    held.shift()!();
+    await until(() => held.length === 1);
+    const newest = moved(store.layout!, 9);
+    store.update(newest, true);
+    await settleSaves();
+    expect(held).toHaveLength(2);
+    // The newer map is encoded in its turn, and waits to be written like the first.
+    for (let i = 0; i < 5 && !store.getState().saved; i++) {
+      for (const write of held.splice(0)) write();
+      await turns();
+    }
+    expect(store.getState().saved).toBe(true);
+    await store.flush();
+    await store.close();
+    const card = Object.keys(newest.nodes).find((k) => newest.nodes[k]!.kind === 'card')!;
+    expect((await loaded()).layout!.nodes[card]!.x).toBe(newest.nodes[card]!.x);
   });
 
   it('writes nothing for a viewport-only change but remembers it on the device', async () => {
