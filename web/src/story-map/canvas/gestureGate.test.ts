@@ -69,6 +69,25 @@ describe('work held while a gesture on the map runs', () => {
     expect(run).toHaveBeenCalledTimes(1);
   });
 
+  it('holds a run through gestures that follow one another for longer than its limit', () => {
+    const gate = createGestureGate();
+    const run = vi.fn();
+    gate.begin('pointer');
+    gate.afterGestures({}, run);
+    for (let i = 0; i < 4; i++) {
+      vi.advanceTimersByTime(HOLD_MAX_MS / 2);
+      gate.end('pointer');
+      vi.advanceTimersByTime(QUIET_MS / 2);
+      gate.begin('pointer');
+    }
+    expect(run).not.toHaveBeenCalled();
+    // The last one's end is never seen: the limit counts from its start.
+    vi.advanceTimersByTime(HOLD_MAX_MS - 1);
+    expect(run).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(1);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
   it('holds nothing longer than its limit when a gesture’s end is never seen', () => {
     const gate = createGestureGate();
     const run = vi.fn();

@@ -2,8 +2,8 @@
 // taking in its answer; saving the map) waits while a gesture on the canvas runs: done mid-drag or
 // mid-pan, it held one frame for a tenth of a second. It runs once the canvas has rested for
 // QUIET_MS, so a pan followed at once by a zoom holds it through both: released between them, it
-// slowed the zoom's frames. It waits at most HOLD_MAX_MS, so a gesture whose end went unseen holds
-// nothing for long.
+// slowed the zoom's frames. It waits at most HOLD_MAX_MS after the last gesture began, so a gesture
+// whose end went unseen holds nothing for long.
 
 export const HOLD_MAX_MS = 3000;
 export const QUIET_MS = 400;
@@ -33,6 +33,12 @@ export function createGestureGate(holdMaxMs = HOLD_MAX_MS, quietMs = QUIET_MS): 
     if (fallback !== null) clearTimeout(fallback);
     release = fallback = null;
   };
+  // Counted from the last gesture's start: gestures that follow one another, each with its end
+  // seen, hold the work however long they go on.
+  const armFallback = () => {
+    if (fallback !== null) clearTimeout(fallback);
+    fallback = setTimeout(runWaiting, holdMaxMs);
+  };
   const runWaiting = () => {
     clearTimers();
     const runs = [...waiting.values()];
@@ -46,6 +52,7 @@ export function createGestureGate(holdMaxMs = HOLD_MAX_MS, quietMs = QUIET_MS): 
       // A gesture's end may come while its release waits: the next gesture holds the work again.
       if (release !== null) clearTimeout(release);
       release = null;
+      if (waiting.size > 0) armFallback();
     },
     end(source) {
       if (!active.delete(source) || active.size > 0 || waiting.size === 0) return;
@@ -59,7 +66,7 @@ export function createGestureGate(holdMaxMs = HOLD_MAX_MS, quietMs = QUIET_MS): 
         return;
       }
       waiting.set(key, run);
-      fallback ??= setTimeout(runWaiting, holdMaxMs);
+      if (fallback === null) armFallback();
     },
     cancel(key) {
       waiting.delete(key);
