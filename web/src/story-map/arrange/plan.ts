@@ -59,13 +59,21 @@ function freeBoardName(boards: readonly Board[]): string {
   for (let n = 2; ; n++) if (!names.has(`${FALLBACK_BOARD_NAME} (${n})`)) return `${FALLBACK_BOARD_NAME} (${n})`;
 }
 
+/** Where a card stands in the working document, and the card found there. */
+interface ItemPlace {
+  b: number;
+  c: number;
+  i: number;
+  card: Card;
+}
+
 class Working {
   actions: MapAction[] = [];
   descriptions: string[] = [];
   // Where each column and item stands in `doc`, made again after an action changes it: the plan
   // looks up every card of the map, and most of them stay where they are.
   private columns: Map<string, { b: number; c: number }> | null = null;
-  private items: Map<string, { b: number; c: number; i: number }> | null = null;
+  private items: Map<string, ItemPlace> | null = null;
   constructor(public doc: BoardDocument) {}
 
   run(action: Exclude<MapAction, { type: 'UPDATE_SETTINGS' }>, description?: string): void {
@@ -88,10 +96,9 @@ class Working {
     if (!this.columns) this.index();
     return this.columns!.get(id) ?? null;
   }
-  item(id: string): { b: number; c: number; i: number; card: Card } | null {
+  item(id: string): Readonly<ItemPlace> | null {
     if (!this.items) this.index();
-    const at = this.items!.get(id);
-    return at ? { ...at, card: this.doc.boards[at.b]!.columns[at.c]!.items[at.i]! } : null;
+    return this.items!.get(id) ?? null;
   }
   /**
    * After an item moved between (or within) two columns only those columns' items stand
@@ -107,11 +114,11 @@ class Working {
         if (at && inTouched(at)) items.delete(item.id);
       }
     // An id found again keeps its first place in document order.
-    const earlier = (a: { b: number; c: number; i: number }, b: number, c: number, i: number) => a.b < b || (a.b === b && (a.c < c || (a.c === c && a.i < i)));
+    const earlier = (a: ItemPlace, b: number, c: number, i: number) => a.b < b || (a.b === b && (a.c < c || (a.c === c && a.i < i)));
     for (const [b, c] of touched)
-      this.doc.boards[b]!.columns[c]!.items.forEach((item, i) => {
-        const at = items.get(item.id);
-        if (!at || !earlier(at, b, c, i)) items.set(item.id, { b, c, i });
+      this.doc.boards[b]!.columns[c]!.items.forEach((card, i) => {
+        const at = items.get(card.id);
+        if (!at || !earlier(at, b, c, i)) items.set(card.id, { b, c, i, card });
       });
   }
   /** The first place of each id, as a search in document order finds it. */
@@ -121,8 +128,8 @@ class Working {
     this.doc.boards.forEach((board, b) =>
       board.columns.forEach((column, c) => {
         if (!this.columns!.has(column.id)) this.columns!.set(column.id, { b, c });
-        column.items.forEach((item, i) => {
-          if (!this.items!.has(item.id)) this.items!.set(item.id, { b, c, i });
+        column.items.forEach((card, i) => {
+          if (!this.items!.has(card.id)) this.items!.set(card.id, { b, c, i, card });
         });
       }),
     );

@@ -38,6 +38,8 @@ const UNMARKED: NodePathMark = { steps: null, badge: null, next: false };
 const NO_HANDLES: NodeHandle[] = [];
 
 const DEPTH: Record<MapKind, number> = { board: 0, column: 1, group: 2, card: 3 };
+/** Connections are drawn at the cards' level: above every frame, under the cards. */
+export const EDGE_Z_INDEX = DEPTH.card;
 
 export function cardTitle(item: Card | null | undefined): string {
   if (!item) return '';
@@ -177,8 +179,14 @@ export function canvasNodes(
     };
     // Far out the drawn title gives way to a bar; the card keeps its name for assistive technology.
     if (node.kind === 'card') out.ariaLabel = out.data.title;
-    // Frames and plain cards draw no port (see MapPorts); story cards' ports are measured.
-    if (out.data.storyType === null) out.handles = NO_HANDLES;
+    // Frames and plain cards draw no port (see MapPorts), and are drawn at their size: handed
+    // what React Flow would measure, they are not drawn off screen to be measured, and the first
+    // view's fit, which counts measured nodes only, takes them in. Story cards are measured, ports
+    // and all, whenever they are handed anew.
+    if (out.data.storyType === null) {
+      out.handles = NO_HANDLES;
+      out.measured = { width: size.width, height: size.height };
+    }
     if (parentId) out.parentId = parentId;
     return cache.canvasNode(out);
   });
