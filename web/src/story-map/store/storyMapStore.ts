@@ -332,8 +332,8 @@ export class StoryMapStore {
     }
   }
 
-  /** Lets the canvas put debounced writes off while a gesture runs (null: write when due); it
-   *  holds them for seconds at most. Flushes never wait. */
+  /** Lets the canvas put debounced writes off while its gestures run (null: write when due).
+   *  Flushes never wait. */
   deferSavesWith(defer: ((write: () => void) => void) | null): void {
     this.deferWrites = defer;
   }
