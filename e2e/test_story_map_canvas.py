@@ -108,10 +108,13 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             return h ? h.getAttribute('data-story-nodes') : null;
         """, 60)
         self.assertEqual(analysed, "3")
-        # The cards drawn by their story type: the start card points right, the ending left.
-        shapes = self.app.execute("return [...document.querySelectorAll('[data-map-card]')].map((e) => e.dataset.shape).sort()")
-        self.assertIn("start", shapes)
-        self.assertIn("ending", shapes)
+        # The cards drawn by their story type: the start card points right, the ending left. The
+        # canvas takes the answer in after the status bar has shown it.
+        shapes = self.app.wait_for("""
+            const shapes = [...document.querySelectorAll('[data-map-card]')].map((e) => e.dataset.shape).sort();
+            return shapes.includes('start') && shapes.includes('ending') ? shapes : null;
+        """, 30)
+        self.assertEqual(shapes, ["ending", "rect", "rect", "start"])
 
     def test_story_cards_have_ports_and_a_box_drawn_right_to_left_selects_only_what_it_touches(self):
         self.open_document()
@@ -248,9 +251,16 @@ class StoryMapCanvas(StoryMapSteps, WorkspaceTestCase):
             self.menu_item("Panels", "Linear view")
         self.menu_item("Panels", "Sets")
         self.click_text("Save current selection…", ".story-map-sets button")
+        # The Panels menu gives focus back to its button as it closes, which on a loaded machine
+        # can come after the name field took it: the writer clicks into the field.
+        self.app.click(self.app.wait_for("return document.querySelector('.story-map-sets input[name=\"name\"]')", 20)[ELEMENT])
         self.app.type_text("Climax")
         self.click_text("Create", ".story-map-sets button")
-        self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
+        try:
+            self.app.wait_for("return [...document.querySelectorAll('[data-set-row=\"set\"]')].some((r) => r.textContent.includes('Climax'))")
+        except AssertionError:
+            self.app.screenshot(artifact("story-map-canvas-no-set.png"))
+            raise
 
         # A single story card is read as its story path; the writer picks document order, which
         # reads the selected card's column. Then the selection goes to the clipboard.

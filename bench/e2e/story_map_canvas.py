@@ -9,14 +9,17 @@ to the release, and the wheel over a card amid those drawn while its notches (on
 After the drag and after the pan the page settles before the next gesture starts, and how long
 the release's work took is printed too. p50 and p95 are printed with their ratio to the page's
 idle requestAnimationFrame interval measured in the same run (the goal is p95 at or below
-16.7 ms), and the idle interval's own p95 beside it. The dragged cards' moves are discarded and
-the map left before the window closes, so that the program ends.
+16.7 ms, read as 17 ms when the page's clock gives whole milliseconds, as WebKit's does), and the
+idle interval's own p95 beside it; a frame is counted as missed when it took half an idle
+interval more. The dragged cards' moves are discarded and the map left before the window closes,
+so that the program ends.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/story_map_canvas.py [--smoke] [--cards N]
 The program is build/src/tessmarch unless TESSMARCH_BIN names another build.
 """
 
+import math
 import os
 import sys
 import tempfile
@@ -284,22 +287,40 @@ def run(cards, moves, dragged):
     return idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag}, {"the drop": drop, "the pan's end": pan_end}
 
 
+GOAL_MS = 16.7
+
+
+def clock_step(intervals):
+    """1 ms when the page's clock gave whole milliseconds only (WebKit rounds its frame stamps so),
+    else 0: a steady 60 Hz then reads 16 and 17 ms, and 17 is the nearest it can come to 16.7."""
+    return 1.0 if all(float(v).is_integer() for v in intervals) else 0.0
+
+
 def main():
     cards = cards_from_arguments(__doc__.splitlines()[0])
     smoke = "--smoke" in sys.argv
     moves = 20 if smoke else 60
     idle, selected, runs, settles = run(cards, moves, 10 if smoke else 50)
     print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
+    step = clock_step(idle + [v for frames in runs.values() for v in frames])
+    goal = math.ceil(GOAL_MS / step) * step if step else GOAL_MS
     idle_p95 = percentile(idle, 0.95)
     idle = percentile(idle, 0.5)
     print(f"  {'idle requestAnimationFrame interval':<40} {idle:8.1f} ms  (baseline)")
     # The idle page's own spread: a gesture's p95 cannot come below it.
     print(f"  {'idle interval p95':<40} {idle_p95:8.1f} ms  ratio {idle_p95 / idle:6.2f}")
+    met = []
     for label, frames in runs.items():
         p50, p95 = percentile(frames, 0.5), percentile(frames, 0.95)
-        print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}   ({len(frames)} frames)")
+        # A frame that took half an interval more than idle ones missed its turn on the screen.
+        missed = sum(1 for v in frames if v >= 1.5 * idle)
+        print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}"
+              f"   ({len(frames)} frames, {missed} missed)")
+        met.append(f"{label} {'met' if p95 <= goal else 'not met'}")
     for label, ms in settles.items():
         print(f"  {'settled after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
+    clock = f", {goal:g} ms on a clock of whole milliseconds" if step else ""
+    print(f"  goal p95 <= {GOAL_MS} ms{clock}: {', '.join(met)}")
 
 
 if __name__ == "__main__":

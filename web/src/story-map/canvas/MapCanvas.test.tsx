@@ -20,8 +20,13 @@ beforeAll(() => {
 const doc = parsed(TWO_COLUMNS);
 const id = (text: string) => idOf(doc.boards, text);
 
-function renderCanvas(scrollMode: ScrollMode = 'auto', gestures: GestureGate = createGestureGate()) {
-  const layout = { ...layoutOf(doc), viewport: { x: 0, y: 0, zoom: 0.5 } };
+function renderCanvas(
+  scrollMode: ScrollMode = 'auto',
+  gestures: GestureGate = createGestureGate(),
+  viewport: Viewport = { x: 0, y: 0, zoom: 0.5 },
+  storyTypes: ReadonlyMap<string, string> = new Map(),
+) {
+  const layout = { ...layoutOf(doc), viewport };
   const walk = new Map<string, WalkEntry>(documentWalk(doc.boards).map((e) => [e.id, e]));
   const selection = createMapSelection();
   const onViewport = vi.fn();
@@ -37,7 +42,7 @@ function renderCanvas(scrollMode: ScrollMode = 'auto', gestures: GestureGate = c
       <MapCanvas
         layout={layout}
         walk={walk}
-        storyTypes={new Map()}
+        storyTypes={storyTypes}
         selection={selection}
         activeBoardId={null}
         grid={false}
@@ -82,6 +87,14 @@ describe('clicks on map nodes', () => {
     // React Flow draws what the map selected.
     const drawn = [...document.querySelectorAll('.react-flow__node.selected')].map((n) => n.getAttribute('data-id'));
     expect(drawn.sort()).toEqual(after.map(id).sort());
+  });
+});
+
+describe('nodes out of view', () => {
+  it('are not drawn to be measured, except story cards, whose ports React Flow measures', () => {
+    renderCanvas('auto', createGestureGate(), { x: -100000, y: -100000, zoom: 1 }, new Map([[id('Storm'), 'scene']]));
+    const drawn = [...document.querySelectorAll('.react-flow__node')].map((n) => n.getAttribute('data-id'));
+    expect(drawn).toEqual([id('Storm')]);
   });
 });
 

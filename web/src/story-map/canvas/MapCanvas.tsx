@@ -487,6 +487,9 @@ export const MapCanvas = memo(function MapCanvas(props: MapCanvasProps) {
         nodesDraggable={!props.readOnly}
         nodesConnectable={connections.connectable}
         elevateNodesOnSelect={false}
+        // Every node and edge carries its own level. React Flow's own levels raised a selected
+        // column above the cards of the one beside it once a node had been measured.
+        zIndexMode="manual"
         onlyRenderVisibleElements
         zoomOnDoubleClick={false}
         zoomOnScroll={false}

@@ -1,6 +1,6 @@
 // The canvas nodes of a layout: what is visible, parents before children, and node data that is
 // rebuilt only when its inputs change.
-import type { Node } from '@xyflow/react';
+import type { Node, NodeHandle } from '@xyflow/react';
 import type { Card } from '../../document/model';
 import { own } from '../model/ids';
 import type { MapKind, MapNode, StoryMapLayout } from '../model/types';
@@ -32,7 +32,14 @@ export interface NodePathMark {
 
 const UNMARKED: NodePathMark = { steps: null, badge: null, next: false };
 
+/** What React Flow would measure on a node that draws no port. Handed over, it spares the node a
+ *  first render off screen just to find it has none: a pan that brought a hundred such nodes into
+ *  the handed set held one frame for a twentieth of a second. */
+const NO_HANDLES: NodeHandle[] = [];
+
 const DEPTH: Record<MapKind, number> = { board: 0, column: 1, group: 2, card: 3 };
+/** Connections are drawn at the cards' level: above every frame, under the cards. */
+export const EDGE_Z_INDEX = DEPTH.card;
 
 export function cardTitle(item: Card | null | undefined): string {
   if (!item) return '';
@@ -172,6 +179,14 @@ export function canvasNodes(
     };
     // Far out the drawn title gives way to a bar; the card keeps its name for assistive technology.
     if (node.kind === 'card') out.ariaLabel = out.data.title;
+    // Frames and plain cards draw no port (see MapPorts), and are drawn at their size: handed
+    // what React Flow would measure, they are not drawn off screen to be measured, and the first
+    // view's fit, which counts measured nodes only, takes them in. Story cards are measured, ports
+    // and all, whenever they are handed anew.
+    if (out.data.storyType === null) {
+      out.handles = NO_HANDLES;
+      out.measured = { width: size.width, height: size.height };
+    }
     if (parentId) out.parentId = parentId;
     return cache.canvasNode(out);
   });

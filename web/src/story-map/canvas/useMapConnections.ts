@@ -7,6 +7,7 @@ import { absoluteRect, type Rect } from '../arrange/geometry';
 import type { StoryMapLayout } from '../model/types';
 import { EdgeGrid, type MapEdge } from './edges';
 import { drawnEdges, type MapEdgeStore, type PortConnection } from './edgeStore';
+import { EDGE_Z_INDEX } from './mapNodes';
 import type { MapEdgeData } from './MapEdgeView';
 import { edgeMarks, NO_MARKS, type PathMarks } from './pathMarks';
 
@@ -66,7 +67,7 @@ export function useMapConnections(store: MapEdgeStore, layout: StoryMapLayout, n
       let edge: Edge<MapEdgeData>;
       if (old && old.selected === isSelected && old.path === path) edge = old.edge;
       else {
-        edge = { id: e.id, type: 'mapEdge', source: e.source, target: e.target, sourceHandle: e.sourcePort, targetHandle: e.targetPort, selected: isSelected, data: path ? { edge: e, path } : { edge: e } };
+        edge = { id: e.id, type: 'mapEdge', source: e.source, target: e.target, sourceHandle: e.sourcePort, targetHandle: e.targetPort, selected: isSelected, zIndex: EDGE_Z_INDEX, data: path ? { edge: e, path } : { edge: e } };
         // A click on a possible next step chooses it; selecting the edge would select its two
         // cards and so move the path's waypoints.
         if (path === 'option') {
