@@ -6,8 +6,9 @@ turn brings the first two chapters close enough to point at, where Shift-clicks 
 (10 in a smoke run). The page records the interval of every animation frame during each
 interaction: the drag of the selected cards and the pan across empty canvas from the first move
 to the release, and the wheel over a card amid those drawn while its notches (one a frame) come.
-After the drag and after the pan the page settles before the next gesture starts, and how long
-the release's work took is printed too. p50 and p95 are printed with their ratio to the page's
+After the drag and after the pan the page settles before the next gesture starts; printed too
+are the time from the release to the next frame (the drop's own work holds it) and how long the
+page then took to settle. p50 and p95 are printed with their ratio to the page's
 idle requestAnimationFrame interval measured in the same run (the goal is p95 at or below
 16.7 ms, read as 17 ms when the page's clock gives whole milliseconds, as WebKit's does), and the
 idle interval's own p95 beside it; a frame is counted as missed when it took half an idle
@@ -53,6 +54,10 @@ WATCH_GESTURE = """
     };
     const onUp = () => {
         recording = false;
+        // The release's own work (a drop's, say) holds the next frame: the driver hears back
+        // only once that work is done, so it is timed here.
+        const released = performance.now();
+        requestAnimationFrame(() => { frames.afterRelease = performance.now() - released; });
         frames.done = true;
         document.removeEventListener('pointerdown', onDown, options);
         document.removeEventListener('pointermove', onMove, options);
@@ -177,15 +182,16 @@ def mouse(actions):
 
 def measured_gesture(app, points):
     """Presses at the first point, moves through the others one frame apart and releases;
-    answers the frame intervals between the first move and the release."""
+    answers the frame intervals between the first move and the release, and the time from the
+    release to the next frame."""
     app.execute(WATCH_GESTURE)
     actions = [{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": int(points[0][0]), "y": int(points[0][1])},
                {"type": "pointerDown", "button": 0}, {"type": "pause", "duration": 50}]
     actions += [{"type": "pointerMove", "duration": 16, "origin": "viewport", "x": int(x), "y": int(y)} for x, y in points[1:]]
     actions += [{"type": "pause", "duration": 50}, {"type": "pointerUp", "button": 0}]
     app.perform(mouse(actions))
-    frames = app.wait_for("return window.__frames.done && window.__frames", 120)
-    return intervals(frames["stamps"])
+    frames = app.wait_for("return window.__frames.done && window.__frames.afterRelease !== undefined && window.__frames", 120)
+    return intervals(frames["stamps"]), frames["afterRelease"]
 
 
 def select_cards(app, count):
@@ -261,7 +267,7 @@ def run(cards, moves, dragged):
             dragged_id = app.execute(NODE_OF, card)
             before = app.execute(TRANSFORM, dragged_id)
             sx, sy = r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
-            drag = measured_gesture(app, [(sx, sy)] + [(sx + i * 4, sy + i * 2) for i in range(1, moves + 1)])
+            drag, drag_release = measured_gesture(app, [(sx, sy)] + [(sx + i * 4, sy + i * 2) for i in range(1, moves + 1)])
             if app.execute(TRANSFORM, dragged_id) == before:
                 raise SystemExit("the selected cards were not dragged")
             drop = app.execute_async(SETTLE)
@@ -270,7 +276,7 @@ def run(cards, moves, dragged):
             if start is None:
                 raise SystemExit("the canvas shows no empty place to pan from")
             view = app.execute(VIEWPORT)
-            pan = measured_gesture(app, [start] + [(start[0] + i * 4, start[1] - i * 2) for i in range(1, moves + 1)])
+            pan, pan_release = measured_gesture(app, [start] + [(start[0] + i * 4, start[1] - i * 2) for i in range(1, moves + 1)])
             if app.execute(VIEWPORT) == view:
                 raise SystemExit("the canvas was not panned")
             pan_end = app.execute_async(SETTLE)
@@ -284,7 +290,8 @@ def run(cards, moves, dragged):
             harness.wait_for_program_end(120)
     finally:
         harness.stop()
-    return idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag}, {"the drop": drop, "the pan's end": pan_end}
+    return (idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag},
+            {"the drop": drop, "the pan's end": pan_end}, {"the drop": drag_release, "the pan's end": pan_release})
 
 
 GOAL_MS = 16.7
@@ -300,7 +307,7 @@ def main():
     cards = cards_from_arguments(__doc__.splitlines()[0])
     smoke = "--smoke" in sys.argv
     moves = 20 if smoke else 60
-    idle, selected, runs, settles = run(cards, moves, 10 if smoke else 50)
+    idle, selected, runs, settles, releases = run(cards, moves, 10 if smoke else 50)
     print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
     step = clock_step(idle + [v for frames in runs.values() for v in frames])
     goal = math.ceil(GOAL_MS / step) * step if step else GOAL_MS
@@ -317,8 +324,10 @@ def main():
         print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}"
               f"   ({len(frames)} frames, {missed} missed)")
         met.append(f"{label} {'met' if p95 <= goal else 'not met'}")
+    for label, ms in releases.items():
+        print(f"  {'first frame after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
     for label, ms in settles.items():
-        print(f"  {'settled after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
+        print(f"  {'then settled after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
     clock = f", {goal:g} ms on a clock of whole milliseconds" if step else ""
     print(f"  goal p95 <= {GOAL_MS} ms{clock}: {', '.join(met)}")
 

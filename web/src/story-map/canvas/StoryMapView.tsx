@@ -1,7 +1,7 @@
 // The Story Map of a document window: toolbar, canvas, linear view and status bar, with the
 // pending structure reviewed and applied in one document step.
 import { ReactFlowProvider, type Viewport } from '@xyflow/react';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
 import type { DocumentSession } from '../../document-state';
@@ -118,7 +118,10 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   // A moved view changes only the layout's viewport, which the canvas keeps itself.
   const layout = useSteadyLayout(state?.layout ?? null);
 
-  const plan = useMemo(() => (layout ? planChanges(layout, { boards, settings } as never) : null), [layout, boards, settings]);
+  // The plan follows in a render of its own: a drop of many cards is drawn in place first, and
+  // the plan of the moves it leaves pending comes after. Apply makes its plan afresh.
+  const planned = useDeferredValue(layout);
+  const plan = useMemo(() => (planned ? planChanges(planned, { boards, settings } as never) : null), [planned, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout, { gate: gestures });
   const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, { gate: gestures });
