@@ -103,23 +103,34 @@ class Working {
   /**
    * After an item moved between (or within) two columns only those columns' items stand
    * elsewhere: their places are looked up again there, not in the whole document. A plan of fifty
-   * moves on a large document made its whole index fifty times.
+   * moves on a large document made its whole index fifty times. Places found again are changed
+   * in place, not deleted and made anew: on a large map that churn of the index cost more than
+   * the moves themselves. So a place read before an action does not hold after it.
    */
   private indexMoved(before: BoardDocument, ...touched: [number, number][]): void {
     const items = this.items!;
     const inTouched = (at: { b: number; c: number }) => touched.some(([b, c]) => at.b === b && at.c === c);
+    // Places in the touched columns are out of date until their ids are found there again.
+    const stale = new Set<ItemPlace>();
     for (const [b, c] of touched)
       for (const item of before.boards[b]!.columns[c]!.items) {
         const at = items.get(item.id);
-        if (at && inTouched(at)) items.delete(item.id);
+        if (at && inTouched(at)) stale.add(at);
       }
     // An id found again keeps its first place in document order.
     const earlier = (a: ItemPlace, b: number, c: number, i: number) => a.b < b || (a.b === b && (a.c < c || (a.c === c && a.i < i)));
     for (const [b, c] of touched)
       this.doc.boards[b]!.columns[c]!.items.forEach((card, i) => {
         const at = items.get(card.id);
-        if (!at || !earlier(at, b, c, i)) items.set(card.id, { b, c, i, card });
+        if (!at) items.set(card.id, { b, c, i, card });
+        else if (stale.delete(at) || !earlier(at, b, c, i)) {
+          at.b = b;
+          at.c = c;
+          at.i = i;
+          at.card = card;
+        }
       });
+    for (const at of stale) items.delete(at.card.id);
   }
   /** The first place of each id, as a search in document order finds it. */
   private index(): void {
