@@ -23,8 +23,36 @@ function hiddenBoard(nodes: Keyed<MapNode>, id: string): boolean {
   return nodes[top]?.kind === 'board' && nodes[top]!.hidden === true;
 }
 
+/** A frame a node can be dropped into, with the body under its header as drawn. */
+export interface DropFrame {
+  id: string;
+  kind: MapKind;
+  body: { x: number; y: number; width: number; height: number };
+}
+
+/**
+ * The frames a drop can land in: not those kept for what is dropped outside every frame, nor
+ * collapsed ones, ones inside them, or ones on a hidden board. Found once for all the nodes of a
+ * drop: looking through every node of a large map for each dropped card made a drop of fifty
+ * cards wait.
+ */
+export function dropFrames(layout: StoryMapLayout): DropFrame[] {
+  const { nodes } = layout;
+  const fallback = new Set([layout.fallbackBoardId, layout.fallbackColumnId].filter((v): v is string => !!v));
+  const frames: DropFrame[] = [];
+  for (const id of Object.keys(nodes)) {
+    const c = nodes[id]!;
+    if (c.kind === 'card') continue;
+    if (fallback.has(id) || (c.parentId !== null && fallback.has(c.parentId))) continue;
+    if (c.collapsed || insideCollapsed(nodes, id) || hiddenBoard(nodes, id)) continue;
+    const frame = absoluteRect(nodes, id);
+    frames.push({ id, kind: c.kind, body: { x: frame.x, y: frame.y + HEADER, width: frame.width, height: frame.height - HEADER } });
+  }
+  return frames;
+}
+
 /** The container a moved node would be dropped into, or null for the top level. */
-export function dropContainer(layout: StoryMapLayout, id: string): string | null {
+export function dropContainer(layout: StoryMapLayout, id: string, frames: readonly DropFrame[] = dropFrames(layout)): string | null {
   const { nodes } = layout;
   const node = own(nodes, id);
   if (!node) return null;
@@ -33,20 +61,14 @@ export function dropContainer(layout: StoryMapLayout, id: string): string | null
   const rect = absoluteRect(nodes, id);
   const area = rect.width * rect.height;
   if (area <= 0) return null;
-  const fallback = new Set([layout.fallbackBoardId, layout.fallbackColumnId].filter((v): v is string => !!v));
   let best: { id: string; rank: number } | null = null;
-  for (const candidate of Object.keys(nodes)) {
-    const c = nodes[candidate]!;
-    if (candidate === id || !kinds.includes(c.kind)) continue;
-    if (fallback.has(candidate) || (c.parentId !== null && fallback.has(c.parentId))) continue;
-    if (c.collapsed || insideCollapsed(nodes, candidate) || hiddenBoard(nodes, candidate)) continue;
+  for (const { id: candidate, kind, body } of frames) {
+    if (candidate === id || !kinds.includes(kind)) continue;
     if (ancestorsOf(nodes, candidate).includes(id)) continue;
-    const frame = absoluteRect(nodes, candidate);
-    const body = { x: frame.x, y: frame.y + HEADER, width: frame.width, height: frame.height - HEADER };
     const score = overlapArea(rect, body) / area;
     const current = node.parentId === candidate;
     if (score < (current ? KEEP_SCORE : JOIN_SCORE)) continue;
-    const rank = score + (c.kind === 'group' ? 0.2 : 0) + (current ? 0.12 : 0);
+    const rank = score + (kind === 'group' ? 0.2 : 0) + (current ? 0.12 : 0);
     if (!best || rank > best.rank || (rank === best.rank && candidate < best.id)) best = { id: candidate, rank };
   }
   return best?.id ?? null;
@@ -83,10 +105,11 @@ export function moveNodes(layout: StoryMapLayout, moved: readonly string[], opti
   const roots = moved.filter((id) => own(layout.nodes, id) && !ancestorsOf(layout.nodes, id).some((a) => movedSet.has(a)));
   // Where each node lands is read from the drop as drawn; only a node that stays makes room.
   const targets = new Map<string, string | null>();
+  const frames = dropFrames(layout);
   for (const id of roots) {
     const node = layout.nodes[id]!;
     if (node.parentId !== null && layout.nodes[node.parentId]?.collapsed) continue;
-    targets.set(id, options.keepParent?.has(id) ? node.parentId : dropContainer(layout, id));
+    targets.set(id, options.keepParent?.has(id) ? node.parentId : dropContainer(layout, id, frames));
   }
   const staying = [...targets].filter(([id, target]) => target === layout.nodes[id]!.parentId).map(([id]) => id);
   const nodes = makeRoom(copyNodes(layout.nodes), staying, 'drag');

@@ -298,7 +298,7 @@ function document(w: Working): BoardDocument {
 function reorderColumn(w: Working, columnId: string, target: readonly string[]): void {
   const at = w.column(columnId);
   if (!at) throw new Refused(PLAN_ERRORS.column);
-  const name = w.doc.boards[at.b]!.columns[at.c]!.name;
+  const description = translate('storyMap.plan.reorderCards', { column: w.doc.boards[at.b]!.columns[at.c]!.name });
   target.forEach((id, index) => {
     const items = w.doc.boards[at.b]!.columns[at.c]!.items;
     const from = items.findIndex((i) => i.id === id);
@@ -309,7 +309,7 @@ function reorderColumn(w: Working, columnId: string, target: readonly string[]):
     const toIndex = index > from ? index + length - 1 : index;
     w.run(
       { type: 'MOVE_ITEM', fromBoard: at.b, fromColumn: at.c, fromIndex: from, toBoard: at.b, toColumn: at.c, toIndex, targetGroupId: items[from]!.groupId ?? null },
-      translate('storyMap.plan.reorderCards', { column: name }),
+      description,
     );
   });
 }

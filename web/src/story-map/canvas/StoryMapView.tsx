@@ -118,10 +118,10 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   // A moved view changes only the layout's viewport, which the canvas keeps itself.
   const layout = useSteadyLayout(state?.layout ?? null);
 
-  // The plan follows in a render of its own: a drop of many cards is drawn in place first, and
-  // the plan of the moves it leaves pending comes after. Apply makes its plan afresh.
-  const planned = useDeferredValue(layout);
-  const plan = useMemo(() => (planned ? planChanges(planned, { boards, settings } as never) : null), [planned, boards, settings]);
+  // What only follows the layout (the plan, what find searches) is made in a render of its own:
+  // a drop of many cards is drawn in place first. Apply makes its plan afresh.
+  const deferredLayout = useDeferredValue(layout);
+  const plan = useMemo(() => (deferredLayout ? planChanges(deferredLayout, { boards, settings } as never) : null), [deferredLayout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout, { gate: gestures });
   const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, { gate: gestures });
@@ -154,7 +154,10 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   );
   const activeBoardOnly = !!layout?.preferences?.view.activeBoardOnly;
   const activeBoardId = boards[activeBoard]?.id ?? null;
-  const membership = useMemo(() => (layout ? findMembership(layout, activeBoardOnly ? activeBoardId : null) : null), [layout, activeBoardOnly, activeBoardId]);
+  const membership = useMemo(
+    () => (deferredLayout ? findMembership(deferredLayout, activeBoardOnly ? activeBoardId : null) : null),
+    [deferredLayout, activeBoardOnly, activeBoardId],
+  );
   useEffect(() => {
     if (!membership) return;
     return setMapFindScope({ membership: membership.membership, visibleBoardIds: membership.visibleBoardIds, canReplace: !readOnly, onReveal: revealOnMap });
