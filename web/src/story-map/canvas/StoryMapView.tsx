@@ -212,11 +212,13 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   const editingRef = useRef(false);
   editingRef.current = editing !== null;
   const pendingCount = plan?.descriptions.length ?? 0;
-  const pendingRef = useRef(pendingCount);
-  pendingRef.current = pendingCount;
+  // The plan may be a render behind a drop: leaving and the assistant ask what is pending now.
+  const pendingNow = useRef(() => pendingCount);
+  pendingNow.current = () =>
+    layout === deferredLayout ? pendingCount : layout ? planChanges(layout, { boards, settings } as never).descriptions.length : 0;
   useEffect(() => {
     registerLeave(() => {
-      if (pendingRef.current > 0) setReview('leaving');
+      if (pendingNow.current() > 0) setReview('leaving');
       else leaveRef.current();
     });
     return () => registerLeave(null);
@@ -229,7 +231,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   analysisRef.current = analysis;
   const selectionAnalysisRef = useRef(selectionAnalysis);
   selectionAnalysisRef.current = selectionAnalysis;
-  useMapAiCommands(() => selection.getState().ids, () => pendingRef.current > 0, {
+  useMapAiCommands(() => selection.getState().ids, () => pendingNow.current() > 0, {
     layout: () => store?.layout ?? null,
     boards: () => session.getState().boards,
     followBoards: (now) => store?.followBoards(now),
@@ -249,7 +251,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     plan,
     onReview: () => setReview('review'),
     onDiscard: discard,
-    onLeave: () => (pendingRef.current > 0 ? setReview('leaving') : leaveRef.current()),
+    onLeave: () => (pendingNow.current() > 0 ? setReview('leaving') : leaveRef.current()),
     onAddToSet: () => setPicking(true),
     onEdit: (id) => (readOnly ? undefined : setEditing(id)),
     editing: () => editingRef.current,
