@@ -12,8 +12,10 @@ page then took to settle. p50 and p95 are printed with their ratio to the page's
 idle requestAnimationFrame interval measured in the same run (the goal is p95 at or below
 16.7 ms, read as 17 ms when the page's clock gives whole milliseconds, as WebKit's does), and the
 idle interval's own p95 beside it; a frame is counted as missed when it took half an idle
-interval more. The dragged cards' moves are discarded and the map left before the window closes,
-so that the program ends.
+interval more. After the map's gestures, once it has rested, the same pan is made over a plain
+layer of 40 boxes laid on the canvas, which its pointer moves translate: what this window draws
+for a page with nothing of the map in it, the floor under the map's figures. The dragged cards'
+moves are discarded and the map left before the window closes, so that the program ends.
 
 Run inside a D-Bus session, as scripts/bench does:
   dbus-run-session -- python3 bench/e2e/story_map_canvas.py [--smoke] [--cards N]
@@ -24,6 +26,7 @@ import math
 import os
 import sys
 import tempfile
+import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "e2e", "lib"))
@@ -113,6 +116,35 @@ SETTLE = """
         else requestAnimationFrame(tick);
     };
     requestAnimationFrame(tick);
+"""
+
+# A plain layer over the canvas: 40 boxes of text that a held pointer's moves translate, laid on
+# PLAIN_AFTER_S seconds after the map's last gesture (right after it, what the map still had to do
+# held its frames).
+PLAIN_AFTER_S = 5
+PLAIN_LAYER = """
+    const pane = arguments[0];
+    const layer = document.createElement('div');
+    layer.id = 'bench-plain-layer';
+    layer.style.cssText = `position: fixed; left: ${pane.x}px; top: ${pane.y}px; width: ${pane.w}px;
+        height: ${pane.h}px; background: #fff; overflow: hidden; z-index: 2147483647`;
+    const content = document.createElement('div');
+    content.style.cssText = 'position: absolute; left: 0; top: 0; width: 4000px; height: 4000px';
+    for (let i = 0; i < 40; i++) {
+        const box = document.createElement('div');
+        box.textContent = `Card ${i}`;
+        box.style.cssText = `position: absolute; left: ${(i % 8) * 120}px; top: ${Math.floor(i / 8) * 90}px;
+            width: 100px; height: 70px; border: 1px solid #bbb`;
+        content.appendChild(box);
+    }
+    layer.appendChild(content);
+    let from = null;
+    layer.addEventListener('pointerdown', (e) => { from = [e.clientX, e.clientY]; });
+    layer.addEventListener('pointermove', (e) => {
+        if (from) content.style.transform = `translate(${e.clientX - from[0]}px, ${e.clientY - from[1]}px)`;
+    });
+    layer.addEventListener('pointerup', () => { from = null; });
+    document.body.appendChild(layer);
 """
 
 # A point of the canvas itself, with no card or frame under it, that leaves room for a pan of
@@ -284,13 +316,21 @@ def run(cards, moves, dragged):
             cards_drawn = app.execute(CARD_POINTS)
             at = cards_drawn[len(cards_drawn) // 2] if cards_drawn else (pane["x"] + pane["w"] / 2, pane["y"] + pane["h"] / 2)
             zoom = intervals(app.execute_async(WHEEL, moves, at[0], at[1]))
+            # Once the map has done what its gestures left it (a held analysis, the map's save), the
+            # plain layer is laid on and drawn until the window rests: the pan then times its moves alone.
+            time.sleep(PLAIN_AFTER_S)
+            app.execute(PLAIN_LAYER, pane)
+            app.execute_async(SETTLE)
+            corner = (pane["x"] + 40, pane["y"] + pane["h"] - 40)
+            plain, _ = measured_gesture(app, [corner] + [(corner[0] + i * 4, corner[1] - i * 2) for i in range(1, moves + 1)])
+            app.execute("document.getElementById('bench-plain-layer').remove()")
             leave_map(app)
         finally:
             app.delete()
             harness.wait_for_program_end(120)
     finally:
         harness.stop()
-    return (idle, selected, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag},
+    return (idle, selected, plain, {"pan": pan, "wheel zoom": zoom, "drag selected cards": drag},
             {"the drop": drop, "the pan's end": pan_end}, {"the drop": drag_release, "the pan's end": pan_release})
 
 
@@ -307,29 +347,35 @@ def main():
     cards = cards_from_arguments(__doc__.splitlines()[0])
     smoke = "--smoke" in sys.argv
     moves = 20 if smoke else 60
-    idle, selected, runs, settles, releases = run(cards, moves, 10 if smoke else 50)
+    idle, selected, plain, runs, settles, releases = run(cards, moves, 10 if smoke else 50)
     print(f"story_map_canvas ({cards} cards, {selected} cards dragged, {moves} moves or notches each):")
-    step = clock_step(idle + [v for frames in runs.values() for v in frames])
+    step = clock_step(idle + plain + [v for frames in runs.values() for v in frames])
     goal = math.ceil(GOAL_MS / step) * step if step else GOAL_MS
     idle_p95 = percentile(idle, 0.95)
     idle = percentile(idle, 0.5)
     print(f"  {'idle requestAnimationFrame interval':<40} {idle:8.1f} ms  (baseline)")
     # The idle page's own spread: a gesture's p95 cannot come below it.
     print(f"  {'idle interval p95':<40} {idle_p95:8.1f} ms  ratio {idle_p95 / idle:6.2f}")
-    met = []
-    for label, frames in runs.items():
+    def row(label, frames):
         p50, p95 = percentile(frames, 0.5), percentile(frames, 0.95)
         # A frame that took half an interval more than idle ones missed its turn on the screen.
         missed = sum(1 for v in frames if v >= 1.5 * idle)
         print(f"  {label:<28} p50 {p50:7.1f} ms  ratio {p50 / idle:6.2f}   p95 {p95:7.1f} ms  ratio {p95 / idle:6.2f}"
               f"   ({len(frames)} frames, {missed} missed)")
+        return p95
+
+    plain_p95 = row("pan of a plain layer", plain)
+    met = []
+    for label, frames in runs.items():
+        p95 = row(label, frames)
         met.append(f"{label} {'met' if p95 <= goal else 'not met'}")
     for label, ms in releases.items():
         print(f"  {'first frame after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
     for label, ms in settles.items():
         print(f"  {'then settled after ' + label:<40} {ms:8.1f} ms  ratio {ms / idle:6.2f}")
     clock = f", {goal:g} ms on a clock of whole milliseconds" if step else ""
-    print(f"  goal p95 <= {GOAL_MS} ms{clock}: {', '.join(met)}")
+    print(f"  goal p95 <= {GOAL_MS} ms{clock}: {', '.join(met)}"
+          f" (the plain layer's pan: {'met' if plain_p95 <= goal else 'not met'})")
 
 
 if __name__ == "__main__":
