@@ -26,6 +26,10 @@ function boardShapes(boards: readonly Board[]) {
 }
 
 describe('documents written and read again', () => {
+  // A file's `* #a/b` followed by a no-break space reads as the text `#a/b`; written again it
+  // reads as the tag `a/b`. No written form keeps such a text yet.
+  it.todo('a card whose text is a lone tag-like line keeps it as text through a save');
+
   it('read back into the same boards, columns, cards, tokens and settings', () => {
     fc.assert(
       fc.property(randomDocument(), ({ boards, settings, fileOpen }) => {
