@@ -12,7 +12,7 @@ export type {
   Column,
   LineComments,
 } from './model';
-export { isGroupCard } from './model';
+export { documentOfBoards, isGroupCard } from './model';
 export { TINT_NAMES, isTintName, parseTintName, type TintName } from './tints';
 
 export { parseBoardDocument, readBoardDocument } from './readDocument';

@@ -91,6 +91,11 @@ export interface CardMetadata {
 /** A card's fields as read from its text; the id is given by the reader. */
 export type CardFields = Omit<Card, 'id'>;
 
+/** A document of bare boards and settings, for work that reads or changes only those. */
+export function documentOfBoards(boards: Board[], settings: DocumentSettings): BoardDocument {
+  return { boards, settings, fileOpen: false, hasWelcomeScreenSettings: false };
+}
+
 export function isGroupCard(card: Card): card is CardGroup {
   return card.kind === 'group';
 }

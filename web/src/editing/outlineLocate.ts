@@ -1,5 +1,5 @@
 // Finding what outline entries name in the current boards.
-import type { Board, BoardDocument, Card, DocumentSettings } from '../document';
+import { documentOfBoards, type Board, type Card, type DocumentSettings } from '../document';
 import type { OutlineEntry } from './actions';
 import { DocumentDraft } from './draft';
 
@@ -51,6 +51,5 @@ export function comparePlaces(a: ColumnPlace & { itemIndex?: number }, b: Column
 
 /** A draft over bare boards, for plans that answer boards rather than a document. */
 export function boardsDraft(boards: Board[], settings: DocumentSettings): DocumentDraft {
-  const document: BoardDocument = { boards, settings, fileOpen: false, hasWelcomeScreenSettings: false };
-  return new DocumentDraft(document);
+  return new DocumentDraft(documentOfBoards(boards, settings));
 }

@@ -2,6 +2,7 @@
 // moved, and the move applied and checked as one document step.
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
+import { documentOfBoards } from '../../document';
 import type { DocumentSession } from '../../document-state';
 import { Dialog } from '../../ui';
 import { layoutAfterSetOrder, planSetOrder, SET_ORDER_ERRORS, setOrderDestinations } from '../arrange';
@@ -30,7 +31,7 @@ export function SetOrderDialog({ store, session, setId, onClose }: SetOrderDialo
     if (!current || now.boards !== seen.boards || current.savedSelections !== seen.sets) return setError(SET_ORDER_ERRORS.changed);
     const all = readingCards(current.savedSelections ?? [], [setId]);
     const exists = new Set(now.boards.flatMap((b) => b.columns.flatMap((c) => c.items.map((i) => i.id))));
-    const plan = planSetOrder(current, { boards: now.boards, settings: now.settings } as never, all.filter((id) => exists.has(id)), all.filter((id) => !exists.has(id)).length, destination);
+    const plan = planSetOrder(current, documentOfBoards(now.boards, now.settings), all.filter((id) => exists.has(id)), all.filter((id) => !exists.has(id)).length, destination);
     if (!plan.ok) return setError(plan.error);
     if (plan.actions.length > 0) {
       session.dispatch({ type: 'APPLY_MAP_ACTIONS', actions: plan.actions, expectedBoards: now.boards, expectedSettings: now.settings });

@@ -4,6 +4,7 @@ import { ReactFlowProvider, type Viewport } from '@xyflow/react';
 import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useStore } from 'zustand';
+import { documentOfBoards } from '../../document';
 import type { DocumentSession } from '../../document-state';
 import { applyPlan, discardStructure, planChanges } from '../arrange';
 import type { StoryMapLayout } from '../model/types';
@@ -121,7 +122,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   // What only follows the layout (the plan, what find searches) is made in a render of its own:
   // a drop of many cards is drawn in place first. Apply makes its plan afresh.
   const deferredLayout = useDeferredValue(layout);
-  const plan = useMemo(() => (deferredLayout ? planChanges(deferredLayout, { boards, settings } as never) : null), [deferredLayout, boards, settings]);
+  const plan = useMemo(() => (deferredLayout ? planChanges(deferredLayout, documentOfBoards(boards, settings)) : null), [deferredLayout, boards, settings]);
   const shownBoards = plan && plan.actions.length > 0 ? plan.boards : boards;
   const analysis = useStoryAnalysis(shownBoards, activeBoard, settings, !!layout, { gate: gestures });
   const selectionAnalysis = useSelectionAnalysis(shownBoards, activeBoard, settings, !!layout, selection, { gate: gestures });
@@ -177,7 +178,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
     const current = store?.layout;
     if (!store || !current) return false;
     const now = session.getState();
-    const fresh = planChanges(current, { boards: now.boards, settings: now.settings } as never);
+    const fresh = planChanges(current, documentOfBoards(now.boards, now.settings));
     const count = fresh.descriptions.length;
     const outcome = applyPlan(current, { getState: () => session.getState(), dispatch: (a) => session.dispatch(a) }, fresh, now.boards);
     if (!outcome.applied) {
@@ -215,7 +216,7 @@ function StoryMapBody({ store, session, onExit, registerLeave }: StoryMapViewPro
   // The plan may be a render behind a drop: leaving and the assistant ask what is pending now.
   const pendingNow = useRef(() => pendingCount);
   pendingNow.current = () =>
-    layout === deferredLayout ? pendingCount : layout ? planChanges(layout, { boards, settings } as never).descriptions.length : 0;
+    layout === deferredLayout ? pendingCount : layout ? planChanges(layout, documentOfBoards(boards, settings)).descriptions.length : 0;
   useEffect(() => {
     registerLeave(() => {
       if (pendingNow.current() > 0) setReview('leaving');
