@@ -41,11 +41,35 @@ double clock_ms(clockid_t clock) {
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1'000'000.0;
 }
 
+// The wall clock's lead over the monotonic one. A wall reading is bracketed by two monotonic
+// ones, and the tightest of a few brackets kept: a thread taken off the processor between
+// two readings would otherwise move the answer by as long as it waited.
+struct ClockPair {
+  double wall;
+  double monotonic;
+};
+
+ClockPair read_clocks() {
+  ClockPair best{};
+  double best_gap = 0.0;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    const double before = clock_ms(CLOCK_MONOTONIC);
+    const double wall = clock_ms(CLOCK_REALTIME);
+    const double after = clock_ms(CLOCK_MONOTONIC);
+    const double gap = after - before;
+    if (attempt == 0 || gap < best_gap) {
+      best = {wall, (before + after) / 2.0};
+      best_gap = gap;
+    }
+    if (gap < 0.05) break;
+  }
+  return best;
+}
+
 }  // namespace
 
 double wall_clock_ms_of_event(std::uint32_t event_time_ms) {
-  const double wall = clock_ms(CLOCK_REALTIME);
-  const double monotonic = clock_ms(CLOCK_MONOTONIC);
+  const auto [wall, monotonic] = read_clocks();
   const auto event = static_cast<double>(event_time_ms);
   // The server stamps events with the monotonic clock; a time of 0 means "now", and
   // one from the future cannot be an event that already arrived.

@@ -2,6 +2,7 @@
 // final event, leaves nothing registered, and a cancelled one hangs up on the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -29,6 +30,9 @@ TEST(ConcurrentGenerations, EachEndsOnceAndCancelsHangUp) {
   events.push_back("data: [DONE]\n\n");
   auto persona = personas::streaming(events);
   persona.between_pieces = std::chrono::milliseconds(5);
+  // The server holds the last piece until every cancel is sent, so a cancelled exchange is
+  // always one the client hangs up on, however slowly a loaded machine reads.
+  persona.hold_before = events.size() - 1;
   fake.serve(persona);
 
   std::mt19937 rng(1234);
@@ -62,8 +66,22 @@ TEST(ConcurrentGenerations, EachEndsOnceAndCancelsHangUp) {
       });
     }
   }
-  for (auto& j : jobs) j.outcome = wait(*j.started, std::chrono::seconds(120));
   for (auto& t : cancellers) t.join();
+  // A request that reaches the server after the release would be held for good.
+  ASSERT_TRUE(fake.wait_for(
+      [&](const std::vector<RecordedRequest>& requests) {
+        for (const auto& j : jobs) {
+          if (j.plan != Plan::kFinish) continue;
+          const auto tag = "\"model\":\"" + j.id + "\"";
+          if (std::none_of(requests.begin(), requests.end(),
+                           [&](const RecordedRequest& r) { return r.body.find(tag) != std::string::npos; }))
+            return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(60)));
+  fake.release();
+  for (auto& j : jobs) j.outcome = wait(*j.started, std::chrono::seconds(120));
 
   for (auto& j : jobs) {
     SCOPED_TRACE(j.id);

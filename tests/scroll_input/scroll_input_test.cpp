@@ -63,19 +63,29 @@ TEST_P(MatchingSource, AnswersTheClosestSampleOfTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Cases, MatchingSource, testing::ValuesIn(kMatchCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+double clock_ms(clockid_t clock) {
+  timespec now{};
+  ::clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 TEST(EventClock, MonotonicEventTimesBecomeWallClock) {
-  timespec wall{}, mono{};
-  ::clock_gettime(CLOCK_REALTIME, &wall);
-  ::clock_gettime(CLOCK_MONOTONIC, &mono);
-  const double offset = (static_cast<double>(wall.tv_sec) - static_cast<double>(mono.tv_sec)) * 1000.0 +
-                        (static_cast<double>(wall.tv_nsec) - static_cast<double>(mono.tv_nsec)) / 1e6;
-  const double mono_ms = static_cast<double>(mono.tv_sec) * 1000.0 + static_cast<double>(mono.tv_nsec) / 1e6;
-  const auto event_time = static_cast<std::uint32_t>(mono_ms - 40.0);
-  EXPECT_NEAR(wall_clock_ms_of_event(event_time), static_cast<double>(event_time) + offset, 2.0);
+  // The wall clock's lead over the monotonic one, bounded from both sides: a reading of the
+  // monotonic clock after the wall's gives at most the lead, one before it at least. Time taken
+  // off the processor between readings widens the bounds instead of failing the test.
+  const double wall_first = clock_ms(CLOCK_REALTIME);
+  const double monotonic_after = clock_ms(CLOCK_MONOTONIC);
+  const auto event_time = static_cast<std::uint32_t>(monotonic_after - 40.0);
+  const double answer = wall_clock_ms_of_event(event_time);
+  const double monotonic_before = clock_ms(CLOCK_MONOTONIC);
+  const double wall_last = clock_ms(CLOCK_REALTIME);
+  const double lead = answer - static_cast<double>(event_time);
+  EXPECT_GE(lead, wall_first - monotonic_after - 1.0);
+  EXPECT_LE(lead, wall_last - monotonic_before + 1.0);
   // No time, or one that has not happened yet: the receipt time.
-  const double now = static_cast<double>(wall.tv_sec) * 1000.0 + static_cast<double>(wall.tv_nsec) / 1e6;
-  EXPECT_NEAR(wall_clock_ms_of_event(0), now, 1000.0);
-  EXPECT_NEAR(wall_clock_ms_of_event(static_cast<std::uint32_t>(mono_ms + 60'000.0)), now, 1000.0);
+  EXPECT_NEAR(wall_clock_ms_of_event(0), clock_ms(CLOCK_REALTIME), 1000.0);
+  EXPECT_NEAR(wall_clock_ms_of_event(static_cast<std::uint32_t>(clock_ms(CLOCK_MONOTONIC) + 60'000.0)),
+              clock_ms(CLOCK_REALTIME), 1000.0);
 }
 
 class MapScrollSource : public testing::Test {
