@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +82,13 @@ inline std::size_t find_frame(const std::vector<float>& mix, std::size_t from, c
   for (std::size_t i = from; i < mix.size(); ++i)
     if (test(mix[i])) return i;
   return std::string::npos;
+}
+
+// The level the mix ended on. A device that is closed may write one more buffer, of silence,
+// when the close comes between its turns, so trailing silence is passed over.
+inline float last_sound(const std::vector<float>& mix) {
+  auto sounding = std::find_if(mix.rbegin(), mix.rend(), [](float v) { return v != 0.0f; });
+  return sounding == mix.rend() ? 0.0f : *sounding;
 }
 
 }  // namespace tessmarch::audio::testing

@@ -177,7 +177,7 @@ TEST_F(Mix, ASecondPlayReplacesTheTrackAtOnce) {
   let_play(0.3);
   auto mix = finish();
   EXPECT_LE(*std::max_element(mix.begin(), mix.end()), 0.5f);  // never both at once
-  EXPECT_FLOAT_EQ(mix.back(), 0.2f);
+  EXPECT_FLOAT_EQ(last_sound(mix), 0.2f);
 }
 
 TEST_F(Mix, APlayOnAFadingHandleLeavesTheFadeRunning) {
@@ -193,7 +193,7 @@ TEST_F(Mix, APlayOnAFadingHandleLeavesTheFadeRunning) {
   // While the old track fades the two sound together, above what either makes alone.
   auto both = std::count_if(mix.begin(), mix.end(), [](float v) { return v > 0.51f; });
   EXPECT_GT(both, 0);
-  EXPECT_FLOAT_EQ(mix.back(), 0.2f);
+  EXPECT_FLOAT_EQ(last_sound(mix), 0.2f);
 }
 
 TEST_F(Mix, StopWithoutFadeOrOfAPausedTrackIsImmediate) {
