@@ -26,9 +26,17 @@ function boardShapes(boards: readonly Board[]) {
 }
 
 describe('documents written and read again', () => {
-  // A file's `* #a/b` followed by a no-break space reads as the text `#a/b`; written again it
-  // reads as the tag `a/b`. No written form keeps such a text yet.
-  it.todo('a card whose text is a lone tag-like line keeps it as text through a save');
+  // Some reads leave a text that reads otherwise the next time. Here a block comment glued to a
+  // tag becomes part of the tag, so the comment no longer hides the line after it: that line is
+  // text in the first read and, once saved, the focus token in the next. No written form keeps
+  // such a text yet; this passes once one does.
+  it.fails('a comment glued to a tag leaves the lines after it as text through a save', () => {
+    const first = parseBoardDocument('# B\n\n## C\n\n* ::#tag/*into\n  ::focus “\n');
+    const card = first.boards[0]!.columns[0]!.items[0]!;
+    expect(card.text).toBe('::focus “');
+    const again = parseBoardDocument(serializeBoardDocument(first.boards, first.settings, first.fileOpen));
+    expect(again.boards[0]!.columns[0]!.items[0]!.text).toBe('::focus “');
+  });
 
   it('read back into the same boards, columns, cards, tokens and settings', () => {
     fc.assert(

@@ -110,9 +110,8 @@ function buildCard(choice: TextChoice, meta: Metadata, kind: Card['kind'], group
 function textChoice(settings: DocumentSettings, forGroup: boolean): fc.Arbitrary<TextChoice> {
   const canonical = (text: string) =>
     parseCardText(text, settings.dateTimeFormat, commentNamespace(settings.playMode)).text;
-  // A line of tag-like words alone is read as tags wherever it stands. A read can still leave
-  // one as text, from a line that trailing blanks kept apart, and no written form holds it: such
-  // texts are left out until the writer has one.
+  // Some reads leave a text that reads otherwise the next time (a comment glued to a token, for
+  // one), and no written form holds it: such texts are left out until the writer has one.
   const readsAgain = (text: string) => canonical(text) === text;
   // In a group card, a line that would start a member is written as a `-` item instead.
   const tricky = rawCardText
