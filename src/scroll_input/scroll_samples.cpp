@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <cmath>
+#include <limits>
 
 namespace tessmarch::scroll_input {
 
@@ -33,13 +34,13 @@ std::optional<bool> matching_source(const SampleRing& samples, std::int64_t wind
   return best->precise;
 }
 
-namespace {
-
 double clock_ms(clockid_t clock) {
   timespec now{};
   ::clock_gettime(clock, &now);
   return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1'000'000.0;
 }
+
+namespace {
 
 // The wall clock's lead over the monotonic one. A wall reading is bracketed by two monotonic
 // ones, and the tightest of a few brackets kept: a thread taken off the processor between
@@ -51,17 +52,15 @@ struct ClockPair {
 
 ClockPair read_clocks() {
   ClockPair best{};
-  double best_gap = 0.0;
-  for (int attempt = 0; attempt < 4; ++attempt) {
+  double best_gap = std::numeric_limits<double>::infinity();
+  for (int attempt = 0; attempt < 4 && best_gap >= 0.05; ++attempt) {
     const double before = clock_ms(CLOCK_MONOTONIC);
     const double wall = clock_ms(CLOCK_REALTIME);
     const double after = clock_ms(CLOCK_MONOTONIC);
-    const double gap = after - before;
-    if (attempt == 0 || gap < best_gap) {
+    if (after - before < best_gap) {
       best = {wall, (before + after) / 2.0};
-      best_gap = gap;
+      best_gap = after - before;
     }
-    if (gap < 0.05) break;
   }
   return best;
 }

@@ -3,6 +3,8 @@
 // event it saw.
 #pragma once
 
+#include <time.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,5 +39,8 @@ std::optional<bool> matching_source(const SampleRing& samples, std::int64_t wind
 // milliseconds, the way the web view stamps the same event for the page. An event
 // without a usable time (0, or beyond the present) takes the receipt time.
 double wall_clock_ms_of_event(std::uint32_t event_time_ms);
+
+// A clock's reading in milliseconds.
+double clock_ms(clockid_t clock);
 
 }  // namespace tessmarch::scroll_input

@@ -63,12 +63,6 @@ TEST_P(MatchingSource, AnswersTheClosestSampleOfTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Cases, MatchingSource, testing::ValuesIn(kMatchCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-double clock_ms(clockid_t clock) {
-  timespec now{};
-  ::clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
 TEST(EventClock, MonotonicEventTimesBecomeWallClock) {
   // The wall clock's lead over the monotonic one, bounded from both sides: a reading of the
   // monotonic clock after the wall's gives at most the lead, one before it at least. Time taken
